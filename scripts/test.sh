@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test under a virtual X display,
+# with OpenAL's null driver so no sound card is needed.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+build="$root/build/test"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVESPERKIN_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+export ALSOFT_CONF="$root/tests/alsoft-null.conf"
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+// One object of an object group, in the map's own pixels.
+struct MapObject {
+    std::string name;
+    std::string type;  // "circle", "box" or "polygon" for collider objects
+    int gid = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    // Ordered by name: this is the order in which the object's components are built.
+    std::map<std::string, std::string> properties;
+    // Polygon outline relative to (x, y); empty unless the object is a polygon.
+    std::vector<sf::Vector2f> points;
+};

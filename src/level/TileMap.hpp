@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "level/ObjectGroup.hpp"
+#include "level/TileLayer.hpp"
+#include "level/Tileset.hpp"
+
+// A level as read from a TMX file; lists keep document order.
+struct TileMap {
+    int width = 0;       // in tiles
+    int height = 0;      // in tiles
+    int tileWidth = 0;   // in pixels; also the cell size cut from every tileset
+    int tileHeight = 0;  // in pixels
+    std::vector<Tileset> tilesets;
+    std::vector<TileLayer> layers;
+    std::vector<ObjectGroup> objectGroups;
+};
