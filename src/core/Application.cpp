@@ -1,0 +1,160 @@
+#include "core/Application.hpp"
+
+#include "core/InputManager.hpp"
+#include "core/StateManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+
+namespace {
+
+const sf::Time physicsStep = sf::seconds(0.008333334f);
+
+}  // namespace
+
+Application::Application() : Application(&Application::createGameWindow) {}
+
+Application::Application(WindowFactory makeWindow) : makeWindow_(std::move(makeWindow)) {}
+
+std::shared_ptr<sf::RenderWindow> Application::createGameWindow() {
+    auto gameWindow = std::make_shared<sf::RenderWindow>();
+    gameWindow->create(sf::VideoMode(1920, 1080, 32), "Vesperkin", sf::Style::Fullscreen,
+                       sf::ContextSettings());
+    return gameWindow;
+}
+
+bool Application::init() {
+    window = makeWindow_();
+    StateManager::instance().window = window;
+    registerScreens();
+    StateManager::instance().switchState("intro");
+    return true;
+}
+
+void Application::registerScreens() {
+    // Screens are registered here, in the order "intro", "menu", "game",
+    // "end", "info", "credits", as each of them is built.
+}
+
+void Application::run() {
+    if (!init()) {
+        return;
+    }
+    while (window->isOpen()) {
+        runFrame();
+    }
+    shutdown();
+}
+
+void Application::runFrame() {
+    sf::Event event;
+    while (window->pollEvent(event)) {
+        handleEvent(event);
+    }
+    update();
+    render();
+    window->display();
+}
+
+void Application::handleEvent(const sf::Event& event) {
+    InputManager& input = InputManager::instance();
+    switch (event.type) {
+        case sf::Event::Closed:
+            window->close();
+            break;
+        case sf::Event::KeyPressed:
+            input.onKeyPressed(event.key.code);
+            break;
+        case sf::Event::KeyReleased:
+            input.onKeyReleased(event.key.code);
+            break;
+        default:
+            break;
+    }
+    if (State* state = StateManager::instance().current) {
+        state->gui.handleEvent(event);
+    }
+}
+
+void Application::update() {
+    closeOnEscape();
+    const sf::Time dt = frameTime();
+    releaseFinishedSound();
+    pollControllers();
+    updateCurrentState(dt);
+    // Timer callbacks run after the screen's update and before the objects'.
+    pollTimers();
+    // New objects join, doomed ones are deleted, active ones update.
+    updateGameObjects(dt);
+    // From here on this frame's presses are no longer new.
+    snapshotKeys();
+    snapshotControllerButtons();
+    runFixedSteps(dt);
+}
+
+void Application::render() {
+    window->clear(sf::Color(0, 0, 0, 255));
+    RenderManager::instance().draw(*window);
+    if (State* state = StateManager::instance().current) {
+        state->draw(*window);
+    }
+}
+
+void Application::closeOnEscape() {
+    if (InputManager::instance().keyPressed(sf::Keyboard::Escape)) {
+        window->close();
+    }
+}
+
+sf::Time Application::frameTime() {
+    if (!frameClock_) {
+        frameClock_.emplace();
+    }
+    return frameClock_->restart();
+}
+
+void Application::releaseFinishedSound() {}
+
+void Application::pollControllers() {}
+
+void Application::updateCurrentState(sf::Time dt) {
+    if (State* state = StateManager::instance().current) {
+        state->update(dt);
+    }
+}
+
+void Application::pollTimers() {}
+
+void Application::updateGameObjects(sf::Time dt) {
+    GameObjectManager::instance().update(dt);
+}
+
+void Application::snapshotKeys() {
+    InputManager::instance().snapshotKeys();
+}
+
+void Application::snapshotControllerButtons() {}
+
+void Application::runFixedSteps(sf::Time dt) {
+    // No cap: a slow frame runs as many steps as it takes to catch up.
+    accumulator_ += dt;
+    while (accumulator_ > physicsStep) {
+        fixedStep(physicsStep);
+        accumulator_ -= physicsStep;
+    }
+}
+
+void Application::fixedStep(sf::Time step) {
+    // Every component, of inactive objects and disabled ones too.
+    auto& objects = GameObjectManager::instance().objects;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        auto& components = objects[i]->components;
+        for (std::size_t j = 0; j < components.size(); ++j) {
+            components[j]->fixedUpdate(step);
+        }
+    }
+}
+
+void Application::shutdown() {
+    StateManager::instance().destroyStates();
+    GameObjectManager::instance().clear();
+}

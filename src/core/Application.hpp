@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Time.hpp>
+#include <SFML/Window/Event.hpp>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/GameClock.hpp"
+
+// Owns the window and runs the frame loop, the one driver of the whole game.
+class Application {
+public:
+    using WindowFactory = std::function<std::shared_ptr<sf::RenderWindow>()>;
+
+    // The game's full-screen window.
+    Application();
+    // Another window (tests, tools); the factory returns an open window.
+    explicit Application(WindowFactory makeWindow);
+
+    bool init();
+    void run();
+    // One pass of the frame loop: events, update, drawing, display.
+    void runFrame();
+    void handleEvent(const sf::Event& event);
+    void update();
+    // Clears the window and draws the scene and the current screen's widgets.
+    void render();
+    void shutdown();
+
+    static std::shared_ptr<sf::RenderWindow> createGameWindow();
+
+    std::shared_ptr<sf::RenderWindow> window;
+
+private:
+    void registerScreens();
+
+    // The steps of update, in the order they run.
+    void closeOnEscape();
+    sf::Time frameTime();
+    void releaseFinishedSound();
+    void pollControllers();
+    void updateCurrentState(sf::Time dt);
+    void pollTimers();
+    void updateGameObjects(sf::Time dt);
+    void snapshotKeys();
+    void snapshotControllerButtons();
+    void runFixedSteps(sf::Time dt);
+
+    void fixedStep(sf::Time step);
+
+    WindowFactory makeWindow_;
+    // Started by the first update, so the first frame time is about zero.
+    std::optional<GameClock> frameClock_;
+    sf::Time accumulator_ = sf::Time::Zero;
+};

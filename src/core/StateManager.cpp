@@ -1,0 +1,51 @@
+#include "core/StateManager.hpp"
+
+#include <iostream>
+
+StateManager& StateManager::instance() {
+    static StateManager manager;
+    return manager;
+}
+
+void StateManager::addState(const std::string& name, std::unique_ptr<State> state) {
+    states.emplace(name, std::move(state));
+}
+
+State* StateManager::lookUp(const std::string& name) const {
+    auto found = states.find(name);
+    if (found == states.end()) {
+        std::cerr << "No screen is registered under the name \"" << name << "\"" << std::endl;
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+void StateManager::switchState(const std::string& name) {
+    State* next = lookUp(name);
+    if (next == nullptr || next == current) {
+        return;
+    }
+    if (current != nullptr) {
+        current->cleanup();
+    }
+    current = next;
+    current->init(*this, window);
+}
+
+State* StateManager::getState(const std::string& name) const {
+    return lookUp(name);
+}
+
+void StateManager::destroyStates() {
+    if (current != nullptr) {
+        current->cleanup();
+        current = nullptr;
+    }
+    states.clear();
+}
+
+void StateManager::reset() {
+    current = nullptr;
+    states.clear();
+    window.reset();
+}

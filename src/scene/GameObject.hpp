@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SFML/Graphics/Transformable.hpp>
+#include <SFML/System/Time.hpp>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "scene/Component.hpp"
+
+// A named transform that owns components and child objects.
+class GameObject : public sf::Transformable {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // Attaches the component and queues it; it joins at the object's next update.
+    template <class T>
+    T* addComponent(std::unique_ptr<T> component) {
+        T* raw = component.get();
+        queueComponent(std::move(component));
+        return raw;
+    }
+
+    // The first live component whose dynamic type is exactly T (not a subclass).
+    template <class T>
+    T* getComponent() const {
+        for (const auto& component : components) {
+            if (typeid(*component) == typeid(T)) {
+                return static_cast<T*>(component.get());
+            }
+        }
+        return nullptr;
+    }
+
+    void setActive(bool value);
+    void destroy() { toDestroy = true; }
+    void update(sf::Time dt);
+
+    // Starts at 0 for the first object of the run; never reused.
+    static int nextId;
+
+    int id;
+    std::string name;
+    std::vector<std::unique_ptr<Component>> components;
+    std::vector<std::unique_ptr<Component>> newComponents;
+    std::vector<std::unique_ptr<GameObject>> children;
+    bool active = true;
+    bool hasRigidBody = false;
+    bool toDestroy = false;
+
+private:
+    void queueComponent(std::unique_ptr<Component> component);
+    void joinNewComponents();
+};

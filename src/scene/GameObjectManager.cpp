@@ -1,0 +1,86 @@
+#include "scene/GameObjectManager.hpp"
+
+GameObjectManager& GameObjectManager::instance() {
+    static GameObjectManager manager;
+    return manager;
+}
+
+GameObjectManager::~GameObjectManager() {
+    reset();
+}
+
+GameObject* GameObjectManager::add(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    newObjects.push_back(std::move(object));
+    return raw;
+}
+
+GameObject* GameObjectManager::find(const std::string& name) const {
+    for (const auto& object : objects) {
+        if (object->name == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObjectManager::findAll(const std::string& name) const {
+    std::vector<GameObject*> found;
+    for (const auto& object : objects) {
+        if (object->name == name) {
+            found.push_back(object.get());
+        }
+    }
+    return found;
+}
+
+void GameObjectManager::joinNewObjects() {
+    // Moved out first: a constructor run while joining cannot disturb the walk.
+    std::vector<std::unique_ptr<GameObject>> joining;
+    joining.swap(newObjects);
+    for (auto& object : joining) {
+        objects.push_back(std::move(object));
+    }
+}
+
+void GameObjectManager::update(sf::Time dt) {
+    joinNewObjects();
+    walking_ = true;
+    std::size_t i = 0;
+    while (i < objects.size()) {
+        if (objects[i]->toDestroy) {
+            std::unique_ptr<GameObject> doomed = std::move(objects[i]);
+            objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+            doomed.reset();
+        } else {
+            if (objects[i]->active) {
+                objects[i]->update(dt);
+            }
+            ++i;
+        }
+    }
+    walking_ = false;
+    retired_.clear();
+}
+
+void GameObjectManager::clear() {
+    std::vector<std::unique_ptr<GameObject>> leaving;
+    leaving.swap(objects);
+    if (walking_) {
+        // A screen switched from inside an object's update: that object is
+        // still running, so it is deleted only when the walk has ended.
+        for (auto& object : leaving) {
+            retired_.push_back(std::move(object));
+        }
+        return;
+    }
+    for (auto& object : leaving) {
+        object.reset();
+    }
+}
+
+void GameObjectManager::reset() {
+    newObjects.clear();
+    clear();
+    retired_.clear();
+}

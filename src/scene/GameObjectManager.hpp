@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SFML/System/Time.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/GameObject.hpp"
+
+// Owns every game object: new ones wait in newObjects until the next update.
+class GameObjectManager {
+public:
+    static GameObjectManager& instance();
+
+    GameObject* add(std::unique_ptr<GameObject> object);
+    // The first live object with exactly this name; objects still waiting are not found.
+    GameObject* find(const std::string& name) const;
+    std::vector<GameObject*> findAll(const std::string& name) const;
+    void joinNewObjects();
+    void update(sf::Time dt);
+    // Deletes every live object; objects still waiting to join are kept.
+    void clear();
+    // Deletes everything, waiting objects too (tests and program exit).
+    void reset();
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<GameObject>> newObjects;
+
+private:
+    GameObjectManager() = default;
+    ~GameObjectManager();
+
+    bool walking_ = false;
+    // Objects cleared while the update walk is inside one of them; deleted when the walk ends.
+    std::vector<std::unique_ptr<GameObject>> retired_;
+};

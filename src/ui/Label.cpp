@@ -1,0 +1,49 @@
+#include "ui/Label.hpp"
+
+#include "ui/TextLayout.hpp"
+
+namespace ui {
+
+Label::Ptr Label::create(const std::string& text) {
+    auto label = std::make_shared<Label>();
+    label->setText(text);
+    return label;
+}
+
+void Label::setText(const std::string& text) {
+    text_ = text;
+    fitToText();
+}
+
+void Label::setTextSize(unsigned int size) {
+    textSize_ = size;
+    fitToText();
+}
+
+void Label::setAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    fitToText();
+}
+
+void Label::setSize(float width, float height) {
+    autoSize_ = false;
+    size_ = {width, height};
+}
+
+void Label::fitToText() {
+    if (autoSize_) {
+        size_ = TextLayout::measure(text_, textSize_);
+    }
+}
+
+sf::Vector2f Label::getFullSize() const {
+    return size_;
+}
+
+void Label::draw(sf::RenderTarget& target) const {
+    sf::Text text = TextLayout::make(text_, textSize_, textColor_);
+    text.setPosition(getPosition());
+    target.draw(text);
+}
+
+}  // namespace ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <string>
+
+#include "ui/Widget.hpp"
+
+namespace ui {
+
+// A line (or lines) of text. With auto-size on, its size follows the text.
+class Label : public Widget {
+public:
+    using Ptr = std::shared_ptr<Label>;
+
+    static Ptr create(const std::string& text = "");
+
+    void setText(const std::string& text);
+    const std::string& getText() const { return text_; }
+    void setTextSize(unsigned int size);
+    unsigned int getTextSize() const { return textSize_; }
+    void setTextColor(sf::Color color) { textColor_ = color; }
+    sf::Color getTextColor() const { return textColor_; }
+    void setAutoSize(bool autoSize);
+    bool getAutoSize() const { return autoSize_; }
+    // Fixes the size and turns auto-size off.
+    void setSize(float width, float height);
+
+    sf::Vector2f getFullSize() const override;
+    void draw(sf::RenderTarget& target) const override;
+
+private:
+    void fitToText();
+
+    std::string text_;
+    unsigned int textSize_ = 18;
+    sf::Color textColor_ = sf::Color::White;
+    bool autoSize_ = true;
+    sf::Vector2f size_;
+};
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#include "ui/TextBox.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include "ui/TextLayout.hpp"
+
+namespace ui {
+
+TextBox::Ptr TextBox::create() {
+    return std::make_shared<TextBox>();
+}
+
+void TextBox::draw(sf::RenderTarget& target) const {
+    // The border is drawn inside the box, so the full size is the given size.
+    sf::RectangleShape frame({size_.x - 2 * borderThickness, size_.y - 2 * borderThickness});
+    frame.setPosition(getPosition() + sf::Vector2f(borderThickness, borderThickness));
+    frame.setFillColor(backgroundColor_);
+    frame.setOutlineColor(borderColor_);
+    frame.setOutlineThickness(borderThickness);
+    target.draw(frame);
+
+    sf::Text text = TextLayout::make(text_, textSize_, textColor_);
+    text.setPosition(getPosition() + sf::Vector2f(borderThickness + padding, borderThickness));
+    target.draw(text);
+}
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <string>
+
+#include "ui/Widget.hpp"
+
+namespace ui {
+
+// A framed box of text; the screens use it as a caption.
+class TextBox : public Widget {
+public:
+    using Ptr = std::shared_ptr<TextBox>;
+
+    static constexpr float padding = 2.f;
+    static constexpr float borderThickness = 1.f;
+
+    static Ptr create();
+
+    void setText(const std::string& text) { text_ = text; }
+    const std::string& getText() const { return text_; }
+    void setSize(float width, float height) { size_ = {width, height}; }
+    sf::Vector2f getSize() const { return size_; }
+    void setTextSize(unsigned int size) { textSize_ = size; }
+    unsigned int getTextSize() const { return textSize_; }
+    void setTextColor(sf::Color color) { textColor_ = color; }
+    sf::Color getTextColor() const { return textColor_; }
+    void setBackgroundColor(sf::Color color) { backgroundColor_ = color; }
+    sf::Color getBackgroundColor() const { return backgroundColor_; }
+    void setBorderColor(sf::Color color) { borderColor_ = color; }
+    sf::Color getBorderColor() const { return borderColor_; }
+
+    sf::Vector2f getFullSize() const override { return size_; }
+    void draw(sf::RenderTarget& target) const override;
+
+private:
+    std::string text_;
+    sf::Vector2f size_{360.f, 190.f};
+    unsigned int textSize_ = 18;
+    sf::Color textColor_ = sf::Color::Black;
+    sf::Color backgroundColor_ = sf::Color::White;
+    sf::Color borderColor_ = sf::Color::Black;
+};
+
+}  // namespace ui

@@ -1,0 +1,61 @@
+#include "support/TestWorld.hpp"
+
+#include "core/GamepadBackend.hpp"
+#include "core/InputManager.hpp"
+#include "core/RandomSource.hpp"
+#include "core/StateManager.hpp"
+#include "core/TimeSource.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
+
+TestWorld::TestWorld()
+    : TestWorld(std::make_unique<ManualTimeSource>(), std::make_unique<FakeGamepadBackend>()) {}
+
+TestWorld::TestWorld(std::unique_ptr<ManualTimeSource> manualClock,
+                     std::unique_ptr<FakeGamepadBackend> fakePads)
+    : clock(*manualClock), pads(*fakePads) {
+    resetSingletons();
+    TimeSource::install(std::move(manualClock));
+    GamepadBackend::install(std::move(fakePads));
+    RandomSource::seed(seed);
+}
+
+TestWorld::~TestWorld() {
+    resetSingletons();
+    TimeSource::useRealTime();
+    GamepadBackend::useHardware();
+}
+
+void TestWorld::resetSingletons() {
+    // Objects first: their components leave the registries of the other managers.
+    GameObjectManager::instance().reset();
+    StateManager::instance().reset();
+    RenderManager::instance().reset();
+    InputManager::instance().reset();
+}
+
+std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {
+    return std::make_shared<sf::RenderWindow>(sf::VideoMode(width, height), "Vesperkin test",
+                                              sf::Style::None);
+}
+
+std::unique_ptr<Application> TestWorld::startApplication(unsigned int width, unsigned int height) {
+    auto application =
+        std::make_unique<Application>([width, height] { return makeWindow(width, height); });
+    application->init();
+    return application;
+}
+
+void TestWorld::step(Application& application, sf::Time dt) {
+    clock.advance(dt);
+    application.update();
+}
+
+void TestWorld::runFrames(Application& application, int frames, sf::Time dt) {
+    for (int i = 0; i < frames; ++i) {
+        clock.advance(dt);
+        application.update();
+        application.render();
+        application.window->display();
+    }
+}
