@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "scene/GameObjectManager.hpp"
+#include "support/RecordingComponent.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+class GameObjectManagerTest : public ::testing::Test {
+protected:
+    GameObject* spawn(const std::string& name) {
+        auto object = std::make_unique<GameObject>(name);
+        object->addComponent(std::make_unique<RecordingComponent>(name, log));
+        return manager.add(std::move(object));
+    }
+
+    CallLog log;  // outlives the world, whose reset deletes recording components
+    TestWorld world;
+    GameObjectManager& manager = GameObjectManager::instance();
+};
+
+TEST_F(GameObjectManagerTest, NewObjectsAreFoundOnlyAfterTheNextUpdate) {
+    GameObject* first = spawn("Pentagram Point");
+    EXPECT_EQ(manager.find("Pentagram Point"), nullptr);
+
+    manager.update(sf::Time::Zero);
+    GameObject* second = spawn("Pentagram Point");
+    manager.update(sf::Time::Zero);
+
+    EXPECT_EQ(manager.find("Pentagram Point"), first);
+    EXPECT_EQ(manager.findAll("Pentagram Point"), (std::vector<GameObject*>{first, second}));
+    EXPECT_TRUE(manager.findAll("pentagram point").empty()) << "names match exactly";
+}
+
+TEST_F(GameObjectManagerTest, MarkedObjectAndItsSuccessorAreBothDeletedInOneWalk) {
+    spawn("a");
+    GameObject* b = spawn("b");
+    GameObject* c = spawn("c");
+    spawn("d");
+    manager.update(sf::Time::Zero);
+    log.clear();
+
+    b->destroy();
+    c->destroy();
+    manager.update(sf::Time::Zero);
+
+    EXPECT_EQ(log, (CallLog{"a.update", "b.onDisable", "b.destroyed", "c.onDisable", "c.destroyed",
+                            "d.update"}));
+    EXPECT_EQ(manager.objects.size(), 2u);
+}
+
+TEST_F(GameObjectManagerTest, MarkingDuringTheWalkDeletesLaterObjectsNowAndEarlierOnesNextFrame) {
+    GameObject* a = spawn("a");
+    GameObject* b = spawn("b");
+    GameObject* c = spawn("c");
+    spawn("d");
+    manager.update(sf::Time::Zero);
+    log.clear();
+
+    auto* bComponent = static_cast<RecordingComponent*>(b->components[0].get());
+    bComponent->hook = [&](const std::string& call) {
+        if (call == "update") {
+            a->destroy();
+            b->destroy();
+            c->destroy();
+        }
+    };
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(log, (CallLog{"a.update", "b.update", "c.onDisable", "c.destroyed", "d.update"}));
+
+    bComponent->hook = nullptr;
+    log.clear();
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(log,
+              (CallLog{"a.onDisable", "a.destroyed", "b.onDisable", "b.destroyed", "d.update"}));
+}
+
+TEST_F(GameObjectManagerTest, InactiveObjectsAreStillDeletedWhenMarked) {
+    GameObject* sleeper = spawn("sleeper");
+    manager.update(sf::Time::Zero);
+    sleeper->setActive(false);
+    sleeper->destroy();
+
+    manager.update(sf::Time::Zero);
+
+    EXPECT_TRUE(manager.objects.empty());
+}
+
+TEST_F(GameObjectManagerTest, ObjectCreatedByAnUpdateJoinsAtTheNextFrame) {
+    GameObject* parent = spawn("parent");
+    manager.update(sf::Time::Zero);
+    static_cast<RecordingComponent*>(parent->components[0].get())->hook =
+        [&](const std::string& call) {
+            if (call == "update" && manager.find("spawned") == nullptr &&
+                manager.newObjects.empty()) {
+                spawn("spawned");
+            }
+        };
+    log.clear();
+
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(log, (CallLog{"parent.update", "spawned.attach"}));
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(log.back(), "spawned.update");
+}
+
+TEST_F(GameObjectManagerTest, ClearingFromInsideAnUpdateDeletesTheSceneSafelyAfterTheWalk) {
+    GameObject* switcher = spawn("switcher");
+    spawn("other");
+    manager.update(sf::Time::Zero);
+    static_cast<RecordingComponent*>(switcher->components[0].get())->hook =
+        [&](const std::string& call) {
+            if (call == "update") {
+                manager.clear();
+                EXPECT_EQ(manager.find("other"), nullptr);
+            }
+        };
+    log.clear();
+
+    manager.update(sf::Time::Zero);
+
+    EXPECT_TRUE(manager.objects.empty());
+    EXPECT_EQ(log, (CallLog{"switcher.update", "switcher.onDisable", "switcher.destroyed",
+                            "other.onDisable", "other.destroyed"}));
+}
+
+TEST_F(GameObjectManagerTest, ClearKeepsObjectsThatHaveNotJoined) {
+    spawn("live");
+    manager.update(sf::Time::Zero);
+    spawn("pending");
+
+    manager.clear();
+
+    EXPECT_TRUE(manager.objects.empty());
+    ASSERT_EQ(manager.newObjects.size(), 1u);
+    EXPECT_EQ(manager.newObjects[0]->name, "pending");
+}
+
+}  // namespace
