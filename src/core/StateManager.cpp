@@ -41,6 +41,9 @@ void StateManager::destroyStates() {
         current->cleanup();
         current = nullptr;
     }
+    for (auto& entry : states) {
+        entry.second.reset();
+    }
     states.clear();
 }
 

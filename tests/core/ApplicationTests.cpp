@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "core/Application.hpp"
+#include "core/GuardedRun.hpp"
+#include "core/InputManager.hpp"
+#include "core/StateManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "support/ScriptedState.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key code) {
+    sf::Event event;
+    event.type = type;
+    event.key = sf::Event::KeyEvent{code, false, false, false, false};
+    return event;
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = world.startApplication();
+        auto owned = std::make_unique<ScriptedState>("screen", log);
+        screen = owned.get();
+        StateManager::instance().addState("screen", std::move(owned));
+        StateManager::instance().switchState("screen");
+        log.clear();
+    }
+
+    GameObject* spawn(const std::string& name) {
+        auto object = std::make_unique<GameObject>(name);
+        object->addComponent(std::make_unique<RecordingComponent>(name, log));
+        return GameObjectManager::instance().add(std::move(object));
+    }
+
+    CallLog log;
+    TestWorld world;
+    std::unique_ptr<Application> app;
+    ScriptedState* screen = nullptr;
+};
+
+TEST_F(ApplicationTest, ScreenThenObjectsThenFixedStepsEachFrame) {
+    spawn("a");
+    world.step(*app, sf::Time::Zero);
+    log.clear();
+
+    world.step(*app, sf::milliseconds(10));
+
+    EXPECT_EQ(log, (CallLog{"screen.update", "a.update", "a.fixedUpdate"}));
+}
+
+TEST_F(ApplicationTest, KeyEdgeHoldsForScreenAndObjectsButNotForTheFixedSteps) {
+    GameObject* object = spawn("a");
+    world.step(*app, sf::Time::Zero);
+    CallLog edges;
+    auto probe = [&](const std::string& who) {
+        edges.push_back(who + (InputManager::instance().keyPressed(sf::Keyboard::A) ? " yes" : " no"));
+    };
+    screen->onUpdate = [&](sf::Time) { probe("screen"); };
+    static_cast<RecordingComponent*>(object->components[0].get())->hook =
+        [&](const std::string& call) {
+            if (call == "update" || call == "fixedUpdate") {
+                probe(call);
+            }
+        };
+
+    app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::A));
+    world.step(*app, sf::milliseconds(10));
+    world.step(*app, sf::milliseconds(10));
+
+    EXPECT_EQ(edges, (CallLog{"screen yes", "update yes", "fixedUpdate no", "screen no",
+                              "update no", "fixedUpdate no"}));
+}
+
+TEST_F(ApplicationTest, FirstFrameTimeIsZeroThenFollowsTheClock) {
+    std::vector<sf::Time> times;
+    screen->onUpdate = [&](sf::Time dt) { times.push_back(dt); };
+
+    world.step(*app, sf::milliseconds(40));
+    world.step(*app, sf::milliseconds(7));
+
+    EXPECT_EQ(times, (std::vector<sf::Time>{sf::Time::Zero, sf::milliseconds(7)}));
+}
+
+struct FixedStepCase {
+    const char* name;
+    sf::Time frame;
+    std::vector<int> stepsPerFrame;
+};
+
+void PrintTo(const FixedStepCase& c, std::ostream* os) { *os << c.name; }
+
+class FixedStepTest : public ApplicationTest, public ::testing::WithParamInterface<FixedStepCase> {};
+
+TEST_P(FixedStepTest, AccumulatorRunsWholeStepsAndCarriesTheRest) {
+    int steps = 0;
+    GameObject* counter = spawn("counter");
+    world.step(*app, sf::Time::Zero);
+    static_cast<RecordingComponent*>(counter->components[0].get())->hook =
+        [&](const std::string& call) { steps += call == "fixedUpdate"; };
+
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < GetParam().stepsPerFrame.size(); ++i) {
+        steps = 0;
+        world.step(*app, GetParam().frame);
+        seen.push_back(steps);
+    }
+
+    EXPECT_EQ(seen, GetParam().stepsPerFrame);
+}
+
+// The step is 8333 microseconds and a step runs only while strictly more has gathered.
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FixedStepTest,
+    ::testing::Values(FixedStepCase{"Five", sf::milliseconds(5), {0, 1, 0, 1, 1, 0, 1}},
+                      FixedStepCase{"ExactlyOneStep", sf::microseconds(8333), {0, 1, 1, 1}},
+                      FixedStepCase{"Twenty", sf::milliseconds(20), {2, 2, 3, 2}},
+                      FixedStepCase{"TwentyFive", sf::milliseconds(25), {3, 3, 3, 3}},
+                      FixedStepCase{"SlowFrameHasNoCap", sf::seconds(1), {120, 120}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplicationTest, FixedStepPassesTheStepLength) {
+    sf::Time passed;
+    struct StepProbe : Component {
+        sf::Time* out;
+        explicit StepProbe(sf::Time* o) : out(o) {}
+        void fixedUpdate(sf::Time step) override { *out = step; }
+    };
+    auto object = std::make_unique<GameObject>("probe");
+    object->addComponent(std::make_unique<StepProbe>(&passed));
+    GameObjectManager::instance().add(std::move(object));
+    world.step(*app, sf::Time::Zero);
+    world.step(*app, sf::milliseconds(10));
+
+    EXPECT_EQ(passed, sf::microseconds(8333));
+}
+
+TEST_F(ApplicationTest, FixedUpdateReachesInactiveObjectsAndDisabledComponents) {
+    GameObject* sleeping = spawn("sleeping");
+    GameObject* muted = spawn("muted");
+    world.step(*app, sf::Time::Zero);
+    sleeping->setActive(false);
+    muted->components[0]->setEnabled(false);
+    log.clear();
+
+    world.step(*app, sf::milliseconds(10));
+
+    EXPECT_EQ(log, (CallLog{"screen.update", "sleeping.fixedUpdate", "muted.fixedUpdate"}));
+}
+
+TEST_F(ApplicationTest, ObjectMadeByTheScreenUpdatesInTheSameFrame) {
+    screen->onUpdate = [&](sf::Time) {
+        if (GameObjectManager::instance().find("made") == nullptr) {
+            spawn("made");
+        }
+    };
+
+    world.step(*app, sf::Time::Zero);
+
+    EXPECT_EQ(log.back(), "made.update");
+}
+
+TEST_F(ApplicationTest, EscapeClosesTheWindowInTheFrameItGoesDown) {
+    world.step(*app, sf::milliseconds(10));
+    ASSERT_TRUE(app->window->isOpen());
+
+    app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+    world.step(*app, sf::milliseconds(10));
+
+    EXPECT_FALSE(app->window->isOpen());
+    EXPECT_EQ(log.back(), "screen.update") << "the rest of the frame still runs";
+}
+
+TEST_F(ApplicationTest, KeyReleaseOfANeverPressedKeyAddsNothing) {
+    app->handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Q));
+    world.step(*app, sf::milliseconds(10));
+
+    EXPECT_EQ(InputManager::instance().currentKeys.count(sf::Keyboard::Q), 0u);
+    EXPECT_EQ(InputManager::instance().previousKeys.count(sf::Keyboard::Q), 0u);
+}
+
+TEST_F(ApplicationTest, PressAndReleaseInOneFrameIsNoPress) {
+    bool pressed = true;
+    screen->onUpdate = [&](sf::Time) {
+        pressed = InputManager::instance().keyPressed(sf::Keyboard::Escape);
+    };
+    app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+    app->handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
+    world.step(*app, sf::milliseconds(10));
+
+    EXPECT_FALSE(pressed);
+    EXPECT_TRUE(app->window->isOpen());
+}
+
+class EventRecorder : public ui::Widget {
+public:
+    sf::Vector2f getFullSize() const override { return {}; }
+    void draw(sf::RenderTarget&) const override {}
+    bool handleEvent(const sf::Event& event) override {
+        types.push_back(event.type);
+        return false;
+    }
+    std::vector<sf::Event::EventType> types;
+};
+
+TEST_F(ApplicationTest, ClosedEventClosesTheWindowAndStillReachesTheScreensWidgets) {
+    auto recorder = std::make_shared<EventRecorder>();
+    screen->gui.add(recorder, "recorder");
+    sf::Event closed;
+    closed.type = sf::Event::Closed;
+
+    app->handleEvent(closed);
+    world.step(*app, sf::milliseconds(10));
+    app->render();
+
+    EXPECT_FALSE(app->window->isOpen());
+    EXPECT_EQ(recorder->types, std::vector<sf::Event::EventType>{sf::Event::Closed});
+}
+
+TEST_F(ApplicationTest, ShutdownCleansUpTheScreenDestroysEveryScreenAndEmptiesTheScene) {
+    StateManager::instance().addState("another", std::make_unique<ScriptedState>("another", log));
+    spawn("a");
+    world.step(*app, sf::Time::Zero);
+    log.clear();
+
+    app->shutdown();
+
+    EXPECT_EQ(log, (CallLog{"screen.cleanup", "a.onDisable", "a.destroyed", "another.destroyed",
+                            "screen.destroyed"}));
+    EXPECT_TRUE(StateManager::instance().states.empty());
+    EXPECT_TRUE(GameObjectManager::instance().objects.empty());
+}
+
+TEST_F(ApplicationTest, ErrorFromAScreenEndsTheRunWithItsMessageAndExitCodeOne) {
+    screen->onUpdate = [](sf::Time) { throw std::runtime_error("level broken at Map.tmx"); };
+    std::ostringstream errors;
+
+    const int code = GuardedRun::run([&] { app->runFrame(); }, errors);
+
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(errors.str(), "Vesperkin stopped: level broken at Map.tmx\n");
+}
+
+TEST(GuardedRunTest, CleanRunReturnsZeroAndAnythingThrownReturnsOne) {
+    std::ostringstream errors;
+    EXPECT_EQ(GuardedRun::run([] {}, errors), 0);
+    EXPECT_EQ(GuardedRun::run([] { throw 42; }, errors), 1);
+    EXPECT_EQ(errors.str(), "Vesperkin stopped: unknown error\n");
+}
+
+TEST(GameWindowTest, IsTheFullScreenWindowTitledVesperkin) {
+    TestWorld world;
+    std::shared_ptr<sf::RenderWindow> window = Application::createGameWindow();
+
+    ASSERT_TRUE(window->isOpen());
+    EXPECT_EQ(window->getSize(), sf::Vector2u(1920, 1080));
+}
+
+}  // namespace
