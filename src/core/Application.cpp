@@ -114,7 +114,9 @@ sf::Time Application::frameTime() {
 
 void Application::releaseFinishedSound() {}
 
-void Application::pollControllers() {}
+void Application::pollControllers() {
+    InputManager::instance().pollControllers();
+}
 
 void Application::updateCurrentState(sf::Time dt) {
     if (State* state = StateManager::instance().current) {
@@ -132,7 +134,9 @@ void Application::snapshotKeys() {
     InputManager::instance().snapshotKeys();
 }
 
-void Application::snapshotControllerButtons() {}
+void Application::snapshotControllerButtons() {
+    InputManager::instance().snapshotControllerButtons();
+}
 
 void Application::runFixedSteps(sf::Time dt) {
     // No cap: a slow frame runs as many steps as it takes to catch up.
