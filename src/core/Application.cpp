@@ -2,6 +2,7 @@
 
 #include "core/InputManager.hpp"
 #include "core/StateManager.hpp"
+#include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -124,7 +125,9 @@ void Application::updateCurrentState(sf::Time dt) {
     }
 }
 
-void Application::pollTimers() {}
+void Application::pollTimers() {
+    TimerManager::instance().update();
+}
 
 void Application::updateGameObjects(sf::Time dt) {
     GameObjectManager::instance().update(dt);

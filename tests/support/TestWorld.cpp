@@ -5,6 +5,7 @@
 #include "core/RandomSource.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
+#include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -32,6 +33,7 @@ void TestWorld::resetSingletons() {
     StateManager::instance().reset();
     RenderManager::instance().reset();
     InputManager::instance().reset();
+    TimerManager::instance().reset();
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {
