@@ -1,6 +1,7 @@
 #include "core/Application.hpp"
 
 #include "core/InputManager.hpp"
+#include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -113,7 +114,9 @@ sf::Time Application::frameTime() {
     return frameClock_->restart();
 }
 
-void Application::releaseFinishedSound() {}
+void Application::releaseFinishedSound() {
+    SoundManager::instance().releaseFinishedSound();
+}
 
 void Application::pollControllers() {
     InputManager::instance().pollControllers();

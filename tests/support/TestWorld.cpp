@@ -3,6 +3,7 @@
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
 #include "core/RandomSource.hpp"
+#include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
 #include "core/TimerManager.hpp"
@@ -34,6 +35,7 @@ void TestWorld::resetSingletons() {
     RenderManager::instance().reset();
     InputManager::instance().reset();
     TimerManager::instance().reset();
+    SoundManager::instance().reset();
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {
