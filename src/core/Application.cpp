@@ -1,7 +1,9 @@
 #include "core/Application.hpp"
 
 #include "core/InputManager.hpp"
+#include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
+#include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -112,9 +114,13 @@ sf::Time Application::frameTime() {
     return frameClock_->restart();
 }
 
-void Application::releaseFinishedSound() {}
+void Application::releaseFinishedSound() {
+    SoundManager::instance().releaseFinishedSound();
+}
 
-void Application::pollControllers() {}
+void Application::pollControllers() {
+    InputManager::instance().pollControllers();
+}
 
 void Application::updateCurrentState(sf::Time dt) {
     if (State* state = StateManager::instance().current) {
@@ -122,7 +128,9 @@ void Application::updateCurrentState(sf::Time dt) {
     }
 }
 
-void Application::pollTimers() {}
+void Application::pollTimers() {
+    TimerManager::instance().update();
+}
 
 void Application::updateGameObjects(sf::Time dt) {
     GameObjectManager::instance().update(dt);
@@ -132,7 +140,9 @@ void Application::snapshotKeys() {
     InputManager::instance().snapshotKeys();
 }
 
-void Application::snapshotControllerButtons() {}
+void Application::snapshotControllerButtons() {
+    InputManager::instance().snapshotControllerButtons();
+}
 
 void Application::runFixedSteps(sf::Time dt) {
     // No cap: a slow frame runs as many steps as it takes to catch up.

@@ -1,5 +1,9 @@
 #include "core/InputManager.hpp"
 
+#include <iostream>
+
+#include "core/GamepadBackend.hpp"
+
 InputManager& InputManager::instance() {
     static InputManager manager;
     return manager;
@@ -31,7 +35,47 @@ void InputManager::snapshotKeys() {
     }
 }
 
+Controller* InputManager::addController() {
+    const auto id = static_cast<unsigned int>(controllers.size());
+    const GamepadBackend& pads = GamepadBackend::current();
+    if (!pads.isConnected(id)) {
+        return nullptr;
+    }
+    const unsigned int vendor = pads.vendorId(id);
+    const VendorTable* table = findVendorTable(buildPlatform(), vendor);
+    if (table == nullptr) {
+        reportUnknownVendor(id, vendor);
+        return nullptr;
+    }
+    controllers.push_back(std::make_unique<Controller>(id, *table));
+    return controllers.back().get();
+}
+
+void InputManager::reportUnknownVendor(unsigned int joystick, unsigned int vendor) {
+    if (reportedVendors_.insert({joystick, vendor}).second) {
+        std::cerr << "vendor id not found: " << vendor << std::endl;
+    }
+}
+
+void InputManager::clearControllers() {
+    controllers.clear();
+}
+
+void InputManager::pollControllers() {
+    for (auto& controller : controllers) {
+        controller->poll();
+    }
+}
+
+void InputManager::snapshotControllerButtons() {
+    for (auto& controller : controllers) {
+        controller->snapshotButtons();
+    }
+}
+
 void InputManager::reset() {
     previousKeys.clear();
     currentKeys.clear();
+    controllers.clear();
+    reportedVendors_.clear();
 }

@@ -3,8 +3,10 @@
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
 #include "core/RandomSource.hpp"
+#include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
+#include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -32,6 +34,8 @@ void TestWorld::resetSingletons() {
     StateManager::instance().reset();
     RenderManager::instance().reset();
     InputManager::instance().reset();
+    TimerManager::instance().reset();
+    SoundManager::instance().reset();
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {

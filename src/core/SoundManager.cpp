@@ -1,0 +1,61 @@
+#include "core/SoundManager.hpp"
+
+#include <iostream>
+
+namespace {
+
+// Volumes on the 0 to 100 scale; other effects keep the full 100.
+const std::map<std::string, float> effectVolumes = {
+    {"dash", 20.f},
+    {"knife", 80.f},
+    {"blood", 80.f},
+};
+
+}  // namespace
+
+SoundManager& SoundManager::instance() {
+    static SoundManager manager;
+    return manager;
+}
+
+SoundManager::~SoundManager() {
+    // Voices go before the buffers they play.
+    sounds.clear();
+}
+
+void SoundManager::loadSound(const std::string& path, const std::string& name) {
+    auto buffer = std::make_unique<sf::SoundBuffer>();
+    // A file that cannot be read leaves the buffer empty; SFML says why.
+    buffer->loadFromFile(path);
+    buffers.emplace(name, std::move(buffer));
+}
+
+void SoundManager::playSound(const std::string& name) {
+    auto buffer = buffers.find(name);
+    if (buffer == buffers.end()) {
+        std::cerr << "sound not loaded: " << name << std::endl;
+        return;
+    }
+    if (sounds.size() >= maxVoices) {
+        return;
+    }
+    auto voice = std::make_unique<sf::Sound>(*buffer->second);
+    auto volume = effectVolumes.find(name);
+    if (volume != effectVolumes.end()) {
+        voice->setVolume(volume->second);
+    }
+    voice->play();
+    sounds.push_back(std::move(voice));
+}
+
+void SoundManager::releaseFinishedSound() {
+    if (!sounds.empty() && sounds.front()->getStatus() == sf::SoundSource::Stopped) {
+        sounds.pop_front();
+    }
+}
+
+void SoundManager::reset() {
+    music.stop();
+    sounds.clear();
+    buffers.clear();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <cstddef>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+// The game's audio: the looping music, the effects loaded under short names
+// and the one-shot voices still playing. Without an audio device everything
+// here still works and stays silent.
+class SoundManager {
+public:
+    static constexpr std::size_t maxVoices = 256;
+
+    static SoundManager& instance();
+
+    // The first buffer stored under a name stays, even if its file could not
+    // be read (it then plays silence).
+    void loadSound(const std::string& path, const std::string& name);
+    // Starts a new voice of the named effect. Dropped when maxVoices are
+    // pending; a name never loaded is reported on standard error.
+    void playSound(const std::string& name);
+    // Releases the oldest voice if it has stopped: at most one per frame.
+    void releaseFinishedSound();
+    void reset();
+
+    sf::Music music;
+    // Oldest first.
+    std::list<std::unique_ptr<sf::Sound>> sounds;
+    std::map<std::string, std::unique_ptr<sf::SoundBuffer>> buffers;
+
+private:
+    SoundManager() = default;
+    ~SoundManager();
+};

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/SoundManager.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+// 80 and 400 samples of a square wave, 8 kHz mono.
+const std::string click = "../assets/Sound/click.wav";
+const std::string chime = "../assets/Sound/chime.wav";
+
+// The null audio driver plays in real time, so a test never waits for a
+// voice to end: it stops "finished" voices itself and loops "long" ones.
+class SoundManagerTest : public ::testing::Test {
+protected:
+    std::vector<sf::Sound*> voices() const {
+        std::vector<sf::Sound*> list;
+        for (const auto& voice : sound.sounds) {
+            list.push_back(voice.get());
+        }
+        return list;
+    }
+
+    TestWorld world;
+    SoundManager& sound = SoundManager::instance();
+};
+
+TEST_F(SoundManagerTest, EachEffectPlaysAtItsVolume) {
+    const std::vector<std::pair<std::string, float>> volumes = {
+        {"dash", 20.f}, {"knife", 80.f}, {"blood", 80.f}, {"bell", 100.f}};
+    for (const auto& [name, volume] : volumes) {
+        sound.loadSound(click, name);
+        sound.playSound(name);
+
+        ASSERT_FALSE(sound.sounds.empty());
+        const sf::Sound& voice = *sound.sounds.back();
+        EXPECT_NEAR(voice.getVolume(), volume, 0.01f) << name;
+        EXPECT_EQ(voice.getBuffer(), sound.buffers.at(name).get()) << name;
+    }
+    EXPECT_EQ(sound.sounds.size(), volumes.size());
+}
+
+TEST_F(SoundManagerTest, FirstBufferLoadedUnderANameStays) {
+    testing::internal::CaptureStderr();
+    sound.loadSound("../assets/Sound/missing.wav", "knife");
+    testing::internal::GetCapturedStderr();
+    sound.loadSound(click, "knife");
+    sound.loadSound(chime, "blood");
+    sound.loadSound(click, "blood");
+
+    EXPECT_EQ(sound.buffers.size(), 2u);
+    EXPECT_EQ(sound.buffers.at("knife")->getSampleCount(), 0u);
+    EXPECT_EQ(sound.buffers.at("blood")->getSampleCount(), 400u);
+
+    // An effect whose file could not be read still plays, silently.
+    sound.playSound("knife");
+    EXPECT_EQ(sound.sounds.size(), 1u);
+}
+
+TEST_F(SoundManagerTest, NameNeverLoadedIsReportedAndPlaysNothing) {
+    testing::internal::CaptureStderr();
+    sound.playSound("dash");
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(errors, "sound not loaded: dash\n");
+    EXPECT_TRUE(sound.sounds.empty());
+}
+
+TEST_F(SoundManagerTest, AtMost256VoicesArePending) {
+    sound.loadSound(click, "knife");
+    // OpenAL's default of 256 sources is shared with the music, so the last
+    // voice gets no source of its own; SFML's complaints about it are not checked.
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 256; ++i) {
+        sound.playSound("knife");
+    }
+    const std::vector<sf::Sound*> full = voices();
+    sound.playSound("knife");
+    const std::vector<sf::Sound*> afterDropped = voices();
+    sound.sounds.front()->stop();
+    sound.releaseFinishedSound();
+    sound.playSound("knife");
+    const std::vector<sf::Sound*> afterRelease = voices();
+    sound.reset();
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(full.size(), 256u);
+    EXPECT_EQ(afterDropped, full);
+    ASSERT_EQ(afterRelease.size(), 256u);
+    EXPECT_EQ(afterRelease[0], full[1]);
+}
+
+class SoundReleaseTest : public SoundManagerTest {
+protected:
+    void SetUp() override {
+        testing::internal::CaptureStderr();
+        app = world.startApplication();
+        testing::internal::GetCapturedStderr();
+        sound.loadSound(chime, "blood");
+        for (int i = 0; i < 3; ++i) {
+            sound.playSound("blood");
+        }
+        started = voices();
+    }
+
+    // The voices still pending after each of the next frames.
+    std::vector<std::vector<sf::Sound*>> pendingAfterFrames(int frames) {
+        std::vector<std::vector<sf::Sound*>> pending;
+        for (int i = 0; i < frames; ++i) {
+            world.step(*app, sf::milliseconds(16));
+            pending.push_back(voices());
+        }
+        return pending;
+    }
+
+    std::unique_ptr<Application> app;
+    std::vector<sf::Sound*> started;
+};
+
+TEST_F(SoundReleaseTest, FinishedVoicesAreReleasedOnePerFrameOldestFirst) {
+    for (sf::Sound* voice : started) {
+        voice->stop();
+    }
+
+    const auto pending = pendingAfterFrames(4);
+
+    using Voices = std::vector<sf::Sound*>;
+    EXPECT_EQ(pending[0], (Voices{started[1], started[2]}));
+    EXPECT_EQ(pending[1], (Voices{started[2]}));
+    EXPECT_EQ(pending[2], Voices{});
+    EXPECT_EQ(pending[3], Voices{});
+}
+
+TEST_F(SoundReleaseTest, PlayingVoiceAtTheFrontHoldsBackFinishedOnes) {
+    started[0]->setLoop(true);
+    started[1]->stop();
+    started[2]->stop();
+
+    for (const auto& pending : pendingAfterFrames(5)) {
+        EXPECT_EQ(pending, started);
+    }
+    ASSERT_EQ(started[0]->getStatus(), sf::SoundSource::Playing);
+
+    started[0]->stop();
+    const auto pending = pendingAfterFrames(3);
+    EXPECT_EQ(pending[0].size(), 2u);
+    EXPECT_EQ(pending[1].size(), 1u);
+    EXPECT_TRUE(pending[2].empty());
+}
+
+// Without any audio device (no OpenAL backend at all) loading, playing and
+// the frame loop's releases carry on, silently. Runs in a fresh process,
+// since OpenAL picks its device once per process.
+TEST(SoundWithoutDeviceDeathTest, GameRunsOnSilently) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "none", 1);
+            TestWorld world;
+            auto app = world.startApplication();
+            SoundManager& sound = SoundManager::instance();
+            sound.loadSound(click, "dash");
+            for (int frame = 0; frame < 5; ++frame) {
+                sound.playSound("dash");
+                world.runFrames(*app, 1, sf::milliseconds(16));
+            }
+            std::exit(sound.sounds.size() <= 5 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Failed to open the audio device");
+}
+
+}  // namespace
