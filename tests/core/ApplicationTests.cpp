@@ -58,7 +58,8 @@ TEST_F(ApplicationTest, KeyEdgeHoldsForScreenAndObjectsButNotForTheFixedSteps) {
     world.step(*app, sf::Time::Zero);
     CallLog edges;
     auto probe = [&](const std::string& who) {
-        edges.push_back(who + (InputManager::instance().keyPressed(sf::Keyboard::A) ? " yes" : " no"));
+        edges.push_back(who +
+                        (InputManager::instance().keyPressed(sf::Keyboard::A) ? " yes" : " no"));
     };
     screen->onUpdate = [&](sf::Time) { probe("screen"); };
     static_cast<RecordingComponent*>(object->components[0].get())->hook =
@@ -92,9 +93,12 @@ struct FixedStepCase {
     std::vector<int> stepsPerFrame;
 };
 
-void PrintTo(const FixedStepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FixedStepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class FixedStepTest : public ApplicationTest, public ::testing::WithParamInterface<FixedStepCase> {};
+class FixedStepTest : public ApplicationTest,
+                      public ::testing::WithParamInterface<FixedStepCase> {};
 
 TEST_P(FixedStepTest, AccumulatorRunsWholeStepsAndCarriesTheRest) {
     int steps = 0;
