@@ -160,6 +160,7 @@ bool skipPast(const char*& p, const char* end) {
 // Skips "<!..." and "<?..." constructs the way the XML parser does; p is just after '<'.
 bool skipSpecialNode(const char*& p) {
     if (*p == '?') {
+        ++p;  // "<?>" does not end itself: the search starts after the '?'
         return skipPast(p, "?>");
     }
     // *p == '!'

@@ -235,6 +235,12 @@ TEST(TmxReader, DeepNestingBehindSlashInQuotes_Rejected) {
     EXPECT_THAT(tmxErrorOf(level), HasSubstr("deep"));
 }
 
+TEST(TmxReader, DeepNestingWithClosingTagsInsideInstructions_Rejected) {
+    const std::string level = R"(<map width="1" height="1" tilewidth="1" tileheight="1">)" +
+                              repeat("<a><a><?></a></a>?>", 25000);
+    EXPECT_THAT(tmxErrorOf(level), HasSubstr("deep"));
+}
+
 TEST(TmxReader, NestingAtLimit_Read) {
     const int inner = kMaxElementDepth - 1;
     const std::string level = R"(<map width="1" height="1" tilewidth="1" tileheight="1">)" +
