@@ -1,0 +1,262 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "level/TmxTestSupport.hpp"
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+namespace {
+
+const char* const kSaveAdvice = "CSV layer data and embedded tilesets";
+
+std::string repeat(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) {
+        result += text;
+    }
+    return result;
+}
+
+}  // namespace
+
+struct MissingCase {
+    const char* label;
+    std::string text;
+    // Each must appear in the message: the element, the missing part and whose it is.
+    std::vector<std::string> named;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class MissingRequired : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingRequired, MessageNamesElementAttributeAndOwner) {
+    const std::string message = tmxErrorOf(GetParam().text);
+    for (const std::string& part : GetParam().named) {
+        EXPECT_THAT(message, HasSubstr(part));
+    }
+}
+
+const std::string kImage = R"(<image source="t.png"/>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    TmxReader, MissingRequired,
+    ::testing::Values(
+        MissingCase{"NoMap", R"(<level width="1"/>)", {"\"map\""}},
+        MissingCase{"MapOnlyNested",
+                    R"(<tiled><map width="1" height="1" tilewidth="1" tileheight="1"/></tiled>)",
+                    {"\"map\""}},
+        MissingCase{"MapWidth",
+                    R"(<map height="1" tilewidth="1" tileheight="1"/>)",
+                    {"\"map\"", "\"width\""}},
+        MissingCase{"MapHeight",
+                    R"(<map width="1" tilewidth="1" tileheight="1"/>)",
+                    {"\"map\"", "\"height\""}},
+        MissingCase{"MapTileWidth",
+                    R"(<map width="1" height="1" tileheight="1"/>)",
+                    {"\"map\"", "\"tilewidth\""}},
+        MissingCase{"MapTileHeight",
+                    R"(<map width="1" height="1" tilewidth="1"/>)",
+                    {"\"map\"", "\"tileheight\""}},
+        MissingCase{"TilesetFirstGid",
+                    levelWith(R"(<tileset name="Walls" tilewidth="1" tileheight="1">)" + kImage +
+                              "</tileset>"),
+                    {"\"tileset\"", "\"Walls\"", "\"firstgid\""}},
+        MissingCase{
+            "TilesetName",
+            levelWith(R"(<tileset firstgid="1" name="A" tilewidth="1" tileheight="1">)" + kImage +
+                      R"(</tileset><tileset firstgid="2" tilewidth="1">)" + kImage + "</tileset>"),
+            {"\"tileset\"", "number 2", "\"name\""}},
+        MissingCase{"TilesetTileWidth",
+                    levelWith(R"(<tileset firstgid="1" name="Walls" tileheight="1">)" + kImage +
+                              "</tileset>"),
+                    {"\"tileset\"", "\"Walls\"", "\"tilewidth\""}},
+        MissingCase{"TilesetTileHeight",
+                    levelWith(R"(<tileset firstgid="1" name="Walls" tilewidth="1">)" + kImage +
+                              "</tileset>"),
+                    {"\"tileset\"", "\"Walls\"", "\"tileheight\""}},
+        MissingCase{"ImageSource",
+                    levelWith(R"(<tileset firstgid="1" name="Walls" tilewidth="1" tileheight="1">)"
+                              R"(<image width="16"/></tileset>)"),
+                    {"\"image\"", "\"Walls\"", "\"source\""}},
+        MissingCase{"LayerName",
+                    levelWith(R"(<layer width="1" height="1"><data>0</data></layer>)"),
+                    {"\"layer\"", "number 1", "\"name\""}},
+        MissingCase{"LayerWidth",
+                    levelWith(R"(<layer name="Floor" height="1"><data>0</data></layer>)"),
+                    {"\"layer\"", "\"Floor\"", "\"width\""}},
+        MissingCase{"LayerHeight",
+                    levelWith(R"(<layer name="Floor" width="1"><data>0</data></layer>)"),
+                    {"\"layer\"", "\"Floor\"", "\"height\""}},
+        MissingCase{"LayerData",
+                    levelWith(R"(<layer name="Floor" width="1" height="1"/>)"),
+                    {"\"layer\"", "\"Floor\"", "\"data\""}},
+        MissingCase{"LayerPropertyName",
+                    levelWith(R"(<layer name="Floor" width="1" height="1"><properties>)"
+                              R"(<property value="x"/></properties><data>0</data></layer>)"),
+                    {"\"property\"", "\"Floor\"", "\"name\""}},
+        MissingCase{"ObjectPropertyName",
+                    groupWith(R"(<object name="Bird Wall" x="0" y="0"><properties>)"
+                              R"(<property value="x"/></properties></object>)"),
+                    {"\"property\"", "\"Bird Wall\"", "\"name\""}},
+        MissingCase{"ObjectX",
+                    groupWith(R"(<object name="Player 1" y="0"/>)"),
+                    {"\"object\"", "\"Player 1\"", "\"Actors\"", "\"x\""}},
+        MissingCase{"ObjectY",
+                    groupWith(R"(<object name="Player 1" x="0"/>)"),
+                    {"\"object\"", "\"Player 1\"", "\"Actors\"", "\"y\""}},
+        MissingCase{"UnnamedObjectY",
+                    groupWith(R"(<object x="0" y="0"/><object x="0"/>)"),
+                    {"\"object\"", "number 2", "\"Actors\"", "\"y\""}},
+        MissingCase{"PolygonPoints",
+                    groupWith(R"(<object name="Ramp" x="0" y="0"><polygon/></object>)"),
+                    {"\"polygon\"", "\"Ramp\"", "\"points\""}},
+        MissingCase{"GroupName",
+                    levelWith(R"(<objectgroup color="#ffffff"/>)"),
+                    {"\"objectgroup\"", "number 1", "\"name\""}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct UnsupportedDataCase {
+    const char* label;
+    std::string text;
+    std::string named;
+};
+
+void PrintTo(const UnsupportedDataCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class UnsupportedSaveFormat : public ::testing::TestWithParam<UnsupportedDataCase> {};
+
+TEST_P(UnsupportedSaveFormat, RejectedWithAdviceToSaveAsCsv) {
+    EXPECT_THAT(tmxErrorOf(GetParam().text),
+                AllOf(HasSubstr(kSaveAdvice), HasSubstr(GetParam().named)));
+}
+
+std::string layerData(const std::string& attributes, const std::string& contents) {
+    return levelWith(R"(<layer name="Floor" width="2" height="1"><data)" + attributes + ">" +
+                     contents + "</data></layer>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TmxReader, UnsupportedSaveFormat,
+    ::testing::Values(
+        UnsupportedDataCase{"ExternalTileset",
+                            levelWith(R"(<tileset firstgid="1" source="city.tsx"/>)"),
+                            "\"city.tsx\""},
+        UnsupportedDataCase{"Base64", layerData(R"( encoding="base64")", "AQAAAAIAAAA="),
+                            "\"base64\""},
+        UnsupportedDataCase{
+            "Zlib", layerData(R"( encoding="base64" compression="zlib")", "eJxjZGBg"), "\"Floor\""},
+        UnsupportedDataCase{"CompressionWithCsv",
+                            layerData(R"( encoding="csv" compression="gzip")", "1,2"), "\"gzip\""},
+        UnsupportedDataCase{"Zstd", layerData(R"( compression="zstd")", "1,2"), "\"zstd\""},
+        UnsupportedDataCase{"TileElements", layerData("", R"(<tile gid="1"/><tile gid="2"/>)"),
+                            "\"tile\""},
+        UnsupportedDataCase{"TextThenTileElements", layerData("", R"(1,<tile gid="2"/>)"),
+                            "\"tile\""},
+        UnsupportedDataCase{"InfiniteMapChunks",
+                            layerData(R"( encoding="csv")",
+                                      R"(<chunk x="0" y="0" width="2" height="1">1,2</chunk>)"),
+                            "infinite"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(TmxReader, EmptyCompressionAttribute_MeansPlainData) {
+    auto map = parseText(layerData(R"( encoding="csv" compression="")", "1,2"));
+    EXPECT_EQ(map->layers.at(0).data, (std::vector<int>{1, 2}));
+}
+
+struct LayerSizeCase {
+    const char* label;
+    const char* width;
+    const char* height;
+};
+
+void PrintTo(const LayerSizeCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class LayerSizeRejected : public ::testing::TestWithParam<LayerSizeCase> {};
+
+TEST_P(LayerSizeRejected, ClearErrorNamingTheLayer) {
+    const std::string level =
+        levelWith(std::string(R"(<layer name="Floor" width=")") + GetParam().width +
+                  R"(" height=")" + GetParam().height + R"("><data>1</data></layer>)");
+    EXPECT_THAT(tmxErrorOf(level), AllOf(HasSubstr("\"Floor\""), HasSubstr("size")));
+}
+
+INSTANTIATE_TEST_SUITE_P(TmxReader, LayerSizeRejected,
+                         ::testing::Values(LayerSizeCase{"ZeroWidth", "0", "5"},
+                                           LayerSizeCase{"ZeroHeight", "5", "0"},
+                                           LayerSizeCase{"NotANumber", "wide", "5"},
+                                           LayerSizeCase{"NegativeWidth", "-4", "5"},
+                                           LayerSizeCase{"BothNegative", "-65536", "-65536"},
+                                           LayerSizeCase{"ProductOverflowsInt", "65536", "65536"},
+                                           LayerSizeCase{"LargestInts", "2147483647", "2147483647"},
+                                           LayerSizeCase{"OneCellOverBound", "2000", "2001"},
+                                           LayerSizeCase{"LongRow", "4000001", "1"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(TmxReader, LayerAtSizeBound_Read) {
+    ASSERT_EQ(kMaxLayerCells, 2000 * 2000);
+    auto map = parseText(
+        levelWith(R"(<layer name="Huge" width="2000" height="2000"><data>5</data></layer>)"));
+    const std::vector<int>& data = map->layers.at(0).data;
+    ASSERT_EQ(data.size(), 4'000'000u);
+    EXPECT_EQ(data.front(), 5);
+    EXPECT_EQ(data.back(), 0);
+}
+
+TEST(TmxReader, SurplusTileNumbers_RejectedNamingTheLayer) {
+    EXPECT_THAT(tmxErrorOf(layerWithData("1,2,3,4,5,6,7")),
+                AllOf(HasSubstr("\"Ground\""), HasSubstr("6 tile numbers")));
+}
+
+TEST(TmxReader, SurplusSeparatorsOnly_Accepted) {
+    auto map = parseText(layerWithData("1,2,3,4,5,6,,,\n\n  \t"));
+    EXPECT_EQ(map->layers.at(0).data.back(), 6);
+}
+
+TEST(TmxReader, DeepNesting_RejectedBeforeParsing) {
+    const std::string level =
+        R"(<map width="1" height="1" tilewidth="1" tileheight="1">)" + repeat("<a>", 100000);
+    EXPECT_THAT(tmxErrorOf(level), HasSubstr("deep"));
+}
+
+TEST(TmxReader, DeepNestingBehindSlashInQuotes_Rejected) {
+    const std::string level = R"(<map width="1" height="1" tilewidth="1" tileheight="1">)" +
+                              repeat(R"(<a b="/>" c='/>'>)", 50000);
+    EXPECT_THAT(tmxErrorOf(level), HasSubstr("deep"));
+}
+
+TEST(TmxReader, DeepNestingWithClosingTagsInsideInstructions_Rejected) {
+    const std::string level = R"(<map width="1" height="1" tilewidth="1" tileheight="1">)" +
+                              repeat("<a><a><?></a></a>?>", 25000);
+    EXPECT_THAT(tmxErrorOf(level), HasSubstr("deep"));
+}
+
+TEST(TmxReader, NestingAtLimit_Read) {
+    const int inner = kMaxElementDepth - 1;
+    const std::string level = R"(<map width="1" height="1" tilewidth="1" tileheight="1">)" +
+                              repeat("<g >", inner) + repeat("</g>", inner) + "</map>";
+    EXPECT_EQ(parseText(level)->width, 1);
+    const std::string deeper = R"(<map width="1" height="1" tilewidth="1" tileheight="1">)" +
+                               repeat("<g >", inner + 1) + repeat("</g>", inner + 1) + "</map>";
+    EXPECT_THAT(tmxErrorOf(deeper), HasSubstr("deep"));
+}
+
+TEST(TmxReader, ManySiblingsAndMarkupInCommentsAndCdata_NotMistakenForNesting) {
+    const std::string level =
+        "<!--" + repeat("<a>", 1000) + "-->" +
+        R"(<map width="1" height="1" tilewidth="1" tileheight="1">)" +
+        repeat(R"(<objectgroup name="G"><object x="1" y="1"/></objectgroup>)", 1000) +
+        "<x><![CDATA[" + repeat("<a>", 1000) + "]]></x>" + "<!DOCTYPE x [" + repeat("<a>", 1000) +
+        "]>" + "</map>";
+    EXPECT_EQ(parseText(level)->objectGroups.size(), 1000u);
+}
