@@ -522,7 +522,9 @@ MapObject readObject(const XmlNode& node, int number, const std::string& group) 
     MapObject object;
     object.name = optionalString(node, "name");
     const std::string where = describe("object", object.name, number) + " in " + group;
-    object.type = optionalString(node, "type");
+    // Tiled 1.9 and later save an object's type as "class".
+    object.type = node.first_attribute("type") != nullptr ? optionalString(node, "type")
+                                                          : optionalString(node, "class");
     object.gid = optionalInt(node, "gid", 0);
     object.x = toInt(viewOf(requireAttribute(node, "x", where)));
     object.y = toInt(viewOf(requireAttribute(node, "y", where)));

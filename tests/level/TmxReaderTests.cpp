@@ -163,6 +163,11 @@ TEST(TmxReader, Object_AllAttributesRead) {
     EXPECT_TRUE(object.points.empty());
 }
 
+TEST(TmxReader, Object_TypeSavedAsClassByNewerTiledIsTheType) {
+    EXPECT_EQ(onlyObject(R"(<object class="circle" x="1" y="2"/>)").type, "circle");
+    EXPECT_EQ(onlyObject(R"(<object type="box" class="circle" x="1" y="2"/>)").type, "box");
+}
+
 TEST(TmxReader, Object_WithoutOptionalAttributesTakesDefaults) {
     MapObject object = onlyObject(R"(<object x="3" y="4"/>)");
     EXPECT_EQ(object.name, "");
