@@ -45,6 +45,14 @@ void GameObjectManager::joinNewObjects() {
 
 void GameObjectManager::update(sf::Time dt) {
     joinNewObjects();
+    // Reset even when an update throws, so a later clear deletes at once.
+    struct WalkGuard {
+        GameObjectManager& manager;
+        ~WalkGuard() {
+            manager.walking_ = false;
+            manager.retired_.clear();
+        }
+    } guard{*this};
     walking_ = true;
     std::size_t i = 0;
     while (i < objects.size()) {
@@ -59,8 +67,6 @@ void GameObjectManager::update(sf::Time dt) {
             ++i;
         }
     }
-    walking_ = false;
-    retired_.clear();
 }
 
 void GameObjectManager::clear() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "scene/GameObjectManager.hpp"
 #include "support/RecordingComponent.hpp"
 #include "support/TestWorld.hpp"
@@ -122,6 +124,23 @@ TEST_F(GameObjectManagerTest, ClearingFromInsideAnUpdateDeletesTheSceneSafelyAft
     EXPECT_TRUE(manager.objects.empty());
     EXPECT_EQ(log, (CallLog{"switcher.update", "switcher.onDisable", "switcher.destroyed",
                             "other.onDisable", "other.destroyed"}));
+}
+
+TEST_F(GameObjectManagerTest, AfterAnUpdateThrowsClearDeletesAtOnce) {
+    GameObject* thrower = spawn("thrower");
+    manager.update(sf::Time::Zero);
+    static_cast<RecordingComponent*>(thrower->components[0].get())->hook =
+        [](const std::string& call) {
+            if (call == "update") {
+                throw std::runtime_error("broken level");
+            }
+        };
+    EXPECT_THROW(manager.update(sf::Time::Zero), std::runtime_error);
+    log.clear();
+
+    manager.clear();
+
+    EXPECT_EQ(log, (CallLog{"thrower.onDisable", "thrower.destroyed"}));
 }
 
 TEST_F(GameObjectManagerTest, ClearKeepsObjectsThatHaveNotJoined) {
