@@ -2,6 +2,12 @@
 
 #include "scene/RenderManager.hpp"
 
+RenderComponent::~RenderComponent() {
+    // Normally the owner has already taken it out; this catches a component
+    // deleted while still in a layer, so no layer keeps a dead pointer.
+    leaveLayer();
+}
+
 void RenderComponent::onEnable() {
     if (enteredLayer_ >= 0) {
         return;
@@ -10,6 +16,10 @@ void RenderComponent::onEnable() {
 }
 
 void RenderComponent::onDisable() {
+    leaveLayer();
+}
+
+void RenderComponent::leaveLayer() {
     if (enteredLayer_ < 0) {
         return;
     }

@@ -8,6 +8,8 @@
 // enabled and live, and is drawn there while visible.
 class RenderComponent : public Component {
 public:
+    ~RenderComponent() override;
+
     void onEnable() override;
     void onDisable() override;
     virtual void draw(sf::RenderTarget& target) = 0;
@@ -17,6 +19,8 @@ public:
     bool visible = true;
 
 private:
+    void leaveLayer();
+
     // The layer the component actually entered, so that leaving finds it even
     // if someone changed `layer` meanwhile.
     int enteredLayer_ = -1;

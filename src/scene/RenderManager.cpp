@@ -6,8 +6,11 @@
 #include "scene/RenderComponent.hpp"
 
 RenderManager& RenderManager::instance() {
-    static RenderManager manager;
-    return manager;
+    // Never destroyed: objects still live when the program ends are deleted
+    // among the exit-time cleanups, possibly after this one would have gone,
+    // and their components leave their layers as they go.
+    static RenderManager* const manager = new RenderManager();
+    return *manager;
 }
 
 int RenderManager::add(RenderComponent* component, int layer) {

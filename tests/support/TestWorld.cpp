@@ -9,6 +9,7 @@
 #include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "support/GlDriver.hpp"
 
 TestWorld::TestWorld()
     : TestWorld(std::make_unique<ManualTimeSource>(), std::make_unique<FakeGamepadBackend>()) {}
@@ -39,8 +40,10 @@ void TestWorld::resetSingletons() {
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {
-    return std::make_shared<sf::RenderWindow>(sf::VideoMode(width, height), "Vesperkin test",
-                                              sf::Style::None);
+    auto window = std::make_shared<sf::RenderWindow>(sf::VideoMode(width, height), "Vesperkin test",
+                                                     sf::Style::None);
+    keepGlDriverLoaded();
+    return window;
 }
 
 std::unique_ptr<Application> TestWorld::startApplication(unsigned int width, unsigned int height) {

@@ -1,0 +1,80 @@
+#include "scene/AnimationComponent.hpp"
+
+#include <cmath>
+#include <iostream>
+
+AnimationComponent::AnimationComponent(std::string filename, int frameWidth, int frameHeight)
+    : SpriteRenderer(std::move(filename)), frameWidth(frameWidth), frameHeight(frameHeight) {
+    setOrigin(frameWidth * 0.5f, frameHeight * 0.5f);
+}
+
+void AnimationComponent::addAnimation(const std::string& name, std::vector<int> frames, float fps,
+                                      bool loop) {
+    Animation animation;
+    animation.name = name;
+    animation.frameTime = (fps > 0 && std::isfinite(fps)) ? sf::seconds(1 / fps) : sf::Time::Zero;
+    animation.loop = loop;
+    animation.frames = std::move(frames);
+    animations[name] = std::move(animation);
+}
+
+void AnimationComponent::play(const std::string& name) {
+    auto found = animations.find(name);
+    if (found == animations.end()) {
+        std::cerr << "Animation not found: " << name << '\n';
+        return;
+    }
+    current = &found->second;
+    stopped = false;
+}
+
+void AnimationComponent::start() {
+    cutFrames();
+    showCurrentFrame();
+}
+
+void AnimationComponent::update(sf::Time dt) {
+    if (stopped || current == nullptr || current->frameTime <= sf::Time::Zero) {
+        return;
+    }
+    elapsed += dt;
+    if (elapsed < current->frameTime) {
+        return;
+    }
+    elapsed = sf::microseconds(elapsed.asMicroseconds() % current->frameTime.asMicroseconds());
+    const int frameCount = static_cast<int>(current->frames.size());
+    if (current->currentFrame + 1 < frameCount) {
+        ++current->currentFrame;
+    } else if (current->loop) {
+        current->currentFrame = 0;
+    } else {
+        stopped = true;
+    }
+    showCurrentFrame();
+}
+
+void AnimationComponent::cutFrames() {
+    const int sheetWidth = static_cast<int>(texture.getSize().x);
+    // A sheet that failed to load or cannot hold one frame gets no frames:
+    // the sprite keeps showing the whole sheet.
+    if (frameWidth <= 0 || frameHeight <= 0 || sheetWidth < frameWidth) {
+        return;
+    }
+    const int framesPerRow = sheetWidth / frameWidth;
+    for (auto& [name, animation] : animations) {
+        animation.rects.clear();
+        for (int frame : animation.frames) {
+            animation.rects.emplace_back(frameWidth * (frame % framesPerRow),
+                                         frameHeight * (frame / framesPerRow), frameWidth,
+                                         frameHeight);
+        }
+    }
+}
+
+void AnimationComponent::showCurrentFrame() {
+    if (current == nullptr || current->currentFrame < 0 ||
+        current->currentFrame >= static_cast<int>(current->rects.size())) {
+        return;
+    }
+    setTextureRect(current->rects[static_cast<std::size_t>(current->currentFrame)]);
+}

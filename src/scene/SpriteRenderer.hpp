@@ -1,0 +1,26 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <string>
+
+#include "level/MapObject.hpp"
+#include "scene/RenderComponent.hpp"
+
+// One picture from the asset directory, drawn inside its owner's transform.
+// The sprite part (position, origin, scale, rotation, colour, texture
+// rectangle) is the picture's placement relative to the owner.
+class SpriteRenderer : public RenderComponent, public sf::Sprite {
+public:
+    explicit SpriteRenderer(std::string filename);
+    // A map sprite: "filename" names the picture, "layer" the draw layer (0 to 99).
+    explicit SpriteRenderer(const MapObject& object);
+
+    // Loads the picture and makes the key colour transparent.
+    void init() override;
+    void draw(sf::RenderTarget& target) override;
+
+    sf::Texture texture;
+    std::string filename;
+};

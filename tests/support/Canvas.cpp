@@ -1,0 +1,20 @@
+#include "support/Canvas.hpp"
+
+#include <stdexcept>
+
+#include "scene/RenderManager.hpp"
+#include "support/GlDriver.hpp"
+
+Canvas::Canvas(unsigned int width, unsigned int height) {
+    if (!target.create(width, height)) {
+        throw std::runtime_error("Canvas: cannot create a render texture");
+    }
+    keepGlDriverLoaded();
+}
+
+sf::Image Canvas::drawLayers(sf::Color background) {
+    target.clear(background);
+    RenderManager::instance().draw(target);
+    target.display();
+    return target.getTexture().copyToImage();
+}
