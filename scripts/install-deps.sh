@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need.
 # Quick when everything is already there: apt-get runs only for what is missing.
+# Extra package names given as arguments are installed too (tools use that).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libsfml-dev librapidxml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  "$@"
 )
 
 missing=()
