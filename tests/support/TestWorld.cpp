@@ -5,6 +5,7 @@
 #include "core/RandomSource.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -31,6 +32,7 @@ void TestWorld::resetSingletons() {
     GameObjectManager::instance().reset();
     StateManager::instance().reset();
     RenderManager::instance().reset();
+    PhysicsManager::instance().reset();
     InputManager::instance().reset();
 }
 
