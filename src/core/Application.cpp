@@ -4,14 +4,9 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
-
-namespace {
-
-const sf::Time physicsStep = sf::seconds(0.008333334f);
-
-}  // namespace
 
 Application::Application() : Application(&Application::createGameWindow) {}
 
@@ -146,14 +141,26 @@ void Application::snapshotControllerButtons() {
 
 void Application::runFixedSteps(sf::Time dt) {
     // No cap: a slow frame runs as many steps as it takes to catch up.
+    const sf::Time step = PhysicsManager::instance().step;
     accumulator_ += dt;
-    while (accumulator_ > physicsStep) {
-        fixedStep(physicsStep);
-        accumulator_ -= physicsStep;
+    while (accumulator_ > step) {
+        fixedStep(step);
+        accumulator_ -= step;
     }
 }
 
 void Application::fixedStep(sf::Time step) {
+    PhysicsManager& physics = PhysicsManager::instance();
+    // Collision detection and response, with notifications to the observers.
+    physics.detectContacts();
+    physics.resolveContacts();
+    // Actors set velocities and add forces.
+    fixedUpdateComponents(step);
+    // Forces and velocities move the objects.
+    physics.integrate();
+}
+
+void Application::fixedUpdateComponents(sf::Time step) {
     // Every component, of inactive objects and disabled ones too.
     auto& objects = GameObjectManager::instance().objects;
     for (std::size_t i = 0; i < objects.size(); ++i) {

@@ -49,6 +49,7 @@ private:
     void runFixedSteps(sf::Time dt);
 
     void fixedStep(sf::Time step);
+    void fixedUpdateComponents(sf::Time step);
 
     WindowFactory makeWindow_;
     // Started by the first update, so the first frame time is about zero.

@@ -7,6 +7,7 @@
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
 #include "core/TimerManager.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "support/GlDriver.hpp"
@@ -34,6 +35,7 @@ void TestWorld::resetSingletons() {
     GameObjectManager::instance().reset();
     StateManager::instance().reset();
     RenderManager::instance().reset();
+    PhysicsManager::instance().reset();
     InputManager::instance().reset();
     TimerManager::instance().reset();
     SoundManager::instance().reset();

@@ -1,0 +1,56 @@
+#include "physics/BoxCollider.hpp"
+
+#include "physics/CircleCollider.hpp"
+#include "physics/NarrowPhase.hpp"
+#include "physics/PolygonCollider.hpp"
+#include "scene/GameObject.hpp"
+
+void BoxCollider::start() {
+    findBody();
+    setOutlineColor(sf::Color(255, 0, 0, 255));
+    setOutlineThickness(2.f);
+    setFillColor(sf::Color(0, 0, 0, 0));
+    takeOffsetFromOwner();
+    drawDebug = false;
+}
+
+bool BoxCollider::testCollision(Collider& other, CollisionInfo& info) {
+    if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
+        return testBox(box->rectangle(), info);
+    }
+    if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
+        if (!testCircle(*circle, info)) {
+            return false;
+        }
+        narrowphase::orient(centroid(), circle->gameObject->getPosition(), info);
+        return true;
+    }
+    if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
+        if (!polygon->testSat(worldVertices(), geometry::boxAxes(), info)) {
+            return false;
+        }
+        narrowphase::orient(centroid(), polygon->centroid(), info);
+        return true;
+    }
+    return false;
+}
+
+bool BoxCollider::testBox(const sf::FloatRect& other, CollisionInfo& info) const {
+    return narrowphase::boxBox(rectangle(), other, info);
+}
+
+bool BoxCollider::testCircle(const sf::CircleShape& circle, CollisionInfo& info) const {
+    return narrowphase::boxCircle(rectangle(), circle.getPosition(), circle.getRadius(), info);
+}
+
+sf::FloatRect BoxCollider::rectangle() const {
+    return sf::FloatRect(getPosition(), getSize());
+}
+
+geometry::Vertices BoxCollider::worldVertices() const {
+    return geometry::boxVertices(rectangle());
+}
+
+sf::Vector2f BoxCollider::centroid() const {
+    return geometry::centroid(worldVertices());
+}

@@ -1,0 +1,165 @@
+#include "physics/PhysicsManager.hpp"
+
+#include <algorithm>
+
+#include "physics/Collider.hpp"
+#include "physics/CollisionInfo.hpp"
+#include "physics/Geometry.hpp"
+#include "physics/RigidBody.hpp"
+#include "scene/GameObject.hpp"
+
+namespace {
+
+// Share of the closing speed given back after a contact.
+constexpr float restitution = 0.1f;
+// Share of the penetration removed in one step, and the depth left alone.
+constexpr float correctionFactor = 0.5f;
+constexpr float correctionSlop = 0.f;
+
+template <class T, class V>
+bool contains(const std::vector<T>& list, const V& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+template <class T>
+void eraseFirst(std::vector<T>& list, const T& value) {
+    const auto found = std::find(list.begin(), list.end(), value);
+    if (found != list.end()) {
+        list.erase(found);
+    }
+}
+
+bool ignoresEachOther(const RigidBody& a, const RigidBody& b) {
+    if (contains(a.ignoredLayers, b.layer) || contains(b.ignoredLayers, a.layer)) {
+        return true;
+    }
+    return contains(a.ignoredBodies, &b) || contains(b.ignoredBodies, &a);
+}
+
+float effectiveInverseMass(const RigidBody& body) {
+    return body.isStatic ? 0.f : body.inverseMass;
+}
+
+bool immovable(const RigidBody& body) {
+    return body.isStatic || body.inverseMass == 0.f;
+}
+
+void notify(const RigidBody& body, Collider& other) {
+    // Index walk: an observer may change lists elsewhere, never this one.
+    for (std::size_t i = 0; i < body.observers.size(); ++i) {
+        body.observers[i]->onCollision(other);
+    }
+}
+
+}  // namespace
+
+PhysicsManager& PhysicsManager::instance() {
+    static PhysicsManager manager;
+    return manager;
+}
+
+void PhysicsManager::addCollider(Collider* collider) {
+    colliders.push_back(collider);
+}
+
+void PhysicsManager::removeCollider(Collider* collider) {
+    eraseFirst(colliders, collider);
+}
+
+void PhysicsManager::addBody(RigidBody* body) {
+    bodies.push_back(body);
+}
+
+void PhysicsManager::removeBody(RigidBody* body) {
+    eraseFirst(bodies, body);
+}
+
+void PhysicsManager::detectContacts() {
+    // The size is read again before every pair: a collider registered by an
+    // observer takes part in the same pass.
+    for (std::size_t i = 0; i + 1 < colliders.size(); ++i) {
+        for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+            testPair(*colliders[i], *colliders[j]);
+        }
+    }
+}
+
+void PhysicsManager::testPair(Collider& a, Collider& b) {
+    RigidBody* bodyA = a.body;
+    RigidBody* bodyB = b.body;
+    // A collider without a body has not started yet: it cannot collide.
+    if (bodyA == nullptr || bodyB == nullptr || bodyA == bodyB) {
+        return;
+    }
+    if (ignoresEachOther(*bodyA, *bodyB)) {
+        return;
+    }
+    CollisionInfo info;
+    if (!a.testCollision(b, info)) {
+        return;
+    }
+    notify(*bodyA, b);
+    notify(*bodyB, a);
+    if (a.hasPhysics && b.hasPhysics) {
+        contacts.push_back(Contact{bodyA, bodyB, info.normal, info.depth});
+    }
+}
+
+void PhysicsManager::resolveContacts() {
+    for (const Contact& contact : contacts) {
+        resolve(contact);
+    }
+    contacts.clear();
+}
+
+void PhysicsManager::resolve(const Contact& contact) {
+    RigidBody& a = *contact.a;
+    RigidBody& b = *contact.b;
+    if (immovable(a) && immovable(b)) {
+        return;
+    }
+    const float ia = effectiveInverseMass(a);
+    const float ib = effectiveInverseMass(b);
+    const sf::Vector2f n = contact.normal;
+    // Closing speed along the normal; positive means already moving apart.
+    const float rel = geometry::dot(b.velocity - a.velocity, n);
+    if (rel > 0.f) {
+        return;
+    }
+    // j <= 0: a is pushed back along -n, b along +n.
+    const float j = rel * (1.f + restitution) / (ia + ib);
+    a.velocity += n * j * ia;
+    b.velocity -= n * j * ib;
+    const float k = std::max(contact.depth - correctionSlop, 0.f) / (ia + ib) * correctionFactor;
+    a.positionCorrection -= n * k * ia;
+    b.positionCorrection += n * k * ib;
+}
+
+void PhysicsManager::integrate() {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        integrate(*bodies[i]);
+    }
+}
+
+void PhysicsManager::integrate(RigidBody& body) const {
+    sf::Vector2f force;
+    for (const sf::Vector2f& f : body.constantForces) {
+        force += f;
+    }
+    for (const sf::Vector2f& f : body.stepForces) {
+        force += f;
+    }
+    body.stepForces.clear();
+    const float s = step.asSeconds();
+    // Semi-implicit Euler: the new velocity moves the body in this same step.
+    body.acceleration = force * effectiveInverseMass(body);
+    body.velocity += body.acceleration * s;
+    body.gameObject->move(body.velocity * s + body.positionCorrection);
+    body.positionCorrection = sf::Vector2f(0.f, 0.f);
+}
+
+void PhysicsManager::reset() {
+    colliders.clear();
+    bodies.clear();
+    contacts.clear();
+}

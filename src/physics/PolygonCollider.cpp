@@ -1,0 +1,67 @@
+#include "physics/PolygonCollider.hpp"
+
+#include "physics/BoxCollider.hpp"
+#include "physics/CircleCollider.hpp"
+#include "physics/NarrowPhase.hpp"
+#include "scene/GameObject.hpp"
+
+void PolygonCollider::start() {
+    findBody();
+    if (placedFromMap) {
+        takeOffsetFromOwner();
+    }
+    drawDebug = false;
+}
+
+bool PolygonCollider::testCollision(Collider& other, CollisionInfo& info) {
+    if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
+        if (!testSat(polygon->worldVertices(), polygon->edgeNormals(), info)) {
+            return false;
+        }
+        narrowphase::orient(centroid(), polygon->centroid(), info);
+        return true;
+    }
+    if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
+        if (!testCircle(*circle, info)) {
+            return false;
+        }
+        narrowphase::orient(centroid(), circle->getPosition(), info);
+        return true;
+    }
+    if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
+        if (!testSat(box->worldVertices(), geometry::boxAxes(), info)) {
+            return false;
+        }
+        narrowphase::orient(centroid(), box->centroid(), info);
+        return true;
+    }
+    return false;
+}
+
+bool PolygonCollider::testSat(const geometry::Vertices& otherVertices,
+                              const geometry::Vertices& otherAxes, CollisionInfo& info) const {
+    return narrowphase::separatingAxes(worldVertices(), edgeNormals(), otherVertices, otherAxes,
+                                       info);
+}
+
+bool PolygonCollider::testCircle(const CircleCollider& circle, CollisionInfo& info) const {
+    return narrowphase::polygonCircle(worldVertices(), edgeNormals(),
+                                      circle.gameObject->getPosition(), circle.getRadius(), info);
+}
+
+geometry::Vertices PolygonCollider::worldVertices() const {
+    geometry::Vertices vertices;
+    vertices.reserve(getPointCount());
+    for (std::size_t i = 0; i < getPointCount(); ++i) {
+        vertices.push_back(getPoint(i) + getPosition());
+    }
+    return vertices;
+}
+
+geometry::Vertices PolygonCollider::edgeNormals() const {
+    return geometry::edgeNormals(worldVertices());
+}
+
+sf::Vector2f PolygonCollider::centroid() const {
+    return geometry::centroid(worldVertices());
+}

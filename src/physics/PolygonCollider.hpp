@@ -1,0 +1,34 @@
+#pragma once
+
+#include <SFML/Graphics/ConvexShape.hpp>
+
+#include "physics/Collider.hpp"
+#include "physics/Geometry.hpp"
+
+class CircleCollider;
+
+// A convex polygon: the shape's points, in order, plus the shape's position.
+class PolygonCollider : public Collider, public sf::ConvexShape {
+public:
+    PolygonCollider() = default;
+
+    void start() override;
+    bool testCollision(Collider& other, CollisionInfo& info) override;
+
+    // Self against another convex shape given by its world vertices and axes.
+    // The normal is the axis of least overlap, not yet oriented.
+    bool testSat(const geometry::Vertices& otherVertices, const geometry::Vertices& otherAxes,
+                 CollisionInfo& info) const;
+    // Self against a circle centred on its owner's position; not yet oriented.
+    bool testCircle(const CircleCollider& circle, CollisionInfo& info) const;
+
+    geometry::Vertices worldVertices() const;
+    geometry::Vertices edgeNormals() const;
+    sf::Vector2f centroid() const;
+
+    // Set by the map loader: the offset then comes from the map position.
+    bool placedFromMap = false;
+
+protected:
+    sf::Shape& shape() override { return *this; }
+};

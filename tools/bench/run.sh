@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release without sanitizers and runs them.
+# Extra arguments go to Google Benchmark (e.g. --benchmark_filter=Step).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+"$root/scripts/install-deps.sh"
+build="$root/build/bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESPERKIN_SANITIZE=OFF \
+  -DVESPERKIN_TESTS=OFF -DVESPERKIN_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target physics_bench
+"$build/tools/bench/physics_bench" "$@"
