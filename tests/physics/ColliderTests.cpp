@@ -7,6 +7,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/PhysicsScene.hpp"
 #include "scene/RenderManager.hpp"
+#include "support/Canvas.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -153,24 +154,24 @@ TEST(ColliderLife, DisabledColliderLeavesTheDrawLayerButStaysRegistered) {
     EXPECT_EQ(PhysicsManager::instance().colliders, (std::vector<Collider*>{box}));
 }
 
-TEST(ColliderDraw, NothingDrawnWhileDebugIsOff) {
+TEST(ColliderDraw, ShapeIsDrawnOnlyWhileDebugIsOn) {
     TestWorld world;
     GameObject* object = addObject("wall", {10.f, 10.f});
     BoxCollider* box = addBox(*object, {20.f, 20.f});
     joinScene();
     box->setFillColor(sf::Color::White);
-    sf::RenderTexture target;
-    ASSERT_TRUE(target.create(40, 40));
-
-    target.clear(sf::Color::Black);
-    RenderManager::instance().draw(target);
-    target.display();
-
     const auto& layer = RenderManager::instance().layers[Collider::debugLayer];
     EXPECT_EQ(std::count(layer.begin(), layer.end(), box), 1);
-    const sf::Image image = target.getTexture().copyToImage();
-    EXPECT_EQ(image.getPixel(9, 20), sf::Color::Black);
-    EXPECT_EQ(image.getPixel(20, 20), sf::Color::Black);
+    Canvas canvas(40, 40);
+
+    const sf::Image hidden = canvas.drawLayers();
+    box->drawDebug = true;
+    const sf::Image shown = canvas.drawLayers();
+
+    EXPECT_EQ(hidden.getPixel(9, 20), sf::Color::Black);
+    EXPECT_EQ(hidden.getPixel(20, 20), sf::Color::Black);
+    EXPECT_EQ(shown.getPixel(9, 20), sf::Color::Red) << "the outline lies outside the box";
+    EXPECT_EQ(shown.getPixel(20, 20), sf::Color::White);
 }
 
 }  // namespace
