@@ -1,5 +1,7 @@
 #include "level/TmxReader.hpp"
 
+#include "level/NumberParsing.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -17,92 +19,8 @@ using XmlAttribute = rapidxml::xml_attribute<>;
 
 const char* const kSaveAdvice = "; save the map in Tiled with CSV layer data and embedded tilesets";
 
-// ---------------------------------------------------------------------------------------------
-// Number conversions
-
-bool isCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The C library's atoi as it behaves here: leading white space, an optional sign and the
-// longest run of digits; anything else gives 0. A value past 64 bits saturates and the low 32
-// bits are kept, so a tile number carrying Tiled's flip flags keeps its bits (and reads as a
-// negative int).
-int toInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isCSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-    std::uint64_t magnitude = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-        if (magnitude > (limit - digit) / 10) {
-            magnitude = limit;
-            break;
-        }
-        magnitude = magnitude * 10 + digit;
-    }
-    const std::uint64_t bits = negative ? ~magnitude + 1 : magnitude;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-}
-
-// std::stof with its two messages, limited to a plain decimal number (no hex, inf or nan,
-// which would make no sense as a polygon point).
-float toFloat(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isCSpace(text[i])) {
-        ++i;
-    }
-    const std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    std::size_t digits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        for (; i < text.size() && isDigit(text[i]); ++i) {
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        throw std::invalid_argument("invalid stof argument");
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            ++j;
-        }
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j])) {
-                ++j;
-            }
-            i = j;
-        }
-    }
-    const std::string number(text.substr(start, i - start));
-    errno = 0;
-    const float value = std::strtof(number.c_str(), nullptr);
-    if (errno == ERANGE) {
-        throw std::out_of_range("stof argument out of range");
-    }
-    return value;
-}
-
 int hexDigit(char c) {
-    if (isDigit(c)) {
+    if (c >= '0' && c <= '9') {
         return c - '0';
     }
     if (c >= 'a' && c <= 'f') {
@@ -351,7 +269,7 @@ const XmlAttribute& requireAttribute(const XmlNode& node, const char* name,
 
 int optionalInt(const XmlNode& node, const char* name, int fallback) {
     const XmlAttribute* attribute = node.first_attribute(name);
-    return attribute != nullptr ? toInt(viewOf(*attribute)) : fallback;
+    return attribute != nullptr ? readInt(viewOf(*attribute)) : fallback;
 }
 
 std::string optionalString(const XmlNode& node, const char* name) {
@@ -388,10 +306,10 @@ void forEachProperty(const XmlNode& owner, const std::string& where, Visit visit
 
 void readMapAttributes(const XmlNode& node, TileMap& map) {
     const std::string where = quoted("map") + " element";
-    map.width = toInt(viewOf(requireAttribute(node, "width", where)));
-    map.height = toInt(viewOf(requireAttribute(node, "height", where)));
-    map.tileWidth = toInt(viewOf(requireAttribute(node, "tilewidth", where)));
-    map.tileHeight = toInt(viewOf(requireAttribute(node, "tileheight", where)));
+    map.width = readInt(viewOf(requireAttribute(node, "width", where)));
+    map.height = readInt(viewOf(requireAttribute(node, "height", where)));
+    map.tileWidth = readInt(viewOf(requireAttribute(node, "tilewidth", where)));
+    map.tileHeight = readInt(viewOf(requireAttribute(node, "tileheight", where)));
 }
 
 Tileset readTileset(const XmlNode& node, int number) {
@@ -403,9 +321,9 @@ Tileset readTileset(const XmlNode& node, int number) {
     }
     tileset.name = valueOf(requireAttribute(node, "name", numbered));
     const std::string where = describe("tileset", tileset.name, number);
-    tileset.firstGid = toInt(viewOf(requireAttribute(node, "firstgid", where)));
-    tileset.tileWidth = toInt(viewOf(requireAttribute(node, "tilewidth", where)));
-    tileset.tileHeight = toInt(viewOf(requireAttribute(node, "tileheight", where)));
+    tileset.firstGid = readInt(viewOf(requireAttribute(node, "firstgid", where)));
+    tileset.tileWidth = readInt(viewOf(requireAttribute(node, "tilewidth", where)));
+    tileset.tileHeight = readInt(viewOf(requireAttribute(node, "tileheight", where)));
     if (const XmlNode* image = node.first_node("image")) {
         tileset.imageSource = valueOf(requireAttribute(*image, "source", childOf("image", where)));
     } else {
@@ -468,7 +386,7 @@ std::vector<int> readTileData(const XmlNode& data, std::size_t cells, const std:
             throw TmxError(where + " holds more than the " + std::to_string(cells) +
                            " tile numbers its size allows");
         }
-        tiles[count++] = toInt(text.substr(start, i - start));
+        tiles[count++] = readInt(text.substr(start, i - start));
     }
     return tiles;
 }
@@ -477,8 +395,8 @@ TileLayer readLayer(const XmlNode& node, int number) {
     TileLayer layer;
     layer.name = valueOf(requireAttribute(node, "name", describe("layer", "", number)));
     const std::string where = describe("layer", layer.name, number);
-    layer.width = toInt(viewOf(requireAttribute(node, "width", where)));
-    layer.height = toInt(viewOf(requireAttribute(node, "height", where)));
+    layer.width = readInt(viewOf(requireAttribute(node, "width", where)));
+    layer.height = readInt(viewOf(requireAttribute(node, "height", where)));
     forEachProperty(node, where,
                     [&layer](MapProperty property) { layer.properties.push_back(property); });
 
@@ -507,9 +425,9 @@ std::vector<sf::Vector2f> readPoints(std::string_view text) {
         const std::string_view pair = text.substr(
             start, space == std::string_view::npos ? std::string_view::npos : space - start);
         const std::size_t comma = pair.find(',');
-        const float x = toFloat(pair.substr(0, comma));
-        const float y =
-            toFloat(comma == std::string_view::npos ? std::string_view() : pair.substr(comma + 1));
+        const float x = parseFloat(pair.substr(0, comma));
+        const float y = parseFloat(comma == std::string_view::npos ? std::string_view()
+                                                                   : pair.substr(comma + 1));
         points.emplace_back(x, y);
         if (space == std::string_view::npos) {
             return points;
@@ -526,8 +444,8 @@ MapObject readObject(const XmlNode& node, int number, const std::string& group) 
     object.type = node.first_attribute("type") != nullptr ? optionalString(node, "type")
                                                           : optionalString(node, "class");
     object.gid = optionalInt(node, "gid", 0);
-    object.x = toInt(viewOf(requireAttribute(node, "x", where)));
-    object.y = toInt(viewOf(requireAttribute(node, "y", where)));
+    object.x = readInt(viewOf(requireAttribute(node, "x", where)));
+    object.y = readInt(viewOf(requireAttribute(node, "y", where)));
     object.width = optionalInt(node, "width", 0);
     object.height = optionalInt(node, "height", 0);
     forEachProperty(node, where, [&object](MapProperty property) {
