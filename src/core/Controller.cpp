@@ -1,6 +1,7 @@
 #include "core/Controller.hpp"
 
 #include "core/GamepadBackend.hpp"
+#include "core/PressEdge.hpp"
 
 Controller::Controller(unsigned int joystickId, const VendorTable& table)
     : buttonMap(table.buttonMap),
@@ -36,12 +37,7 @@ void Controller::snapshotButtons() {
 }
 
 bool Controller::buttonPressed(int button) const {
-    auto now = buttons.find(button);
-    if (now == buttons.end() || !now->second) {
-        return false;
-    }
-    auto before = previousButtons.find(button);
-    return before == previousButtons.end() || !before->second;
+    return wentDown(buttons, previousButtons, button);
 }
 
 float Controller::axisPosition(int axis) const {

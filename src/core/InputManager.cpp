@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/GamepadBackend.hpp"
+#include "core/PressEdge.hpp"
 
 InputManager& InputManager::instance() {
     static InputManager manager;
@@ -10,12 +11,7 @@ InputManager& InputManager::instance() {
 }
 
 bool InputManager::keyPressed(int key) const {
-    auto now = currentKeys.find(key);
-    if (now == currentKeys.end() || !now->second) {
-        return false;
-    }
-    auto before = previousKeys.find(key);
-    return before == previousKeys.end() || !before->second;
+    return wentDown(currentKeys, previousKeys, key);
 }
 
 void InputManager::onKeyPressed(int key) {

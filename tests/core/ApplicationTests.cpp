@@ -87,20 +87,20 @@ TEST_F(ApplicationTest, FirstFrameTimeIsZeroThenFollowsTheClock) {
     EXPECT_EQ(times, (std::vector<sf::Time>{sf::Time::Zero, sf::milliseconds(7)}));
 }
 
-struct FixedStepCase {
+struct FrameAccumulatorCase {
     const char* name;
     sf::Time frame;
     std::vector<int> stepsPerFrame;
 };
 
-void PrintTo(const FixedStepCase& c, std::ostream* os) {
+void PrintTo(const FrameAccumulatorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FixedStepTest : public ApplicationTest,
-                      public ::testing::WithParamInterface<FixedStepCase> {};
+class FrameAccumulatorTest : public ApplicationTest,
+                             public ::testing::WithParamInterface<FrameAccumulatorCase> {};
 
-TEST_P(FixedStepTest, AccumulatorRunsWholeStepsAndCarriesTheRest) {
+TEST_P(FrameAccumulatorTest, AccumulatorRunsWholeStepsAndCarriesTheRest) {
     int steps = 0;
     GameObject* counter = spawn("counter");
     world.step(*app, sf::Time::Zero);
@@ -119,12 +119,12 @@ TEST_P(FixedStepTest, AccumulatorRunsWholeStepsAndCarriesTheRest) {
 
 // The step is 8333 microseconds and a step runs only while strictly more has gathered.
 INSTANTIATE_TEST_SUITE_P(
-    Frames, FixedStepTest,
-    ::testing::Values(FixedStepCase{"Five", sf::milliseconds(5), {0, 1, 0, 1, 1, 0, 1}},
-                      FixedStepCase{"ExactlyOneStep", sf::microseconds(8333), {0, 1, 1, 1}},
-                      FixedStepCase{"Twenty", sf::milliseconds(20), {2, 2, 3, 2}},
-                      FixedStepCase{"TwentyFive", sf::milliseconds(25), {3, 3, 3, 3}},
-                      FixedStepCase{"SlowFrameHasNoCap", sf::seconds(1), {120, 120}}),
+    Frames, FrameAccumulatorTest,
+    ::testing::Values(FrameAccumulatorCase{"Five", sf::milliseconds(5), {0, 1, 0, 1, 1, 0, 1}},
+                      FrameAccumulatorCase{"ExactlyOneStep", sf::microseconds(8333), {0, 1, 1, 1}},
+                      FrameAccumulatorCase{"Twenty", sf::milliseconds(20), {2, 2, 3, 2}},
+                      FrameAccumulatorCase{"TwentyFive", sf::milliseconds(25), {3, 3, 3, 3}},
+                      FrameAccumulatorCase{"SlowFrameHasNoCap", sf::seconds(1), {120, 120}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationTest, FixedStepPassesTheStepLength) {

@@ -19,25 +19,25 @@ enum class Kind { Box, Circle, Polygon };
 
 // One collider: a box (size), a circle (radius in size.x) or a square polygon
 // (side in size.x), with its shape at `position` and its owner at `owner`.
-struct ShapeSpec {
+struct ShapeSetup {
     Kind kind;
     sf::Vector2f position;
     sf::Vector2f size;
     sf::Vector2f owner;
 };
 
-ShapeSpec box(float x, float y, float w, float h) {
+ShapeSetup box(float x, float y, float w, float h) {
     return {Kind::Box, {x, y}, {w, h}, {x, y}};
 }
 // Shape and owner at the same place, as an actor's circle with offset (0, 0).
-ShapeSpec circle(float x, float y, float r) {
+ShapeSetup circle(float x, float y, float r) {
     return {Kind::Circle, {x, y}, {r, r}, {x, y}};
 }
 // Owner at the centre, shape at centre - (r, r).
-ShapeSpec circleAround(float cx, float cy, float r) {
+ShapeSetup circleAround(float cx, float cy, float r) {
     return {Kind::Circle, {cx - r, cy - r}, {r, r}, {cx, cy}};
 }
-ShapeSpec squarePolygon(float x, float y, float side) {
+ShapeSetup squarePolygon(float x, float y, float side) {
     return {Kind::Polygon, {x, y}, {side, side}, {x, y}};
 }
 
@@ -46,33 +46,33 @@ struct Built {
     Collider* collider;
 };
 
-Built build(const ShapeSpec& spec) {
+Built build(const ShapeSetup& setup) {
     Built built{std::make_unique<GameObject>("shape"), nullptr};
-    built.owner->setPosition(spec.owner);
-    switch (spec.kind) {
+    built.owner->setPosition(setup.owner);
+    switch (setup.kind) {
         case Kind::Box: {
             auto* shape = built.owner->addComponent(std::make_unique<BoxCollider>());
-            shape->setSize(spec.size);
-            shape->setPosition(spec.position);
+            shape->setSize(setup.size);
+            shape->setPosition(setup.position);
             built.collider = shape;
             break;
         }
         case Kind::Circle: {
             auto* shape = built.owner->addComponent(std::make_unique<CircleCollider>());
-            shape->setRadius(spec.size.x);
-            shape->setPosition(spec.position);
+            shape->setRadius(setup.size.x);
+            shape->setPosition(setup.position);
             built.collider = shape;
             break;
         }
         case Kind::Polygon: {
             auto* shape = built.owner->addComponent(std::make_unique<PolygonCollider>());
-            const float s = spec.size.x;
+            const float s = setup.size.x;
             shape->setPointCount(4);
             shape->setPoint(0, {0.f, 0.f});
             shape->setPoint(1, {s, 0.f});
             shape->setPoint(2, {s, s});
             shape->setPoint(3, {0.f, s});
-            shape->setPosition(spec.position);
+            shape->setPosition(setup.position);
             built.collider = shape;
             break;
         }
@@ -82,8 +82,8 @@ Built build(const ShapeSpec& spec) {
 
 struct PairCase {
     std::string name;
-    ShapeSpec self;
-    ShapeSpec other;
+    ShapeSetup self;
+    ShapeSetup other;
     bool hit;
     sf::Vector2f normal;
     float depth;
@@ -234,7 +234,7 @@ TEST(OrientationRule, EveryMixedPairPointsAwayFromSelf) {
     auto randomShape = [&](Kind kind) {
         const sf::Vector2f p(coordinate(random), coordinate(random));
         const sf::Vector2f size(extent(random), extent(random));
-        return ShapeSpec{kind, p, kind == Kind::Box ? size : sf::Vector2f(size.x, size.x), p};
+        return ShapeSetup{kind, p, kind == Kind::Box ? size : sf::Vector2f(size.x, size.x), p};
     };
     for (const MixedPair& pair : pairs) {
         int hits = 0;
