@@ -61,26 +61,22 @@ INSTANTIATE_TEST_SUITE_P(Properties, MassTest, ::testing::ValuesIn(massCases),
                              return info.param.name;
                          });
 
-TEST(MassProperty, NotANumberIsInvalidStoiArgument) {
+// Builds a body from a map object with the given mass text and expects error E with the message.
+template <class E>
+void expectMassError(const std::string& mass, const char* message) {
     MapObject object;
-    object.properties["c_rigidbody_mass"] = "abc";
+    object.properties["c_rigidbody_mass"] = mass;
     try {
         RigidBody body(object);
-        FAIL() << "no exception";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "invalid stoi argument");
+        ADD_FAILURE() << "no exception for mass \"" << mass << "\"";
+    } catch (const E& error) {
+        EXPECT_STREQ(error.what(), message);
     }
 }
 
-TEST(MassProperty, HugeNumberIsOutOfRange) {
-    MapObject object;
-    object.properties["c_rigidbody_mass"] = "99999999999999999999";
-    try {
-        RigidBody body(object);
-        FAIL() << "no exception";
-    } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "stoi argument out of range");
-    }
+TEST(MassProperty, TextThatIsNoIntEndsTheRunWithTheConversionError) {
+    expectMassError<std::invalid_argument>("abc", "invalid stoi argument");
+    expectMassError<std::out_of_range>("99999999999999999999", "stoi argument out of range");
 }
 
 TEST(RigidBodyLife, ObserversAreTheOwnersObserverComponentsAtStart) {
