@@ -53,10 +53,10 @@ void flagstones(PixelCanvas& canvas, int ox, int oy, int pattern, int level) {
                     colour = mix(colour, dark, 0.6f);
                 }
                 if (y == slab.y || x == slab.x) {
-                    colour = mix(colour, light, 0.55f);
+                    colour = mix(colour, light, 0.3f);
                 }
                 if (y == slab.y + slab.h - 2 || x == slab.x + slab.w - 2) {
-                    colour = mix(colour, dark, 0.5f);
+                    colour = mix(colour, dark, 0.35f);
                 }
                 canvas.set(ox + x, oy + y, colour);
             }
@@ -305,10 +305,36 @@ void pillar(PixelCanvas& canvas, int ox, int oy) {
     canvas.fillCircle(ox + 8.f, oy + 8.f, 3.f, sf::Color(60, 55, 74, 120));
 }
 
+// Warm light around a candle, in bands with an ordered dither between them, as pixel art
+// lights are painted.
+template <typename Origin>
+void lightPool(PixelCanvas& sheet, Origin origin) {
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int side = 16 * tile::lightPoolSide;
+    const float radius = side / 2.f;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(x + 0.5f - radius, y + 0.5f - radius) / radius;
+            if (d >= 1.f) {
+                continue;
+            }
+            const float strength = 6.f * std::pow(1.f - d, 1.6f);
+            const int band = static_cast<int>(strength + bayer[y % 4][x % 4] / 16.f);
+            if (band == 0) {
+                continue;
+            }
+            const sf::Vector2i at =
+                origin(tile::lightPool + (y / 16) * tile::lightPoolSide + x / 16);
+            sheet.set(at.x + x % 16, at.y + y % 16,
+                      sf::Color(255, 168, 76, static_cast<sf::Uint8>(20 * band)));
+        }
+    }
+}
+
 }  // namespace
 
 PixelCanvas makeCryptTiles() {
-    PixelCanvas sheet(128, 96);
+    PixelCanvas sheet(128, 160);
     auto origin = [](int index) { return sf::Vector2i(16 * (index % 8), 16 * (index / 8)); };
     for (int level = 0; level < 3; ++level) {
         for (int pattern = 0; pattern < 4; ++pattern) {
@@ -401,5 +427,6 @@ PixelCanvas makeCryptTiles() {
         sheet.line(p.x + 8, p.y + 3, p.x + 8, p.y + 12, mark);
         sheet.line(p.x + 4, p.y + 8, p.x + 12, p.y + 8, mark);
     }
+    lightPool(sheet, origin);
     return sheet;
 }

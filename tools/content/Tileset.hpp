@@ -2,7 +2,7 @@
 
 #include "PixelCanvas.hpp"
 
-// Tile numbers in "Textures/crypt-tiles.png" (8 columns of 16 x 16 tiles, 6 rows), counted row by
+// Tile numbers in "Textures/crypt-tiles.png" (8 columns of 16 x 16 tiles, 10 rows), counted row by
 // row from 0; in the level the first tile is global tile 1.
 namespace tile {
 // Four flagstone patterns in each of three lights: dusk, candle-warm and candle-lit.
@@ -48,8 +48,11 @@ constexpr int pillar = 44;
 constexpr int pillarShadow = 45;
 constexpr int designerMark = 46;  // only for the "Don't include" layer
 constexpr int floorRune = 47;
-constexpr int count = 48;
+// A pool of candle light, 5 x 5 tiles counted row by row, for a layer above the floor.
+constexpr int lightPool = 48;
+constexpr int lightPoolSide = 5;
+constexpr int count = 73;
 }  // namespace tile
 
-// 128 x 96: the crypt's tiles.
+// 128 x 160: the crypt's tiles.
 PixelCanvas makeCryptTiles();
