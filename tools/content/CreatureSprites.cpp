@@ -14,15 +14,15 @@ enum class Wings { level, up, down };
 std::vector<sf::Vector2f> wingShape(Wings wings) {
     switch (wings) {
         case Wings::up:
-            return {{1.5f, 11.f}, {5.f, 6.f}, {9.f, 2.5f}, {13.5f, 2.f}, {12.5f, 6.5f},
+            return {{1.5f, 11.f}, {5.f, 6.f},   {9.f, 2.5f},  {13.5f, 2.f}, {12.5f, 6.5f},
                     {10.5f, 6.f}, {10.f, 9.5f}, {7.5f, 8.5f}, {6.f, 12.5f}, {2.5f, 15.5f}};
         case Wings::down:
-            return {{1.5f, 11.f}, {6.f, 12.f}, {10.f, 14.5f}, {13.f, 19.5f}, {10.5f, 18.5f},
-                    {9.f, 21.f}, {7.f, 18.5f}, {5.f, 20.f}, {4.f, 16.5f}, {2.f, 16.f}};
+            return {{1.5f, 11.f}, {6.f, 12.f},  {10.f, 14.5f}, {13.f, 19.5f}, {10.5f, 18.5f},
+                    {9.f, 21.f},  {7.f, 18.5f}, {5.f, 20.f},   {4.f, 16.5f},  {2.f, 16.f}};
         case Wings::level:
         default:
-            return {{1.5f, 10.5f}, {6.f, 9.f}, {10.f, 8.5f}, {14.f, 10.f}, {12.5f, 13.f},
-                    {10.5f, 12.f}, {9.f, 14.5f}, {7.f, 12.5f}, {5.f, 15.f}, {2.f, 15.5f}};
+            return {{1.5f, 10.5f}, {6.f, 9.f},   {10.f, 8.5f}, {14.f, 10.f}, {12.5f, 13.f},
+                    {10.5f, 12.f}, {9.f, 14.5f}, {7.f, 12.5f}, {5.f, 15.f},  {2.f, 15.5f}};
     }
 }
 
@@ -36,8 +36,7 @@ void drawWing(PixelCanvas& canvas, float centreX, float side, float reach, Wings
     const sf::Vector2f shoulder = points[0];
     for (std::size_t i : {2u, 3u, 5u}) {
         canvas.line(static_cast<int>(shoulder.x), static_cast<int>(shoulder.y),
-                    static_cast<int>(points[i].x), static_cast<int>(points[i].y),
-                    palette::batBody);
+                    static_cast<int>(points[i].x), static_cast<int>(points[i].y), palette::batBody);
     }
 }
 
@@ -119,8 +118,8 @@ PixelCanvas makeBloodSheet() {
             const float angle = 6.2831853f * cellNoise(i, 0, 77);
             const float distance = r * (1.2f + 0.9f * cellNoise(i, 1, 77));
             const float size = 0.6f + 1.2f * cellNoise(i, 2, 77) * (n + 1) / 5.f;
-            frame.fillCircle(cx + std::cos(angle) * distance, cy + std::sin(angle) * distance,
-                             size, palette::blood);
+            frame.fillCircle(cx + std::cos(angle) * distance, cy + std::sin(angle) * distance, size,
+                             palette::blood);
         }
         // A wet glint.
         if (n > 0) {

@@ -86,8 +86,9 @@ TextMask Lettering::mask(const std::string& text, unsigned size) const {
                 if (tx < 0 || ty < 0 || tx >= result.width || ty >= result.height) {
                     continue;
                 }
-                const float a = atlas.getPixel(static_cast<unsigned>(rect.left + x),
-                                               static_cast<unsigned>(rect.top + y))
+                const float a = atlas
+                                    .getPixel(static_cast<unsigned>(rect.left + x),
+                                              static_cast<unsigned>(rect.top + y))
                                     .a /
                                 255.f;
                 float& cell = result.coverage[static_cast<std::size_t>(ty * result.width + tx)];

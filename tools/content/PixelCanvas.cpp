@@ -177,7 +177,8 @@ void PixelCanvas::stamp(const std::vector<std::string>& rows,
             if (found == palette.end()) {
                 continue;
             }
-            const int column = mirrored ? static_cast<int>(row.size() - 1 - i) : static_cast<int>(i);
+            const int column =
+                mirrored ? static_cast<int>(row.size() - 1 - i) : static_cast<int>(i);
             set(left + column, top + static_cast<int>(j), found->second);
         }
     }

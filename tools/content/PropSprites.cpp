@@ -43,7 +43,8 @@ PixelCanvas pentagramFrame(float brightness) {
             if (d < 0.75f) {
                 canvas.set(x, y, line);
             } else if (r < outer + 4.f) {
-                canvas.blend(x, y, halo, (0.25f + 0.45f * brightness) * std::exp(-(d - 0.75f) / 1.6f));
+                canvas.blend(x, y, halo,
+                             (0.25f + 0.45f * brightness) * std::exp(-(d - 0.75f) / 1.6f));
             }
         }
     }
@@ -68,12 +69,15 @@ PixelCanvas candleFrame(int n) {
         canvas.glow(8.f + lean * 0.5f, 7.5f, 8.f, palette::candleLight,
                     0.35f + 0.04f * static_cast<float>(n % 3));
         const float baseY = 10.f;
-        canvas.fillPolygon({{6.f, baseY}, {10.f, baseY}, {9.5f, baseY - h * 0.45f},
-                            {8.f + lean, baseY - h}, {6.5f, baseY - h * 0.45f}},
+        canvas.fillPolygon({{6.f, baseY},
+                            {10.f, baseY},
+                            {9.5f, baseY - h * 0.45f},
+                            {8.f + lean, baseY - h},
+                            {6.5f, baseY - h * 0.45f}},
                            palette::candleEdge);
-        canvas.fillPolygon({{6.8f, baseY - 0.3f}, {9.2f, baseY - 0.3f},
-                            {8.f + lean * 0.7f, baseY - h * 0.8f}},
-                           palette::candleFlame);
+        canvas.fillPolygon(
+            {{6.8f, baseY - 0.3f}, {9.2f, baseY - 0.3f}, {8.f + lean * 0.7f, baseY - h * 0.8f}},
+            palette::candleFlame);
         canvas.fillRect(7, static_cast<int>(baseY) - 3, 2, 2, palette::candleCore);
     }
     const std::vector<std::string> body = {
@@ -90,12 +94,8 @@ PixelCanvas candleFrame(int n) {
         "...iiiiiiiiii...",  //
     };
     const std::map<char, sf::Color> colours = {
-        {'k', palette::ink},
-        {'W', palette::wax},
-        {'w', sf::Color(246, 238, 214)},
-        {'s', palette::waxShade},
-        {'I', sf::Color(96, 86, 96)},
-        {'i', sf::Color(44, 38, 48)},
+        {'k', palette::ink},      {'W', palette::wax},          {'w', sf::Color(246, 238, 214)},
+        {'s', palette::waxShade}, {'I', sf::Color(96, 86, 96)}, {'i', sf::Color(44, 38, 48)},
     };
     canvas.stamp(body, colours, 0, 10);
     if (n == 0) {

@@ -150,9 +150,10 @@ PixelCanvas cryptScene() {
             const float py = y + 0.5f;
             if (inWindow(px, py)) {
                 const float t = (py - (archY - halfWidth)) / (sillY - (archY - halfWidth));
-                sf::Color sky = t < 0.55f ? mix(sf::Color(26, 14, 48), sf::Color(96, 40, 96), t / 0.55f)
-                                          : mix(sf::Color(96, 40, 96), sf::Color(236, 126, 66),
-                                                (t - 0.55f) / 0.45f);
+                sf::Color sky =
+                    t < 0.55f
+                        ? mix(sf::Color(26, 14, 48), sf::Color(96, 40, 96), t / 0.55f)
+                        : mix(sf::Color(96, 40, 96), sf::Color(236, 126, 66), (t - 0.55f) / 0.45f);
                 if (cellNoise(x, y, 9) > 0.992f && t < 0.5f) {
                     sky = sf::Color(230, 220, 240);
                 }
@@ -174,7 +175,8 @@ PixelCanvas cryptScene() {
         }
     }
     for (int x : {196, 214, 251, 280, 297}) {
-        const int base = static_cast<int>(166.f + 6.f * std::sin(x * 0.05f) + 3.f * std::sin(x * 0.13f + 1.f));
+        const int base =
+            static_cast<int>(166.f + 6.f * std::sin(x * 0.05f) + 3.f * std::sin(x * 0.13f + 1.f));
         sky.fillRect(x, base - 9, 2, 9, sf::Color(22, 12, 30));
         sky.fillRect(x - 2, base - 7, 6, 2, sf::Color(22, 12, 30));
     }
@@ -195,12 +197,14 @@ PixelCanvas cryptScene() {
         }
     }
     // Mullion and sill.
-    scene.fillRect(238, static_cast<int>(archY - halfWidth) + 2, 4, sillY - static_cast<int>(archY - halfWidth) - 2, sf::Color(70, 64, 84));
-    scene.fillRect(239, static_cast<int>(archY - halfWidth) + 2, 1, sillY - static_cast<int>(archY - halfWidth) - 2, sf::Color(100, 94, 114));
-    scene.fillRect(static_cast<int>(cx - halfWidth) - 8, sillY, static_cast<int>(2 * halfWidth) + 16, 5,
-                   sf::Color(96, 90, 110));
-    scene.fillRect(static_cast<int>(cx - halfWidth) - 8, sillY + 5, static_cast<int>(2 * halfWidth) + 16, 2,
-                   sf::Color(30, 26, 38));
+    scene.fillRect(238, static_cast<int>(archY - halfWidth) + 2, 4,
+                   sillY - static_cast<int>(archY - halfWidth) - 2, sf::Color(70, 64, 84));
+    scene.fillRect(239, static_cast<int>(archY - halfWidth) + 2, 1,
+                   sillY - static_cast<int>(archY - halfWidth) - 2, sf::Color(100, 94, 114));
+    scene.fillRect(static_cast<int>(cx - halfWidth) - 8, sillY,
+                   static_cast<int>(2 * halfWidth) + 16, 5, sf::Color(96, 90, 110));
+    scene.fillRect(static_cast<int>(cx - halfWidth) - 8, sillY + 5,
+                   static_cast<int>(2 * halfWidth) + 16, 2, sf::Color(30, 26, 38));
     // Evening light falling through the window onto the floor.
     for (int y = floorTop; y < lowHeight; ++y) {
         const float spread = (y - floorTop) * 0.8f;
@@ -275,7 +279,8 @@ PixelCanvas sheetFrame(const PixelCanvas& sheet, int frameWidth, int frameHeight
     PixelCanvas frame(static_cast<unsigned>(frameWidth), static_cast<unsigned>(frameHeight));
     for (int y = 0; y < frameHeight; ++y) {
         for (int x = 0; x < frameWidth; ++x) {
-            frame.set(x, y, sheet.get(frameWidth * (n % columns) + x, frameHeight * (n / columns) + y));
+            frame.set(x, y,
+                      sheet.get(frameWidth * (n % columns) + x, frameHeight * (n / columns) + y));
         }
     }
     return frame.scaled(static_cast<unsigned>(factor));
@@ -285,8 +290,7 @@ PixelCanvas sheetFrame(const PixelCanvas& sheet, int frameWidth, int frameHeight
 
 PixelCanvas makeStartScreen() {
     PixelCanvas screen = cryptScene().scaled(pixel);
-    const PixelCanvas title =
-        pixelWord("VESPERKIN", 30, 5, palette::hexBright, palette::blood);
+    const PixelCanvas title = pixelWord("VESPERKIN", 30, 5, palette::hexBright, palette::blood);
     screen.paste(title, (1920 - static_cast<int>(title.width())) / 2, 24);
     write(screen, "Two hunters. One crypt. A night full of bats.", 960, 936, 40, textColour, 0,
           Lettering::serifBold);
@@ -296,7 +300,8 @@ PixelCanvas makeStartScreen() {
 
 PixelCanvas makeCreditsScreen() {
     PixelCanvas screen = dimmedScene(0.55f);
-    const PixelCanvas title = pixelWord("Credits", 24, 5, palette::candleFlame, palette::candleEdge);
+    const PixelCanvas title =
+        pixelWord("Credits", 24, 5, palette::candleFlame, palette::candleEdge);
     screen.paste(title, (1920 - static_cast<int>(title.width())) / 2, 40);
     panel(screen, 360, 250, 1200, 720);
     int y = 300;
@@ -360,14 +365,10 @@ PixelCanvas makeInfoScreen() {
     panel(screen, 980, 190, 860, 760);
     write(screen, "How to score", 1410, 220, 48, palette::candleFlame, 0, Lettering::serifBold);
     const char* const rules[] = {
-        "Strike a bat with a knife:",
-        "it flies on with the knife.",
-        "Carry it into the Bird Wall,",
-        "the wall of skulls, to score.",
-        "A knife's first bat is worth 1,",
-        "its second 2, its third 3 ...",
-        "Through the pentagram on the way:",
-        "three times the points!",
+        "Strike a bat with a knife:",        "it flies on with the knife.",
+        "Carry it into the Bird Wall,",      "the wall of skulls, to score.",
+        "A knife's first bat is worth 1,",   "its second 2, its third 3 ...",
+        "Through the pentagram on the way:", "three times the points!",
         "120 seconds. Most points wins.",
     };
     y = 310;
@@ -408,7 +409,8 @@ PixelCanvas makeTitle() {
     for (int y = 0; y < 230; ++y) {
         for (int x = 0; x < 560; ++x) {
             sf::Color c = title.get(x, y);
-            c.a = static_cast<sf::Uint8>(c.a * std::min(1.f, (229 - y) / 60.f) * std::min(1.f, y / 60.f));
+            c.a = static_cast<sf::Uint8>(c.a * std::min(1.f, (229 - y) / 60.f) *
+                                         std::min(1.f, y / 60.f));
             title.set(x, y, c);
         }
     }

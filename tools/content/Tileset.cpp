@@ -100,7 +100,9 @@ void wallFace(PixelCanvas& canvas, int ox, int oy, int variant) {
             const int course = y / 4;
             const int shift = course % 2 == 0 ? 0 : 4;
             const bool isJoint = y % 4 == 3 || (x + shift) % 8 == 7;
-            sf::Color colour = isJoint ? joint : mix(brick, brickDark, cellNoise((x + shift) / 8, course, 31 + variant));
+            sf::Color colour =
+                isJoint ? joint
+                        : mix(brick, brickDark, cellNoise((x + shift) / 8, course, 31 + variant));
             if (!isJoint && y % 4 == 0) {
                 colour = mix(colour, highlight, 0.5f);
             }
@@ -357,7 +359,8 @@ PixelCanvas makeCryptTiles() {
         sheet.set(at(tile::wallFaceLeftEnd).x, at(tile::wallFaceLeftEnd).y + y, palette::ink);
         sheet.set(at(tile::wallFaceLeftEnd).x + 1, at(tile::wallFaceLeftEnd).y + y,
                   sf::Color(30, 26, 38));
-        sheet.set(at(tile::wallFaceRightEnd).x + 15, at(tile::wallFaceRightEnd).y + y, palette::ink);
+        sheet.set(at(tile::wallFaceRightEnd).x + 15, at(tile::wallFaceRightEnd).y + y,
+                  palette::ink);
         sheet.set(at(tile::wallFaceRightEnd).x + 14, at(tile::wallFaceRightEnd).y + y,
                   sf::Color(30, 26, 38));
     }
@@ -399,7 +402,8 @@ PixelCanvas makeCryptTiles() {
         const sf::Vector2i p = at(tile::pillarShadow);
         for (int y = 0; y < 8; ++y) {
             for (int x = 2; x < 14; ++x) {
-                sheet.set(p.x + x, p.y + y, sf::Color(8, 6, 14, static_cast<sf::Uint8>(150 - 18 * y)));
+                sheet.set(p.x + x, p.y + y,
+                          sf::Color(8, 6, 14, static_cast<sf::Uint8>(150 - 18 * y)));
             }
         }
     }
