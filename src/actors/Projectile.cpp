@@ -56,8 +56,9 @@ Projectile::~Projectile() {
     if (Player* player = thrower.get()) {
         player->score += points;
     }
-    // The match screen shows the "+points" popup for the thrower at
-    // hitPosition from here, while it is the current screen.
+    // The match's "+points" popup for the thrower at hitPosition belongs
+    // here; it comes with GameState and shows only while the match is the
+    // current screen.
 }
 
 void Projectile::attach(GameObject& owner) {
@@ -117,8 +118,9 @@ void Projectile::onCollision(Collider& other) {
     if (hit.getComponent<NoPointWall>() != nullptr) {
         endAt(circlePosition());
     }
-    // A bird the knife touches is checked here, with the birds: it takes the
-    // next point value (nextHit) and this knife's velocity.
+    // The bird check belongs here, between the walls and the player; it comes
+    // with Bird: a touched bird takes nextHit as its point value and this
+    // knife's velocity.
     if (hit.getComponent<Player>() != nullptr) {
         if (auto* playerBody = hit.getComponent<RigidBody>()) {
             playerBody->addForce(direction * shoveForce);
