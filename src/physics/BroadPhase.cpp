@@ -103,14 +103,12 @@ bool convexEnough(const geometry::Vertices& vertices, const geometry::Vertices& 
 
 }  // namespace
 
-BroadPhase::Kind BroadPhase::kindOf(const Collider& collider) {
-    const std::type_info& type = typeid(collider);
+BroadPhase::Kind BroadPhase::kindOf(const std::type_info& type) {
     if (type == typeid(BoxCollider)) {
         return Kind::Box;
     }
     if (type == typeid(CircleCollider)) {
-        // The polygon test reads the owner's position.
-        return collider.gameObject != nullptr ? Kind::Circle : Kind::Other;
+        return Kind::Circle;
     }
     if (type == typeid(PolygonCollider)) {
         return Kind::Polygon;
@@ -185,7 +183,16 @@ void BroadPhase::take(Slot& slot) {
 }
 
 bool BroadPhase::refresh(Slot& slot, Collider* collider) {
-    const Kind kind = kindOf(*collider);
+    const std::type_info& type = typeid(*collider);
+    if (&type != slot.type) {
+        slot.type = &type;
+        slot.typeKind = kindOf(type);
+    }
+    Kind kind = slot.typeKind;
+    // The polygon test reads a circle's owner position.
+    if (kind == Kind::Circle && collider->gameObject == nullptr) {
+        kind = Kind::Other;
+    }
     const Kind oldKind = slot.kind;
     const bool oldBounded = slot.bounded;
     const bool same = slot.collider == collider && oldKind == kind && matches(slot);
@@ -365,7 +372,7 @@ bool BroadPhase::unchangedFrom(const std::vector<Collider*>& colliders, std::siz
     }
     for (std::size_t i = from; i < slots_.size(); ++i) {
         const Slot& slot = slots_[i];
-        if (colliders[i] != slot.collider || kindOf(*slot.collider) != slot.kind ||
+        if (colliders[i] != slot.collider || &typeid(*slot.collider) != slot.type ||
             !matches(slot)) {
             return false;
         }

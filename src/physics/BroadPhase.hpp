@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "physics/ShapeSnapshot.hpp"
@@ -59,6 +60,10 @@ private:
 
     struct Slot {
         Collider* collider = nullptr;
+        // The collider's class, and the kind it gives; a class seen before
+        // needs no lookup.
+        const std::type_info* type = nullptr;
+        Kind typeKind = Kind::Other;
         Kind kind = Kind::Other;
         // False: no bounds, the collider meets every other one.
         bool bounded = false;
@@ -78,7 +83,7 @@ private:
         std::uint8_t kind;
     };
 
-    static Kind kindOf(const Collider& collider);
+    static Kind kindOf(const std::type_info& type);
     static bool matches(const Slot& slot);
     static void take(Slot& slot);
     // Brings the slot up to date; true when its kind or boundedness changed.

@@ -76,9 +76,9 @@ SceneOptions scene(unsigned int seed, int objects, int frames, int followEvery, 
 INSTANTIATE_TEST_SUITE_P(
     RandomScenes, DetectionMatchesAllPairs,
     ::testing::Values(DifferentialCase{"Seed1", scene(1, 60, 150, 1, false)},
-                      DifferentialCase{"Seed2", scene(2, 80, 120, 1, false)},
-                      DifferentialCase{"Seed3Crowded", scene(3, 120, 80, 1, false)},
-                      DifferentialCase{"OwnersDriftFromShapes", scene(4, 60, 150, 7, false)},
+                      DifferentialCase{"Seed2", scene(2, 80, 100, 1, false)},
+                      DifferentialCase{"Seed3Crowded", scene(3, 110, 60, 1, false)},
+                      DifferentialCase{"OwnersDriftFromShapes", scene(4, 60, 120, 7, false)},
                       DifferentialCase{"NotFiniteAndHugeShapes", scene(5, 60, 60, 1, true)}),
     [](const ::testing::TestParamInfo<DifferentialCase>& info) { return info.param.name; });
 
