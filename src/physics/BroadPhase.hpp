@@ -18,8 +18,9 @@ class Collider;
 // Each shape gets bounds that enclose everything its tests can reach, widened
 // beyond the rounding of those tests; pairs whose bounds meet are found by
 // sweeping them sorted along x. Colliders of any class other than the three
-// shapes, non-convex or degenerate polygons and shapes with coordinates that
-// are not finite (or beyond 2^60) get no bounds and meet every other collider.
+// shapes, circles without an owner, non-convex or degenerate polygons and
+// shapes with coordinates that are not finite (or beyond 2^60) get no bounds
+// and meet every other collider.
 class BroadPhase {
 public:
     // Collider indices, ascending.
