@@ -3,6 +3,7 @@
 #include "physics/CircleCollider.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PolygonCollider.hpp"
+#include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
 
 void BoxCollider::start() {
@@ -15,24 +16,19 @@ void BoxCollider::start() {
 }
 
 bool BoxCollider::testCollision(Collider& other, CollisionInfo& info) {
+    ShapeSnapshot otherShape;
     if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
-        return testBox(box->rectangle(), info);
+        otherShape.take(*box);
+    } else if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
+        otherShape.take(*circle);
+    } else if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
+        otherShape.take(*polygon);
+    } else {
+        return false;
     }
-    if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
-        if (!testCircle(*circle, info)) {
-            return false;
-        }
-        narrowphase::orient(centroid(), circle->gameObject->getPosition(), info);
-        return true;
-    }
-    if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
-        if (!polygon->testSat(worldVertices(), geometry::boxAxes(), info)) {
-            return false;
-        }
-        narrowphase::orient(centroid(), polygon->centroid(), info);
-        return true;
-    }
-    return false;
+    ShapeSnapshot self;
+    self.take(*this);
+    return narrowphase::testShapes(self, otherShape, info);
 }
 
 bool BoxCollider::testBox(const sf::FloatRect& other, CollisionInfo& info) const {
@@ -52,5 +48,5 @@ geometry::Vertices BoxCollider::worldVertices() const {
 }
 
 sf::Vector2f BoxCollider::centroid() const {
-    return geometry::centroid(worldVertices());
+    return geometry::centroid(geometry::boxCorners(rectangle()));
 }

@@ -3,6 +3,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PolygonCollider.hpp"
+#include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
 
 CircleCollider::CircleCollider() : sf::CircleShape(0.f, 30) {}
@@ -19,23 +20,17 @@ void CircleCollider::start() {
 }
 
 bool CircleCollider::testCollision(Collider& other, CollisionInfo& info) {
+    ShapeSnapshot otherShape;
     if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
-        if (!box->testCircle(*this, info)) {
-            return false;
-        }
-        narrowphase::orient(gameObject->getPosition(), box->centroid(), info);
-        return true;
+        otherShape.take(*box);
+    } else if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
+        otherShape.take(*circle);
+    } else if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
+        otherShape.take(*polygon);
+    } else {
+        return false;
     }
-    if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
-        return narrowphase::circleCircle(getPosition(), getRadius(), circle->getPosition(),
-                                         circle->getRadius(), info);
-    }
-    if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
-        if (!polygon->testCircle(*this, info)) {
-            return false;
-        }
-        narrowphase::orient(gameObject->getPosition(), polygon->centroid(), info);
-        return true;
-    }
-    return false;
+    ShapeSnapshot self;
+    self.take(*this);
+    return narrowphase::testShapes(self, otherShape, info);
 }

@@ -5,10 +5,15 @@
 
 namespace geometry {
 
-Vertices boxVertices(const sf::FloatRect& box) {
+BoxCorners boxCorners(const sf::FloatRect& box) {
     const sf::Vector2f p(box.left, box.top);
     return {p, p + sf::Vector2f(box.width, 0.f), p + sf::Vector2f(box.width, box.height),
             p + sf::Vector2f(0.f, box.height)};
+}
+
+Vertices boxVertices(const sf::FloatRect& box) {
+    const BoxCorners corners = boxCorners(box);
+    return Vertices(corners.begin(), corners.end());
 }
 
 const Vertices& boxAxes() {
@@ -16,8 +21,14 @@ const Vertices& boxAxes() {
     return axes;
 }
 
-Vertices edgeNormals(const Vertices& vertices) {
+Vertices edgeNormals(VertexSpan vertices) {
     Vertices normals;
+    edgeNormals(vertices, normals);
+    return normals;
+}
+
+void edgeNormals(VertexSpan vertices, Vertices& normals) {
+    normals.clear();
     normals.reserve(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const sf::Vector2f e = vertices[(i + 1) % vertices.size()] - vertices[i];
@@ -27,10 +38,9 @@ Vertices edgeNormals(const Vertices& vertices) {
         }
         normals.push_back(sf::Vector2f(-e.y, e.x) / length);
     }
-    return normals;
 }
 
-sf::Vector2f centroid(const Vertices& vertices) {
+sf::Vector2f centroid(VertexSpan vertices) {
     if (vertices.empty()) {
         return sf::Vector2f(0.f, 0.f);
     }
@@ -42,9 +52,9 @@ sf::Vector2f centroid(const Vertices& vertices) {
     return sf::Vector2f(sum.x / count, sum.y / count);
 }
 
-Interval project(const Vertices& vertices, sf::Vector2f axis) {
+Interval project(VertexSpan vertices, sf::Vector2f axis) {
     Interval interval;
-    interval.min = interval.max = dot(vertices.front(), axis);
+    interval.min = interval.max = dot(vertices[0], axis);
     for (std::size_t i = 1; i < vertices.size(); ++i) {
         const float p = dot(vertices[i], axis);
         interval.min = std::min(interval.min, p);

@@ -2,12 +2,36 @@
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 // Plain single-precision geometry shared by the shape tests.
 namespace geometry {
 
 using Vertices = std::vector<sf::Vector2f>;
+// A box's four corners in the order of boxVertices.
+using BoxCorners = std::array<sf::Vector2f, 4>;
+
+// A read-only view of consecutive points or axes, so that the shape tests can
+// read a box's fixed corners and a polygon's reused buffers alike.
+class VertexSpan {
+public:
+    VertexSpan() = default;
+    VertexSpan(const sf::Vector2f* data, std::size_t size) : data_(data), size_(size) {}
+    VertexSpan(const Vertices& vertices) : data_(vertices.data()), size_(vertices.size()) {}
+    VertexSpan(const BoxCorners& corners) : data_(corners.data()), size_(corners.size()) {}
+
+    const sf::Vector2f* begin() const { return data_; }
+    const sf::Vector2f* end() const { return data_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const sf::Vector2f& operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    const sf::Vector2f* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 // The smallest and largest projection of a shape on an axis.
 struct Interval {
@@ -23,17 +47,20 @@ inline float dot(sf::Vector2f a, sf::Vector2f b) {
 }
 
 // Clockwise on screen from the top left corner: p, p + (w, 0), p + (w, h), p + (0, h).
+BoxCorners boxCorners(const sf::FloatRect& box);
 Vertices boxVertices(const sf::FloatRect& box);
 // (1, 0), (0, 1), (-1, 0), (0, -1), in this order.
 const Vertices& boxAxes();
 // One unit axis (-e.y, e.x) / |e| per edge e = v[i + 1] - v[i], in vertex
 // order; an edge of length 0 has no direction and gives no axis.
-Vertices edgeNormals(const Vertices& vertices);
+Vertices edgeNormals(VertexSpan vertices);
+// The same axes written into `normals`, whose capacity is kept.
+void edgeNormals(VertexSpan vertices, Vertices& normals);
 // The mean of the vertices: the x values summed then divided by the count,
 // likewise y; (0, 0) for no vertices.
-sf::Vector2f centroid(const Vertices& vertices);
+sf::Vector2f centroid(VertexSpan vertices);
 // Needs at least one vertex.
-Interval project(const Vertices& vertices, sf::Vector2f axis);
+Interval project(VertexSpan vertices, sf::Vector2f axis);
 // max(min(a.max, b.max) - max(a.min, b.min), 0): the length shared by both.
 float intervalOverlap(Interval a, Interval b);
 

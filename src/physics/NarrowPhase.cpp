@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "physics/ShapeSnapshot.hpp"
+
 namespace narrowphase {
 
 using geometry::Interval;
-using geometry::Vertices;
+using geometry::VertexSpan;
 
 namespace {
 
@@ -120,14 +122,14 @@ bool circleCircle(sf::Vector2f selfPosition, float selfRadius, sf::Vector2f othe
     return false;
 }
 
-bool separatingAxes(const Vertices& a, const Vertices& axesA, const Vertices& b,
-                    const Vertices& axesB, CollisionInfo& info) {
+bool separatingAxes(VertexSpan a, VertexSpan axesA, VertexSpan b, VertexSpan axesB,
+                    CollisionInfo& info) {
     if (a.empty() || b.empty()) {
         return false;
     }
     AxisSearch search;
-    for (const Vertices* axes : {&axesA, &axesB}) {
-        for (const sf::Vector2f& axis : *axes) {
+    for (const VertexSpan& axes : {axesA, axesB}) {
+        for (const sf::Vector2f& axis : axes) {
             const float overlap =
                 geometry::intervalOverlap(geometry::project(a, axis), geometry::project(b, axis));
             if (!search.take(overlap, axis)) {
@@ -138,7 +140,7 @@ bool separatingAxes(const Vertices& a, const Vertices& axesA, const Vertices& b,
     return search.finish(info);
 }
 
-int nearestVertex(const Vertices& vertices, sf::Vector2f point) {
+int nearestVertex(VertexSpan vertices, sf::Vector2f point) {
     float nearest = geometry::farAway;
     int found = -1;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -155,26 +157,29 @@ int nearestVertex(const Vertices& vertices, sf::Vector2f point) {
     return found;
 }
 
-bool polygonCircle(const Vertices& polygon, const Vertices& axes, sf::Vector2f centre, float radius,
+bool polygonCircle(VertexSpan polygon, VertexSpan axes, sf::Vector2f centre, float radius,
                    CollisionInfo& info) {
     if (polygon.empty()) {
         return false;
     }
-    Vertices allAxes = axes;
+    AxisSearch search;
+    const auto take = [&](sf::Vector2f axis) {
+        const Interval polygonSpan = geometry::project(polygon, axis);
+        const float s = geometry::dot(centre, axis);
+        const Interval circleSpan{s - radius, s + radius};
+        return search.take(geometry::intervalOverlap(polygonSpan, circleSpan), axis);
+    };
+    for (const sf::Vector2f& axis : axes) {
+        if (!take(axis)) {
+            return false;
+        }
+    }
+    // Last, the axis from the centre toward the nearest vertex.
     const int nearest = nearestVertex(polygon, centre);
     if (nearest >= 0) {
         const sf::Vector2f e = polygon[static_cast<std::size_t>(nearest)] - centre;
         const float length = std::sqrt(e.x * e.x + e.y * e.y);
-        if (length != 0.f) {
-            allAxes.push_back(e / length);
-        }
-    }
-    AxisSearch search;
-    for (const sf::Vector2f& axis : allAxes) {
-        const Interval polygonSpan = geometry::project(polygon, axis);
-        const float s = geometry::dot(centre, axis);
-        const Interval circleSpan{s - radius, s + radius};
-        if (!search.take(geometry::intervalOverlap(polygonSpan, circleSpan), axis)) {
+        if (length != 0.f && !take(e / length)) {
             return false;
         }
     }
@@ -186,6 +191,71 @@ void orient(sf::Vector2f selfPoint, sf::Vector2f otherPoint, CollisionInfo& info
     if (geometry::dot(d, info.normal) >= 0.f) {
         info.normal = -info.normal;
     }
+}
+
+bool testShapes(const ShapeSnapshot& self, const ShapeSnapshot& other, CollisionInfo& info) {
+    using Kind = ShapeSnapshot::Kind;
+    switch (self.kind) {
+        case Kind::Box:
+            switch (other.kind) {
+                case Kind::Box:
+                    return boxBox(self.rectangle, other.rectangle, info);
+                case Kind::Circle:
+                    if (!boxCircle(self.rectangle, other.circlePosition, other.radius, info)) {
+                        return false;
+                    }
+                    orient(self.centroid, other.ownerPosition, info);
+                    return true;
+                case Kind::Polygon:
+                    if (!separatingAxes(other.vertices, other.axes, self.corners,
+                                        geometry::boxAxes(), info)) {
+                        return false;
+                    }
+                    orient(self.centroid, other.centroid, info);
+                    return true;
+            }
+            break;
+        case Kind::Circle:
+            switch (other.kind) {
+                case Kind::Box:
+                    if (!boxCircle(other.rectangle, self.circlePosition, self.radius, info)) {
+                        return false;
+                    }
+                    orient(self.ownerPosition, other.centroid, info);
+                    return true;
+                case Kind::Circle:
+                    return circleCircle(self.circlePosition, self.radius, other.circlePosition,
+                                        other.radius, info);
+                case Kind::Polygon:
+                    if (!polygonCircle(other.vertices, other.axes, self.ownerPosition, self.radius,
+                                       info)) {
+                        return false;
+                    }
+                    orient(self.ownerPosition, other.centroid, info);
+                    return true;
+            }
+            break;
+        case Kind::Polygon:
+            switch (other.kind) {
+                case Kind::Polygon:
+                case Kind::Box:
+                    if (!separatingAxes(self.vertices, self.axes, other.outline(),
+                                        other.outlineAxes(), info)) {
+                        return false;
+                    }
+                    orient(self.centroid, other.centroid, info);
+                    return true;
+                case Kind::Circle:
+                    if (!polygonCircle(self.vertices, self.axes, other.ownerPosition, other.radius,
+                                       info)) {
+                        return false;
+                    }
+                    orient(self.centroid, other.circlePosition, info);
+                    return true;
+            }
+            break;
+    }
+    return false;
 }
 
 }  // namespace narrowphase

@@ -6,6 +6,8 @@
 #include "physics/CollisionInfo.hpp"
 #include "physics/Geometry.hpp"
 
+struct ShapeSnapshot;
+
 // The shape tests over plain geometry. Each returns true on an overlap and
 // then writes the info, unless its comment says otherwise; on false the info
 // is left as it was.
@@ -32,22 +34,26 @@ bool circleCircle(sf::Vector2f selfPosition, float selfRadius, sf::Vector2f othe
 // Separating axes: the axes of a, then those of b, in order. The normal is
 // the first axis of least overlap, pointing whichever way its edge gives.
 // Shapes without vertices or without a single usable axis never collide.
-bool separatingAxes(const geometry::Vertices& a, const geometry::Vertices& axesA,
-                    const geometry::Vertices& b, const geometry::Vertices& axesB,
-                    CollisionInfo& info);
+bool separatingAxes(geometry::VertexSpan a, geometry::VertexSpan axesA, geometry::VertexSpan b,
+                    geometry::VertexSpan axesB, CollisionInfo& info);
 
 // The index of the vertex nearest to the point (the first of equally near
 // ones), or -1 when none is nearer than geometry::farAway.
-int nearestVertex(const geometry::Vertices& vertices, sf::Vector2f point);
+int nearestVertex(geometry::VertexSpan vertices, sf::Vector2f point);
 
 // A convex polygon against a circle around centre: the polygon's axes plus
 // the axis from the centre toward the nearest vertex. A centre exactly on
 // that vertex gives that axis no direction, so it is left out.
-bool polygonCircle(const geometry::Vertices& polygon, const geometry::Vertices& axes,
-                   sf::Vector2f centre, float radius, CollisionInfo& info);
+bool polygonCircle(geometry::VertexSpan polygon, geometry::VertexSpan axes, sf::Vector2f centre,
+                   float radius, CollisionInfo& info);
 
 // Turns the normal of a mixed pair so that it points from self's reference
 // point toward the other's: negated when (self - other) . normal >= 0.
 void orient(sf::Vector2f selfPoint, sf::Vector2f otherPoint, CollisionInfo& info);
+
+// The test of self against other, picked by their kinds, with the normal
+// turned to point from self toward the other: the whole of a collider's
+// testCollision once both shapes are read.
+bool testShapes(const ShapeSnapshot& self, const ShapeSnapshot& other, CollisionInfo& info);
 
 }  // namespace narrowphase

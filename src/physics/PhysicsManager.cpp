@@ -5,6 +5,7 @@
 #include "physics/Collider.hpp"
 #include "physics/CollisionInfo.hpp"
 #include "physics/Geometry.hpp"
+#include "physics/NarrowPhase.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/GameObject.hpp"
 
@@ -75,34 +76,60 @@ void PhysicsManager::removeBody(RigidBody* body) {
 }
 
 void PhysicsManager::detectContacts() {
-    // The size is read again before every pair: a collider registered by an
-    // observer takes part in the same pass.
-    for (std::size_t i = 0; i + 1 < colliders.size(); ++i) {
-        for (std::size_t j = i + 1; j < colliders.size(); ++j) {
-            testPair(*colliders[i], *colliders[j]);
+    broadPhase_.build(colliders);
+    std::size_t i = 0;
+    std::size_t next = 0;  // position in the partners of i
+    while (i < broadPhase_.size()) {
+        const BroadPhase::Partners partners = broadPhase_.partners(i);
+        if (next == partners.size()) {
+            ++i;
+            next = 0;
+            continue;
+        }
+        const std::size_t j = partners.begin[next++];
+        if (testPair(i, j) && !broadPhase_.unchangedFrom(colliders, i)) {
+            // Something was registered, removed or moved: pairs before (i, j)
+            // are done, the rest are found again on the scene as it is now.
+            broadPhase_.build(colliders);
+            if (i < broadPhase_.size()) {
+                next = broadPhase_.partnersAfter(i, j);
+            }
         }
     }
 }
 
-void PhysicsManager::testPair(Collider& a, Collider& b) {
+bool PhysicsManager::testPair(std::size_t i, std::size_t j) {
+    Collider& a = *colliders[i];
+    Collider& b = *colliders[j];
     RigidBody* bodyA = a.body;
     RigidBody* bodyB = b.body;
     // A collider without a body has not started yet: it cannot collide.
     if (bodyA == nullptr || bodyB == nullptr || bodyA == bodyB) {
-        return;
+        return false;
     }
     if (ignoresEachOther(*bodyA, *bodyB)) {
-        return;
+        return false;
+    }
+    const ShapeSnapshot* shapeA = broadPhase_.shape(i);
+    const ShapeSnapshot* shapeB = broadPhase_.shape(j);
+    const bool plainShapes = shapeA != nullptr && shapeB != nullptr;
+    const bool observed = !bodyA->observers.empty() || !bodyB->observers.empty();
+    // Nobody to tell and no contact to record: the test could change nothing.
+    if (plainShapes && !observed && !(a.hasPhysics && b.hasPhysics)) {
+        return false;
     }
     CollisionInfo info;
-    if (!a.testCollision(b, info)) {
-        return;
+    const bool overlap =
+        plainShapes ? narrowphase::testShapes(*shapeA, *shapeB, info) : a.testCollision(b, info);
+    if (!overlap) {
+        return !plainShapes;
     }
     notify(*bodyA, b);
     notify(*bodyB, a);
     if (a.hasPhysics && b.hasPhysics) {
         contacts.push_back(Contact{bodyA, bodyB, info.normal, info.depth});
     }
+    return observed || !plainShapes;
 }
 
 void PhysicsManager::resolveContacts() {
@@ -159,6 +186,7 @@ void PhysicsManager::integrate(RigidBody& body) const {
 }
 
 void PhysicsManager::reset() {
+    broadPhase_.clear();
     colliders.clear();
     bodies.clear();
     contacts.clear();

@@ -3,6 +3,7 @@
 #include <SFML/System/Time.hpp>
 #include <vector>
 
+#include "physics/BroadPhase.hpp"
 #include "physics/Contact.hpp"
 
 class Collider;
@@ -10,7 +11,9 @@ class RigidBody;
 
 // Keeps the registered colliders and the enabled bodies and advances them in
 // fixed steps: detectContacts, resolveContacts, (the components' fixed
-// updates), integrate. No broad phase: every pair is tested every step.
+// updates), integrate. Detection gives the same results, in the same order,
+// as testing every pair i < j of the collider list; a broad phase leaves out
+// the pairs that cannot overlap.
 class PhysicsManager {
 public:
     static PhysicsManager& instance();
@@ -22,7 +25,9 @@ public:
     // Erases the first entry, keeping the order; an unknown body is left alone.
     void removeBody(RigidBody* body);
 
-    // Tests every pair, notifies the observers and records the solid overlaps.
+    // Tests the pairs in list order, notifies the observers and records the
+    // solid overlaps. A collider registered or reshaped by an observer takes
+    // part in the rest of the same pass.
     void detectContacts();
     // Applies an impulse and a position correction per contact, then forgets them.
     void resolveContacts();
@@ -42,7 +47,12 @@ public:
 private:
     PhysicsManager() = default;
 
-    void testPair(Collider& a, Collider& b);
+    // Tests the pair of colliders i < j; true when code outside the physics
+    // ran (an observer, or the test of a collider class of its own), which
+    // may have changed the colliders.
+    bool testPair(std::size_t i, std::size_t j);
     static void resolve(const Contact& contact);
+
+    BroadPhase broadPhase_;
     void integrate(RigidBody& body) const;
 };

@@ -3,6 +3,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/NarrowPhase.hpp"
+#include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
 
 void PolygonCollider::start() {
@@ -14,28 +15,19 @@ void PolygonCollider::start() {
 }
 
 bool PolygonCollider::testCollision(Collider& other, CollisionInfo& info) {
+    ShapeSnapshot otherShape;
     if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
-        if (!testSat(polygon->worldVertices(), polygon->edgeNormals(), info)) {
-            return false;
-        }
-        narrowphase::orient(centroid(), polygon->centroid(), info);
-        return true;
+        otherShape.take(*polygon);
+    } else if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
+        otherShape.take(*circle);
+    } else if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
+        otherShape.take(*box);
+    } else {
+        return false;
     }
-    if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
-        if (!testCircle(*circle, info)) {
-            return false;
-        }
-        narrowphase::orient(centroid(), circle->getPosition(), info);
-        return true;
-    }
-    if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
-        if (!testSat(box->worldVertices(), geometry::boxAxes(), info)) {
-            return false;
-        }
-        narrowphase::orient(centroid(), box->centroid(), info);
-        return true;
-    }
-    return false;
+    ShapeSnapshot self;
+    self.take(*this);
+    return narrowphase::testShapes(self, otherShape, info);
 }
 
 bool PolygonCollider::testSat(const geometry::Vertices& otherVertices,
@@ -51,11 +43,17 @@ bool PolygonCollider::testCircle(const CircleCollider& circle, CollisionInfo& in
 
 geometry::Vertices PolygonCollider::worldVertices() const {
     geometry::Vertices vertices;
-    vertices.reserve(getPointCount());
-    for (std::size_t i = 0; i < getPointCount(); ++i) {
-        vertices.push_back(getPoint(i) + getPosition());
-    }
+    worldVertices(vertices);
     return vertices;
+}
+
+void PolygonCollider::worldVertices(geometry::Vertices& vertices) const {
+    const std::size_t count = getPointCount();
+    const sf::Vector2f position = getPosition();
+    vertices.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        vertices[i] = getPoint(i) + position;
+    }
 }
 
 geometry::Vertices PolygonCollider::edgeNormals() const {

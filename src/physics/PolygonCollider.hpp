@@ -23,6 +23,8 @@ public:
     bool testCircle(const CircleCollider& circle, CollisionInfo& info) const;
 
     geometry::Vertices worldVertices() const;
+    // The same vertices written into `vertices`, whose capacity is kept.
+    void worldVertices(geometry::Vertices& vertices) const;
     geometry::Vertices edgeNormals() const;
     sf::Vector2f centroid() const;
 

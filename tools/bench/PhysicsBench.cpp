@@ -175,6 +175,24 @@ void PhysicsStep(benchmark::State& state) {
     clearScene();
 }
 
+// As PhysicsStep, but every shape first follows its owner, as in the first
+// physics step of a frame: no shape keeps its bounds from the step before.
+void PhysicsStepShapesFollow(benchmark::State& state) {
+    Scene scene;
+    scene.build(static_cast<int>(state.range(0)));
+    PhysicsManager& physics = PhysicsManager::instance();
+    for (auto _ : state) {
+        for (Collider* collider : physics.colliders) {
+            collider->update(sf::Time::Zero);
+        }
+        physics.detectContacts();
+        physics.resolveContacts();
+        physics.integrate();
+    }
+    reportPairs(state);
+    clearScene();
+}
+
 void DetectContacts(benchmark::State& state) {
     Scene scene;
     scene.build(static_cast<int>(state.range(0)));
@@ -189,6 +207,7 @@ void DetectContacts(benchmark::State& state) {
 }
 
 BENCHMARK(PhysicsStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepShapesFollow)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DetectContacts)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
