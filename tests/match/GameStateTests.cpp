@@ -33,6 +33,13 @@ protected:
         match.frame();
     }
     GameObject* pentagram() { return MatchWorld::object("Pentagram"); }
+    // Seconds of play when the hidden pentagram first shows.
+    float playUntilThePentagramShows() {
+        while (pentagram() != nullptr && !pentagram()->active && game().matchTimeLeft > 100.f) {
+            match.frame();
+        }
+        return 120.f - game().matchTimeLeft;
+    }
 
     MatchWorld match;
 };
@@ -285,15 +292,13 @@ TEST_F(GameStateTest, ABirdSpawnedInTheFrameThatEndsTheMatchStaysOutOfTheEndScre
 
 TEST_F(GameStateTest, AtTenSecondsThePentagramShowsUpAtPointFourNotThree) {
     match.startMatch();
-    match.playFor(9.9f);
-    ASSERT_NE(pentagram(), nullptr);
-    EXPECT_FALSE(pentagram()->active) << "hidden before its first route";
+    const float shownAt = playUntilThePentagramShows();
 
-    match.playFor(0.1f + frameTime.asSeconds());
-
-    EXPECT_TRUE(pentagram()->active);
-    EXPECT_LT(distance(pentagram()->getPosition(), pointFour), 2.f);
-    EXPECT_GT(distance(pentagram()->getPosition(), pointThree), 100.f);
+    EXPECT_GE(shownAt, 10.f - 1e-3f);
+    EXPECT_LT(shownAt, 10.f + frameTime.asSeconds() + 1e-3f);
+    // Placed on point 4, then carried one frame toward point 5 at 50 px/s.
+    EXPECT_LT(distance(pentagram()->getPosition(), pointFour), 1.f);
+    EXPECT_GT(distance(pentagram()->getPosition(), pointThree), 299.f);
 }
 
 TEST_F(GameStateTest, RouteTimersOfAnEndedMatchLeaveTheNextMatchAlone) {
@@ -303,13 +308,11 @@ TEST_F(GameStateTest, RouteTimersOfAnEndedMatchLeaveTheNextMatchAlone) {
     match.frames(3);
 
     match.startMatch();
-    match.playFor(6.f);
-    ASSERT_NE(pentagram(), nullptr);
-    EXPECT_FALSE(pentagram()->active) << "the first match's 10 s routes have fallen due";
+    const float shownAt = playUntilThePentagramShows();
 
-    match.playFor(4.1f);
-    EXPECT_TRUE(pentagram()->active) << "this match's own routes at its 10 s";
-    EXPECT_LT(distance(pentagram()->getPosition(), pointFour), 5.f);
+    EXPECT_GE(shownAt, 10.f - 1e-3f) << "the first match's routes fell due at about 5 s";
+    EXPECT_LT(shownAt, 10.f + frameTime.asSeconds() + 1e-3f);
+    EXPECT_LT(distance(pentagram()->getPosition(), pointFour), 1.f);
 }
 
 TEST_F(GameStateTest, RouteTimersDoNothingOnAnotherScreen) {

@@ -59,6 +59,7 @@ TEST_F(MatchScoringTest, ADeliveredBirdShowsItsSplatterForOneSecondThenIsGone) {
     Bird* bird = spawnBird();
     ASSERT_NE(bird, nullptr);
     bird->hit = true;
+    bird->throwOrigin = bird->gameObject->getPosition();
     bird->onCollision(birdWall());
 
     match.frames(59);
@@ -72,6 +73,7 @@ TEST_F(MatchScoringTest, ADeliveredBirdShowsItsSplatterForOneSecondThenIsGone) {
 TEST_F(MatchScoringTest, ARemovalTimerOfAnEndedMatchLeavesTheNextMatchsBirdOfTheSameNameAlone) {
     Bird* bird = spawnBird();
     bird->hit = true;
+    bird->throwOrigin = bird->gameObject->getPosition();
     bird->onCollision(birdWall());
     game().matchTimeLeft = -1.f;
     match.frame();

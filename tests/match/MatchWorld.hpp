@@ -11,6 +11,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/EndState.hpp"
+#include "support/ScriptedState.hpp"
 #include "support/TestWorld.hpp"
 
 // The game started on a small window with both pads plugged in, its match
@@ -33,6 +34,11 @@ public:
         world.pads.connect(1, sonyVendor);
         application = world.startApplication();
         game().levelPath = fixture("arena.tmx");
+        // A neutral screen stands in for the menu; its first frame starts the
+        // frame clock, so every frame of the match has its full length.
+        states().addState("bench", std::make_unique<ScriptedState>("bench", log));
+        states().switchState("bench");
+        frame();
     }
 
     GameState& game() { return static_cast<GameState&>(*states().getState("game")); }
@@ -63,6 +69,7 @@ public:
         return found != nullptr ? found->getComponent<Player>() : nullptr;
     }
 
+    CallLog log;
     TestWorld world;
     std::unique_ptr<Application> application;
 };
