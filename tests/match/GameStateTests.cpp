@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -8,7 +9,10 @@
 
 #include "actors/Bird.hpp"
 #include "core/InputManager.hpp"
+#include "core/TimerManager.hpp"
 #include "match/MatchWorld.hpp"
+#include "physics/RigidBody.hpp"
+#include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "ui/Label.hpp"
 
@@ -71,6 +75,31 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     EXPECT_EQ(first.duration, sf::seconds(1));
     EXPECT_TRUE(first.label->getAutoSize());
     EXPECT_EQ(game().gui.widgetCount(), 5u);
+}
+
+TEST_F(GameStateTest, InitSetsUpTheLevelBodyTheCandlesAndTheFiveRoutesInOrder) {
+    match.startMatch();
+
+    GameObject* map = MatchWorld::object("map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getScale(), sf::Vector2f(3, 3));
+    const RigidBody* body = map->getComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->layer, 1);
+    EXPECT_EQ(std::count(body->ignoredLayers.begin(), body->ignoredLayers.end(), 2), 1);
+
+    std::vector<float> delays;
+    for (const Timer& timer : TimerManager::instance().timers) {
+        delays.push_back(timer.delay.asSeconds());
+    }
+    EXPECT_EQ(delays, (std::vector<float>{30, 60, 70, 10, 10}));
+
+    match.frame();
+    const auto candles = GameObjectManager::instance().findAll("Candle");
+    ASSERT_EQ(candles.size(), 2u);
+    for (GameObject* candle : candles) {
+        EXPECT_NE(candle->getComponent<AnimationComponent>(), nullptr);
+    }
 }
 
 TEST_F(GameStateTest, ClockLabelIsEmptyInTheFirstFrameThenCountsDown) {
@@ -286,6 +315,23 @@ TEST_F(GameStateTest, ABirdSpawnedInTheFrameThatEndsTheMatchStaysOutOfTheEndScre
     EXPECT_EQ(MatchWorld::object("bird0"), nullptr);
     EXPECT_TRUE(GameObjectManager::instance().newObjects.empty());
     EXPECT_EQ(Bird::liveCount, 0);
+    match.frames(3);
+    EXPECT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
+}
+
+TEST_F(GameStateTest, AKnifeThrownInTheFrameBeforeTheEndStaysOutOfTheEndScreen) {
+    match.startMatch();
+    match.playFor(1.f);
+    game().matchTimeLeft = 0.001f;
+    match.world.pads.setAxis(0, MatchWorld::aimY, -100.f);
+    match.world.pads.setButton(0, MatchWorld::throwButton, true);
+    match.frame();
+    ASSERT_EQ(GameObjectManager::instance().newObjects.size(), 1u) << "thrown, not yet joined";
+
+    match.frame();
+
+    ASSERT_EQ(match.states().current, &match.end());
+    EXPECT_EQ(MatchWorld::object("proj"), nullptr);
     match.frames(3);
     EXPECT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
 }
