@@ -278,15 +278,8 @@ void Player::showReticle(sf::Vector2f aim) {
 }
 
 void Player::throwKnife(sf::Vector2f aim) {
-    auto knife = std::make_unique<GameObject>("proj");
-    auto knifeBody = std::make_unique<RigidBody>();
-    if (body != nullptr) {
-        knifeBody->ignoredBodies.push_back(body);
-    }
-    knife->addComponent(std::move(knifeBody));
-    knife->addComponent(
-        std::make_unique<Projectile>(gameObject->getPosition(), unit(aim), handle()));
-    GameObjectManager::instance().add(std::move(knife));
+    GameObjectManager::instance().add(
+        Projectile::createKnife(gameObject->getPosition(), unit(aim), handle(), body));
     SoundManager::instance().playSound("knife");
 }
 

@@ -38,10 +38,21 @@ constexpr double degreesPerRadian = 57.29577951308232;
 Projectile::Projectile(sf::Vector2f origin, sf::Vector2f direction, Handle<Player> thrower)
     : origin(origin), direction(direction), thrower(std::move(thrower)) {}
 
-Projectile::~Projectile() {
-    if (hitPosition == sf::Vector2f(0.f, 0.f) && gameObject != nullptr) {
-        hitPosition = gameObject->getPosition();
+std::unique_ptr<GameObject> Projectile::createKnife(sf::Vector2f origin, sf::Vector2f direction,
+                                                    Handle<Player> thrower,
+                                                    RigidBody* throwerBody) {
+    auto knife = std::make_unique<GameObject>("proj");
+    auto body = std::make_unique<RigidBody>();
+    if (throwerBody != nullptr) {
+        body->ignoredBodies.push_back(throwerBody);
     }
+    knife->addComponent(std::move(body));
+    knife->addComponent(std::make_unique<Projectile>(origin, direction, std::move(thrower)));
+    return knife;
+}
+
+Projectile::~Projectile() {
+    hitPosition = popupPosition();
     // The match clears its scene with the players first: a knife still in the
     // air then has nobody left to credit, and the scores were already read.
     Player* player = thrower.get();
@@ -139,6 +150,13 @@ void Projectile::carry(Bird& bird) {
     bird.knife = handle();
     bird.thrower = thrower;
     bird.throwOrigin = origin;
+}
+
+sf::Vector2f Projectile::popupPosition() const {
+    if (hitPosition != sf::Vector2f(0.f, 0.f) || gameObject == nullptr) {
+        return hitPosition;
+    }
+    return gameObject->getPosition();
 }
 
 sf::Vector2f Projectile::circlePosition() const {

@@ -2,6 +2,7 @@
 
 #include <SFML/System/Time.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <memory>
 
 #include "physics/IRigidBodyObserver.hpp"
 #include "scene/Component.hpp"
@@ -9,6 +10,7 @@
 
 class AnimationComponent;
 class Bird;
+class GameObject;
 class Player;
 class RigidBody;
 
@@ -23,6 +25,11 @@ public:
 
     // direction is a unit vector.
     Projectile(sf::Vector2f origin, sf::Vector2f direction, Handle<Player> thrower);
+    // The "proj" object of a throw: a body that never touches the thrower's
+    // body (which may be null), then the knife. It still has to be added to
+    // the scene.
+    static std::unique_ptr<GameObject> createKnife(sf::Vector2f origin, sf::Vector2f direction,
+                                                   Handle<Player> thrower, RigidBody* throwerBody);
     // Credits the points to the thrower, if it still exists, and shows them
     // as a popup while the match screen is current.
     ~Projectile() override;
@@ -34,6 +41,10 @@ public:
     // Ends the knife once it is out of range.
     void update(sf::Time dt) override;
     void onCollision(Collider& other) override;
+
+    // Where the points popup shows: the hit position, or the knife's own
+    // position when it hit nothing.
+    sf::Vector2f popupPosition() const;
 
     // Null once this knife is destroyed.
     Handle<Projectile> handle() const { return lifeline_.handle(); }
