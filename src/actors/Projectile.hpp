@@ -9,6 +9,7 @@
 #include "scene/Lifeline.hpp"
 
 class AnimationComponent;
+class Bird;
 class GameObject;
 class Player;
 class RigidBody;
@@ -29,7 +30,8 @@ public:
     // the scene.
     static std::unique_ptr<GameObject> createKnife(sf::Vector2f origin, sf::Vector2f direction,
                                                    Handle<Player> thrower, RigidBody* throwerBody);
-    // Credits the points to the thrower, if it still exists.
+    // Credits the points to the thrower, if it still exists, and shows them
+    // as a popup while the match screen is current.
     ~Projectile() override;
 
     // Builds the knife's sprite and its trigger circle.
@@ -68,6 +70,9 @@ public:
 private:
     // The position of the knife's first CircleCollider shape.
     sf::Vector2f circlePosition() const;
+    // The bird takes its point value (first knife only), this knife's
+    // velocity and its credit, and becomes a trigger.
+    void carry(Bird& bird);
     void endAt(sf::Vector2f position);
 
     Lifeline<Projectile> lifeline_{this};

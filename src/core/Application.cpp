@@ -4,9 +4,15 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
+#include "match/GameState.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "screens/CreditsState.hpp"
+#include "screens/EndState.hpp"
+#include "screens/InfoState.hpp"
+#include "screens/IntroState.hpp"
+#include "screens/MenuState.hpp"
 
 Application::Application() : Application([] { return createGameWindow(); }) {}
 
@@ -32,8 +38,13 @@ bool Application::init() {
 }
 
 void Application::registerScreens() {
-    // Screens are registered here, in the order "intro", "menu", "game",
-    // "end", "info", "credits", as each of them is built.
+    StateManager& states = StateManager::instance();
+    states.addState("intro", std::make_unique<IntroState>());
+    states.addState("menu", std::make_unique<MenuState>());
+    states.addState("game", std::make_unique<GameState>());
+    states.addState("end", std::make_unique<EndState>());
+    states.addState("info", std::make_unique<InfoState>());
+    states.addState("credits", std::make_unique<CreditsState>());
 }
 
 void Application::run() {

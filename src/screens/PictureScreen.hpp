@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Puts a full-screen picture from the assets at the window's top left, on
+// the bottom draw layer, as a game object of the given name.
+void showPicture(const std::string& objectName, const std::string& filename);
