@@ -85,6 +85,13 @@ void GameObjectManager::clear() {
     }
 }
 
+void GameObjectManager::discardWaiting() {
+    // Moved out first: a destructor that queues an object cannot disturb the deletion.
+    std::vector<std::unique_ptr<GameObject>> leaving;
+    leaving.swap(newObjects);
+    leaving.clear();
+}
+
 void GameObjectManager::reset() {
     newObjects.clear();
     clear();

@@ -20,6 +20,9 @@ public:
     void update(sf::Time dt);
     // Deletes every live object; objects still waiting to join are kept.
     void clear();
+    // Deletes the objects still waiting to join, so a screen that is left
+    // takes its last frame's new objects with it.
+    void discardWaiting();
     // Deletes everything, waiting objects too (tests and program exit).
     void reset();
 

@@ -155,4 +155,20 @@ TEST_F(GameObjectManagerTest, ClearKeepsObjectsThatHaveNotJoined) {
     EXPECT_EQ(manager.newObjects[0]->name, "pending");
 }
 
+TEST_F(GameObjectManagerTest, DiscardWaitingDeletesOnlyObjectsThatHaveNotJoined) {
+    GameObject* live = spawn("live");
+    manager.update(sf::Time::Zero);
+    spawn("pending");
+    log.clear();
+
+    manager.discardWaiting();
+    manager.update(sf::Time::Zero);
+
+    EXPECT_TRUE(manager.newObjects.empty());
+    ASSERT_EQ(manager.objects.size(), 1u);
+    EXPECT_EQ(manager.objects[0].get(), live);
+    EXPECT_EQ(log, (CallLog{"pending.destroyed", "live.update"}))
+        << "the waiting object never joined, so it was never enabled";
+}
+
 }  // namespace

@@ -1,0 +1,31 @@
+#include "match/MatchRules.hpp"
+
+#include <algorithm>
+
+std::string MatchRules::clockText(float secondsLeft) {
+    const int minutes = static_cast<int>(secondsLeft / 60.f);
+    // C++ keeps the sign of the dividend, so a last fraction below zero reads "0 : 0".
+    const int seconds = static_cast<int>(secondsLeft) % 60;
+    return std::to_string(minutes) + " : " + std::to_string(seconds);
+}
+
+float MatchRules::shrunkSpawnInterval(float interval, float dt) {
+    if (interval > shortestSpawnInterval) {
+        interval -= dt / spawnShrinkPeriod;
+    }
+    return interval;
+}
+
+std::string MatchRules::popupText(int points) {
+    std::string text = "+" + std::to_string(points);
+    if (points > popupExclaimAbove) {
+        text += "!";
+    }
+    return text;
+}
+
+unsigned int MatchRules::popupTextSize(int points) {
+    // Negative points never happen; a size below 0 would wrap, so it stops at 0.
+    const int size = std::min(popupSizePerPoint * points + popupBaseSize, popupMaxSize);
+    return static_cast<unsigned int>(std::max(size, 0));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+// The numbers of a match and the small calculations the match screen shows.
+class MatchRules {
+public:
+    // Seconds of play.
+    static constexpr float matchLength = 120.f;
+    // Seconds between bird spawn attempts at the start of a match.
+    static constexpr float firstSpawnInterval = 3.f;
+    // The interval stops shrinking once it is no longer above this.
+    static constexpr float shortestSpawnInterval = 0.5f;
+    // Seconds of play that take one second off the interval.
+    static constexpr float spawnShrinkPeriod = 40.f;
+    // No bird is spawned while this many are alive.
+    static constexpr int liveBirdCap = 25;
+    // Score labels are centred this many pixels above their player.
+    static constexpr float scoreLabelLift = 80.f;
+    static constexpr float popupSeconds = 1.f;
+    // Popups grow by popupSizePerPoint per point from popupBaseSize up to popupMaxSize.
+    static constexpr int popupBaseSize = 24;
+    static constexpr int popupSizePerPoint = 4;
+    static constexpr int popupMaxSize = 80;
+    // More points than this get an exclamation mark.
+    static constexpr int popupExclaimAbove = 10;
+
+    // "M : S" for the seconds left, both parts truncated toward zero and
+    // without leading zeros: 119.98 gives "1 : 59", 65.3 gives "1 : 5".
+    static std::string clockText(float secondsLeft);
+    // The spawn interval after a frame of dt seconds: one second less per
+    // 40 s of play while it is above 0.5 s; it may end a little below 0.5.
+    static float shrunkSpawnInterval(float interval, float dt);
+    // "+points", with "!" above 10 points.
+    static std::string popupText(int points);
+    // 24 + 4 x points, at most 80.
+    static unsigned int popupTextSize(int points);
+};

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match/MatchResult.hpp"
+#include "match/MatchRules.hpp"
+
+namespace {
+
+TEST(MatchResultTest, HigherScoreWinsAndEqualScoresMakeBothTheWinner) {
+    struct Case {
+        int p1, p2;
+        std::string name;
+        int score;
+    };
+    const Case cases[] = {
+        {5, 3, "Player 1", 5}, {3, 5, "Player 2", 5}, {7, 7, "Both", 7},
+        {0, 0, "Both", 0},     {1, 0, "Player 1", 1}, {0, 1, "Player 2", 1},
+    };
+    for (const Case& c : cases) {
+        const MatchResult result = MatchResult::decide(c.p1, c.p2);
+        EXPECT_EQ(result.winnerName, c.name) << c.p1 << " to " << c.p2;
+        EXPECT_EQ(result.winnerScore, c.score) << c.p1 << " to " << c.p2;
+    }
+}
+
+TEST(MatchRulesTest, ClockReadsWholeMinutesAndTheSecondsOfTheMinute) {
+    struct Case {
+        float left;
+        const char* text;
+    };
+    const Case cases[] = {
+        {120.f, "2 : 0"},   {119.98f, "1 : 59"}, {65.3f, "1 : 5"}, {60.f, "1 : 0"},
+        {59.99f, "0 : 59"}, {0.4f, "0 : 0"},     {0.f, "0 : 0"},   {-0.01f, "0 : 0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchRules::clockText(c.left), c.text) << c.left << " s left";
+    }
+}
+
+TEST(MatchRulesTest, PopupTextAndSizeGrowWithThePointsUpToTheCap) {
+    struct Case {
+        int points;
+        const char* text;
+        unsigned int size;
+    };
+    const Case cases[] = {
+        {0, "+0", 24},    {1, "+1", 28},    {10, "+10", 64},  {11, "+11!", 68},
+        {13, "+13!", 76}, {14, "+14!", 80}, {20, "+20!", 80},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchRules::popupText(c.points), c.text);
+        EXPECT_EQ(MatchRules::popupTextSize(c.points), c.size) << c.points << " points";
+    }
+}
+
+TEST(MatchRulesTest, SpawnIntervalShrinksByOneSecondPer40SecondsDownToHalfASecond) {
+    const float dt = 1.f / 60.f;
+    float interval = MatchRules::firstSpawnInterval;
+    float played = 0.f;
+    float reachedHalfAt = -1.f;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        interval = MatchRules::shrunkSpawnInterval(interval, dt);
+        played += dt;
+        if (reachedHalfAt < 0.f && interval <= 0.5f) {
+            reachedHalfAt = played;
+        }
+        if (frame == 40 * 60 - 1) {
+            EXPECT_NEAR(interval, 2.f, 1e-3f) << "after 40 s";
+        }
+        if (frame == 80 * 60 - 1) {
+            EXPECT_NEAR(interval, 1.f, 1e-3f) << "after 80 s";
+        }
+    }
+    EXPECT_NEAR(reachedHalfAt, 100.f, 0.05f);
+    EXPECT_LE(interval, 0.5f);
+    EXPECT_GT(interval, 0.5f - dt / 40.f) << "one decrement below 0.5 at most, then it stays";
+}
+
+}  // namespace
