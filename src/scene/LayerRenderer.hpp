@@ -2,6 +2,8 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Transformable.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <cstddef>
 #include <vector>
 
 #include "scene/RenderComponent.hpp"
@@ -9,11 +11,30 @@
 // One tile layer of the map: ready-made tile sprites drawn in the order they
 // were added. The tiles are placed in window pixels, so the owner's transform
 // is not applied; their textures belong to the map loader.
+//
+// The sprites are drawn as one vertex array per run of neighbouring tiles
+// that share a texture: the same picture as drawing each sprite, in far fewer
+// draw calls. The arrays are made at the first draw after tiles were added;
+// a tile changed in place after that is not seen.
 class LayerRenderer : public RenderComponent {
 public:
     void draw(sf::RenderTarget& target) override;
 
+    // Draw calls one frame of this layer takes.
+    std::size_t drawCalls();
+
     std::vector<sf::Sprite> tiles;
     // Left at identity: it, not the owner's transform, places the tiles.
     sf::Transformable transform;
+
+private:
+    struct Batch {
+        const sf::Texture* texture = nullptr;
+        sf::VertexArray vertices{sf::Triangles};
+    };
+
+    void batchTilesIfChanged();
+
+    std::vector<Batch> batches_;
+    std::size_t batchedTiles_ = 0;
 };
