@@ -1,9 +1,17 @@
 #include "physics/BoxCollider.hpp"
 
+#include "level/MapObject.hpp"
+#include "level/WorldScale.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PolygonCollider.hpp"
 #include "scene/GameObject.hpp"
+
+BoxCollider::BoxCollider(const MapObject& object) {
+    readMapSettings(object);
+    setPosition(object.x * worldScale, object.y * worldScale);
+    setSize({object.width * worldScale, object.height * worldScale});
+}
 
 void BoxCollider::start() {
     findBody();

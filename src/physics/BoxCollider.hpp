@@ -12,6 +12,8 @@
 class BoxCollider : public Collider, public sf::RectangleShape {
 public:
     BoxCollider() = default;
+    // The object's rectangle, scaled to window pixels.
+    explicit BoxCollider(const MapObject& object);
 
     void start() override;
     bool testCollision(Collider& other, CollisionInfo& info) override;

@@ -10,6 +10,9 @@ class CircleCollider : public Collider, public sf::CircleShape {
 public:
     // Radius 0 with 30 points; the creator sets the radius.
     CircleCollider();
+    // Radius from the object's height alone; the position is the top left of the circle's
+    // bounding square, scaled to window pixels.
+    explicit CircleCollider(const MapObject& object);
 
     void start() override;
     bool testCollision(Collider& other, CollisionInfo& info) override;

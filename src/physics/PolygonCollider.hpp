@@ -11,6 +11,8 @@ class CircleCollider;
 class PolygonCollider : public Collider, public sf::ConvexShape {
 public:
     PolygonCollider() = default;
+    // The object's outline, relative to its position, scaled to window pixels.
+    explicit PolygonCollider(const MapObject& object);
 
     void start() override;
     bool testCollision(Collider& other, CollisionInfo& info) override;

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
 
 namespace {
 
@@ -60,4 +61,10 @@ void LayerRenderer::batchTilesIfChanged() {
         appendSprite(tile, batches_.back().vertices);
     }
     batchedTiles_ = tiles.size();
+}
+
+void LayerRenderer::keepTexture(std::shared_ptr<const sf::Texture> texture) {
+    if (std::find(textures.begin(), textures.end(), texture) == textures.end()) {
+        textures.push_back(std::move(texture));
+    }
 }

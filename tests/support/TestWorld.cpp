@@ -7,6 +7,7 @@
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
 #include "core/TimerManager.hpp"
+#include "level/MapLoader.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -39,6 +40,7 @@ void TestWorld::resetSingletons() {
     InputManager::instance().reset();
     TimerManager::instance().reset();
     SoundManager::instance().reset();
+    MapLoader::instance().tilesetTextures.clear();
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {

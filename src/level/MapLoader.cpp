@@ -1,0 +1,201 @@
+#include "level/MapLoader.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/System/Err.hpp>
+#include <SFML/System/FileInputStream.hpp>
+#include <ostream>
+#include <vector>
+
+#include "level/Map.hpp"
+#include "level/TileCutting.hpp"
+#include "level/TmxReader.hpp"
+#include "level/WorldScale.hpp"
+#include "physics/BoxCollider.hpp"
+#include "physics/CircleCollider.hpp"
+#include "physics/PolygonCollider.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/LayerRenderer.hpp"
+
+namespace {
+
+// Tile layers of this name are left out of the scene.
+const char* const excludedLayerName = "Don't include";
+const char* const colliderGroupName = "Colliders";
+
+std::unique_ptr<Collider> colliderFor(const MapObject& object) {
+    if (object.type == "box") {
+        return std::make_unique<BoxCollider>(object);
+    }
+    if (object.type == "circle") {
+        return std::make_unique<CircleCollider>(object);
+    }
+    if (object.type == "polygon") {
+        return std::make_unique<PolygonCollider>(object);
+    }
+    return nullptr;
+}
+
+std::string boundToOf(const MapObject& object) {
+    const auto found = object.properties.find("boundTo");
+    return found == object.properties.end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+MapLoader& MapLoader::instance() {
+    static MapLoader loader;
+    return loader;
+}
+
+GameObject* MapLoader::loadMap(const std::string& path, sf::Vector2f offset) {
+    const std::unique_ptr<TileMap> map = readTileMap(path);
+    if (map == nullptr) {
+        return nullptr;
+    }
+    sf::err() << "Load tilemap with size: " << map->width << ", " << map->height
+              << " and tilesize: " << map->tileWidth << ", " << map->tileHeight << std::endl;
+
+    std::unique_ptr<GameObject> mapObject = makeMapObject(*map);
+    loadTilesets(*map);
+    addTileLayers(*map, offset);
+    GameObject* result = GameObjectManager::instance().add(std::move(mapObject));
+    addMapObjects(*map, offset);
+    // The colliders look their targets up by name, so everything joins first.
+    GameObjectManager::instance().joinNewObjects();
+    addColliders(*map);
+    GameObjectManager::instance().update(sf::Time::Zero);
+    return result;
+}
+
+std::unique_ptr<TileMap> MapLoader::readTileMap(const std::string& path) {
+    sf::FileInputStream file;
+    if (!file.open(path)) {
+        sf::err() << "loadMap: could not open file " << path << std::endl;
+        return nullptr;
+    }
+    const sf::Int64 size = file.getSize();
+    std::vector<char> text(static_cast<std::size_t>(size > 0 ? size : 0) + 1, '\0');
+    const sf::Int64 read = size > 0 ? file.read(text.data(), size) : 0;
+    text[static_cast<std::size_t>(read > 0 ? read : 0)] = '\0';
+    return parseTileMap(text.data());
+}
+
+std::unique_ptr<GameObject> MapLoader::makeMapObject(const TileMap& map) {
+    auto object = std::make_unique<GameObject>("map");
+    Map* component = object->addComponent(std::make_unique<Map>());
+    component->mapSize =
+        sf::Vector2f(static_cast<float>(static_cast<long long>(map.width) * map.tileWidth),
+                     static_cast<float>(static_cast<long long>(map.height) * map.tileHeight));
+    return object;
+}
+
+void MapLoader::loadTilesets(const TileMap& map) {
+    for (const Tileset& tileset : map.tilesets) {
+        sf::err() << "Load tileset: " << tileset.name << " width filename: " << tileset.imageSource
+                  << " and tilesize: " << tileset.tileWidth << ", " << tileset.tileHeight
+                  << std::endl;
+        auto texture = std::make_shared<sf::Texture>();
+        if (!texture->loadFromFile(assetPath + tileset.imageSource)) {
+            sf::err() << "Could not load texture " << assetPath << tileset.imageSource << std::endl;
+        }
+        tilesetTextures[tileset.name] = std::move(texture);
+    }
+}
+
+void MapLoader::addTileLayers(const TileMap& map, sf::Vector2f offset) {
+    for (std::size_t i = 0; i < map.layers.size(); ++i) {
+        const TileLayer& layer = map.layers[i];
+        // Left out, but the index still counts so the next layer keeps its own number.
+        if (layer.name == excludedLayerName) {
+            continue;
+        }
+        sf::err() << "Load layer: " << layer.name << " with width: " << layer.width
+                  << " and height: " << layer.height << std::endl;
+        auto object = std::make_unique<GameObject>("layer_" + std::to_string(i));
+        LayerRenderer* renderer = object->addComponent(std::make_unique<LayerRenderer>());
+        addTiles(map, layer, offset, *renderer);
+        GameObjectManager::instance().add(std::move(object));
+    }
+}
+
+void MapLoader::addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2f offset,
+                         LayerRenderer& renderer) const {
+    if (layer.width <= 0) {
+        return;
+    }
+    const long long cells = static_cast<long long>(layer.width) * layer.height;
+    for (long long j = 0; j < cells && j < static_cast<long long>(layer.data.size()); ++j) {
+        const std::uint32_t tile = tileNumberOf(layer.data[static_cast<std::size_t>(j)]);
+        if (tile == 0) {
+            continue;
+        }
+        const Tileset* tileset = tilesetOf(map.tilesets, tile);
+        if (tileset == nullptr) {
+            continue;
+        }
+        const auto texture = tilesetTextures.find(tileset->name);
+        if (texture == tilesetTextures.end()) {
+            continue;
+        }
+        const auto localTile =
+            static_cast<std::uint32_t>(static_cast<long long>(tile) - tileset->firstGid);
+        const std::optional<sf::IntRect> rect =
+            cutTile(localTile, texture->second->getSize(), {map.tileWidth, map.tileHeight});
+        if (!rect) {
+            continue;
+        }
+        const long long column = j % layer.width;
+        const long long row = j / layer.width;
+        const float x = static_cast<float>(column * map.tileWidth) + offset.x;
+        const float y = static_cast<float>(row * map.tileHeight) + offset.y;
+
+        sf::Sprite sprite;
+        sprite.setTexture(*texture->second);
+        sprite.setTextureRect(*rect);
+        sprite.setPosition(x * worldScale, y * worldScale);
+        sprite.setScale(worldScale, worldScale);
+        renderer.tiles.push_back(sprite);
+        renderer.keepTexture(texture->second);
+    }
+}
+
+void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset) const {
+    for (const ObjectGroup& group : map.objectGroups) {
+        for (const MapObject& object : group.objects) {
+            auto owner = std::make_unique<GameObject>(object.name);
+            owner->setPosition((static_cast<float>(object.x) + offset.x) * worldScale,
+                               (static_cast<float>(object.y) + offset.y) * worldScale);
+            // Properties are ordered by name, and so are the components they build.
+            for (const auto& [name, value] : object.properties) {
+                if (ComponentBuilder builder = factory.find(name)) {
+                    builder(object, group, *owner);
+                }
+            }
+            GameObjectManager::instance().add(std::move(owner));
+        }
+    }
+}
+
+void MapLoader::addColliders(const TileMap& map) {
+    for (const ObjectGroup& group : map.objectGroups) {
+        if (group.name != colliderGroupName) {
+            continue;
+        }
+        for (const MapObject& object : group.objects) {
+            const std::string boundTo = boundToOf(object);
+            GameObject* target = GameObjectManager::instance().find(boundTo);
+            std::unique_ptr<Collider> collider = colliderFor(object);
+            if (collider == nullptr) {
+                continue;
+            }
+            if (target == nullptr) {
+                sf::err() << "Collider object \"" << object.name << "\" (" << object.type << " at "
+                          << object.x << ", " << object.y << ") skipped: no object named \""
+                          << boundTo << "\" to bind it to" << std::endl;
+                continue;
+            }
+            target->addComponent(std::move(collider));
+        }
+    }
+}

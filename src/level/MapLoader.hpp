@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "level/ComponentFactory.hpp"
+#include "level/TileMap.hpp"
+
+class GameObject;
+class LayerRenderer;
+
+// Turns a level file into the live scene: the "map" object, one object per tile
+// layer, one per map object with the components its "c_" properties ask for, and
+// the colliders of the "Colliders" group. Everything it makes has joined and
+// started when loadMap returns. Progress goes to SFML's error stream.
+class MapLoader {
+public:
+    static MapLoader& instance();
+
+    // Loads the TMX file at path (relative to the working directory); offset is added,
+    // in map pixels, to every tile and map object. Returns the "map" object, or null
+    // when the file cannot be opened. Malformed files throw from the reader.
+    GameObject* loadMap(const std::string& path, sf::Vector2f offset);
+
+    // Prefixed to every tileset image file name.
+    std::string assetPath = "../assets/";
+    // One texture per tileset name, replaced by every load of a tileset of that name.
+    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
+    ComponentFactory factory;
+
+private:
+    MapLoader() = default;
+
+    static std::unique_ptr<TileMap> readTileMap(const std::string& path);
+    static std::unique_ptr<GameObject> makeMapObject(const TileMap& map);
+    void loadTilesets(const TileMap& map);
+    void addTileLayers(const TileMap& map, sf::Vector2f offset);
+    void addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2f offset,
+                  LayerRenderer& renderer) const;
+    void addMapObjects(const TileMap& map, sf::Vector2f offset) const;
+    static void addColliders(const TileMap& map);
+};

@@ -1,0 +1,110 @@
+#include "match/Pentagram.hpp"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "physics/CircleCollider.hpp"
+#include "physics/Collider.hpp"
+#include "physics/RigidBody.hpp"
+#include "scene/AnimationComponent.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+
+namespace {
+
+float length(sf::Vector2f v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+}  // namespace
+
+void Pentagram::attach(GameObject& owner) {
+    Component::attach(owner);
+
+    auto sprite =
+        std::make_unique<AnimationComponent>("Textures/pentagram-small.png", frameSize, frameSize);
+    sprite->addAnimation("blink", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, framesPerSecond, true);
+    sprite->play("blink");
+    sprite->setScale(spriteScale, spriteScale);
+    sprite->layer = spriteLayer;
+    owner.addComponent(std::move(sprite));
+
+    auto circle = std::make_unique<CircleCollider>();
+    circle->setRadius(radius);
+    circle->layer = Collider::debugLayer;
+    const float r = circle->getRadius();
+    circle->offset = sf::Vector2f(-r, -r);
+    CircleCollider* trigger = owner.addComponent(std::move(circle));
+    trigger->hasPhysics = false;
+}
+
+void Pentagram::start() {
+    rigidBody = gameObject->getComponent<RigidBody>();
+    for (GameObject* point : GameObjectManager::instance().findAll("Pentagram Point")) {
+        routePoints.push_back(point->getPosition());
+    }
+    gameObject->setActive(false);
+}
+
+void Pentagram::followRoute(float newSpeed, const std::vector<int>& newRoute) {
+    if (refuses(newRoute)) {
+        return;
+    }
+    speed = newSpeed;
+    if (!gameObject->active) {
+        gameObject->setActive(true);
+    }
+    route = newRoute;
+    routeIndex = 0;
+    target = route[0];
+    gameObject->setPosition(routePoints[static_cast<std::size_t>(target)]);
+}
+
+bool Pentagram::refuses(const std::vector<int>& newRoute) const {
+    if (newRoute.empty()) {
+        std::cerr << "Pentagram route refused: it has no points" << std::endl;
+        return true;
+    }
+    for (int index : newRoute) {
+        if (index < 0 || index >= static_cast<int>(routePoints.size())) {
+            std::cerr << "Pentagram route refused: point " << index
+                      << " does not exist; the level has " << routePoints.size()
+                      << " \"Pentagram Point\" objects" << std::endl;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Pentagram::update(sf::Time dt) {
+    (void)dt;
+    // Only a route started by followRoute gives the pentagram somewhere to go.
+    if (route.empty()) {
+        return;
+    }
+    const sf::Vector2f goal = routePoints[static_cast<std::size_t>(target)];
+    if (length(goal - gameObject->getPosition()) - arrivalDistance > 0.f) {
+        return;
+    }
+    if (routeIndex == static_cast<int>(route.size()) - 1) {
+        gameObject->setActive(false);
+        return;
+    }
+    gameObject->setPosition(goal);
+    headForNextPoint();
+}
+
+void Pentagram::headForNextPoint() {
+    ++routeIndex;
+    target = route[static_cast<std::size_t>(routeIndex)];
+    const sf::Vector2f run =
+        routePoints[static_cast<std::size_t>(target)] - gameObject->getPosition();
+    const float distance = length(run);
+    if (rigidBody == nullptr) {
+        return;
+    }
+    // A point repeated in the route is a run of length zero: the pentagram waits
+    // there one frame instead of dividing by zero.
+    rigidBody->velocity = distance > 0.f ? run / distance * speed : sf::Vector2f(0.f, 0.f);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SFML/System/Time.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <vector>
+
+#include "scene/Component.hpp"
+
+class RigidBody;
+
+// The travelling pentagram: hidden until the match sends it along a route of
+// "Pentagram Point" indices, shown at the route's first point, carried by its
+// body from point to point, and hidden again on arrival at the last one.
+// Its circle is a trigger that birds recognise.
+class Pentagram : public Component {
+public:
+    static constexpr float arrivalDistance = 3.f;
+    static constexpr int frameSize = 54;
+    static constexpr float spriteScale = 2.8125f;
+    static constexpr float radius = 76.3125f;
+    static constexpr float framesPerSecond = 8.f;
+    static constexpr int spriteLayer = 4;
+
+    // Adds the blinking sprite and the trigger circle centred on the owner.
+    void attach(GameObject& owner) override;
+    // Collects the points and hides the owner.
+    void start() override;
+    void update(sf::Time dt) override;
+
+    // Shows the pentagram at the route's first point and starts the route, replacing any
+    // route under way. A route that is empty or names a point that does not exist is
+    // refused with one line on standard error, and nothing changes.
+    void followRoute(float speed, const std::vector<int>& route);
+
+    // Positions of the "Pentagram Point" objects, in the order the scene holds them.
+    std::vector<sf::Vector2f> routePoints;
+    // Indices into routePoints, visited in order.
+    std::vector<int> route;
+    // Index into routePoints of the point being approached.
+    int target = 0;
+    // Position in route of the current target.
+    int routeIndex = 0;
+    // Pixels per second along the route.
+    float speed = 0.f;
+    // The owner's body, from start on.
+    RigidBody* rigidBody = nullptr;
+
+private:
+    bool refuses(const std::vector<int>& newRoute) const;
+    void headForNextPoint();
+};

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Texture.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/LevelFiles.hpp"
+#include "level/Map.hpp"
+#include "level/MapLoader.hpp"
+#include "level/WorldScale.hpp"
+#include "physics/BoxCollider.hpp"
+#include "physics/CircleCollider.hpp"
+#include "physics/PolygonCollider.hpp"
+#include "physics/RigidBody.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/LayerRenderer.hpp"
+#include "scene/SpriteRenderer.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+const std::string twoTilesets = tilesetWith("Dungeon", 1, "Textures/tiles-a.png") +
+                                tilesetWith("Props", 65, "Textures/tiles-b.png");
+
+class MapLoaderTest : public ::testing::Test {
+protected:
+    GameObject* load(const std::string& path, sf::Vector2f offset = {0.f, 0.f}) {
+        return MapLoader::instance().loadMap(path, offset);
+    }
+
+    GameObject* loadText(const std::string& text, sf::Vector2f offset = {0.f, 0.f}) {
+        return load(writeLevel(text), offset);
+    }
+
+    static GameObject* find(const std::string& name) {
+        return GameObjectManager::instance().find(name);
+    }
+
+    static std::vector<sf::Sprite>& tilesOf(const std::string& layerObject) {
+        GameObject* object = find(layerObject);
+        EXPECT_NE(object, nullptr) << layerObject;
+        return object->getComponent<LayerRenderer>()->tiles;
+    }
+
+    static const sf::Texture* textureOf(const std::string& tileset) {
+        return MapLoader::instance().tilesetTextures.at(tileset).get();
+    }
+
+    TestWorld world;
+    ErrCapture err;
+};
+
+TEST_F(MapLoaderTest, MissingFileLogsAndBuildsNothing) {
+    EXPECT_EQ(load("../assets/NoSuchMap.tmx"), nullptr);
+
+    EXPECT_EQ(err.lines(),
+              std::vector<std::string>{"loadMap: could not open file ../assets/NoSuchMap.tmx"});
+    EXPECT_TRUE(GameObjectManager::instance().objects.empty());
+    EXPECT_TRUE(GameObjectManager::instance().newObjects.empty());
+}
+
+TEST_F(MapLoaderTest, LogNamesTheMapTilesetsAndIncludedLayersInOrder) {
+    load(fixtureLevel("loader.tmx"));
+
+    const std::vector<std::string> expected = {
+        "Load tilemap with size: 10, 2 and tilesize: 16, 16",
+        "Load tileset: Dungeon width filename: Textures/tiles-a.png and tilesize: 16, 16",
+        "Load tileset: Props width filename: Textures/tiles-b.png and tilesize: 16, 16",
+        "Load layer: Floor with width: 10 and height: 2",
+        "Load layer: Decor with width: 10 and height: 2",
+        "Collider object \"Stray\" (box at 0, 0) skipped: no object named \"Nobody\" to bind it to",
+    };
+    EXPECT_EQ(err.lines(), expected);
+}
+
+TEST_F(MapLoaderTest, SkippedLayerKeepsTheIndexOfTheNextOne) {
+    load(fixtureLevel("loader.tmx"));
+
+    EXPECT_NE(find("layer_0"), nullptr);
+    EXPECT_EQ(find("layer_1"), nullptr);
+    EXPECT_NE(find("layer_2"), nullptr);
+}
+
+TEST_F(MapLoaderTest, EmptyLayerStillGetsItsObjectAndRenderer) {
+    load(fixtureLevel("loader.tmx"));
+
+    GameObject* decor = find("layer_2");
+    ASSERT_NE(decor, nullptr);
+    LayerRenderer* renderer = decor->getComponent<LayerRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->tiles.empty());
+    EXPECT_EQ(renderer->layer, 0);
+    EXPECT_EQ(decor->getPosition(), sf::Vector2f(0.f, 0.f));
+}
+
+TEST_F(MapLoaderTest, EachTileComesFromTheLastTilesetStartingAtOrBelowIt) {
+    load(fixtureLevel("loader.tmx"));
+    // Cells 0 to 3 hold the tiles 64, 65, 70 and 10; cell 19 holds tile 1.
+    const std::vector<sf::Sprite>& tiles = tilesOf("layer_0");
+    ASSERT_EQ(tiles.size(), 5u);
+
+    struct Expected {
+        const char* tileset;
+        sf::IntRect rect;
+    };
+    const Expected expected[] = {
+        {"Dungeon", {112, 112, 16, 16}},  // 64: the first tileset's last tile
+        {"Props", {0, 0, 16, 16}},        // 65: the second tileset's first
+        {"Props", {16, 16, 16, 16}},      // 70: its local tile 5 of four columns
+        {"Dungeon", {16, 16, 16, 16}},    // 10: local tile 9 of eight columns
+        {"Dungeon", {0, 0, 16, 16}},      // 1
+    };
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tiles[i].getTexture(), textureOf(expected[i].tileset));
+        EXPECT_EQ(tiles[i].getTextureRect(), expected[i].rect);
+    }
+}
+
+TEST_F(MapLoaderTest, TilesArePlacedAndScaledInWindowPixels) {
+    load(fixtureLevel("loader.tmx"));
+    const std::vector<sf::Sprite>& tiles = tilesOf("layer_0");
+    ASSERT_EQ(tiles.size(), 5u);
+
+    EXPECT_EQ(tiles[3].getPosition(), sf::Vector2f(180.f, 0.f));   // cell 3
+    EXPECT_EQ(tiles[4].getPosition(), sf::Vector2f(540.f, 60.f));  // cell 19: column 9, row 1
+    for (const sf::Sprite& tile : tiles) {
+        EXPECT_EQ(tile.getScale(), sf::Vector2f(3.75f, 3.75f));
+    }
+}
+
+TEST_F(MapLoaderTest, OffsetMovesTilesAndObjectsInMapPixelsButNotColliders) {
+    load(fixtureLevel("loader.tmx"), {4.f, -8.f});
+
+    EXPECT_EQ(tilesOf("layer_0")[3].getPosition(), sf::Vector2f((48 + 4) * 3.75f, -8 * 3.75f));
+    GameObject* crate = find("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->getPosition(), sf::Vector2f(24 * 3.75f, 32 * 3.75f));
+    // The circle stays where the map drew it, so its offset takes up the difference.
+    CircleCollider* circle = crate->getComponent<CircleCollider>();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->offset, sf::Vector2f(-4 * 3.75f, 8 * 3.75f));
+}
+
+TEST_F(MapLoaderTest, MapObjectAt20And40StandsAt75And150) {
+    load(fixtureLevel("loader.tmx"));
+
+    GameObject* crate = find("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->getPosition(), sf::Vector2f(75.f, 150.f));
+}
+
+TEST_F(MapLoaderTest, EverythingHasJoinedAndStartedWhenLoadReturns) {
+    GameObject* map = load(fixtureLevel("loader.tmx"));
+
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->name, "map");
+    EXPECT_EQ(find("map"), map);
+    EXPECT_TRUE(GameObjectManager::instance().newObjects.empty());
+    GameObject* crate = find("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_TRUE(crate->newComponents.empty());
+    SpriteRenderer* sprite = crate->getComponent<SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture.getSize(), sf::Vector2u(64, 64));
+    EXPECT_FLOAT_EQ(crate->getComponent<RigidBody>()->inverseMass, 0.5f);
+}
+
+TEST_F(MapLoaderTest, SceneOrderIsLayersThenMapThenMapObjects) {
+    load(fixtureLevel("loader.tmx"));
+
+    std::vector<std::string> names;
+    for (const auto& object : GameObjectManager::instance().objects) {
+        names.push_back(object->name);
+    }
+    const std::vector<std::string> expected = {"layer_0", "layer_2", "map", "Crate", "map",
+                                               "",        "",        "",    "Stray"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(MapLoaderTest, MapComponentMakesTheLevelBodyAStaticWallOnLayerZero) {
+    GameObject* map = load(fixtureLevel("loader.tmx"));
+
+    Map* component = map->getComponent<Map>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->mapSize, sf::Vector2f(160.f, 32.f));
+    RigidBody* body = map->getComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isStatic);
+    EXPECT_EQ(body->layer, 0);
+}
+
+TEST_F(MapLoaderTest, MapWithoutCollidersHasNoBodyAndStartsQuietly) {
+    GameObject* map = loadText(mapWith(twoTilesets));
+
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->getComponent<Map>(), nullptr);
+    EXPECT_EQ(map->getComponent<RigidBody>(), nullptr);
+}
+
+TEST_F(MapLoaderTest, ColliderBoundToMapJoinsTheLoadersMapObject) {
+    // The fixture also has a map object named "map", which joins later.
+    GameObject* map = load(fixtureLevel("loader.tmx"));
+
+    EXPECT_NE(map->getComponent<BoxCollider>(), nullptr);
+    EXPECT_NE(map->getComponent<PolygonCollider>(), nullptr);
+    const std::vector<GameObject*> maps = GameObjectManager::instance().findAll("map");
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0], map);
+    EXPECT_TRUE(maps[1]->components.empty());
+}
+
+TEST_F(MapLoaderTest, TwoCollidersOnOneTargetAddOneDefaultBody) {
+    GameObject* map = load(fixtureLevel("loader.tmx"));
+
+    int bodies = 0;
+    for (const auto& component : map->components) {
+        bodies += dynamic_cast<RigidBody*>(component.get()) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(bodies, 1);
+    EXPECT_EQ(map->getComponent<BoxCollider>()->body, map->getComponent<RigidBody>());
+    EXPECT_EQ(map->getComponent<PolygonCollider>()->body, map->getComponent<RigidBody>());
+}
+
+TEST_F(MapLoaderTest, CollidersComeAfterTheBuilderComponentsAndUseTheFirstBody) {
+    load(fixtureLevel("loader.tmx"));
+    GameObject* crate = find("Crate");
+
+    // c_rigidbody, c_spriteRenderer, then the collider's own default body and the circle.
+    ASSERT_EQ(crate->components.size(), 4u);
+    EXPECT_EQ(typeid(*crate->components[0]), typeid(RigidBody));
+    EXPECT_EQ(typeid(*crate->components[1]), typeid(SpriteRenderer));
+    EXPECT_EQ(typeid(*crate->components[2]), typeid(RigidBody));
+    EXPECT_EQ(typeid(*crate->components[3]), typeid(CircleCollider));
+    EXPECT_EQ(crate->getComponent<CircleCollider>()->body, crate->components[0].get());
+}
+
+TEST_F(MapLoaderTest, ColliderShapesComeFromTheirObjects) {
+    GameObject* map = load(fixtureLevel("loader.tmx"));
+
+    BoxCollider* box = map->getComponent<BoxCollider>();
+    EXPECT_EQ(box->getSize(), sf::Vector2f(600.f, 30.f));
+    CircleCollider* circle = find("Crate")->getComponent<CircleCollider>();
+    EXPECT_FLOAT_EQ(circle->getRadius(), 37.5f);  // from the height of 20, not the width of 30
+    EXPECT_FALSE(circle->hasPhysics);
+    PolygonCollider* polygon = map->getComponent<PolygonCollider>();
+    ASSERT_EQ(polygon->getPointCount(), 3u);
+    EXPECT_EQ(polygon->getPoint(1), sf::Vector2f(60.f, 0.f));
+    EXPECT_EQ(polygon->offset, sf::Vector2f(375.f, 75.f));
+}
+
+TEST_F(MapLoaderTest, ColliderWithoutTargetIsSkippedWithOneLine) {
+    const std::string colliders = groupWith(
+        "Colliders", R"(<object name="Gate" type="box" x="1" y="2" width="4" height="4">)" +
+                         propertiesWith({{"boundTo", "Nobody"}}) + "</object>" +
+                         R"(<object name="Post" type="circle" x="3" y="4" width="4" height="4"/>)");
+    loadText(mapWith(colliders));
+
+    EXPECT_EQ(err.linesStartingWith("Collider object"),
+              (std::vector<std::string>{
+                  "Collider object \"Gate\" (box at 1, 2) skipped: no object named \"Nobody\" to "
+                  "bind it to",
+                  "Collider object \"Post\" (circle at 3, 4) skipped: no object named \"\" to "
+                  "bind it to"}));
+    for (const auto& object : GameObjectManager::instance().objects) {
+        EXPECT_TRUE(object->components.empty() || object->name == "map") << object->name;
+        EXPECT_FALSE(object->hasRigidBody) << object->name;
+    }
+}
+
+TEST_F(MapLoaderTest, ColliderWithoutBoundToTakesTheFirstUnnamedObject) {
+    const std::string colliders =
+        groupWith("Colliders", R"(<object type="box" x="1" y="2" width="4" height="4"/>)");
+    loadText(mapWith(colliders));
+
+    GameObject* unnamed = find("");
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_NE(unnamed->getComponent<BoxCollider>(), nullptr);
+    EXPECT_TRUE(err.linesStartingWith("Collider object").empty());
+}
+
+TEST_F(MapLoaderTest, ColliderOfAnotherTypeIsSkippedSilently) {
+    const std::string colliders =
+        groupWith("Colliders", R"(<object type="ellipse" x="1" y="2" width="4" height="4">)" +
+                                   propertiesWith({{"boundTo", "map"}}) + "</object>");
+    GameObject* map = loadText(mapWith(colliders));
+
+    EXPECT_EQ(map->components.size(), 1u);
+    EXPECT_TRUE(err.linesStartingWith("Collider object").empty());
+}
+
+TEST_F(MapLoaderTest, OnlyTheGroupNamedCollidersMakesColliders) {
+    const std::string box = R"(<object type="box" x="1" y="2" width="4" height="4">)" +
+                            propertiesWith({{"boundTo", "map"}}) + "</object>";
+    GameObject* map = loadText(mapWith(groupWith("colliders", box) + groupWith("Walls", box)));
+
+    EXPECT_EQ(map->getComponent<BoxCollider>(), nullptr);
+}
+
+TEST_F(MapLoaderTest, LoadingAgainReplacesEveryTextureAndOldTilesKeepTheirs) {
+    load(fixtureLevel("loader.tmx"));
+    const std::shared_ptr<sf::Texture> first = MapLoader::instance().tilesetTextures.at("Dungeon");
+    const sf::Texture* firstProps = textureOf("Props");
+    const sf::Sprite oldTile = tilesOf("layer_0")[3];
+
+    load(fixtureLevel("loader.tmx"));
+
+    EXPECT_NE(textureOf("Dungeon"), first.get());
+    EXPECT_NE(textureOf("Props"), firstProps);
+    // The first level's layers still share their textures, which stay whole.
+    EXPECT_GE(first.use_count(), 2);
+    EXPECT_EQ(oldTile.getTexture(), first.get());
+    EXPECT_EQ(first->getSize(), sf::Vector2u(128, 128));
+}
+
+TEST_F(MapLoaderTest, MissingTilesetImageIsLoggedAndItsTilesAreSkipped) {
+    const std::string text =
+        mapWith(tilesetWith("Lost", 1, "Textures/missing.png") + layerWith("Floor", "1,2,3"));
+    loadText(text);
+
+    EXPECT_EQ(err.linesStartingWith("Could not load texture"),
+              std::vector<std::string>{"Could not load texture ../assets/Textures/missing.png"});
+    EXPECT_EQ(MapLoader::instance().tilesetTextures.at("Lost")->getSize(), sf::Vector2u(0, 0));
+    EXPECT_TRUE(tilesOf("layer_0").empty());
+}
+
+TEST_F(MapLoaderTest, CellsWithoutAValidRectangleAreSkipped) {
+    // 4 lies below the first tileset's first number, 5; local tile 195 would be cut far
+    // below the 128 pixel high image; local tiles 1 and 12 are fine.
+    const std::string text = mapWith(tilesetWith("Dungeon", 5, "Textures/tiles-a.png") +
+                                     layerWith("Floor", "4,6,200,0,17"));
+    loadText(text);
+
+    const std::vector<sf::Sprite>& tiles = tilesOf("layer_0");
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0].getTextureRect(), sf::IntRect(16, 0, 16, 16));
+    EXPECT_EQ(tiles[1].getTextureRect(), sf::IntRect(64, 16, 16, 16));
+    EXPECT_EQ(tiles[1].getPosition(), sf::Vector2f(4 * 60.f, 0.f));
+}
+
+TEST_F(MapLoaderTest, MapTileSizeOfZeroOrLessDrawsNoTile) {
+    for (const char* size : {R"(tilewidth="0" tileheight="16")", R"(tilewidth="16" tileheight="0")",
+                             R"(tilewidth="-16" tileheight="16")"}) {
+        SCOPED_TRACE(size);
+        TestWorld::resetSingletons();
+        const std::string text = std::string(R"(<map width="3" height="1" )") + size + ">" +
+                                 tilesetWith("Dungeon", 1, "Textures/tiles-a.png") +
+                                 layerWith("Floor", "1,2,3", 3, 1) + "</map>";
+        GameObject* map = loadText(text);
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(tilesOf("layer_0").empty());
+    }
+}
+
+TEST_F(MapLoaderTest, FlippedTilesAreDrawnUnflippedFromTheirTileset) {
+    // Tile 10 with each flag bit and all three; the sign bit makes the text negative
+    // once read, as the file stores it unsigned.
+    const std::string csv = std::to_string(0x80000000u + 10) + "," +
+                            std::to_string(0x40000000u + 10) + "," +
+                            std::to_string(0x20000000u + 10) + "," +
+                            std::to_string(0xE0000000u + 70) + "," + std::to_string(0x80000000u);
+    loadText(mapWith(twoTilesets + layerWith("Floor", csv)));
+
+    const std::vector<sf::Sprite>& tiles = tilesOf("layer_0");
+    ASSERT_EQ(tiles.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tiles[i].getTexture(), textureOf("Dungeon"));
+        EXPECT_EQ(tiles[i].getTextureRect(), sf::IntRect(16, 16, 16, 16));
+        EXPECT_EQ(tiles[i].getScale(), sf::Vector2f(3.75f, 3.75f));
+    }
+    EXPECT_EQ(tiles[3].getTexture(), textureOf("Props"));
+    EXPECT_EQ(tiles[3].getTextureRect(), sf::IntRect(16, 16, 16, 16));
+}
+
+TEST_F(MapLoaderTest, MalformedFileThrowsAndBuildsNothing) {
+    EXPECT_THROW(loadText("<map width=\"2\""), std::exception);
+    EXPECT_TRUE(GameObjectManager::instance().newObjects.empty());
+    EXPECT_TRUE(GameObjectManager::instance().objects.empty());
+}
+
+}  // namespace
