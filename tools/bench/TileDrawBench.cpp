@@ -20,7 +20,8 @@ struct Level {
             scene = loadTileLayers(shipped, std::string(VESPERKIN_SOURCE_DIR) + "/assets/");
         } else {
             description = "tools/bench/fixtures/arena.tmx (no assets/Map.tmx)";
-            scene = loadTileLayers(std::string(VESPERKIN_SOURCE_DIR) + "/tools/bench/fixtures/arena.tmx", "");
+            scene = loadTileLayers(
+                std::string(VESPERKIN_SOURCE_DIR) + "/tools/bench/fixtures/arena.tmx", "");
         }
         window.create(1920, 1080);
     }

@@ -78,8 +78,9 @@ sf::Image renderMapPreview(const std::string& mapPath, const std::string& imageF
     }
     sf::RenderTexture canvas;
     if (!canvas.create(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y))) {
-        throw MapPreviewError("cannot make a picture of " + std::to_string(static_cast<long long>(size.x)) + " x " +
-                              std::to_string(static_cast<long long>(size.y)) + " pixels for " + mapPath);
+        throw MapPreviewError(
+            "cannot make a picture of " + std::to_string(static_cast<long long>(size.x)) + " x " +
+            std::to_string(static_cast<long long>(size.y)) + " pixels for " + mapPath);
     }
     // The loader places tiles in window pixels; the view brings them back to map pixels.
     canvas.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x * worldScale, size.y * worldScale)));

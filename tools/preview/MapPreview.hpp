@@ -16,7 +16,7 @@ public:
 
 // A map's tile layers, live in the game's scene.
 struct TileLayerScene {
-    sf::Vector2f mapSize;  // in map pixels
+    sf::Vector2f mapSize;                // in map pixels
     std::vector<LayerRenderer*> layers;  // in map order; they belong to the scene
 };
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "level/TileGeometry.hpp"
+#include "level/TileCutting.hpp"
 #include "level/TmxTestSupport.hpp"
 #include "support/GlDriver.hpp"
 
 namespace {
 
-Tileset tilesetOf(int tileWidth, int tileHeight, int margin = 0, int spacing = 0) {
+Tileset makeTileset(int tileWidth, int tileHeight, int margin = 0, int spacing = 0) {
     Tileset tileset;
     tileset.firstGid = 1;
     tileset.name = "T";
@@ -80,46 +80,46 @@ TEST(TileCutting, RectanglesAsTiledCutsThem) {
     };
     const Case cases[] = {
         {"plain: local 9 of a 128 wide image",
-         tilesetOf(16, 16),
+         makeTileset(16, 16),
          9,
          {128, 64},
          sf::IntRect(16, 16, 16, 16)},
-        {"plain: first tile", tilesetOf(16, 16), 0, {128, 64}, sf::IntRect(0, 0, 16, 16)},
+        {"plain: first tile", makeTileset(16, 16), 0, {128, 64}, sf::IntRect(0, 0, 16, 16)},
         {"plain: last of the first row",
-         tilesetOf(16, 16),
+         makeTileset(16, 16),
          7,
          {128, 64},
          sf::IntRect(112, 0, 16, 16)},
-        {"plain: below the image", tilesetOf(16, 16), 32, {128, 64}, std::nullopt},
+        {"plain: below the image", makeTileset(16, 16), 32, {128, 64}, std::nullopt},
         {"leftover columns are not tiles",
-         tilesetOf(16, 16),
+         makeTileset(16, 16),
          2,
          {40, 32},
          sf::IntRect(0, 16, 16, 16)},
-        {"margin 2, spacing 1", tilesetOf(8, 8, 2, 1), 5, {39, 39}, sf::IntRect(11, 11, 8, 8)},
+        {"margin 2, spacing 1", makeTileset(8, 8, 2, 1), 5, {39, 39}, sf::IntRect(11, 11, 8, 8)},
         {"margin 2, spacing 1: last tile",
-         tilesetOf(8, 8, 2, 1),
+         makeTileset(8, 8, 2, 1),
          15,
          {39, 39},
          sf::IntRect(29, 29, 8, 8)},
         {"margin 2, spacing 1: past the last row",
-         tilesetOf(8, 8, 2, 1),
+         makeTileset(8, 8, 2, 1),
          16,
          {39, 39},
          std::nullopt},
         {"margin only on the far side missing",
-         tilesetOf(8, 8, 2, 1),
+         makeTileset(8, 8, 2, 1),
          3,
          {37, 37},
          sf::IntRect(29, 2, 8, 8)},
-        {"own size 16 x 24", tilesetOf(16, 24), 3, {32, 48}, sf::IntRect(16, 24, 16, 24)},
-        {"image narrower than a tile", tilesetOf(16, 16), 0, {15, 64}, std::nullopt},
-        {"image not loaded", tilesetOf(16, 16), 0, {0, 0}, std::nullopt},
-        {"number below the tileset", tilesetOf(16, 16), -1, {128, 64}, std::nullopt},
-        {"tile width 0", tilesetOf(0, 16), 0, {128, 64}, std::nullopt},
-        {"tile height 0", tilesetOf(16, 0), 0, {128, 64}, std::nullopt},
-        {"negative margin reaches outside", tilesetOf(16, 16, -4), 0, {128, 64}, std::nullopt},
-        {"huge number", tilesetOf(1, 1), 0x0FFFFFFF, {4, 4}, std::nullopt},
+        {"own size 16 x 24", makeTileset(16, 24), 3, {32, 48}, sf::IntRect(16, 24, 16, 24)},
+        {"image narrower than a tile", makeTileset(16, 16), 0, {15, 64}, std::nullopt},
+        {"image not loaded", makeTileset(16, 16), 0, {0, 0}, std::nullopt},
+        {"number below the tileset", makeTileset(16, 16), -1, {128, 64}, std::nullopt},
+        {"tile width 0", makeTileset(0, 16), 0, {128, 64}, std::nullopt},
+        {"tile height 0", makeTileset(16, 0), 0, {128, 64}, std::nullopt},
+        {"negative margin reaches outside", makeTileset(16, 16, -4), 0, {128, 64}, std::nullopt},
+        {"huge number", makeTileset(1, 1), 0x0FFFFFFF, {4, 4}, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tileTextureRect(c.tileset, c.localId, c.image), c.expected) << c.label;
@@ -127,13 +127,13 @@ TEST(TileCutting, RectanglesAsTiledCutsThem) {
 }
 
 TEST(TileCutting, ColumnsFollowTheImageWidth) {
-    EXPECT_EQ(tilesetColumns(tilesetOf(16, 16), 128), 8);
-    EXPECT_EQ(tilesetColumns(tilesetOf(16, 16), 127), 7);
-    EXPECT_EQ(tilesetColumns(tilesetOf(8, 8, 2, 1), 39), 4);
-    EXPECT_EQ(tilesetColumns(tilesetOf(8, 8, 2, 1), 38), 4);
-    EXPECT_EQ(tilesetColumns(tilesetOf(8, 8, 2, 1), 36), 3);
-    EXPECT_EQ(tilesetColumns(tilesetOf(16, 16, 20), 30), 0);
-    EXPECT_EQ(tilesetColumns(tilesetOf(16, 16), 0), 0);
+    EXPECT_EQ(tilesetColumns(makeTileset(16, 16), 128), 8);
+    EXPECT_EQ(tilesetColumns(makeTileset(16, 16), 127), 7);
+    EXPECT_EQ(tilesetColumns(makeTileset(8, 8, 2, 1), 39), 4);
+    EXPECT_EQ(tilesetColumns(makeTileset(8, 8, 2, 1), 38), 4);
+    EXPECT_EQ(tilesetColumns(makeTileset(8, 8, 2, 1), 36), 3);
+    EXPECT_EQ(tilesetColumns(makeTileset(16, 16, 20), 30), 0);
+    EXPECT_EQ(tilesetColumns(makeTileset(16, 16), 0), 0);
 }
 
 TEST(TilePlacement, PlainTileOfTheCellSize_PlacedAsBeforeFlipsExisted) {
