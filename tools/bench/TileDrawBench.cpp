@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/OpenGL.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -10,18 +11,22 @@
 
 namespace {
 
-// The shipped level when the source tree has one, else a fixture of the same size, its tile
-// layers drawn into a target of the game's window size.
+// The map named by TILE_BENCH_MAP (tileset images beside it), else the shipped level when the
+// source tree has one, else a fixture of the same size; its tile layers are drawn into a
+// target of the game's window size.
 struct Level {
     Level() {
-        const std::string shipped = std::string(VESPERKIN_SOURCE_DIR) + "/assets/Map.tmx";
-        if (std::ifstream(shipped)) {
+        const std::string root = VESPERKIN_SOURCE_DIR;
+        const std::string shipped = root + "/assets/Map.tmx";
+        if (const char* chosen = std::getenv("TILE_BENCH_MAP")) {
+            description = chosen;
+            scene = loadTileLayers(chosen, "");
+        } else if (std::ifstream(shipped)) {
             description = "assets/Map.tmx";
-            scene = loadTileLayers(shipped, std::string(VESPERKIN_SOURCE_DIR) + "/assets/");
+            scene = loadTileLayers(shipped, root + "/assets/");
         } else {
             description = "tools/bench/fixtures/arena.tmx (no assets/Map.tmx)";
-            scene = loadTileLayers(
-                std::string(VESPERKIN_SOURCE_DIR) + "/tools/bench/fixtures/arena.tmx", "");
+            scene = loadTileLayers(root + "/tools/bench/fixtures/arena.tmx", "");
         }
         window.create(1920, 1080);
     }
