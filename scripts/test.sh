@@ -9,5 +9,8 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVESPERKIN_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export ALSOFT_CONF="$root/tests/alsoft-null.conf"
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+# -noreset: by default Xvfb resets whenever its last client leaves, and while
+# it resets it refuses new clients. With tests in parallel one test's exit
+# could land just as another opened its window: "Failed to open X11 display".
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

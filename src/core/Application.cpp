@@ -8,15 +8,19 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
-Application::Application() : Application(&Application::createGameWindow) {}
+Application::Application() : Application([] { return createGameWindow(); }) {}
 
 Application::Application(WindowFactory makeWindow) : makeWindow_(std::move(makeWindow)) {}
 
-std::shared_ptr<sf::RenderWindow> Application::createGameWindow() {
+std::shared_ptr<sf::RenderWindow> Application::createGameWindow(const WindowOpener& open) {
     auto gameWindow = std::make_shared<sf::RenderWindow>();
-    gameWindow->create(sf::VideoMode(1920, 1080, 32), "Vesperkin", sf::Style::Fullscreen,
-                       sf::ContextSettings());
+    open(*gameWindow, sf::VideoMode(1920, 1080, 32), "Vesperkin", sf::Style::Fullscreen);
     return gameWindow;
+}
+
+void Application::openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
+                             const sf::String& title, sf::Uint32 style) {
+    window.create(mode, title, style, sf::ContextSettings());
 }
 
 bool Application::init() {

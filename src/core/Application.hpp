@@ -13,6 +13,9 @@
 class Application {
 public:
     using WindowFactory = std::function<std::shared_ptr<sf::RenderWindow>()>;
+    // Opens the given window as sf::Window::create does; tests record what it is given.
+    using WindowOpener = std::function<void(sf::RenderWindow& window, const sf::VideoMode& mode,
+                                            const sf::String& title, sf::Uint32 style)>;
 
     // The game's full-screen window.
     Application();
@@ -29,7 +32,10 @@ public:
     void render();
     void shutdown();
 
-    static std::shared_ptr<sf::RenderWindow> createGameWindow();
+    static std::shared_ptr<sf::RenderWindow> createGameWindow(
+        const WindowOpener& open = openWindow);
+    static void openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
+                           const sf::String& title, sf::Uint32 style);
 
     std::shared_ptr<sf::RenderWindow> window;
 

@@ -55,9 +55,11 @@ void AnimationComponent::update(sf::Time dt) {
 
 void AnimationComponent::cutFrames() {
     const int sheetWidth = static_cast<int>(texture.getSize().x);
+    const int sheetHeight = static_cast<int>(texture.getSize().y);
     // A sheet that failed to load or cannot hold one frame gets no frames:
     // the sprite keeps showing the whole sheet.
-    if (frameWidth <= 0 || frameHeight <= 0 || sheetWidth < frameWidth) {
+    if (frameWidth <= 0 || frameHeight <= 0 || sheetWidth < frameWidth ||
+        sheetHeight < frameHeight) {
         return;
     }
     const int framesPerRow = sheetWidth / frameWidth;

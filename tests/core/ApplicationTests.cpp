@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/Application.hpp"
 #include "core/GuardedRun.hpp"
@@ -258,8 +260,25 @@ TEST(GuardedRunTest, CleanRunReturnsZeroAndAnythingThrownReturnsOne) {
 
 TEST(GameWindowTest, IsTheFullScreenWindowTitledVesperkin) {
     TestWorld world;
-    std::shared_ptr<sf::RenderWindow> window = Application::createGameWindow();
+    // SFML cannot be asked for a window's title or style, so the opening is recorded.
+    struct Opening {
+        sf::VideoMode mode;
+        std::string title;
+        sf::Uint32 style;
+    };
+    std::vector<Opening> openings;
+    const auto recordAndOpen = [&](sf::RenderWindow& window, const sf::VideoMode& mode,
+                                   const sf::String& title, sf::Uint32 style) {
+        openings.push_back({mode, title.toAnsiString(), style});
+        Application::openWindow(window, mode, title, style);
+    };
 
+    std::shared_ptr<sf::RenderWindow> window = Application::createGameWindow(recordAndOpen);
+
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_EQ(openings[0].title, "Vesperkin");
+    EXPECT_EQ(openings[0].style, sf::Uint32(sf::Style::Fullscreen));
+    EXPECT_EQ(openings[0].mode, sf::VideoMode(1920, 1080, 32));
     ASSERT_TRUE(window->isOpen());
     EXPECT_EQ(window->getSize(), sf::Vector2u(1920, 1080));
 }

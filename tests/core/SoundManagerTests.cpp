@@ -136,7 +136,10 @@ TEST_F(SoundReleaseTest, FinishedVoicesAreReleasedOnePerFrameOldestFirst) {
 }
 
 TEST_F(SoundReleaseTest, PlayingVoiceAtTheFrontHoldsBackFinishedOnes) {
+    // Started again once it loops: however long ago the set-up played it,
+    // it is playing now and does not end by itself.
     started[0]->setLoop(true);
+    started[0]->play();
     started[1]->stop();
     started[2]->stop();
 
@@ -164,11 +167,16 @@ TEST(SoundWithoutDeviceDeathTest, GameRunsOnSilently) {
             auto app = world.startApplication();
             SoundManager& sound = SoundManager::instance();
             sound.loadSound(click, "dash");
+            // Without a device no voice is ever playing, so every frame
+            // releases the one voice just started.
+            bool eachReleasedByItsFrame = true;
             for (int frame = 0; frame < 5; ++frame) {
                 sound.playSound("dash");
+                const bool started = sound.sounds.size() == 1;
                 world.runFrames(*app, 1, sf::milliseconds(16));
+                eachReleasedByItsFrame = eachReleasedByItsFrame && started && sound.sounds.empty();
             }
-            std::exit(sound.sounds.size() <= 5 ? 0 : 1);
+            std::exit(eachReleasedByItsFrame ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "Failed to open the audio device");
 }

@@ -105,6 +105,47 @@ TEST_F(FixedStepTest, FrameWithoutAStepLeavesBodiesAlone) {
     EXPECT_FLOAT_EQ(ball->getPosition().x, 100.f * stepSeconds);
 }
 
+// Each expected value below is worked out from the rules alone: semi-implicit
+// Euler (velocity first, then the move), restitution 0.1, half the depth
+// corrected, no response while the bodies already move apart.
+TEST_F(FixedStepTest, BallThrownAtAWallEndsWhereWorkedOutByHand) {
+    GameObject* wall = addObject("wall", {100.f, -50.f});
+    addBox(*wall, {10.f, 100.f});
+    GameObject* ball = addObject("ball", {50.f, 0.f});
+    addCircle(*ball, 10.f, {-10.f, -10.f});
+    joinScene();
+    bodyOf(*wall)->isStatic = true;
+    RigidBody* body = bodyOf(*ball);
+    body->velocity = {600.f, 0.f};
+    body->constantForces.push_back({0.f, 240.f});
+
+    // Each frame of 8334 us runs exactly one step; the extra microsecond
+    // piles up far too slowly to add a second one.
+    for (int frame = 0; frame < 30; ++frame) {
+        world.step(*app, sf::microseconds(8334));
+    }
+
+    const double s = 0.008333;
+    // Across: 600 * s = 4.9998 per step. After 8 steps the ball's edge is at
+    // 99.9984, short of the wall at 100; after 9 it overlaps by 5400s - 40.
+    // Step 10 detects that: the velocity becomes -0.1 * 600 = -60 and half the
+    // overlap is pushed back, so x10 = 50 + 5400s - 60s - (5400s - 40) / 2
+    // = 70 + 2640s. The ball then leaves at -60 with no more response:
+    // x30 = x10 - 20 * 60s = 70 + 1440s.
+    const double x = 70 + 1440 * s;
+    // Down: 240 per second squared from rest; after n steps the velocity is
+    // 240 n s and the drop 240 s^2 (1 + 2 + ... + n) = 240 s^2 n (n + 1) / 2.
+    const double vy = 240 * 30 * s;
+    const double y = 240 * s * s * 30 * 31 / 2;
+    // Float rounding over 30 steps, far below a pixel.
+    const double tolerance = 1e-3;
+    EXPECT_NEAR(ball->getPosition().x, x, tolerance);
+    EXPECT_NEAR(ball->getPosition().y, y, tolerance);
+    EXPECT_NEAR(body->velocity.x, -60.0, tolerance);
+    EXPECT_NEAR(body->velocity.y, vy, tolerance);
+    EXPECT_EQ(wall->getPosition(), sf::Vector2f(100.f, -50.f));
+}
+
 // Scales its body's velocity every step, as a player does.
 class Damper : public Component {
 public:

@@ -172,6 +172,7 @@ TEST_F(AnimationTest, CreatorSlipsNeitherCrashNorCutGarbage) {
         {"zero frame width", sheetFile, 0, 16},
         {"negative frame width", sheetFile, -16, 16},
         {"zero frame height", sheetFile, 16, 0},
+        {"frame taller than the sheet", sheetFile, 16, 100},
     };
     for (const Case& c : cases) {
         TestWorld::resetSingletons();

@@ -3,13 +3,11 @@
 #include <stdexcept>
 
 #include "scene/RenderManager.hpp"
-#include "support/GlDriver.hpp"
 
 Canvas::Canvas(unsigned int width, unsigned int height) {
     if (!target.create(width, height)) {
         throw std::runtime_error("Canvas: cannot create a render texture");
     }
-    keepGlDriverLoaded();
 }
 
 sf::Image Canvas::drawLayers(sf::Color background) {

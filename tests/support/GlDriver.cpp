@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <SFML/Window/Context.hpp>
 
 #include <set>
 #include <string>
@@ -30,12 +31,19 @@ void keepGlDriverLoaded() {
 
 namespace {
 
-// Also after the last test, for tests that draw without the helpers.
-class KeepGlDriverLoaded : public ::testing::Environment {
+// Loads the driver before the first test, so a test that only loads a
+// texture or a font does not unload it again when its last resource goes.
+// The context is never destroyed: a forked death test that exits must not
+// tear down GL state whose worker threads stayed in the parent.
+class HoldGlContext : public ::testing::Environment {
 public:
-    void TearDown() override { keepGlDriverLoaded(); }
+    void SetUp() override {
+        static sf::Context* const held = new sf::Context;
+        held->setActive(false);
+        keepGlDriverLoaded();
+    }
 };
 
-const auto* const keepGlDriverAtExit = ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
+const auto* const holdGlContext = ::testing::AddGlobalTestEnvironment(new HoldGlContext);
 
 }  // namespace

@@ -1,8 +1,12 @@
 #pragma once
 
-// Mesa loads its OpenGL driver at the first drawing and unloads it when the
-// last drawing context goes; LeakSanitizer then reports the driver's cached
-// allocations as leaks of a library it can no longer name. Helpers that draw
-// call this once a context exists: one extra reference keeps the driver
-// loaded until the process is gone. Safe to call any number of times.
+// Mesa loads its OpenGL driver with the first GL resource (a context, a
+// texture, a font) and unloads it when the last one goes; LeakSanitizer then
+// reports the driver's cached allocations as leaks of a library it can no
+// longer name. Every test process therefore holds one GL context from before
+// its first test (see GlDriver.cpp) and keeps the driver loaded until the
+// process is gone.
+
+// Takes one extra reference to each loaded GL driver, so it stays loaded
+// until exit. Safe to call any number of times.
 void keepGlDriverLoaded();

@@ -11,7 +11,6 @@
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
-#include "support/GlDriver.hpp"
 
 TestWorld::TestWorld()
     : TestWorld(std::make_unique<ManualTimeSource>(), std::make_unique<FakeGamepadBackend>()) {}
@@ -44,10 +43,8 @@ void TestWorld::resetSingletons() {
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {
-    auto window = std::make_shared<sf::RenderWindow>(sf::VideoMode(width, height), "Vesperkin test",
-                                                     sf::Style::None);
-    keepGlDriverLoaded();
-    return window;
+    return std::make_shared<sf::RenderWindow>(sf::VideoMode(width, height), "Vesperkin test",
+                                              sf::Style::None);
 }
 
 std::unique_ptr<Application> TestWorld::startApplication(unsigned int width, unsigned int height) {

@@ -1,0 +1,298 @@
+#include "actors/Player.hpp"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "actors/Projectile.hpp"
+#include "core/Controller.hpp"
+#include "core/SoundManager.hpp"
+#include "physics/CollisionLayers.hpp"
+#include "physics/IgnoredLayers.hpp"
+#include "physics/RigidBody.hpp"
+#include "scene/AnimationComponent.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/SpriteRenderer.hpp"
+
+namespace {
+
+// Logical controls (see VendorTable).
+constexpr int dashButton = 7;
+constexpr int throwButton = 6;
+constexpr int moveXAxis = 3;
+constexpr int moveYAxis = 2;
+constexpr int aimXAxis = 1;
+constexpr int aimYAxis = 0;
+
+// Stick positions run from -100 to 100; below 10 either way is rest.
+constexpr float deadZone = 10.f;
+constexpr float axisRange = 100.f;
+
+// Per physics step.
+constexpr double walkingForce = 2000.0;
+constexpr double velocityDamping = 0.91;
+constexpr double dashRampUp = 0.15;
+constexpr double dashRampDown = 0.2;
+constexpr double dashPeak = 4.5;
+constexpr double coastingThreshold = 1.15;
+constexpr double dashCooldownDecay = 0.04;
+constexpr float dashCooldownStart = 5.0f;
+// A new dash needs the cooldown below this; it stops falling here too.
+constexpr float dashReady = 1.0f;
+
+constexpr int dashAlpha = 120;
+constexpr double degreesPerRadian = 57.29577951308232;
+
+// The reticle's colours: hidden, ready to throw, waiting for the cooldown.
+const sf::Color reticleHidden(0, 138, 255, 0);
+const sf::Color reticleReady(0, 138, 255, 100);
+const sf::Color reticleWaiting(255, 255, 255, 30);
+
+constexpr int reticleLayer = 3;
+constexpr int bodyLayer = 8;
+constexpr float reticleScale = 3.75f;
+constexpr float bodyScale = 5.625f;
+constexpr float reticleOrigin = 8.f;
+constexpr int frameSize = 16;
+constexpr float framesPerSecond = 8.f;
+
+struct AnimationFrames {
+    const char* name;
+    int first;
+    int second;
+};
+
+const AnimationFrames bodyAnimations[] = {
+    {"idle_south", 0, 2},  {"walk_south", 1, 3},  {"idle_north", 4, 6},  {"walk_north", 5, 7},
+    {"idle_right", 9, 11}, {"walk_right", 8, 10}, {"idle_left", 12, 14}, {"walk_left", 13, 15},
+};
+
+bool isZero(sf::Vector2f v) {
+    return v.x == 0.f && v.y == 0.f;
+}
+
+sf::Vector2f unit(sf::Vector2f v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return v / length;
+}
+
+// The same angle convention for sticks and the reticle: atan2 in degrees plus
+// 180, so straight right is 180, up 90, left 360 and down 270.
+double turnedAngle(sf::Vector2f v) {
+    return std::atan2(static_cast<double>(v.y), static_cast<double>(v.x)) * degreesPerRadian +
+           180.0;
+}
+
+// The walk animation for a direction, by its quarter of the circle.
+const char* walkAnimation(sf::Vector2f direction) {
+    const double a = turnedAngle(direction);
+    if (a > 315.0 || a <= 45.0) {
+        return "walk_left";
+    }
+    if (a <= 135.0) {
+        return "walk_north";
+    }
+    if (a <= 225.0) {
+        return "walk_right";
+    }
+    return "walk_south";
+}
+
+// The idle animation that follows a walk; empty for any other animation.
+std::string idleAfter(const std::string& animation) {
+    static const std::map<std::string, std::string> idleOfWalk = {
+        {"walk_left", "idle_left"},
+        {"walk_north", "idle_north"},
+        {"walk_right", "idle_right"},
+        {"walk_south", "idle_south"},
+    };
+    const auto found = idleOfWalk.find(animation);
+    return found != idleOfWalk.end() ? found->second : std::string();
+}
+
+// Adds in double precision and stores the result as float.
+float addPrecise(float value, double delta) {
+    return static_cast<float>(static_cast<double>(value) + delta);
+}
+
+}  // namespace
+
+void Player::attach(GameObject& owner) {
+    Component::attach(owner);
+    // Player 1's pad is blue; the second pad, or none at all, is green.
+    const bool blue = controller != nullptr && controller->joystickId == 0;
+    const std::string aimTexture = blue ? "Textures/aimblue1.png" : "Textures/aimgreen1.png";
+    const std::string bodyTexture = blue ? "Textures/blue.png" : "Textures/green.png";
+
+    auto aim = std::make_unique<SpriteRenderer>(aimTexture);
+    aim->setScale(reticleScale, reticleScale);
+    aim->layer = reticleLayer;
+    aim->setOrigin(reticleOrigin, reticleOrigin);
+    sf::Color hidden = aim->getColor();
+    hidden.a = 0;
+    aim->setColor(hidden);
+    reticle = owner.addComponent(std::move(aim));
+
+    auto figure = std::make_unique<AnimationComponent>(bodyTexture, frameSize, frameSize);
+    for (const AnimationFrames& frames : bodyAnimations) {
+        figure->addAnimation(frames.name, {frames.first, frames.second}, framesPerSecond, true);
+    }
+    figure->play("idle_south");
+    figure->setScale(bodyScale, bodyScale);
+    figure->layer = bodyLayer;
+    animation = owner.addComponent(std::move(figure));
+}
+
+void Player::start() {
+    body = gameObject->getComponent<RigidBody>();
+    if (body != nullptr) {
+        body->layer = collisionlayer::player;
+    }
+}
+
+void Player::update(sf::Time dt) {
+    throwTimer += dt;
+    if (pressed(dashButton) && dashCooldown < dashReady) {
+        startDash();
+    }
+    if (!dashing && !recovering) {
+        moveDirection = sf::Vector2f(axis(moveXAxis), axis(moveYAxis));
+    }
+    const sf::Vector2f aim(axis(aimXAxis), axis(aimYAxis));
+    showReticle(aim);
+    if (pressed(throwButton) && throwTimer >= throwCooldown) {
+        throwTimer = sf::Time::Zero;
+        if (!isZero(aim)) {
+            throwKnife(aim);
+        }
+    }
+    playWalkAnimation();
+}
+
+void Player::fixedUpdate(sf::Time step) {
+    (void)step;
+    if (dashCooldown > dashReady) {
+        dashCooldown = static_cast<float>(dashCooldown - dashCooldownDecay);
+    }
+    if (dashing) {
+        speedFactor = addPrecise(speedFactor, dashRampUp);
+        if (body != nullptr) {
+            ignoreLayer(*body, collisionlayer::bird);
+            ignoreLayer(*body, collisionlayer::player);
+        }
+    }
+    float s = speedFactor;
+    if (s > dashPeak) {
+        dashing = false;
+        recovering = true;
+        s = addPrecise(s, -dashRampDown);
+        speedFactor = s;
+    } else if (recovering) {
+        s = addPrecise(s, -dashRampDown);
+        speedFactor = s;
+    }
+    if (s < 1.0f) {
+        endDash();
+        s = speedFactor;
+    }
+    if (body == nullptr) {
+        return;
+    }
+    if (!isZero(moveDirection)) {
+        body->addForce(unit(moveDirection) * static_cast<float>(s * walkingForce));
+        lastDirection = moveDirection;
+    } else if (!isZero(lastDirection) && static_cast<double>(s) > coastingThreshold) {
+        // A dash started from rest, or with the stick let go, keeps going.
+        body->addForce(unit(lastDirection) * static_cast<float>(s * walkingForce));
+    }
+    body->velocity.x = static_cast<float>(body->velocity.x * velocityDamping);
+    body->velocity.y = static_cast<float>(body->velocity.y * velocityDamping);
+}
+
+void Player::onCollision(Collider& other) {
+    (void)other;
+}
+
+const Controller* Player::pad() const {
+    // Only the two pads of a match drive players.
+    if (controller == nullptr || controller->joystickId > 1) {
+        return nullptr;
+    }
+    return controller;
+}
+
+float Player::axis(int logicalAxis) const {
+    const Controller* reading = pad();
+    if (reading == nullptr) {
+        return 0.f;
+    }
+    const float position = reading->axisPosition(logicalAxis);
+    if (std::fabs(position) < deadZone) {
+        return 0.f;
+    }
+    return position / axisRange;
+}
+
+bool Player::pressed(int logicalButton) const {
+    const Controller* reading = pad();
+    return reading != nullptr && reading->buttonPressed(logicalButton);
+}
+
+void Player::startDash() {
+    setBodyAlpha(dashAlpha);
+    dashCooldown = dashCooldownStart;
+    dashing = true;
+    SoundManager::instance().playSound("dash");
+}
+
+void Player::endDash() {
+    if (body != nullptr) {
+        stopIgnoringLayer(*body, collisionlayer::bird);
+        stopIgnoringLayer(*body, collisionlayer::player);
+    }
+    recovering = false;
+    setBodyAlpha(255);
+    speedFactor = 1.0f;
+}
+
+void Player::setBodyAlpha(int alpha) {
+    sf::Color colour = animation->getColor();
+    colour.a = static_cast<sf::Uint8>(alpha);
+    animation->setColor(colour);
+}
+
+void Player::showReticle(sf::Vector2f aim) {
+    if (reticle == nullptr) {
+        return;
+    }
+    if (isZero(aim)) {
+        reticle->setColor(reticleHidden);
+        return;
+    }
+    // The extra half turn brings the angle back to the stick's own direction.
+    reticle->setRotation(static_cast<float>(turnedAngle(aim) + 180.0));
+    reticle->setColor(throwTimer.asSeconds() > throwCooldown.asSeconds() ? reticleReady
+                                                                         : reticleWaiting);
+}
+
+void Player::throwKnife(sf::Vector2f aim) {
+    GameObjectManager::instance().add(
+        Projectile::createKnife(gameObject->getPosition(), unit(aim), handle(), body));
+    SoundManager::instance().playSound("knife");
+}
+
+void Player::playWalkAnimation() {
+    if (!isZero(moveDirection)) {
+        animation->play(walkAnimation(moveDirection));
+        return;
+    }
+    if (animation->current == nullptr) {
+        return;
+    }
+    const std::string idle = idleAfter(animation->current->name);
+    if (!idle.empty()) {
+        animation->play(idle);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <SFML/System/Time.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include "physics/IRigidBodyObserver.hpp"
+#include "scene/Component.hpp"
+#include "scene/Lifeline.hpp"
+
+class AnimationComponent;
+class Controller;
+class RigidBody;
+class SpriteRenderer;
+
+// A gamepad-driven character: walks with one stick, aims with the other,
+// dashes and throws knives. Everything it does goes through its RigidBody.
+class Player : public Component, public IRigidBodyObserver {
+public:
+    Player() = default;
+
+    // Builds the reticle and the body animation, coloured by the joystick.
+    void attach(GameObject& owner) override;
+    // Finds the body and puts it on the players' collision layer.
+    void start() override;
+    void update(sf::Time dt) override;
+    void fixedUpdate(sf::Time step) override;
+    // Knives act on players through their own notification.
+    void onCollision(Collider& other) override;
+
+    // Null once this player is destroyed.
+    Handle<Player> handle() const { return lifeline_.handle(); }
+
+    // Multiplies the walking force; rises during a dash.
+    float speedFactor = 1.0f;
+    // Not owned; set by the level builder before the player is added to its
+    // object. Null (no pad was connected) or a joystick other than 0 and 1:
+    // the player takes no input.
+    Controller* controller = nullptr;
+    AnimationComponent* animation = nullptr;
+    // The movement stick, frozen while a dash runs.
+    sf::Vector2f moveDirection{0.f, 0.f};
+    RigidBody* body = nullptr;
+    int score = 0;
+    // The dash is speeding up.
+    bool dashing = false;
+    // The dash is slowing down.
+    bool recovering = false;
+    // 5 when a dash starts, then falling; a new dash needs it below 1.
+    float dashCooldown = 0.f;
+    // Time since the last throw.
+    sf::Time throwTimer = sf::Time::Zero;
+    sf::Time throwCooldown = sf::seconds(0.5f);
+    // The last non-zero movement direction; straight down at first.
+    sf::Vector2f lastDirection{0.f, 1.f};
+    // The aiming sprite, owned by the object.
+    SpriteRenderer* reticle = nullptr;
+
+private:
+    // The controller when it may be read, else null.
+    const Controller* pad() const;
+    // A logical stick axis in [-1, 1] after the dead zone; 0 without a pad.
+    float axis(int logicalAxis) const;
+    bool pressed(int logicalButton) const;
+
+    void startDash();
+    void showReticle(sf::Vector2f aim);
+    void throwKnife(sf::Vector2f aim);
+    void playWalkAnimation();
+    void endDash();
+    void setBodyAlpha(int alpha);
+
+    Lifeline<Player> lifeline_{this};
+};

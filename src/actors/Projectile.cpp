@@ -1,0 +1,145 @@
+#include "actors/Projectile.hpp"
+
+#include <cmath>
+#include <memory>
+
+#include "actors/Player.hpp"
+#include "level/NoPointWall.hpp"
+#include "level/ProjectileWall.hpp"
+#include "level/Spawn.hpp"
+#include "physics/CircleCollider.hpp"
+#include "physics/CollisionLayers.hpp"
+#include "physics/IgnoredLayers.hpp"
+#include "physics/RigidBody.hpp"
+#include "scene/AnimationComponent.hpp"
+#include "scene/GameObject.hpp"
+
+namespace {
+
+const char* const texture = "Textures/sword.png";
+constexpr int frameWidth = 6;
+constexpr int frameHeight = 13;
+// A still picture: one frame shown twice.
+constexpr float framesPerSecond = 10.f;
+constexpr float spriteScale = 2.8125f;
+constexpr int spriteLayer = 9;
+
+constexpr float circleRadius = 7.03125f;
+const sf::Vector2f circleOrigin(4.21875f, 5.625f);
+
+// Force on the other player's body in every physics step of contact.
+constexpr float shoveForce = 100000.f;
+constexpr double degreesPerRadian = 57.29577951308232;
+
+}  // namespace
+
+Projectile::Projectile(sf::Vector2f origin, sf::Vector2f direction, Handle<Player> thrower)
+    : origin(origin), direction(direction), thrower(std::move(thrower)) {}
+
+std::unique_ptr<GameObject> Projectile::createKnife(sf::Vector2f origin, sf::Vector2f direction,
+                                                    Handle<Player> thrower,
+                                                    RigidBody* throwerBody) {
+    auto knife = std::make_unique<GameObject>("proj");
+    auto body = std::make_unique<RigidBody>();
+    if (throwerBody != nullptr) {
+        body->ignoredBodies.push_back(throwerBody);
+    }
+    knife->addComponent(std::move(body));
+    knife->addComponent(std::make_unique<Projectile>(origin, direction, std::move(thrower)));
+    return knife;
+}
+
+Projectile::~Projectile() {
+    hitPosition = popupPosition();
+    // The match clears its scene with the players first: a knife still in the
+    // air then has nobody left to credit, and the scores were already read.
+    if (Player* player = thrower.get()) {
+        player->score += points;
+    }
+    // The match screen shows the "+points" popup for the thrower at
+    // hitPosition from here, while it is the current screen.
+}
+
+void Projectile::attach(GameObject& owner) {
+    Component::attach(owner);
+    auto dagger = std::make_unique<AnimationComponent>(texture, frameWidth, frameHeight);
+    dagger->addAnimation("dagger", {0, 0}, framesPerSecond, true);
+    dagger->play("dagger");
+    dagger->layer = spriteLayer;
+    dagger->setScale(spriteScale, spriteScale);
+    animation = owner.addComponent(std::move(dagger));
+
+    auto circle = std::make_unique<CircleCollider>();
+    circle->setRadius(circleRadius);
+    circle->hasPhysics = false;
+    circle->layer = Collider::debugLayer;
+    circle->setOrigin(circleOrigin);
+    owner.addComponent(std::move(circle));
+}
+
+void Projectile::start() {
+    body = gameObject->getComponent<RigidBody>();
+    gameObject->setPosition(origin);
+    if (body == nullptr) {
+        return;
+    }
+    body->velocity = direction * speed;
+    ignoreLayer(*body, collisionlayer::map);
+    const double angle =
+        std::atan2(static_cast<double>(body->velocity.y), static_cast<double>(body->velocity.x)) *
+            degreesPerRadian +
+        180.0;
+    // The picture points up; turned to the flight direction.
+    animation->setRotation(static_cast<float>(angle) - 90.f);
+}
+
+void Projectile::update(sf::Time dt) {
+    (void)dt;
+    const sf::Vector2f travelled = gameObject->getPosition() - origin;
+    if (std::hypot(travelled.x, travelled.y) > range) {
+        gameObject->destroy();
+    }
+}
+
+void Projectile::onCollision(Collider& other) {
+    GameObject& hit = *other.gameObject;
+    if (hit.getComponent<Spawn>() != nullptr) {
+        endAt(circlePosition());
+    }
+    if (hit.getComponent<ProjectileWall>() != nullptr && !stopped) {
+        stopped = true;
+        // Out of the moving bodies: the knife stays where it hit until deleted.
+        if (body != nullptr && body->enabled) {
+            body->setEnabled(false);
+        }
+        endAt(circlePosition());
+    }
+    if (hit.getComponent<NoPointWall>() != nullptr) {
+        endAt(circlePosition());
+    }
+    // A bird the knife touches is checked here, with the birds: it takes the
+    // next point value (nextHit) and this knife's velocity.
+    if (hit.getComponent<Player>() != nullptr) {
+        if (auto* playerBody = hit.getComponent<RigidBody>()) {
+            playerBody->addForce(direction * shoveForce);
+        }
+        hitPosition = circlePosition();
+    }
+}
+
+sf::Vector2f Projectile::popupPosition() const {
+    if (hitPosition != sf::Vector2f(0.f, 0.f) || gameObject == nullptr) {
+        return hitPosition;
+    }
+    return gameObject->getPosition();
+}
+
+sf::Vector2f Projectile::circlePosition() const {
+    const auto* circle = gameObject->getComponent<CircleCollider>();
+    return circle != nullptr ? circle->getPosition() : gameObject->getPosition();
+}
+
+void Projectile::endAt(sf::Vector2f position) {
+    hitPosition = position;
+    gameObject->destroy();
+}
