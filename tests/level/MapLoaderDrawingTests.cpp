@@ -44,13 +44,16 @@ TEST(MapLoaderDrawingTest, TileLayersShowTheTilesTheMapNames) {
 }
 
 struct LoadedMap {
-    const char* map;          // under the fixtures folder
-    const char* imageFolder;  // tileset images, under the fixtures folder
+    const char* label;
+    std::string map;
+    std::string imageFolder;
 };
 
 void PrintTo(const LoadedMap& loaded, std::ostream* os) {
-    *os << loaded.map;
+    *os << loaded.label;
 }
+
+const std::string fixtures = std::string(VESPERKIN_FIXTURES_DIR) + "/";
 
 class BatchedMapDrawing : public ::testing::TestWithParam<LoadedMap> {};
 
@@ -59,12 +62,11 @@ class BatchedMapDrawing : public ::testing::TestWithParam<LoadedMap> {};
 TEST_P(BatchedMapDrawing, ShowsWhatDrawingEachTileSpriteShowed) {
     TestWorld world;
     ErrCapture err;
-    const std::string fixtures = std::string(VESPERKIN_FIXTURES_DIR) + "/";
     Canvas canvas(1920, 1080);
-    MapLoader::instance().assetPath = fixtures + GetParam().imageFolder;
+    MapLoader::instance().assetPath = GetParam().imageFolder;
     // Only the tile layers are compared; the map's objects stay bare.
     MapLoader::instance().factory.builders.clear();
-    ASSERT_NE(MapLoader::instance().loadMap(fixtures + GetParam().map, {1.f, 2.f}), nullptr);
+    ASSERT_NE(MapLoader::instance().loadMap(GetParam().map, {1.f, 2.f}), nullptr);
 
     sf::RenderTexture oneByOne;
     ASSERT_TRUE(oneByOne.create(1920, 1080));
@@ -93,10 +95,14 @@ TEST_P(BatchedMapDrawing, ShowsWhatDrawingEachTileSpriteShowed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, BatchedMapDrawing,
-                         ::testing::Values(LoadedMap{"level/loader.tmx", "assets/"},
-                                           LoadedMap{"tiles/flips.tmx", "tiles/"},
-                                           LoadedMap{"tiles/large.tmx", "tiles/"},
-                                           LoadedMap{"tiles/spaced.tmx", "tiles/"}));
+// The shipped level and fixtures with flips, turns, larger and spaced tiles.
+INSTANTIATE_TEST_SUITE_P(
+    Maps, BatchedMapDrawing,
+    ::testing::Values(LoadedMap{"shipped level", std::string(VESPERKIN_ASSETS_DIR) + "/Map.tmx",
+                                std::string(VESPERKIN_ASSETS_DIR) + "/"},
+                      LoadedMap{"loader", fixtures + "level/loader.tmx", fixtures + "assets/"},
+                      LoadedMap{"flips", fixtures + "tiles/flips.tmx", fixtures + "tiles/"},
+                      LoadedMap{"large", fixtures + "tiles/large.tmx", fixtures + "tiles/"},
+                      LoadedMap{"spaced", fixtures + "tiles/spaced.tmx", fixtures + "tiles/"}));
 
 }  // namespace
