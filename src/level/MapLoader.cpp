@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Err.hpp>
 #include <SFML/System/FileInputStream.hpp>
+#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -121,16 +122,17 @@ void MapLoader::addTileLayers(const TileMap& map, sf::Vector2f offset) {
 
 void MapLoader::addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2f offset,
                          LayerRenderer& renderer) const {
-    if (layer.width <= 0) {
+    // Without a grid of cells there is nowhere to put a tile.
+    if (layer.width <= 0 || map.tileWidth <= 0 || map.tileHeight <= 0) {
         return;
     }
     const long long cells = static_cast<long long>(layer.width) * layer.height;
     for (long long j = 0; j < cells && j < static_cast<long long>(layer.data.size()); ++j) {
-        const std::uint32_t tile = tileNumberOf(layer.data[static_cast<std::size_t>(j)]);
-        if (tile == 0) {
+        const TileNumber tile = splitTileNumber(layer.data[static_cast<std::size_t>(j)]);
+        if (tile.gid == 0) {
             continue;
         }
-        const Tileset* tileset = tilesetOf(map.tilesets, tile);
+        const Tileset* tileset = tilesetOf(map.tilesets, static_cast<std::uint32_t>(tile.gid));
         if (tileset == nullptr) {
             continue;
         }
@@ -138,24 +140,22 @@ void MapLoader::addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2
         if (texture == tilesetTextures.end()) {
             continue;
         }
-        const auto localTile =
-            static_cast<std::uint32_t>(static_cast<long long>(tile) - tileset->firstGid);
+        const long long localTile = static_cast<long long>(tile.gid) - tileset->firstGid;
+        if (localTile > INT_MAX) {
+            continue;
+        }
         const std::optional<sf::IntRect> rect =
-            cutTile(localTile, texture->second->getSize(), {map.tileWidth, map.tileHeight});
+            tileTextureRect(*tileset, static_cast<int>(localTile), texture->second->getSize());
         if (!rect) {
             continue;
         }
         const long long column = j % layer.width;
         const long long row = j / layer.width;
-        const float x = static_cast<float>(column * map.tileWidth) + offset.x;
-        const float y = static_cast<float>(row * map.tileHeight) + offset.y;
-
-        sf::Sprite sprite;
-        sprite.setTexture(*texture->second);
-        sprite.setTextureRect(*rect);
-        sprite.setPosition(x * worldScale, y * worldScale);
-        sprite.setScale(worldScale, worldScale);
-        renderer.tiles.push_back(sprite);
+        const sf::FloatRect cell(static_cast<float>(column * map.tileWidth) + offset.x,
+                                 static_cast<float>(row * map.tileHeight) + offset.y,
+                                 static_cast<float>(map.tileWidth),
+                                 static_cast<float>(map.tileHeight));
+        renderer.tiles.push_back(tileSprite(*texture->second, *rect, tile, cell, worldScale));
         renderer.keepTexture(texture->second);
     }
 }

@@ -324,6 +324,10 @@ Tileset readTileset(const XmlNode& node, int number) {
     tileset.firstGid = readInt(viewOf(requireAttribute(node, "firstgid", where)));
     tileset.tileWidth = readInt(viewOf(requireAttribute(node, "tilewidth", where)));
     tileset.tileHeight = readInt(viewOf(requireAttribute(node, "tileheight", where)));
+    tileset.margin = optionalInt(node, "margin", 0);
+    tileset.spacing = optionalInt(node, "spacing", 0);
+    tileset.columns = optionalInt(node, "columns", 0);
+    tileset.tileCount = optionalInt(node, "tilecount", 0);
     if (const XmlNode* image = node.first_node("image")) {
         tileset.imageSource = valueOf(requireAttribute(*image, "source", childOf("image", where)));
     } else {

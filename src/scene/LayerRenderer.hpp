@@ -3,6 +3,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Transformable.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -12,9 +14,17 @@
 // were added. The tiles are placed in window pixels, so the owner's transform
 // is not applied; their textures belong to the map loader, and the renderer
 // shares them so that a later load replacing them cannot pull them away.
+//
+// The sprites are drawn as one vertex array per run of neighbouring tiles
+// that share a texture: the same picture as drawing each sprite, in far fewer
+// draw calls. The arrays are made at the first draw after tiles were added;
+// a tile changed in place after that is not seen.
 class LayerRenderer : public RenderComponent {
 public:
     void draw(sf::RenderTarget& target) override;
+
+    // Draw calls one frame of this layer takes.
+    std::size_t drawCalls();
 
     // Holds the texture as long as the renderer lives; once per texture.
     void keepTexture(std::shared_ptr<const sf::Texture> texture);
@@ -23,4 +33,15 @@ public:
     // Left at identity: it, not the owner's transform, places the tiles.
     sf::Transformable transform;
     std::vector<std::shared_ptr<const sf::Texture>> textures;
+
+private:
+    struct Batch {
+        const sf::Texture* texture = nullptr;
+        sf::VertexArray vertices{sf::Triangles};
+    };
+
+    void batchTilesIfChanged();
+
+    std::vector<Batch> batches_;
+    std::size_t batchedTiles_ = 0;
 };

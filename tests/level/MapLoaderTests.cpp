@@ -385,9 +385,10 @@ TEST_F(MapLoaderTest, MapTileSizeOfZeroOrLessDrawsNoTile) {
     }
 }
 
-TEST_F(MapLoaderTest, FlippedTilesAreDrawnUnflippedFromTheirTileset) {
+TEST_F(MapLoaderTest, FlippedTilesComeFromTheTilesetOfTheirNumberWithTheirFlips) {
     // Tile 10 with each flag bit and all three; the sign bit makes the text negative
-    // once read, as the file stores it unsigned.
+    // once read, as the file stores it unsigned. 70 with its flags would pick no tileset
+    // before the flags are stripped.
     const std::string csv = std::to_string(0x80000000u + 10) + "," +
                             std::to_string(0x40000000u + 10) + "," +
                             std::to_string(0x20000000u + 10) + "," +
@@ -398,11 +399,28 @@ TEST_F(MapLoaderTest, FlippedTilesAreDrawnUnflippedFromTheirTileset) {
     ASSERT_EQ(tiles.size(), 4u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(tiles[i].getTexture(), textureOf("Dungeon"));
-        EXPECT_EQ(tiles[i].getTextureRect(), sf::IntRect(16, 16, 16, 16));
         EXPECT_EQ(tiles[i].getScale(), sf::Vector2f(3.75f, 3.75f));
     }
     EXPECT_EQ(tiles[3].getTexture(), textureOf("Props"));
-    EXPECT_EQ(tiles[3].getTextureRect(), sf::IntRect(16, 16, 16, 16));
+    // The tile (16, 16, 16, 16) mirrored, or mirrored and turned (the pictures are checked
+    // against Tiled's in the map preview tests).
+    EXPECT_EQ(tiles[0].getTextureRect(), sf::IntRect(32, 16, -16, 16));
+    EXPECT_EQ(tiles[0].getRotation(), 0.f);
+    EXPECT_EQ(tiles[1].getTextureRect(), sf::IntRect(16, 32, 16, -16));
+    EXPECT_EQ(tiles[1].getRotation(), 0.f);
+    EXPECT_EQ(tiles[2].getTextureRect(), sf::IntRect(16, 32, 16, -16));
+    EXPECT_EQ(tiles[2].getRotation(), 90.f);
+    EXPECT_EQ(tiles[3].getTextureRect(), sf::IntRect(32, 16, -16, 16));
+    EXPECT_EQ(tiles[3].getRotation(), 90.f);
+    // Turned tiles keep their cell: cells 2 and 3 span x 120 to 180 and 180 to 240.
+    for (int i : {2, 3}) {
+        const sf::FloatRect bounds = tiles[i].getGlobalBounds();
+        const float left = 60.f * static_cast<float>(i);
+        EXPECT_NEAR(bounds.left, left, 1e-3f);
+        EXPECT_NEAR(bounds.top, 0.f, 1e-3f);
+        EXPECT_NEAR(bounds.width, 60.f, 1e-3f);
+        EXPECT_NEAR(bounds.height, 60.f, 1e-3f);
+    }
 }
 
 TEST_F(MapLoaderTest, MalformedFileThrowsAndBuildsNothing) {

@@ -359,6 +359,25 @@ TEST(TmxReader, FirstMapElementRead) {
     EXPECT_EQ(map->width, 1);
 }
 
+TEST(TmxReader, TilesetGeometry_ReadWhenPresentZeroWhenAbsent) {
+    auto map = parseText(levelWith(
+        R"(<tileset firstgid="1" name="Spaced" tilewidth="8" tileheight="12" spacing="1" )"
+        R"(margin="2.5" tilecount="14" columns="7"><image source="s.png"/></tileset>)"
+        R"(<tileset firstgid="15" name="Plain" tilewidth="16" tileheight="16"><image source="p.png"/></tileset>)"));
+
+    ASSERT_EQ(map->tilesets.size(), 2u);
+    const Tileset& spaced = map->tilesets[0];
+    EXPECT_EQ(spaced.margin, 2);
+    EXPECT_EQ(spaced.spacing, 1);
+    EXPECT_EQ(spaced.columns, 7);
+    EXPECT_EQ(spaced.tileCount, 14);
+    const Tileset& plain = map->tilesets[1];
+    EXPECT_EQ(plain.margin, 0);
+    EXPECT_EQ(plain.spacing, 0);
+    EXPECT_EQ(plain.columns, 0);
+    EXPECT_EQ(plain.tileCount, 0);
+}
+
 TEST(TmxReader, TilesetWithoutImage_KeptWithOneWarningNamingIt) {
     ::testing::internal::CaptureStderr();
     auto map = parseText(levelWith(

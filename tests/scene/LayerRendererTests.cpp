@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "scene/LayerRenderer.hpp"
@@ -108,6 +110,129 @@ TEST_F(LayerRendererTest, TileLayersDrawInMapOrderWhileOtherLayerZeroThingsComeA
         ASSERT_EQ(shown.getPixel(20, 4), blue) << "frame " << frame;
         ASSERT_EQ(shown.getPixel(28, 4), blue) << "frame " << frame;
     }
+}
+
+// Tiles like the map loader's: cut from two sheets at random, mirrored and turned, placed on
+// a grid at the game's scale and here and there off it, some tinted, the sheets interleaved in
+// runs of random length.
+class BatchingTest : public LayerRendererTest {
+protected:
+    BatchingTest() {
+        for (sf::Texture* sheet : {&sheetA, &sheetB}) {
+            sf::Image image;
+            image.create(64, 48);
+            for (unsigned y = 0; y < 48; ++y) {
+                for (unsigned x = 0; x < 64; ++x) {
+                    image.setPixel(x, y, randomColour());
+                }
+            }
+            sheet->loadFromImage(image);
+        }
+    }
+
+    sf::Color randomColour() {
+        std::uniform_int_distribution<int> byte(0, 255);
+        return sf::Color(byte(random), byte(random), byte(random), byte(random) < 40 ? 0 : 255);
+    }
+
+    std::vector<sf::Sprite> randomTiles(int count) {
+        std::vector<sf::Sprite> made;
+        const sf::Texture* sheet = &sheetA;
+        std::uniform_int_distribution<int> pick(0, 99);
+        for (int i = 0; i < count; ++i) {
+            if (pick(random) < 15) {
+                sheet = sheet == &sheetA ? &sheetB : &sheetA;
+            }
+            sf::IntRect cut(16 * (pick(random) % 4), 16 * (pick(random) % 3), 16, 16);
+            if (pick(random) < 30) {
+                cut = {cut.left + 16, cut.top, -16, 16};
+            }
+            if (pick(random) < 30) {
+                cut = {cut.left, cut.top + 16, cut.width, -16};
+            }
+            sf::Sprite sprite(*sheet, cut);
+            const float x = static_cast<float>(i % 32) * 60.f;
+            const float y = static_cast<float>(i / 32) * 60.f;
+            if (pick(random) < 25) {
+                sprite.setRotation(90);
+                sprite.setPosition(x + 60.f, y);
+            } else if (pick(random) < 10) {
+                sprite.setPosition(x + static_cast<float>(pick(random)) * 0.37f, y - 7.5f);
+            } else {
+                sprite.setPosition(x, y);
+            }
+            sprite.setScale(3.75f, 3.75f);
+            if (pick(random) < 10) {
+                sprite.setColor(sf::Color(200, 100, 255, 180));
+            }
+            made.push_back(sprite);
+        }
+        return made;
+    }
+
+    std::mt19937 random{TestWorld::seed};
+    sf::Texture sheetA;
+    sf::Texture sheetB;
+};
+
+TEST_F(BatchingTest, BatchedLayerShowsExactlyWhatDrawingEachSpriteShowed) {
+    const std::vector<sf::Sprite> tiles = randomTiles(32 * 18);
+    sf::RenderTexture oneByOne;
+    ASSERT_TRUE(oneByOne.create(1920, 1080));
+    oneByOne.clear(sf::Color(10, 20, 30));
+    for (const sf::Sprite& sprite : tiles) {
+        oneByOne.draw(sprite);
+    }
+    oneByOne.display();
+    const sf::Image expected = oneByOne.getTexture().copyToImage();
+
+    Canvas wide(1920, 1080);
+    LayerRenderer* layer = addTileLayer(tiles);
+    updateScene();
+    const sf::Image shown = wide.drawLayers(sf::Color(10, 20, 30));
+
+    EXPECT_LT(layer->drawCalls(), tiles.size() / 4);
+    for (unsigned y = 0; y < 1080; ++y) {
+        for (unsigned x = 0; x < 1920; ++x) {
+            ASSERT_EQ(shown.getPixel(x, y), expected.getPixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(BatchingTest, OneDrawCallPerRunOfTilesFromOneTexture) {
+    sf::Texture other;
+    other.loadFromImage(tileTexture.copyToImage());
+    const sf::Sprite a(tileTexture);
+    const sf::Sprite b(other);
+    const sf::Sprite untextured;
+
+    struct Case {
+        std::vector<sf::Sprite> tiles;
+        std::size_t calls;
+    };
+    const Case cases[] = {
+        {{}, 0},           {{a}, 1},
+        {{a, a, a, a}, 1}, {{a, a, b, b, a}, 3},
+        {{a, b, a, b}, 4}, {{a, untextured, a}, 1},
+        {{untextured}, 0},
+    };
+    for (const Case& c : cases) {
+        LayerRenderer layer;
+        layer.tiles = c.tiles;
+        EXPECT_EQ(layer.drawCalls(), c.calls) << c.tiles.size() << " tiles";
+    }
+}
+
+TEST_F(BatchingTest, TilesAddedAfterTheFirstFrame_AreDrawnToo) {
+    LayerRenderer* layer = addTileLayer({tile({0, 0}, red)});
+    updateScene();
+    EXPECT_EQ(canvas.drawLayers().getPixel(4, 4), red);
+
+    layer->tiles.push_back(tile({32, 0}, green));
+    const sf::Image shown = canvas.drawLayers();
+    EXPECT_EQ(shown.getPixel(4, 4), red);
+    EXPECT_EQ(shown.getPixel(36, 4), green);
+    EXPECT_EQ(layer->drawCalls(), 1u);
 }
 
 }  // namespace

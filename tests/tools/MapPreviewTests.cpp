@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <string>
+
+#include "MapPreview.hpp"
+#include "level/MapLoader.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "support/Canvas.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+const std::string tilesDir = std::string(VESPERKIN_FIXTURES_DIR) + "/tiles/";
+
+sf::Image expectedPicture(const std::string& name) {
+    sf::Image picture;
+    EXPECT_TRUE(picture.loadFromFile(tilesDir + "expected/" + name + ".png")) << name;
+    return picture;
+}
+
+// Every pixel, colour and alpha; reports the first difference.
+void expectSamePicture(const sf::Image& shown, const sf::Image& expected, const std::string& name) {
+    ASSERT_EQ(shown.getSize(), expected.getSize()) << name;
+    for (unsigned y = 0; y < expected.getSize().y; ++y) {
+        for (unsigned x = 0; x < expected.getSize().x; ++x) {
+            ASSERT_EQ(shown.getPixel(x, y), expected.getPixel(x, y))
+                << name << " at " << x << ", " << y;
+        }
+    }
+}
+
+// The canvas keeps a drawing context, and with it the GL driver, for the whole test.
+class MapPreview : public ::testing::Test {
+protected:
+    TestWorld world;
+    Canvas context{1, 1};
+};
+
+class MapPreviewOfFixture : public MapPreview, public ::testing::WithParamInterface<const char*> {};
+
+}  // namespace
+
+TEST_P(MapPreviewOfFixture, PictureMatchesTiledsOwnPixelForPixel) {
+    const std::string name = GetParam();
+    const sf::Image shown = renderMapPreview(tilesDir + name + ".tmx");
+    expectSamePicture(shown, expectedPicture(name), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(TileFixtures, MapPreviewOfFixture,
+                         ::testing::Values("flips", "spaced", "large"));
+
+TEST_F(MapPreview, ImagesFromANamedFolder_ObjectsLeftOut) {
+    // The map is read from one folder and its tileset images from another; it also holds a
+    // player with a sprite, which the picture does not show.
+    const std::string elsewhere = std::string(VESPERKIN_FIXTURES_DIR) + "/tiles-elsewhere/";
+    const sf::Image shown = renderMapPreview(elsewhere + "flips.tmx", tilesDir);
+    expectSamePicture(shown, expectedPicture("flips"), "flips from a named folder");
+}
+
+TEST_F(MapPreview, MissingImages_TransparentPictureOfTheMapsSize) {
+    const sf::Image shown = renderMapPreview(tilesDir + "flips.tmx", tilesDir + "no-such-folder");
+    ASSERT_EQ(shown.getSize(), sf::Vector2u(128, 48));
+    for (unsigned y = 0; y < 48; ++y) {
+        for (unsigned x = 0; x < 128; ++x) {
+            ASSERT_EQ(shown.getPixel(x, y), sf::Color::Transparent) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(MapPreview, MissingMap_ErrorNamesTheFile) {
+    try {
+        renderMapPreview(tilesDir + "nothing-here.tmx");
+        FAIL() << "no error";
+    } catch (const MapPreviewError& error) {
+        EXPECT_NE(std::string(error.what()).find("nothing-here.tmx"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(MapPreview, LeavesTheSceneEmptyAndTheLoaderAsItWas) {
+    MapLoader& loader = MapLoader::instance();
+    const std::string assetPath = loader.assetPath;
+    const std::size_t builders = loader.factory.builders.size();
+
+    renderMapPreview(tilesDir + "large.tmx");
+
+    EXPECT_TRUE(GameObjectManager::instance().objects.empty());
+    EXPECT_TRUE(GameObjectManager::instance().newObjects.empty());
+    EXPECT_EQ(loader.assetPath, assetPath);
+    EXPECT_EQ(loader.factory.builders.size(), builders);
+    EXPECT_GT(builders, 0u);
+}
