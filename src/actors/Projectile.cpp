@@ -3,10 +3,12 @@
 #include <cmath>
 #include <memory>
 
+#include "actors/Bird.hpp"
 #include "actors/Player.hpp"
 #include "level/NoPointWall.hpp"
 #include "level/ProjectileWall.hpp"
 #include "level/Spawn.hpp"
+#include "match/GameState.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/CollisionLayers.hpp"
 #include "physics/IgnoredLayers.hpp"
@@ -42,11 +44,15 @@ Projectile::~Projectile() {
     }
     // The match clears its scene with the players first: a knife still in the
     // air then has nobody left to credit, and the scores were already read.
-    if (Player* player = thrower.get()) {
-        player->score += points;
+    Player* player = thrower.get();
+    if (player == nullptr) {
+        return;
     }
-    // The match screen shows the "+points" popup for the thrower at
-    // hitPosition from here, while it is the current screen.
+    player->score += points;
+    // A knife that ends on another screen credits its points but shows nothing.
+    if (GameState* match = GameState::current()) {
+        match->showPoints(player, points, hitPosition);
+    }
 }
 
 void Projectile::attach(GameObject& owner) {
@@ -106,14 +112,33 @@ void Projectile::onCollision(Collider& other) {
     if (hit.getComponent<NoPointWall>() != nullptr) {
         endAt(circlePosition());
     }
-    // A bird the knife touches is checked here, with the birds: it takes the
-    // next point value (nextHit) and this knife's velocity.
+    if (Bird* bird = hit.getComponent<Bird>()) {
+        carry(*bird);
+    }
     if (hit.getComponent<Player>() != nullptr) {
         if (auto* playerBody = hit.getComponent<RigidBody>()) {
             playerBody->addForce(direction * shoveForce);
         }
         hitPosition = circlePosition();
     }
+}
+
+void Projectile::carry(Bird& bird) {
+    // A bird keeps the value the first knife gave it.
+    if (!bird.hit) {
+        bird.points = nextHit;
+        ++nextHit;
+    }
+    if (auto* circle = bird.gameObject->getComponent<CircleCollider>()) {
+        circle->hasPhysics = false;
+    }
+    if (bird.body != nullptr && body != nullptr) {
+        bird.body->velocity = body->velocity;
+    }
+    bird.hit = true;
+    bird.knife = handle();
+    bird.thrower = thrower;
+    bird.throwOrigin = origin;
 }
 
 sf::Vector2f Projectile::circlePosition() const {

@@ -8,6 +8,7 @@
 #include "scene/Lifeline.hpp"
 
 class AnimationComponent;
+class Bird;
 class Player;
 class RigidBody;
 
@@ -22,7 +23,8 @@ public:
 
     // direction is a unit vector.
     Projectile(sf::Vector2f origin, sf::Vector2f direction, Handle<Player> thrower);
-    // Credits the points to the thrower, if it still exists.
+    // Credits the points to the thrower, if it still exists, and shows them
+    // as a popup while the match screen is current.
     ~Projectile() override;
 
     // Builds the knife's sprite and its trigger circle.
@@ -57,6 +59,9 @@ public:
 private:
     // The position of the knife's first CircleCollider shape.
     sf::Vector2f circlePosition() const;
+    // The bird takes its point value (first knife only), this knife's
+    // velocity and its credit, and becomes a trigger.
+    void carry(Bird& bird);
     void endAt(sf::Vector2f position);
 
     Lifeline<Projectile> lifeline_{this};

@@ -4,6 +4,7 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
+#include "match/GameState.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -36,6 +37,7 @@ void Application::registerScreens() {
     StateManager& states = StateManager::instance();
     states.addState("intro", std::make_unique<IntroState>());
     states.addState("menu", std::make_unique<MenuState>());
+    states.addState("game", std::make_unique<GameState>());
     states.addState("end", std::make_unique<EndState>());
     states.addState("info", std::make_unique<InfoState>());
     states.addState("credits", std::make_unique<CreditsState>());

@@ -1,0 +1,289 @@
+#include "actors/Bird.hpp"
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "actors/Player.hpp"
+#include "actors/Projectile.hpp"
+#include "core/RandomSource.hpp"
+#include "core/SoundManager.hpp"
+#include "core/TimerManager.hpp"
+#include "level/Spawn.hpp"
+#include "match/GameState.hpp"
+#include "match/Pentagram.hpp"
+#include "physics/CircleCollider.hpp"
+#include "physics/CollisionLayers.hpp"
+#include "physics/IgnoredLayers.hpp"
+#include "physics/RigidBody.hpp"
+#include "scene/AnimationComponent.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/SpriteRenderer.hpp"
+
+namespace {
+
+const sf::Vector2f startPosition(960.f, 590.f);
+
+constexpr int frameSize = 32;
+constexpr float batFramesPerSecond = 10.f;
+constexpr float batScale = 2.5f;
+constexpr int batLayer = 10;
+constexpr float splatterScale = 2.f;
+constexpr int splatterLayer = 5;
+const sf::Vector2f spriteOrigin(9.f, 8.f);
+
+constexpr float circleRadius = 16.f;
+
+constexpr float shadowScale = 2.f;
+constexpr int shadowLayer = 7;
+const sf::Vector2f shadowOrigin(8.f, -16.f);
+constexpr sf::Uint8 shadowAlpha = 70;
+
+// Wander targets: x = 200 + (u mod 1520), y = 200 + (u mod 680), u in [1, 10000].
+constexpr int targetMargin = 200;
+constexpr int targetSpanX = 1520;
+constexpr int targetSpanY = 680;
+constexpr int drawMax = 10000;
+
+constexpr double degreesPerRadian = 57.29577951308232;
+
+float length(sf::Vector2f v) {
+    return std::hypot(v.x, v.y);
+}
+
+// Sectors of atan2 in degrees plus 180, the same as the players'.
+const char* flightAnimation(sf::Vector2f direction) {
+    const double a =
+        std::atan2(static_cast<double>(direction.y), static_cast<double>(direction.x)) *
+            degreesPerRadian +
+        180.0;
+    if (a > 315.0 || a <= 45.0) {
+        return "walk_left";
+    }
+    if (a <= 135.0) {
+        return "walk_north";
+    }
+    if (a <= 225.0) {
+        return "walk_right";
+    }
+    return "walk_south";
+}
+
+// Distance from the position to the named player, or infinity when there is none.
+float distanceTo(const std::string& name, sf::Vector2f position, GameObject*& found) {
+    found = GameObjectManager::instance().find(name);
+    if (found == nullptr) {
+        return INFINITY;
+    }
+    return length(found->getPosition() - position);
+}
+
+}  // namespace
+
+int Bird::liveCount = 0;
+
+Bird::Bird() {
+    ++liveCount;
+}
+
+Bird::~Bird() {
+    --liveCount;
+}
+
+void Bird::attach(GameObject& owner) {
+    Component::attach(owner);
+
+    auto bat = std::make_unique<AnimationComponent>("Textures/bat.png", frameSize, frameSize);
+    bat->addAnimation("walk_south", {1, 3}, batFramesPerSecond, true);
+    bat->addAnimation("walk_north", {9, 11}, batFramesPerSecond, true);
+    bat->addAnimation("walk_right", {5, 7}, batFramesPerSecond, true);
+    bat->addAnimation("walk_left", {13, 15}, batFramesPerSecond, true);
+    bat->play("walk_south");
+    bat->setOrigin(spriteOrigin);
+    bat->layer = batLayer;
+    bat->setScale(batScale, batScale);
+    animation = owner.addComponent(std::move(bat));
+
+    auto blood =
+        std::make_unique<AnimationComponent>("Textures/blood-splatter.png", frameSize, frameSize);
+    blood->addAnimation("splatter", {0, 1, 2, 3, 4}, batFramesPerSecond, false);
+    blood->setScale(splatterScale, splatterScale);
+    blood->setOrigin(spriteOrigin);
+    blood->layer = splatterLayer;
+    blood->play("splatter");
+    // Hidden and still until the bird is delivered.
+    blood->visible = false;
+    blood->stopped = true;
+    splatter = owner.addComponent(std::move(blood));
+
+    auto circle = std::make_unique<CircleCollider>();
+    circle->setRadius(circleRadius);
+    circle->layer = Collider::debugLayer;
+    owner.addComponent(std::move(circle));
+
+    auto shadow = std::make_unique<SpriteRenderer>("Textures/shadowbird.png");
+    shadow->setScale(shadowScale, shadowScale);
+    shadow->layer = shadowLayer;
+    shadow->setOrigin(shadowOrigin);
+    sf::Color shade = shadow->getColor();
+    shade.a = shadowAlpha;
+    shadow->setColor(shade);
+    owner.addComponent(std::move(shadow));
+}
+
+void Bird::start() {
+    gameObject->setPosition(startPosition);
+    body = gameObject->getComponent<RigidBody>();
+    if (body != nullptr) {
+        body->inverseMass = inverseMass;
+        body->layer = collisionlayer::bird;
+        ignoreLayer(*body, collisionlayer::map);
+    }
+    pickTarget();
+}
+
+void Bird::pickTarget() {
+    // A fresh generator per choice; a fixed game seed replays every choice.
+    std::mt19937 generator(RandomSource::engine()());
+    std::uniform_int_distribution<int> draw(1, drawMax);
+    const int u1 = draw(generator);
+    const int u2 = draw(generator);
+    target = sf::Vector2f(static_cast<float>(targetMargin + u1 % targetSpanX),
+                          static_cast<float>(targetMargin + u2 % targetSpanY));
+}
+
+void Bird::update(sf::Time dt) {
+    const sf::Vector2f position = gameObject->getPosition();
+    direction = target - position;
+    faceDirection();
+    if (chasing) {
+        if (prey != nullptr) {
+            target = prey->getPosition();
+        }
+    } else {
+        wanderTimer += dt.asSeconds();
+        if (wanderTimer >= wanderTimeout) {
+            pickTarget();
+            wanderTimer = 0.f;
+        }
+        lookForPrey();
+    }
+    if (!chasing && std::abs(position.x - target.x) <= wanderReach &&
+        std::abs(position.y - target.y) <= wanderReach) {
+        pickTarget();
+    }
+    if (hit && length(position - throwOrigin) > hitRange) {
+        gameObject->destroy();
+    }
+}
+
+void Bird::faceDirection() {
+    if (animation != nullptr) {
+        animation->play(flightAnimation(direction));
+    }
+}
+
+void Bird::lookForPrey() {
+    const sf::Vector2f position = gameObject->getPosition();
+    GameObject* playerOne = nullptr;
+    GameObject* playerTwo = nullptr;
+    const float d1 = distanceTo("Player 1", position, playerOne);
+    const float d2 = distanceTo("Player 2", position, playerTwo);
+    // On equal distances "Player 2" is the one chased.
+    if (d2 > d1 && d1 < chaseDistance) {
+        chasing = true;
+        prey = playerOne;
+    } else if (d2 < chaseDistance) {
+        chasing = true;
+        prey = playerTwo;
+    }
+}
+
+void Bird::fixedUpdate(sf::Time step) {
+    (void)step;
+    if (hit || body == nullptr) {
+        return;
+    }
+    if (chasing && length(target - gameObject->getPosition()) <= arriveRadius) {
+        body->velocity = sf::Vector2f(0.f, 0.f);
+        return;
+    }
+    // A bird exactly on its target has no direction to fly in.
+    const float distance = length(direction);
+    body->velocity = distance > 0.f ? direction / distance * flyingSpeed : sf::Vector2f(0.f, 0.f);
+}
+
+void Bird::onCollision(Collider& other) {
+    GameObject& touched = *other.gameObject;
+    if (auto* circle = gameObject->getComponent<CircleCollider>()) {
+        // A free bird passes through spawn points and is solid against the rest;
+        // a hit bird stays a trigger.
+        if (touched.getComponent<Spawn>() != nullptr) {
+            circle->hasPhysics = false;
+        } else if (!hit) {
+            circle->hasPhysics = true;
+        }
+    }
+    if (touched.name == "Bird Wall" && hit && !scored) {
+        deliver();
+    }
+    if (touched.name == "No Point Wall" && !scored) {
+        gameObject->destroy();
+    }
+    inPentagram = touched.getComponent<Pentagram>() != nullptr;
+}
+
+void Bird::deliver() {
+    scored = true;
+    if (body != nullptr && body->enabled) {
+        body->setEnabled(false);
+    }
+    if (animation != nullptr) {
+        animation->visible = false;
+    }
+    if (splatter != nullptr) {
+        splatter->visible = true;
+        splatter->stopped = false;
+    }
+    if (inPentagram) {
+        points *= pentagramFactor;
+    }
+    credit();
+    scheduleRemoval();
+    SoundManager::instance().playSound("blood");
+}
+
+void Bird::credit() {
+    if (Projectile* carrier = knife.get()) {
+        carrier->points += points;
+        return;
+    }
+    // The knife is already gone (it reached a wall or its range first), so its
+    // points have been counted: the bird's go straight to the thrower.
+    Player* player = thrower.get();
+    if (player == nullptr) {
+        return;
+    }
+    player->score += points;
+    if (GameState* match = GameState::current()) {
+        match->showPoints(player, points, gameObject->getPosition());
+    }
+}
+
+void Bird::scheduleRemoval() {
+    const GameState* match = GameState::current();
+    const int matchNumber = match != nullptr ? match->matchNumber() : GameState::noMatch;
+    TimerManager::instance().addTimer(
+        sf::seconds(splatterSeconds), [name = gameObject->name, matchNumber] {
+            // Bird names start again in every match: only the match that
+            // scheduled the removal may act on the name.
+            if (GameState::runningMatch(matchNumber) == nullptr) {
+                return;
+            }
+            if (GameObject* object = GameObjectManager::instance().find(name)) {
+                object->destroy();
+            }
+        });
+}

@@ -1,0 +1,276 @@
+#include "match/GameState.hpp"
+
+#include <stdexcept>
+
+#include "actors/Bird.hpp"
+#include "actors/Player.hpp"
+#include "core/Controller.hpp"
+#include "core/InputManager.hpp"
+#include "core/StateManager.hpp"
+#include "core/TimerManager.hpp"
+#include "level/MapLoader.hpp"
+#include "match/Candles.hpp"
+#include "match/MatchResult.hpp"
+#include "match/MatchRules.hpp"
+#include "match/Pentagram.hpp"
+#include "physics/CollisionLayers.hpp"
+#include "physics/IgnoredLayers.hpp"
+#include "physics/RigidBody.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "screens/EndState.hpp"
+#include "ui/Label.hpp"
+
+namespace {
+
+const char* const playerOne = "Player 1";
+const char* const playerTwo = "Player 2";
+const char* const pentagramName = "Pentagram";
+
+constexpr unsigned int scoreTextSize = 42;
+const sf::Color playerOneScoreColor(0, 183, 255, 100);
+const sf::Color playerTwoScoreColor(86, 182, 45, 100);
+constexpr unsigned int timerTextSize = 40;
+const sf::Vector2f timerPosition(890.f, -3.f);
+const sf::Color timerColor(255, 255, 255, 255);
+const sf::Color firstPadPopupColor(0, 183, 255, 255);
+const sf::Color otherPopupColor(0, 255, 0, 255);
+// The level is drawn three times its own size.
+constexpr float mapScale = 3.f;
+
+Player* playerNamed(const std::string& name) {
+    GameObject* object = GameObjectManager::instance().find(name);
+    return object != nullptr ? object->getComponent<Player>() : nullptr;
+}
+
+Pentagram* pentagram() {
+    GameObject* object = GameObjectManager::instance().find(pentagramName);
+    return object != nullptr ? object->getComponent<Pentagram>() : nullptr;
+}
+
+int scoreOf(const std::string& name) {
+    const Player* player = playerNamed(name);
+    return player != nullptr ? player->score : 0;
+}
+
+int& lastMatchNumber() {
+    static int number = GameState::noMatch;
+    return number;
+}
+
+}  // namespace
+
+GameState* GameState::current() {
+    return dynamic_cast<GameState*>(StateManager::instance().current);
+}
+
+GameState* GameState::runningMatch(int number) {
+    GameState* match = current();
+    if (match == nullptr || number == noMatch || match->matchNumber() != number) {
+        return nullptr;
+    }
+    return match;
+}
+
+void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) {
+    if (window) {
+        gui.setTarget(*window);
+    }
+    manager = &stateManager;
+    birdCounter = 0;
+    loadLevel();
+    setupCandles();
+    matchNumber_ = ++lastMatchNumber();
+    playing_ = true;
+    scheduleRoutes();
+    addScoreLabel(playerOne, "P1Points", playerOneScoreColor);
+    addScoreLabel(playerTwo, "P2Points", playerTwoScoreColor);
+    addTimerLabel();
+    addPopup(playerOne);
+    addPopup(playerTwo);
+}
+
+void GameState::loadLevel() {
+    GameObject* map = MapLoader::instance().loadMap(levelPath, sf::Vector2f(0.f, 0.f));
+    if (map == nullptr) {
+        throw std::runtime_error("The level \"" + levelPath + "\" could not be opened");
+    }
+    RigidBody* body = map->getComponent<RigidBody>();
+    std::string missing;
+    const auto lacks = [&missing](const std::string& what) {
+        missing += (missing.empty() ? "" : "; ") + what;
+    };
+    if (body == nullptr) {
+        lacks("a collider bound to \"map\" (the level's own body)");
+    }
+    for (const char* name : {playerOne, playerTwo}) {
+        if (playerNamed(name) == nullptr) {
+            lacks(std::string("an object \"") + name + "\" with \"c_player\"");
+        }
+    }
+    if (pentagram() == nullptr) {
+        lacks(std::string("an object \"") + pentagramName + "\" with \"c_pentagram\"");
+    }
+    if (!missing.empty()) {
+        throw std::runtime_error("The level \"" + levelPath + "\" lacks " + missing);
+    }
+    map->scale(mapScale, mapScale);
+    body->layer = collisionlayer::map;
+    ignoreLayer(*body, collisionlayer::birdWall);
+}
+
+void GameState::scheduleRoutes() {
+    // Routes 4 and 5 fall due together; the fifth replaces the fourth at once.
+    const Route routes[] = {
+        {30.f, 150.f, {2, 3, 2, 3}}, {60.f, 50.f, {1, 2, 1, 2, 1, 2}}, {70.f, 150.f, {0, 1, 0, 1}},
+        {10.f, 50.f, {3, 4, 3, 4}},  {10.f, 50.f, {4, 5, 4, 5}},
+    };
+    for (const Route& route : routes) {
+        TimerManager::instance().addTimer(
+            sf::seconds(route.delaySeconds),
+            [match = matchNumber_, speed = route.speed, points = route.points] {
+                if (runningMatch(match) == nullptr) {
+                    return;
+                }
+                if (Pentagram* travelling = pentagram()) {
+                    travelling->followRoute(speed, points);
+                }
+            });
+    }
+}
+
+void GameState::addScoreLabel(const std::string& playerName, const std::string& labelName,
+                              sf::Color color) {
+    auto label = ui::Label::create();
+    label->setText(std::to_string(scoreOf(playerName)));
+    label->setTextSize(scoreTextSize);
+    if (GameObject* object = GameObjectManager::instance().find(playerName)) {
+        label->setPosition(object->getPosition());
+    }
+    label->setTextColor(color);
+    gui.add(label, labelName);
+}
+
+void GameState::addTimerLabel() {
+    auto label = ui::Label::create();
+    label->setTextSize(timerTextSize);
+    label->setPosition(timerPosition);
+    label->setTextColor(timerColor);
+    // Empty until the first update.
+    gui.add(label, "timer");
+}
+
+void GameState::addPopup(const std::string& playerName) {
+    Player* player = playerNamed(playerName);
+    PointPopup popup;
+    popup.duration = sf::seconds(MatchRules::popupSeconds);
+    popup.player = player;
+    popup.label = ui::Label::create();
+    popup.label->setAutoSize(true);
+    const bool firstPad = player->controller != nullptr && player->controller->joystickId == 0;
+    popup.label->setTextColor(firstPad ? firstPadPopupColor : otherPopupColor);
+    gui.add(popup.label, "");
+    pointPopups[player] = std::move(popup);
+}
+
+void GameState::update(sf::Time dt) {
+    const float seconds = dt.asSeconds();
+    hideExpiredPopups();
+    spawnBirds(seconds);
+    placeScoreLabel(playerOne, "P1Points");
+    placeScoreLabel(playerTwo, "P2Points");
+    runClock(seconds);
+}
+
+void GameState::hideExpiredPopups() {
+    for (auto& entry : pointPopups) {
+        PointPopup& popup = entry.second;
+        if (popup.active && popup.clock.getElapsedTime() > popup.duration && popup.label) {
+            popup.label->setVisible(false);
+        }
+    }
+}
+
+void GameState::spawnBirds(float dt) {
+    birdSpawnTimer += dt;
+    birdSpawnInterval = MatchRules::shrunkSpawnInterval(birdSpawnInterval, dt);
+    if (birdSpawnTimer <= birdSpawnInterval) {
+        return;
+    }
+    if (Bird::liveCount < MatchRules::liveBirdCap) {
+        auto bird = std::make_unique<GameObject>("bird" + std::to_string(birdCounter));
+        bird->addComponent(std::make_unique<Bird>());
+        GameObjectManager::instance().add(std::move(bird));
+        ++birdCounter;
+    }
+    // A skipped attempt at the cap waits a whole interval too.
+    birdSpawnTimer = 0.f;
+}
+
+void GameState::placeScoreLabel(const std::string& playerName, const std::string& labelName) {
+    auto label = gui.get<ui::Label>(labelName);
+    GameObject* object = GameObjectManager::instance().find(playerName);
+    if (label == nullptr || object == nullptr) {
+        return;
+    }
+    label->setText(std::to_string(scoreOf(playerName)));
+    const sf::Vector2f size = label->getFullSize();
+    const sf::Vector2f position = object->getPosition();
+    label->setPosition(position.x - size.x / 2.f,
+                       position.y - MatchRules::scoreLabelLift - size.y / 2.f);
+}
+
+void GameState::runClock(float dt) {
+    if (matchTimeLeft >= 0.f) {
+        matchTimeLeft -= dt;
+        if (auto label = gui.get<ui::Label>("timer")) {
+            label->setText(MatchRules::clockText(matchTimeLeft));
+        }
+        return;
+    }
+    // The first frame that begins with the time run out ends the match.
+    StateManager& states = manager != nullptr ? *manager : StateManager::instance();
+    states.switchState("end");
+}
+
+void GameState::showPoints(Player* player, int points, sf::Vector2f position) {
+    if (!playing_) {
+        return;
+    }
+    auto found = pointPopups.find(player);
+    if (found == pointPopups.end() || !found->second.label) {
+        return;
+    }
+    PointPopup& popup = found->second;
+    popup.clock.restart();
+    popup.active = true;
+    ui::Label& label = *popup.label;
+    label.setText(MatchRules::popupText(points));
+    label.setTextSize(MatchRules::popupTextSize(points));
+    label.setVisible(true);
+    const sf::Vector2f size = label.getFullSize();
+    label.setPosition(position.x - size.x / 2.f, position.y - size.y / 2.f);
+}
+
+void GameState::cleanup() {
+    // Knives deleted with the scene below must not show popups any more.
+    playing_ = false;
+    const MatchResult result = MatchResult::decide(scoreOf(playerOne), scoreOf(playerTwo));
+    StateManager& states = manager != nullptr ? *manager : StateManager::instance();
+    if (auto* end = dynamic_cast<EndState*>(states.getState("end"))) {
+        end->winnerName = result.winnerName;
+        end->winnerScore = result.winnerScore;
+    }
+    matchTimeLeft = MatchRules::matchLength;
+    birdSpawnTimer = 0.f;
+    birdSpawnInterval = MatchRules::firstSpawnInterval;
+    gui.removeAllWidgets();
+    GameObjectManager& objects = GameObjectManager::instance();
+    objects.clear();
+    // A bird spawned or a knife thrown in the last frame has not joined yet;
+    // it must not join the next screen's scene.
+    objects.discardWaiting();
+    // The players the popups belong to are gone.
+    pointPopups.clear();
+    InputManager::instance().clearControllers();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/State.hpp"
+#include "match/PointPopup.hpp"
+
+class GameObject;
+class Player;
+
+// The "game" screen: one match. It loads the level, schedules the
+// pentagram's routes, spawns birds at a rising rate, keeps the scores above
+// the players, shows the points popups, runs the two-minute clock and, when
+// the match is over, hands the winner to the "end" screen.
+class GameState : public State {
+public:
+    static constexpr int noMatch = 0;
+
+    // Loads the level and sets up the match. Throws std::runtime_error, naming
+    // the file, when the level cannot be loaded or lacks what a match needs.
+    void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
+    void update(sf::Time dt) override;
+    // Decides the winner for the "end" screen, then tears the match down.
+    void cleanup() override;
+
+    // Shows the player's "+points" popup centred on the position. Does nothing
+    // for a player who is not in the running match.
+    void showPoints(Player* player, int points, sf::Vector2f position);
+
+    // The current screen when it is a match screen, else null.
+    static GameState* current();
+    // The current screen while it is playing the numbered match, else null.
+    // Delayed callbacks use it so they never act on a later match.
+    static GameState* runningMatch(int number);
+    // The running match's number, noMatch between matches.
+    int matchNumber() const { return playing_ ? matchNumber_ : noMatch; }
+
+    // Read relative to the working directory.
+    std::string levelPath = "../assets/Map.tmx";
+
+    // Seconds of play left.
+    float matchTimeLeft = 120.f;
+    // Seconds since the last bird spawn attempt.
+    float birdSpawnTimer = 0.f;
+    // Seconds between bird spawn attempts.
+    float birdSpawnInterval = 3.f;
+    // Appended to the next bird's name.
+    int birdCounter = 0;
+    // One popup per player of the running match.
+    std::map<Player*, PointPopup> pointPopups;
+
+private:
+    struct Route {
+        float delaySeconds;
+        // Pixels per second.
+        float speed;
+        std::vector<int> points;
+    };
+
+    void loadLevel();
+    void scheduleRoutes();
+    void addScoreLabel(const std::string& playerName, const std::string& labelName,
+                       sf::Color color);
+    void addTimerLabel();
+    void addPopup(const std::string& playerName);
+
+    void hideExpiredPopups();
+    void spawnBirds(float dt);
+    void placeScoreLabel(const std::string& playerName, const std::string& labelName);
+    void runClock(float dt);
+
+    int matchNumber_ = noMatch;
+    bool playing_ = false;
+};

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "actors/Bird.hpp"
+#include "core/InputManager.hpp"
+#include "match/MatchWorld.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "ui/Label.hpp"
+
+namespace {
+
+const sf::Time frameTime = sf::seconds(1.f / 60.f);
+// Pentagram points 3 and 4 of the arena, in window pixels.
+const sf::Vector2f pointThree(1260.f, 300.f);
+const sf::Vector2f pointFour(1560.f, 300.f);
+
+float distance(sf::Vector2f a, sf::Vector2f b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+class GameStateTest : public ::testing::Test {
+protected:
+    ui::Label::Ptr label(const std::string& name) { return game().gui.get<ui::Label>(name); }
+    GameState& game() { return match.game(); }
+    // Ends the match in the next frame, as a clock that has run out does.
+    void endMatch() {
+        game().matchTimeLeft = -1.f;
+        match.frame();
+    }
+    GameObject* pentagram() { return MatchWorld::object("Pentagram"); }
+
+    MatchWorld match;
+};
+
+TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
+    match.startMatch();
+
+    auto p1 = label("P1Points");
+    auto p2 = label("P2Points");
+    auto timer = label("timer");
+    ASSERT_TRUE(p1 && p2 && timer);
+    EXPECT_EQ(p1->getText(), "0");
+    EXPECT_EQ(p1->getTextSize(), 42u);
+    EXPECT_EQ(p1->getTextColor(), sf::Color(0, 183, 255, 100));
+    EXPECT_EQ(p1->getPosition(), MatchWorld::object("Player 1")->getPosition());
+    EXPECT_EQ(p2->getTextColor(), sf::Color(86, 182, 45, 100));
+    EXPECT_EQ(p2->getPosition(), MatchWorld::object("Player 2")->getPosition());
+    EXPECT_EQ(timer->getText(), "");
+    EXPECT_EQ(timer->getTextSize(), 40u);
+    EXPECT_EQ(timer->getPosition(), sf::Vector2f(890, -3));
+    EXPECT_EQ(timer->getTextColor(), sf::Color::White);
+
+    ASSERT_EQ(game().pointPopups.size(), 2u);
+    const PointPopup& first = game().pointPopups.at(MatchWorld::player("Player 1"));
+    const PointPopup& second = game().pointPopups.at(MatchWorld::player("Player 2"));
+    EXPECT_EQ(first.label->getTextColor(), sf::Color(0, 183, 255, 255)) << "joystick 0";
+    EXPECT_EQ(second.label->getTextColor(), sf::Color(0, 255, 0, 255));
+    EXPECT_FALSE(first.active);
+    EXPECT_EQ(first.duration, sf::seconds(1));
+    EXPECT_TRUE(first.label->getAutoSize());
+    EXPECT_EQ(game().gui.widgetCount(), 5u);
+}
+
+TEST_F(GameStateTest, ClockLabelIsEmptyInTheFirstFrameThenCountsDown) {
+    match.startMatch();
+    EXPECT_EQ(label("timer")->getText(), "") << "the match's update starts in the next frame";
+
+    match.frame();
+    EXPECT_EQ(label("timer")->getText(), "1 : 59");
+
+    struct Case {
+        float before;
+        const char* text;
+    };
+    for (const Case& c : {Case{65.3f, "1 : 5"}, Case{0.4f, "0 : 0"}, Case{60.01f, "1 : 0"}}) {
+        game().matchTimeLeft = c.before + frameTime.asSeconds();
+        match.frame();
+        EXPECT_EQ(label("timer")->getText(), c.text) << c.before << " s left";
+    }
+}
+
+TEST_F(GameStateTest, MatchEndsInTheFirstFrameThatBeginsWithLessThanZeroLeft) {
+    match.startMatch();
+    game().matchTimeLeft = 0.01f;
+
+    match.frame();
+    EXPECT_LT(game().matchTimeLeft, 0.f);
+    EXPECT_EQ(label("timer")->getText(), "0 : 0");
+    EXPECT_EQ(match.states().current, &game()) << "the last frame still belongs to the match";
+
+    match.frame();
+    EXPECT_EQ(match.states().current, &match.end());
+    EXPECT_EQ(game().matchTimeLeft, 120.f);
+    EXPECT_EQ(game().birdSpawnTimer, 0.f);
+    EXPECT_EQ(game().birdSpawnInterval, 3.f);
+}
+
+TEST_F(GameStateTest, WinnerIsReadFromTheScoresAndEqualScoresMakeBothTheWinner) {
+    struct Case {
+        int p1, p2;
+        const char* name;
+        int score;
+    };
+    for (const Case& c : {Case{0, 0, "Both", 0}, Case{4, 4, "Both", 4}, Case{7, 3, "Player 1", 7},
+                          Case{2, 9, "Player 2", 9}}) {
+        match.startMatch();
+        MatchWorld::player("Player 1")->score = c.p1;
+        MatchWorld::player("Player 2")->score = c.p2;
+        endMatch();
+        EXPECT_EQ(match.end().winnerName, c.name) << c.p1 << " to " << c.p2;
+        EXPECT_EQ(match.end().winnerScore, c.score) << c.p1 << " to " << c.p2;
+    }
+}
+
+TEST_F(GameStateTest, CleanupLeavesNothingOfTheMatchBehind) {
+    match.startMatch();
+    game().birdSpawnTimer = 10.f;
+    match.frames(2);
+    ASSERT_EQ(Bird::liveCount, 1);
+
+    endMatch();
+
+    EXPECT_EQ(Bird::liveCount, 0);
+    EXPECT_EQ(game().gui.widgetCount(), 0u);
+    EXPECT_TRUE(game().pointPopups.empty());
+    EXPECT_TRUE(InputManager::instance().controllers.empty());
+    ASSERT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
+    EXPECT_EQ(GameObjectManager::instance().objects[0]->name, "player2idle");
+}
+
+TEST_F(GameStateTest, PopupShowsThePointsCentredOnThePositionGrowingUpToTheCap) {
+    match.startMatch();
+    Player* p1 = MatchWorld::player("Player 1");
+    struct Case {
+        int points;
+        const char* text;
+        unsigned int size;
+    };
+    for (const Case& c : {Case{0, "+0", 24}, Case{10, "+10", 64}, Case{11, "+11!", 68},
+                          Case{14, "+14!", 80}, Case{20, "+20!", 80}}) {
+        game().showPoints(p1, c.points, sf::Vector2f(700, 400));
+        const ui::Label& popup = *game().pointPopups.at(p1).label;
+        EXPECT_EQ(popup.getText(), c.text);
+        EXPECT_EQ(popup.getTextSize(), c.size) << c.points << " points";
+        EXPECT_TRUE(popup.isVisible());
+        const sf::Vector2f centre = popup.getPosition() + popup.getFullSize() / 2.f;
+        EXPECT_NEAR(centre.x, 700.f, 1e-3f);
+        EXPECT_NEAR(centre.y, 400.f, 1e-3f);
+    }
+}
+
+TEST_F(GameStateTest, PopupIsHiddenOnceShownForMoreThanASecondAndASecondPopupRestartsIt) {
+    const sf::Time quarter = sf::seconds(0.25f);
+    match.startMatch();
+    Player* p2 = MatchWorld::player("Player 2");
+    const ui::Label& popup = *game().pointPopups.at(p2).label;
+
+    game().showPoints(p2, 2, sf::Vector2f(500, 500));
+    match.frames(4, quarter);
+    EXPECT_TRUE(popup.isVisible()) << "exactly one second is not yet more than one";
+    match.frame(quarter);
+    EXPECT_FALSE(popup.isVisible());
+
+    game().showPoints(p2, 1, sf::Vector2f(500, 500));
+    match.frames(2, quarter);
+    game().showPoints(p2, 3, sf::Vector2f(500, 500));
+    match.frames(4, quarter);
+    EXPECT_TRUE(popup.isVisible()) << "1.5 s after the first popup, 1 s after the second";
+    EXPECT_EQ(popup.getText(), "+3");
+    match.frame(quarter);
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(GameStateTest, PointsForSomeoneNotInTheMatchShowNothing) {
+    match.startMatch();
+    Player stranger;
+    game().showPoints(&stranger, 5, sf::Vector2f(100, 100));
+    for (const auto& entry : game().pointPopups) {
+        EXPECT_FALSE(entry.second.active);
+    }
+    EXPECT_EQ(game().pointPopups.size(), 2u);
+}
+
+TEST_F(GameStateTest, ScoreLabelsFloatCentredEightyPixelsAboveThePlayers) {
+    match.startMatch();
+    match.frame();
+    MatchWorld::player("Player 2")->score = 12;
+    MatchWorld::object("Player 2")->setPosition(1000, 500);
+
+    match.frame();
+
+    auto p2 = label("P2Points");
+    EXPECT_EQ(p2->getText(), "12");
+    const sf::Vector2f size = p2->getFullSize();
+    EXPECT_EQ(p2->getPosition(), sf::Vector2f(1000 - size.x / 2, 500 - 80 - size.y / 2));
+}
+
+TEST_F(GameStateTest, SpawnIntervalShrinksFromThreeSecondsByOnePer40Seconds) {
+    match.startMatch();
+    match.playFor(40.f);
+    EXPECT_NEAR(game().birdSpawnInterval, 2.f, 0.01f);
+    EXPECT_GT(game().birdCounter, 13) << "at least 40 s / 3 s attempts, all below the cap";
+    match.playFor(60.f);
+    EXPECT_LE(game().birdSpawnInterval, 0.5f);
+    EXPECT_GT(game().birdSpawnInterval, 0.49f);
+    match.playFor(10.f);
+    EXPECT_GT(game().birdSpawnInterval, 0.49f) << "it stays once it is no longer above 0.5 s";
+}
+
+TEST_F(GameStateTest, ABirdSpawnsOnlyOnceTheTimeSinceTheLastAttemptExceedsTheInterval) {
+    const sf::Time quarter = sf::seconds(0.25f);
+    match.startMatch();
+    // At 0.5 s the interval no longer shrinks; quarters add up exactly.
+    game().birdSpawnInterval = 0.5f;
+
+    match.frames(2, quarter);
+    EXPECT_EQ(MatchWorld::object("bird0"), nullptr) << "0.5 s is not more than the interval";
+    EXPECT_EQ(game().birdSpawnTimer, 0.5f);
+
+    match.frame(quarter);
+    GameObject* bird = MatchWorld::object("bird0");
+    ASSERT_NE(bird, nullptr) << "a spawned bird joins in the frame it is made";
+    EXPECT_NE(bird->getComponent<Bird>(), nullptr);
+    EXPECT_EQ(game().birdSpawnTimer, 0.f);
+    EXPECT_EQ(game().birdCounter, 1);
+}
+
+TEST_F(GameStateTest, AtTheCapEveryAttemptIsSkippedAndStillResetsTheSpawnTimer) {
+    match.startMatch();
+    std::vector<std::unique_ptr<Bird>> flock;
+    while (Bird::liveCount < 25) {
+        flock.push_back(std::make_unique<Bird>());
+    }
+    game().birdSpawnTimer = 10.f;
+    match.frame();
+    EXPECT_EQ(game().birdCounter, 0);
+    EXPECT_EQ(game().birdSpawnTimer, 0.f);
+    EXPECT_EQ(MatchWorld::object("bird0"), nullptr);
+
+    flock.pop_back();
+    game().birdSpawnTimer = 10.f;
+    match.frame();
+    EXPECT_NE(MatchWorld::object("bird0"), nullptr) << "below the cap spawning resumes";
+    EXPECT_EQ(Bird::liveCount, 25);
+}
+
+TEST_F(GameStateTest, BirdNamesCountUpWithinAMatchAndStartAgainInTheNext) {
+    match.startMatch();
+    for (int i = 0; i < 2; ++i) {
+        game().birdSpawnTimer = 10.f;
+        match.frame();
+    }
+    EXPECT_NE(MatchWorld::object("bird0"), nullptr);
+    EXPECT_NE(MatchWorld::object("bird1"), nullptr);
+    endMatch();
+
+    match.startMatch();
+    game().birdSpawnTimer = 10.f;
+    match.frame();
+    EXPECT_NE(MatchWorld::object("bird0"), nullptr);
+    EXPECT_EQ(MatchWorld::object("bird1"), nullptr);
+    EXPECT_EQ(Bird::liveCount, 1);
+}
+
+TEST_F(GameStateTest, ABirdSpawnedInTheFrameThatEndsTheMatchStaysOutOfTheEndScreen) {
+    match.startMatch();
+    match.frame();
+    game().birdSpawnTimer = 10.f;
+    game().matchTimeLeft = -0.5f;
+
+    match.frame();
+
+    ASSERT_EQ(match.states().current, &match.end());
+    EXPECT_EQ(MatchWorld::object("bird0"), nullptr);
+    EXPECT_TRUE(GameObjectManager::instance().newObjects.empty());
+    EXPECT_EQ(Bird::liveCount, 0);
+    match.frames(3);
+    EXPECT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
+}
+
+TEST_F(GameStateTest, AtTenSecondsThePentagramShowsUpAtPointFourNotThree) {
+    match.startMatch();
+    match.playFor(9.9f);
+    ASSERT_NE(pentagram(), nullptr);
+    EXPECT_FALSE(pentagram()->active) << "hidden before its first route";
+
+    match.playFor(0.1f + frameTime.asSeconds());
+
+    EXPECT_TRUE(pentagram()->active);
+    EXPECT_LT(distance(pentagram()->getPosition(), pointFour), 2.f);
+    EXPECT_GT(distance(pentagram()->getPosition(), pointThree), 100.f);
+}
+
+TEST_F(GameStateTest, RouteTimersOfAnEndedMatchLeaveTheNextMatchAlone) {
+    match.startMatch();
+    match.playFor(5.f);
+    endMatch();
+    match.frames(3);
+
+    match.startMatch();
+    match.playFor(6.f);
+    ASSERT_NE(pentagram(), nullptr);
+    EXPECT_FALSE(pentagram()->active) << "the first match's 10 s routes have fallen due";
+
+    match.playFor(4.1f);
+    EXPECT_TRUE(pentagram()->active) << "this match's own routes at its 10 s";
+    EXPECT_LT(distance(pentagram()->getPosition(), pointFour), 5.f);
+}
+
+TEST_F(GameStateTest, RouteTimersDoNothingOnAnotherScreen) {
+    match.startMatch();
+    match.playFor(1.f);
+    endMatch();
+    EXPECT_NO_THROW(match.frames(11 * 60)) << "the routes fall due on the end screen";
+    EXPECT_EQ(MatchWorld::object("Pentagram"), nullptr);
+}
+
+TEST_F(GameStateTest, MissingLevelFileIsOneClearError) {
+    game().levelPath = MatchWorld::fixture("no-such-level.tmx");
+    try {
+        match.startMatch();
+        FAIL() << "a match without its level started";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("no-such-level.tmx"), std::string::npos) << message;
+        EXPECT_NE(message.find("could not be opened"), std::string::npos) << message;
+    }
+}
+
+TEST_F(GameStateTest, LevelLackingPlayerPentagramOrMapBodyNamesAllThatIsMissing) {
+    game().levelPath = MatchWorld::fixture("incomplete.tmx");
+    try {
+        match.startMatch();
+        FAIL() << "a match on an incomplete level started";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("incomplete.tmx"), std::string::npos) << message;
+        EXPECT_NE(message.find("\"Player 2\""), std::string::npos) << message;
+        EXPECT_NE(message.find("\"Pentagram\""), std::string::npos) << message;
+        EXPECT_NE(message.find("\"map\""), std::string::npos) << message;
+        EXPECT_EQ(message.find("\"Player 1\""), std::string::npos) << message;
+    }
+}
+
+}  // namespace

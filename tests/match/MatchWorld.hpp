@@ -1,0 +1,68 @@
+#pragma once
+
+#include <SFML/System/Time.hpp>
+#include <memory>
+#include <string>
+
+#include "actors/Player.hpp"
+#include "core/Application.hpp"
+#include "core/StateManager.hpp"
+#include "match/GameState.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "screens/EndState.hpp"
+#include "support/TestWorld.hpp"
+
+// The game started on a small window with both pads plugged in, its match
+// screen reading the fixture arena: a test enters the match and runs frames
+// of the real frame loop on the manual clock.
+class MatchWorld {
+public:
+    static constexpr unsigned int sonyVendor = 1356;
+    // Linux mapping of the Sony pads: the throw trigger and the aiming stick.
+    static constexpr unsigned int throwButton = 7;
+    static constexpr sf::Joystick::Axis aimX = sf::Joystick::U;
+    static constexpr sf::Joystick::Axis aimY = sf::Joystick::V;
+
+    static std::string fixture(const std::string& name) {
+        return std::string(VESPERKIN_FIXTURES_DIR) + "/match/" + name;
+    }
+
+    MatchWorld() {
+        world.pads.connect(0, sonyVendor);
+        world.pads.connect(1, sonyVendor);
+        application = world.startApplication();
+        game().levelPath = fixture("arena.tmx");
+    }
+
+    GameState& game() { return static_cast<GameState&>(*states().getState("game")); }
+    EndState& end() { return static_cast<EndState&>(*states().getState("end")); }
+    StateManager& states() { return StateManager::instance(); }
+
+    // Enters the match as the menu does, inside a frame's screen update.
+    void startMatch() { states().switchState("game"); }
+    void frame(sf::Time dt = sf::seconds(1.f / 60.f)) { world.step(*application, dt); }
+    void frames(int count, sf::Time dt = sf::seconds(1.f / 60.f)) {
+        for (int i = 0; i < count; ++i) {
+            frame(dt);
+        }
+    }
+    // Frames of dt until the match clock has run for at least the given time.
+    void playFor(float seconds, sf::Time dt = sf::seconds(1.f / 60.f)) {
+        const float until = game().matchTimeLeft - seconds;
+        while (game().matchTimeLeft > until && states().current == &game()) {
+            frame(dt);
+        }
+    }
+
+    static GameObject* object(const std::string& name) {
+        return GameObjectManager::instance().find(name);
+    }
+    static Player* player(const std::string& name) {
+        GameObject* found = object(name);
+        return found != nullptr ? found->getComponent<Player>() : nullptr;
+    }
+
+    TestWorld world;
+    std::unique_ptr<Application> application;
+};
