@@ -224,9 +224,17 @@ void Autoplay::watchScreen() {
         report_.screens.emplace_back(screenEnteredAt_, name);
         if (name == "menu" && previous == "end") {
             auto& objects = GameObjectManager::instance();
-            if (!objects.objects.empty() || !objects.newObjects.empty()) {
-                report_.fail("game objects left after the winner screen: " +
-                             std::to_string(objects.objects.size() + objects.newObjects.size()));
+            std::string left;
+            for (const auto* list : {&objects.objects, &objects.newObjects}) {
+                for (const auto& object : *list) {
+                    // The menu's init has already made its own title.
+                    if (object->name != "title") {
+                        left += " \"" + object->name + "\"";
+                    }
+                }
+            }
+            if (!left.empty()) {
+                report_.fail("game objects left after the winner screen:" + left);
             }
             if (!InputManager::instance().controllers.empty()) {
                 report_.fail("controllers left bound after the winner screen");
