@@ -135,12 +135,23 @@ GameObject* MatchBot::chooseBird(const Scene& scene, int otherTarget) {
     return best;
 }
 
-sf::Vector2f MatchBot::standPoint(const Scene& scene, sf::Vector2f bird) const {
-    // With the pentagram out, the lane behind it triples whatever is carried through.
-    sf::Vector2f through = scene.wallCentre;
-    if (scene.pentagramOut && length(scene.pentagram - scene.wallCentre) < deliverableDistance) {
-        through = scene.pentagram;
+// Where a bat should meet the wall: above the pentagram while it is out near
+// the wall (a bat that touches both at once counts three times), else the middle.
+sf::Vector2f MatchBot::wallTarget(const Scene& scene) const {
+    if (pentagramLane(scene)) {
+        return {scene.pentagram.x, scene.wall.top + scene.wall.height};
     }
+    return scene.wallCentre;
+}
+
+bool MatchBot::pentagramLane(const Scene& scene) const {
+    return scene.pentagramOut && scene.pentagram.x > scene.wall.left &&
+           scene.pentagram.x < scene.wall.left + scene.wall.width &&
+           length(scene.pentagram - scene.wallCentre) < deliverableDistance;
+}
+
+sf::Vector2f MatchBot::standPoint(const Scene& scene, sf::Vector2f bird) const {
+    const sf::Vector2f through = wallTarget(scene);
     sf::Vector2f away = unit(bird - through);
     if (away == sf::Vector2f(0.f, 0.f)) {
         away = unit(bird - scene.wallCentre);
@@ -163,7 +174,15 @@ bool MatchBot::lineHitsWall(const Scene& scene, sf::Vector2f from, sf::Vector2f 
     target.width += 2 * margin;
     target.height += 2 * margin;
     auto distance = rayEntersBox(from, direction, target);
-    return distance && *distance > minDistance && *distance < knifeRange;
+    if (!distance || *distance <= minDistance || *distance >= knifeRange) {
+        return false;
+    }
+    if (!pentagramLane(scene)) {
+        return true;
+    }
+    // In the lane, only throws that meet the wall over the pentagram.
+    const sf::Vector2f meets = from + direction * *distance;
+    return std::fabs(meets.x - scene.pentagram.x) < pentagramRadius * 0.6f;
 }
 
 GameObject* MatchBot::throwableBird(const Scene& scene) const {

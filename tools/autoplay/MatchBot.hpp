@@ -35,6 +35,8 @@ private:
 
     std::optional<Scene> readScene() const;
     GameObject* chooseBird(const Scene& scene, int otherTarget);
+    sf::Vector2f wallTarget(const Scene& scene) const;
+    bool pentagramLane(const Scene& scene) const;
     sf::Vector2f standPoint(const Scene& scene, sf::Vector2f bird) const;
     // A free bird the knife would reach first and carry into the wall.
     GameObject* throwableBird(const Scene& scene) const;
