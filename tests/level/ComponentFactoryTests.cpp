@@ -6,9 +6,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "actors/Player.hpp"
+#include "core/Controller.hpp"
+#include "core/InputManager.hpp"
+#include "level/BirdWall.hpp"
 #include "level/ComponentFactory.hpp"
 #include "level/LevelFiles.hpp"
 #include "level/MapLoader.hpp"
+#include "level/NoPointWall.hpp"
+#include "level/ProjectileWall.hpp"
+#include "level/Spawn.hpp"
+#include "level/Wall.hpp"
 #include "match/Pentagram.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/RigidBody.hpp"
@@ -54,10 +62,45 @@ protected:
     TestWorld world;
 };
 
+TEST_F(ComponentFactoryTest, EveryPropertyBuildsItsComponentLast) {
+    struct Case {
+        const char* property;
+        const std::type_info& type;
+    };
+    const Case cases[] = {
+        {"c_spriteRenderer", typeid(SpriteRenderer)},
+        {"c_rigidbody", typeid(RigidBody)},
+        {"c_player", typeid(Player)},
+        {"c_spawn", typeid(Spawn)},
+        {"c_wall", typeid(Wall)},
+        {"c_pentagram", typeid(Pentagram)},
+        {"c_birdWall", typeid(BirdWall)},
+        {"c_projectileWall", typeid(ProjectileWall)},
+        {"c_nopointwall", typeid(NoPointWall)},
+    };
+    EXPECT_EQ(MapLoader::instance().factory.builders.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        const std::unique_ptr<GameObject> owner = build(c.property, objectWith({}));
+        ASSERT_FALSE(owner->newComponents.empty());
+        EXPECT_EQ(typeid(*owner->newComponents.back()), c.type);
+        EXPECT_EQ(owner->newComponents.back()->gameObject, owner.get());
+    }
+}
+
+TEST_F(ComponentFactoryTest, WallIsBuiltWhateverThePropertysValue) {
+    for (const char* value : {"", "false", "0"}) {
+        const std::unique_ptr<GameObject> owner = build("c_wall", objectWith({{"c_wall", value}}));
+        ASSERT_EQ(owner->newComponents.size(), 1u) << value;
+        EXPECT_EQ(typeid(*owner->newComponents[0]), typeid(Wall)) << value;
+    }
+}
+
 TEST_F(ComponentFactoryTest, NamesDifferingOnlyInCaseMatchNothing) {
     const ComponentFactory& factory = MapLoader::instance().factory;
-    for (const char* name : {"C_rigidbody", "c_RigidBody", "c_spriterenderer", "c_Pentagram",
-                             "c_pentagram ", "rigidbody", ""}) {
+    for (const char* name :
+         {"C_wall", "c_Wall", "C_rigidbody", "c_RigidBody", "c_spriterenderer", "c_Pentagram",
+          "c_birdwall", "c_noPointWall", "c_pentagram ", "rigidbody", ""}) {
         EXPECT_EQ(factory.find(name), nullptr) << name;
     }
 }
@@ -135,6 +178,53 @@ TEST_F(ComponentFactoryTest, PentagramAttachQueuesItsSpriteAndColliderFirst) {
     EXPECT_EQ(typeid(*owner->newComponents[1]), typeid(RigidBody));
     EXPECT_EQ(typeid(*owner->newComponents[2]), typeid(CircleCollider));
     EXPECT_EQ(typeid(*owner->newComponents[3]), typeid(Pentagram));
+}
+
+TEST_F(ComponentFactoryTest, PlayersTakeTheJoysticksInMapOrder) {
+    ErrCapture err;
+    world.pads.connect(0, 1356);
+    const std::string players = R"(<object name="Player 1" x="10" y="10">)" +
+                                propertiesWith({{"c_player", ""}}) + "</object>" +
+                                R"(<object name="Player 2" x="40" y="10">)" +
+                                propertiesWith({{"c_player", ""}}) + "</object>";
+    MapLoader::instance().loadMap(writeLevel(mapWith(groupWith("Players", players))), {0.f, 0.f});
+
+    Player* first = GameObjectManager::instance().find("Player 1")->getComponent<Player>();
+    Player* second = GameObjectManager::instance().find("Player 2")->getComponent<Player>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->controller, nullptr);
+    EXPECT_EQ(first->controller->joystickId, 0u);
+    EXPECT_EQ(first->controller, InputManager::instance().controllers.at(0).get());
+    EXPECT_EQ(second->controller, nullptr);
+}
+
+TEST_F(ComponentFactoryTest, PlayerIsBuiltBeforeItsSpriteRenderer) {
+    ErrCapture err;
+    const std::string object =
+        R"(<object name="Player 1" x="10" y="10">)" +
+        propertiesWith(
+            {{"c_spriteRenderer", ""}, {"filename", "Textures/sheet.png"}, {"c_player", ""}}) +
+        "</object>";
+    MapLoader::instance().loadMap(writeLevel(mapWith(groupWith("Players", object))), {0.f, 0.f});
+
+    GameObject* player = GameObjectManager::instance().find("Player 1");
+    ASSERT_NE(player, nullptr);
+    std::size_t playerAt = player->components.size();
+    std::size_t spriteAt = player->components.size();
+    for (std::size_t i = 0; i < player->components.size(); ++i) {
+        const std::type_info& type = typeid(*player->components[i]);
+        if (type == typeid(Player)) {
+            playerAt = i;
+        } else if (type == typeid(SpriteRenderer) &&
+                   static_cast<SpriteRenderer*>(player->components[i].get())->filename ==
+                       "Textures/sheet.png") {
+            spriteAt = i;
+        }
+    }
+    ASSERT_LT(playerAt, player->components.size());
+    ASSERT_LT(spriteAt, player->components.size());
+    EXPECT_LT(playerAt, spriteAt);
 }
 
 TEST_F(ComponentFactoryTest, LoaderRunsBuildersInPropertyNameOrderAndIgnoresOthers) {
