@@ -298,8 +298,10 @@ void Autoplay::watchMatch() {
         if (bird->scored && !seen->second.scored) {
             seen->second.scored = true;
             ++match.birdsDelivered;
-            match.birdsTripled += bird->inPentagram ? 1 : 0;
+            // Its value grows threefold at the wall when it came through the pentagram.
+            match.birdsTripled += bird->points == 3 * seen->second.points ? 1 : 0;
         }
+        seen->second.points = bird->points;
     }
     const double t = screenSeconds();
     if (shotsTaken_ < 3 && t >= matchShots[shotsTaken_]) {

@@ -30,6 +30,7 @@ private:
     struct BirdSeen {
         bool hit = false;
         bool scored = false;
+        int points = 0;
     };
 
     std::shared_ptr<sf::RenderWindow> makeWindow() const;
