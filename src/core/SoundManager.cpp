@@ -46,6 +46,9 @@ void SoundManager::playSound(const std::string& name) {
     }
     voice->play();
     sounds.push_back(std::move(voice));
+    if (playListener) {
+        playListener(name);
+    }
 }
 
 void SoundManager::releaseFinishedSound() {

@@ -4,6 +4,7 @@
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     // Oldest first.
     std::list<std::unique_ptr<sf::Sound>> sounds;
     std::map<std::string, std::unique_ptr<sf::SoundBuffer>> buffers;
+    // Told the name of every effect that starts a voice (tools that report
+    // what a run played); empty in the game.
+    std::function<void(const std::string&)> playListener;
 
 private:
     SoundManager() = default;

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BotPads.hpp"
+#include "Options.hpp"
+#include "WaveCheck.hpp"
+#include "core/Controller.hpp"
+#include "core/VendorTable.hpp"
+
+namespace {
+
+// A bot's intent must reach the game as the same logical controls, through
+// the game's own tables, on both pad families.
+class BotPadsTest : public ::testing::TestWithParam<unsigned int> {};
+
+TEST_P(BotPadsTest, IntentReadsBackAsTheSameLogicalControls) {
+    const unsigned int vendor = GetParam();
+    const VendorTable* table = findVendorTable(buildPlatform(), vendor);
+    ASSERT_NE(table, nullptr);
+    GamepadBackend::install(std::make_unique<BotPads>(vendor));
+    auto& backend = static_cast<BotPads&>(GamepadBackend::current());
+    Controller controller(1, *table);
+
+    BotPads::Intent intent;
+    intent.moveX = -0.5f;
+    intent.moveY = 1.f;
+    intent.aimX = 0.25f;
+    intent.aimY = -1.f;
+    intent.throwKnife = true;
+    backend.hold(1, intent);
+    controller.poll();
+    EXPECT_FLOAT_EQ(controller.axisPosition(3), -50.f);
+    EXPECT_FLOAT_EQ(controller.axisPosition(2), 100.f);
+    EXPECT_FLOAT_EQ(controller.axisPosition(1), 25.f);
+    EXPECT_FLOAT_EQ(controller.axisPosition(0), -100.f);
+    EXPECT_TRUE(controller.buttonPressed(6));
+    EXPECT_FALSE(controller.buttonPressed(7));
+    EXPECT_FALSE(controller.buttonPressed(1));
+
+    controller.snapshotButtons();
+    BotPads::Intent dashAndConfirm;
+    dashAndConfirm.dash = true;
+    dashAndConfirm.confirm = true;
+    backend.hold(1, dashAndConfirm);
+    controller.poll();
+    EXPECT_TRUE(controller.buttonPressed(7));
+    EXPECT_TRUE(controller.buttonPressed(1));
+    EXPECT_FALSE(controller.buttons[6]) << "a released trigger rests where it reads as up";
+
+    // Only the first two pads are there.
+    EXPECT_TRUE(backend.isConnected(1));
+    EXPECT_FALSE(backend.isConnected(2));
+    EXPECT_EQ(backend.vendorId(0), vendor);
+    GamepadBackend::useHardware();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, BotPadsTest, ::testing::Values(1118u, 1356u));
+
+TEST(BotPadsTest, UnknownVendorIsRefusedByName) {
+    try {
+        BotPads pads(42);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("42"), std::string::npos);
+    }
+}
+
+void put16(std::ofstream& out, std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8));
+}
+
+void put32(std::ofstream& out, std::uint32_t v) {
+    put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
+    put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+// Writes mono 16-bit PCM at 1000 Hz; dataSize overrides the data chunk's size
+// as an interrupted writer would leave it.
+std::string writeWave(const std::string& name, const std::vector<std::int16_t>& samples,
+                      long dataSize = -1) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream out(path, std::ios::binary);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, 1000);
+    put32(out, 2000);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, dataSize < 0 ? bytes : static_cast<std::uint32_t>(dataSize));
+    for (std::int16_t s : samples) {
+        put16(out, static_cast<std::uint16_t>(s));
+    }
+    return path;
+}
+
+// 0.5 s of silence, 1 s of a tone at half scale, 0.5 s of silence.
+std::vector<std::int16_t> quietLoudQuiet() {
+    std::vector<std::int16_t> samples(2000, 0);
+    for (int i = 500; i < 1500; ++i) {
+        samples[i] = static_cast<std::int16_t>(16384 * std::sin(i * 0.7));
+    }
+    return samples;
+}
+
+TEST(WaveCheckTest, PeakFirstSoundAndSilentShare) {
+    for (long dataSize : {-1L, 0L, 0xFFFFFFFFL}) {
+        SCOPED_TRACE(dataSize);
+        const WaveSummary wave = summariseWave(writeWave("wave.wav", quietLoudQuiet(), dataSize));
+        EXPECT_EQ(wave.sampleRate, 1000u);
+        EXPECT_DOUBLE_EQ(wave.seconds, 2.0);
+        EXPECT_NEAR(wave.peak, 0.5, 0.001);
+        EXPECT_NEAR(wave.firstSound, 0.5, 0.01);
+        // 30 windows of 50 ms from the first sound on, 10 of them silent.
+        EXPECT_NEAR(wave.silentShare, 1.0 / 3.0, 0.04);
+    }
+}
+
+TEST(WaveCheckTest, AllSilenceHasNoFirstSound) {
+    const WaveSummary wave = summariseWave(writeWave("silent.wav", std::vector<std::int16_t>(500, 3)));
+    EXPECT_LT(wave.firstSound, 0.0);
+    EXPECT_DOUBLE_EQ(wave.silentShare, 1.0);
+}
+
+TEST(WaveCheckTest, NotAWaveFileNamesTheFile) {
+    const std::string path = testing::TempDir() + "notwave.wav";
+    std::ofstream(path) << "hello";
+    EXPECT_THROW(
+        {
+            try {
+                summariseWave(path);
+            } catch (const std::runtime_error& error) {
+                EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_THROW(summariseWave(testing::TempDir() + "missing.wav"), std::runtime_error);
+}
+
+std::vector<char*> argv(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (auto& word : words) {
+        pointers.push_back(word.data());
+    }
+    return pointers;
+}
+
+TEST(AutoplayOptionsTest, ReadsEveryOption) {
+    std::vector<std::string> words = {"autoplay", "--matches", "3", "--no-draw", "--seed", "9",
+                                      "--fps", "120", "--vendor", "1356", "--check"};
+    auto args = argv(words);
+    const Options options = parseOptions(static_cast<int>(args.size()), args.data());
+    EXPECT_EQ(options.matches, 3);
+    EXPECT_FALSE(options.draw);
+    EXPECT_EQ(options.seed, 9u);
+    EXPECT_EQ(options.frameMicroseconds, 8333);
+    EXPECT_EQ(options.vendor, 1356u);
+    EXPECT_TRUE(options.check);
+}
+
+TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"autoplay", "--matches", "x"},     {"autoplay", "--matches", "-1"},
+        {"autoplay", "--fps", "0"},         {"autoplay", "--seed"},
+        {"autoplay", "--bogus"},            {"autoplay", "--no-draw", "--screenshots", "d"},
+    };
+    for (auto words : cases) {
+        auto args = argv(words);
+        EXPECT_THROW(parseOptions(static_cast<int>(args.size()), args.data()), std::invalid_argument)
+            << words[1];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+#include "Autoplay.hpp"
+
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Event.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "BotPads.hpp"
+#include "actors/Bird.hpp"
+#include "actors/Player.hpp"
+#include "actors/Projectile.hpp"
+#include "core/Application.hpp"
+#include "core/Controller.hpp"
+#include "core/GamepadBackend.hpp"
+#include "core/InputManager.hpp"
+#include "core/ManualTimeSource.hpp"
+#include "core/RandomSource.hpp"
+#include "core/SoundManager.hpp"
+#include "core/StateManager.hpp"
+#include "core/TimeSource.hpp"
+#include "physics/Collider.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "screens/EndState.hpp"
+#include "screens/MenuState.hpp"
+#include "ui/Label.hpp"
+
+namespace {
+
+// Match times, in seconds, at which a screenshot is taken.
+constexpr double matchShots[] = {10.0, 60.0, 119.0};
+// The longest a run may take in game time per match, before it is called stuck.
+constexpr double stuckAfterSeconds = 60.0;
+constexpr double matchSeconds = 120.0;
+constexpr double winnerScreenPause = 1.5;
+
+int scoreOf(const std::string& playerName) {
+    GameObject* object = GameObjectManager::instance().find(playerName);
+    Player* player = object ? object->getComponent<Player>() : nullptr;
+    return player ? player->score : 0;
+}
+
+unsigned int joystickOf(const std::string& playerName) {
+    GameObject* object = GameObjectManager::instance().find(playerName);
+    Player* player = object ? object->getComponent<Player>() : nullptr;
+    if (player && player->controller) {
+        return player->controller->joystickId;
+    }
+    return playerName == "Player 1" ? 0 : 1;
+}
+
+// Resident memory of this process in KiB, or 0 where the system does not tell.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (statm >> pages >> resident) {
+        return resident * 4;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(Options options) : options_(std::move(options)) {
+    auto clock = std::make_unique<ManualTimeSource>();
+    clock_ = clock.get();
+    TimeSource::install(std::move(clock));
+    auto pads = std::make_unique<BotPads>(options_.vendor);
+    pads_ = pads.get();
+    GamepadBackend::install(std::move(pads));
+    RandomSource::seed(options_.seed);
+    SoundManager::instance().playListener = [this](const std::string& name) {
+        report_.sounds.emplace_back(gameSeconds(), name);
+    };
+    application_ = std::make_unique<Application>([this] { return makeWindow(); });
+}
+
+Autoplay::~Autoplay() {
+    SoundManager::instance().playListener = nullptr;
+}
+
+std::shared_ptr<sf::RenderWindow> Autoplay::makeWindow() const {
+    auto window = std::make_shared<sf::RenderWindow>();
+    if (options_.draw) {
+        window->create(sf::VideoMode(1920, 1080, 32), "Vesperkin autoplay", sf::Style::None);
+    } else {
+        // The screens need a window to attach their widgets to; nothing is drawn in it.
+        window->create(sf::VideoMode(64, 64, 32), "Vesperkin autoplay", sf::Style::None);
+        window->setVisible(false);
+    }
+    return window;
+}
+
+double Autoplay::gameSeconds() const {
+    return clock_->now().asMicroseconds() / 1e6;
+}
+
+double Autoplay::screenSeconds() const {
+    return gameSeconds() - screenEnteredAt_;
+}
+
+RunReport Autoplay::run() {
+    wallStart_ = std::chrono::steady_clock::now();
+    application_->init();
+    watchScreen();
+    const double limit = (options_.matches + 1) * (matchSeconds + stuckAfterSeconds);
+    while (application_->window->isOpen()) {
+        if (gameSeconds() > limit) {
+            report_.fail("the run did not end within " + std::to_string(limit) + " s of game time");
+            break;
+        }
+        frame();
+    }
+    application_->shutdown();
+    report_.gameSeconds = gameSeconds();
+    report_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    checkOrder();
+    return report_;
+}
+
+void Autoplay::frame() {
+    driveBots();
+    const sf::Time dt = sf::microseconds(options_.frameMicroseconds);
+    clock_->advance(dt);
+    if (options_.realtime) {
+        std::this_thread::sleep_until(wallStart_ + std::chrono::microseconds(clock_->now().asMicroseconds()));
+    }
+    sf::Event event;
+    while (application_->window->pollEvent(event)) {
+        // Only the bots play: the real keyboard and mouse are not listened to.
+        if (event.type == sf::Event::Closed) {
+            application_->handleEvent(event);
+        }
+    }
+    application_->update();
+    // The same accumulator as the frame loop's, to count the physics steps.
+    const sf::Time step = PhysicsManager::instance().step;
+    accumulator_ += dt.asMicroseconds();
+    while (accumulator_ > step.asMicroseconds()) {
+        accumulator_ -= step.asMicroseconds();
+        ++report_.physicsSteps;
+    }
+    ++report_.frames;
+    if (!application_->window->isOpen()) {
+        return;
+    }
+    if (options_.draw) {
+        showColliders();
+        application_->render();
+        application_->window->display();
+    }
+    watchScreen();
+    if (screen_ == "game") {
+        watchMatch();
+    }
+}
+
+void Autoplay::driveBots() {
+    pads_->releaseAll();
+    if (screen_ == "menu") {
+        driveMenu();
+    } else if (screen_ == "end") {
+        driveWinnerScreen();
+    } else if (screen_ == "game") {
+        driveMatch();
+    }
+}
+
+void Autoplay::driveMenu() {
+    auto* menu = dynamic_cast<MenuState*>(StateManager::instance().current);
+    if (!menu || !menu->started) {
+        return;
+    }
+    const int wanted = matchesStarted_ < options_.matches ? MenuState::playEntry : MenuState::exitEntry;
+    BotPads::Intent intent;
+    if (menu->selection != wanted) {
+        intent.moveY = menu->selection < wanted ? 1.f : -1.f;
+        confirmHeld_ = false;
+    } else {
+        // "Play" wants a fresh press: let go between presses.
+        intent.confirm = !confirmHeld_;
+        confirmHeld_ = intent.confirm;
+    }
+    pads_->hold(0, intent);
+}
+
+void Autoplay::driveWinnerScreen() {
+    if (screenSeconds() < winnerScreenPause) {
+        return;
+    }
+    BotPads::Intent intent;
+    intent.confirm = true;
+    pads_->hold(1, intent);
+}
+
+void Autoplay::driveMatch() {
+    if (!bot1_ || !bot2_) {
+        return;
+    }
+    const float t = static_cast<float>(screenSeconds());
+    const int target2 = bot2_->targetId();
+    pads_->hold(joystickOf(bot1_->playerName()), bot1_->decide(t, target2));
+    pads_->hold(joystickOf(bot2_->playerName()), bot2_->decide(t, bot1_->targetId()));
+}
+
+void Autoplay::watchScreen() {
+    const State* current = StateManager::instance().current;
+    std::string name;
+    for (const auto& [stateName, state] : StateManager::instance().states) {
+        if (state.get() == current) {
+            name = stateName;
+        }
+    }
+    if (name != screen_) {
+        const std::string previous = screen_;
+        screen_ = name;
+        screenEnteredAt_ = gameSeconds();
+        report_.screens.emplace_back(screenEnteredAt_, name);
+        if (name == "menu" && previous == "end") {
+            auto& objects = GameObjectManager::instance();
+            std::string left;
+            for (const auto* list : {&objects.objects, &objects.newObjects}) {
+                for (const auto& object : *list) {
+                    // The menu's init has already made its own title.
+                    if (object->name != "title") {
+                        left += " \"" + object->name + "\"";
+                    }
+                }
+            }
+            if (!left.empty()) {
+                report_.fail("game objects left after the winner screen:" + left);
+            }
+            if (!InputManager::instance().controllers.empty()) {
+                report_.fail("controllers left bound after the winner screen");
+            }
+        }
+        enterScreen(name);
+    }
+}
+
+void Autoplay::enterScreen(const std::string& name) {
+    if (name == "game") {
+        ++matchesStarted_;
+        report_.matches.emplace_back();
+        birds_.clear();
+        knives_.clear();
+        shotsTaken_ = 0;
+        bot1_.emplace("Player 1", options_.seed * 2u + 1u);
+        bot2_.emplace("Player 2", options_.seed * 2u + 2u);
+    } else if (name == "end" && !report_.matches.empty()) {
+        RunReport::Match& match = report_.matches.back();
+        auto* end = dynamic_cast<EndState*>(StateManager::instance().current);
+        auto label = end ? end->gui.get<ui::Label>("Winner") : nullptr;
+        match.winnerLine = label ? label->getText() : "";
+        const std::string expected = expectedWinnerLine(match.score1, match.score2);
+        if (match.winnerLine != expected) {
+            report_.fail("match " + std::to_string(report_.matches.size()) + ": the winner screen says \"" +
+                         match.winnerLine + "\", the scores give \"" + expected + "\"");
+        }
+        if (Bird::liveCount != 0) {
+            report_.fail("birds left alive after the match: " + std::to_string(Bird::liveCount));
+        }
+        std::cout << "memory after match " << report_.matches.size() << ": " << residentKiB()
+                  << " KiB" << std::endl;
+        bot1_.reset();
+        bot2_.reset();
+    }
+    takeScreenshot(name.empty() ? "none" : name);
+}
+
+void Autoplay::watchMatch() {
+    RunReport::Match& match = report_.matches.back();
+    match.score1 = scoreOf("Player 1");
+    match.score2 = scoreOf("Player 2");
+    for (const auto& object : GameObjectManager::instance().objects) {
+        if (object->getComponent<Projectile>()) {
+            if (knives_.emplace(object->id, true).second) {
+                ++match.knivesThrown;
+            }
+            continue;
+        }
+        Bird* bird = object->getComponent<Bird>();
+        if (!bird) {
+            continue;
+        }
+        auto [seen, isNew] = birds_.try_emplace(object->id);
+        match.birdsSpawned += isNew ? 1 : 0;
+        if (bird->hit && !seen->second.hit) {
+            seen->second.hit = true;
+            ++match.birdsHit;
+        }
+        if (bird->scored && !seen->second.scored) {
+            seen->second.scored = true;
+            ++match.birdsDelivered;
+            // Its value grows threefold at the wall when it came through the pentagram.
+            match.birdsTripled += bird->points == 3 * seen->second.points ? 1 : 0;
+        }
+        seen->second.points = bird->points;
+    }
+    const double t = screenSeconds();
+    if (shotsTaken_ < 3 && t >= matchShots[shotsTaken_]) {
+        std::ostringstream what;
+        what << "match" << matchesStarted_ << "-" << static_cast<int>(matchShots[shotsTaken_]) << "s";
+        ++shotsTaken_;
+        takeScreenshot(what.str());
+    }
+}
+
+void Autoplay::showColliders() {
+    if (!options_.colliders) {
+        return;
+    }
+    for (const auto& object : GameObjectManager::instance().objects) {
+        for (const auto& component : object->components) {
+            if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+                collider->drawDebug = true;
+            }
+        }
+    }
+}
+
+void Autoplay::takeScreenshot(const std::string& what) {
+    if (options_.screenshotDir.empty() || !application_->window->isOpen()) {
+        return;
+    }
+    // What this frame drew is in the back buffer until the next clear.
+    showColliders();
+    application_->render();
+    sf::Texture texture;
+    const sf::Vector2u size = application_->window->getSize();
+    if (!texture.create(size.x, size.y)) {
+        report_.fail("screenshot " + what + ": no texture of the window's size");
+        return;
+    }
+    texture.update(*application_->window);
+    std::filesystem::create_directories(options_.screenshotDir);
+    std::ostringstream file;
+    file << options_.screenshotDir << "/" << std::setw(2) << std::setfill('0') << ++screenshotIndex_
+         << "-" << what << ".png";
+    if (!texture.copyToImage().saveToFile(file.str())) {
+        report_.fail("screenshot " + file.str() + " could not be written");
+    }
+}
+
+void Autoplay::checkOrder() {
+    std::vector<std::string> expected = {"intro", "credits", "menu"};
+    for (int i = 0; i < options_.matches; ++i) {
+        expected.insert(expected.end(), {"game", "end", "menu"});
+    }
+    std::vector<std::string> seen;
+    for (const auto& entry : report_.screens) {
+        seen.push_back(entry.second);
+    }
+    if (seen != expected) {
+        std::string order;
+        for (const std::string& name : seen) {
+            order += (order.empty() ? "" : ", ") + name;
+        }
+        report_.fail("screen order: " + order);
+    }
+    int total = 0;
+    for (const auto& match : report_.matches) {
+        total += match.score1 + match.score2;
+    }
+    if (options_.matches > 0 && total <= 0) {
+        report_.fail("the bots scored nothing");
+    }
+}

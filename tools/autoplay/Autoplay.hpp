@@ -1,0 +1,68 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "MatchBot.hpp"
+#include "Options.hpp"
+#include "RunReport.hpp"
+
+class Application;
+class BotPads;
+class ManualTimeSource;
+
+// Drives the real game from the intro to the last winner screen and out
+// through the menu's "Exit", with bots on both pads, the manual clock and a
+// fixed seed, and reports what happened.
+class Autoplay {
+public:
+    explicit Autoplay(Options options);
+    ~Autoplay();
+
+    // Plays the whole run; the report's failures say whether its checks held.
+    RunReport run();
+
+private:
+    struct BirdSeen {
+        bool hit = false;
+        bool scored = false;
+        int points = 0;
+    };
+
+    std::shared_ptr<sf::RenderWindow> makeWindow() const;
+    void frame();
+    void driveBots();
+    void driveMenu();
+    void driveWinnerScreen();
+    void driveMatch();
+    void watchScreen();
+    void enterScreen(const std::string& name);
+    void watchMatch();
+    void takeScreenshot(const std::string& what);
+    void showColliders();
+    double gameSeconds() const;
+    double screenSeconds() const;
+    void checkOrder();
+
+    Options options_;
+    ManualTimeSource* clock_ = nullptr;
+    BotPads* pads_ = nullptr;
+    std::unique_ptr<Application> application_;
+    RunReport report_;
+    std::string screen_;
+    double screenEnteredAt_ = 0.0;
+    int matchesStarted_ = 0;
+    bool confirmHeld_ = false;
+    std::optional<MatchBot> bot1_;
+    std::optional<MatchBot> bot2_;
+    std::map<int, BirdSeen> birds_;
+    std::map<int, bool> knives_;
+    int shotsTaken_ = 0;
+    int screenshotIndex_ = 0;
+    double accumulator_ = 0.0;
+    std::chrono::steady_clock::time_point wallStart_;
+};

@@ -1,0 +1,268 @@
+#include "MatchBot.hpp"
+
+#include <SFML/Graphics/Shape.hpp>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "actors/Bird.hpp"
+#include "actors/Player.hpp"
+#include "actors/Projectile.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+
+namespace {
+
+// The knife leaves the bird behind past this distance from the throw.
+constexpr float knifeRange = Projectile::range - 20.f;
+// How far behind its bird a bot stands to throw.
+constexpr float throwDistance = 140.f;
+// Birds this near the wall can be carried there from behind.
+constexpr float deliverableDistance = knifeRange - throwDistance - 20.f;
+constexpr float arrived = 14.f;
+constexpr float pentagramRadius = 76.f;
+// Where the birds fly, so the bots do not try to stand in walls.
+const sf::FloatRect playArea(220.f, 220.f, 1480.f, 640.f);
+
+float length(sf::Vector2f v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+sf::Vector2f unit(sf::Vector2f v) {
+    const float l = length(v);
+    return l > 0.f ? v / l : sf::Vector2f(0.f, 0.f);
+}
+
+sf::Vector2f clampToArea(sf::Vector2f p) {
+    return {std::clamp(p.x, playArea.left, playArea.left + playArea.width),
+            std::clamp(p.y, playArea.top, playArea.top + playArea.height)};
+}
+
+// The nearest distance along the ray at which it enters the box, if it does.
+std::optional<float> rayEntersBox(sf::Vector2f from, sf::Vector2f direction,
+                                  const sf::FloatRect& box) {
+    float near = 0.f;
+    float far = std::numeric_limits<float>::max();
+    const float origin[2] = {from.x, from.y};
+    const float dir[2] = {direction.x, direction.y};
+    const float low[2] = {box.left, box.top};
+    const float high[2] = {box.left + box.width, box.top + box.height};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(dir[axis]) < 1e-6f) {
+            if (origin[axis] < low[axis] || origin[axis] > high[axis]) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        float t1 = (low[axis] - origin[axis]) / dir[axis];
+        float t2 = (high[axis] - origin[axis]) / dir[axis];
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        near = std::max(near, t1);
+        far = std::min(far, t2);
+        if (near > far) {
+            return std::nullopt;
+        }
+    }
+    return near;
+}
+
+Bird* freeBird(GameObject& object) {
+    Bird* bird = object.getComponent<Bird>();
+    return bird && !bird->hit && !bird->scored && object.active ? bird : nullptr;
+}
+
+}  // namespace
+
+MatchBot::MatchBot(std::string playerName, std::uint32_t seed)
+    : playerName_(std::move(playerName)), random_(seed) {}
+
+std::optional<MatchBot::Scene> MatchBot::readScene() const {
+    auto& objects = GameObjectManager::instance();
+    Scene scene;
+    scene.me = objects.find(playerName_);
+    GameObject* wall = objects.find("Bird Wall");
+    if (!scene.me || !wall) {
+        return std::nullopt;
+    }
+    bool any = false;
+    for (const auto& component : wall->components) {
+        if (auto* shape = dynamic_cast<sf::Shape*>(component.get())) {
+            const sf::FloatRect bounds = shape->getGlobalBounds();
+            if (!any) {
+                scene.wall = bounds;
+                any = true;
+            } else {
+                const float right = std::max(scene.wall.left + scene.wall.width, bounds.left + bounds.width);
+                const float bottom = std::max(scene.wall.top + scene.wall.height, bounds.top + bounds.height);
+                scene.wall.left = std::min(scene.wall.left, bounds.left);
+                scene.wall.top = std::min(scene.wall.top, bounds.top);
+                scene.wall.width = right - scene.wall.left;
+                scene.wall.height = bottom - scene.wall.top;
+            }
+        }
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    scene.wallCentre = {scene.wall.left + scene.wall.width / 2, scene.wall.top + scene.wall.height / 2};
+    if (GameObject* pentagram = objects.find("Pentagram")) {
+        scene.pentagramOut = pentagram->active;
+        scene.pentagram = pentagram->getPosition();
+    }
+    return scene;
+}
+
+GameObject* MatchBot::chooseBird(const Scene& scene, int otherTarget) {
+    const sf::Vector2f me = scene.me->getPosition();
+    GameObject* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (const auto& object : GameObjectManager::instance().objects) {
+        if (!freeBird(*object) || object->id == otherTarget) {
+            continue;
+        }
+        const sf::Vector2f bird = object->getPosition();
+        const float toWall = length(bird - scene.wallCentre);
+        // Birds the wall is in reach of come first; the rest may still follow
+        // the bot there.
+        const float cost = length(bird - me) + (toWall > deliverableDistance ? 600.f : 0.f) + toWall * 0.3f;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = object.get();
+        }
+    }
+    return best;
+}
+
+// Where a bat should meet the wall: above the pentagram while it is out near
+// the wall (a bat that touches both at once counts three times), else the middle.
+sf::Vector2f MatchBot::wallTarget(const Scene& scene) const {
+    if (pentagramLane(scene)) {
+        return {scene.pentagram.x, scene.wall.top + scene.wall.height};
+    }
+    return scene.wallCentre;
+}
+
+bool MatchBot::pentagramLane(const Scene& scene) const {
+    return scene.pentagramOut && scene.pentagram.x > scene.wall.left &&
+           scene.pentagram.x < scene.wall.left + scene.wall.width &&
+           length(scene.pentagram - scene.wallCentre) < deliverableDistance;
+}
+
+sf::Vector2f MatchBot::standPoint(const Scene& scene, sf::Vector2f bird) const {
+    const sf::Vector2f through = wallTarget(scene);
+    sf::Vector2f away = unit(bird - through);
+    if (away == sf::Vector2f(0.f, 0.f)) {
+        away = unit(bird - scene.wallCentre);
+    }
+    sf::Vector2f point = bird + away * throwDistance;
+    // Out of range from there: come closer to the wall along the same line.
+    const float reach = length(point - scene.wallCentre);
+    if (reach > knifeRange - 30.f) {
+        point = scene.wallCentre + unit(point - scene.wallCentre) * (knifeRange - 30.f);
+    }
+    return clampToArea(point);
+}
+
+bool MatchBot::lineHitsWall(const Scene& scene, sf::Vector2f from, sf::Vector2f direction,
+                            float minDistance) const {
+    sf::FloatRect target = scene.wall;
+    const float margin = 12.f;
+    target.left -= margin;
+    target.top -= margin;
+    target.width += 2 * margin;
+    target.height += 2 * margin;
+    auto distance = rayEntersBox(from, direction, target);
+    if (!distance || *distance <= minDistance || *distance >= knifeRange) {
+        return false;
+    }
+    if (!pentagramLane(scene)) {
+        return true;
+    }
+    // In the lane, only throws that meet the wall over the pentagram.
+    const sf::Vector2f meets = from + direction * *distance;
+    return std::fabs(meets.x - scene.pentagram.x) < pentagramRadius * 0.6f;
+}
+
+GameObject* MatchBot::throwableBird(const Scene& scene) const {
+    const sf::Vector2f me = scene.me->getPosition();
+    for (const auto& object : GameObjectManager::instance().objects) {
+        if (!freeBird(*object)) {
+            continue;
+        }
+        const sf::Vector2f toBird = object->getPosition() - me;
+        const float distance = length(toBird);
+        if (distance > 320.f || distance < 20.f) {
+            continue;
+        }
+        if (lineHitsWall(scene, me, unit(toBird), distance)) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+BotPads::Intent MatchBot::decide(float matchSeconds, int otherTarget) {
+    BotPads::Intent intent;
+    auto scene = readScene();
+    if (!scene) {
+        return intent;
+    }
+    Player* player = scene->me->getComponent<Player>();
+    const sf::Vector2f me = scene->me->getPosition();
+
+    // Keep one target for a while, so the bot does not dither between birds.
+    GameObject* target = nullptr;
+    for (const auto& object : GameObjectManager::instance().objects) {
+        if (object->id == targetId_ && freeBird(*object)) {
+            target = object.get();
+        }
+    }
+    if (!target || matchSeconds >= retargetAt_) {
+        target = chooseBird(*scene, otherTarget);
+        targetId_ = target ? target->id : -1;
+        retargetAt_ = matchSeconds + 2.f;
+    }
+
+    sf::Vector2f goal;
+    if (target) {
+        goal = standPoint(*scene, target->getPosition());
+    } else {
+        // Nothing to hunt: wander near the wall, where birds end up carried.
+        if (matchSeconds >= roamUntil_) {
+            std::uniform_real_distribution<float> angle(0.f, 6.2831853f);
+            const float a = angle(random_);
+            roamPoint_ = clampToArea(scene->wallCentre + sf::Vector2f(std::cos(a), std::sin(a)) * 380.f);
+            roamUntil_ = matchSeconds + 3.f;
+        }
+        goal = roamPoint_;
+    }
+    const sf::Vector2f toGoal = goal - me;
+    if (length(toGoal) > arrived) {
+        const sf::Vector2f walk = unit(toGoal);
+        intent.moveX = walk.x;
+        intent.moveY = walk.y;
+    }
+
+    // Dash now and then across long distances, when the dash is ready.
+    if (player && matchSeconds >= nextDashAt_ && length(toGoal) > 300.f && player->dashCooldown < 1.f) {
+        intent.dash = true;
+        std::uniform_real_distribution<float> pause(5.f, 10.f);
+        nextDashAt_ = matchSeconds + pause(random_);
+    }
+
+    // Aim at whatever can be carried into the wall from here; else at the target.
+    GameObject* shot = throwableBird(*scene);
+    GameObject* aimed = shot ? shot : target;
+    if (aimed) {
+        const sf::Vector2f aim = unit(aimed->getPosition() - me);
+        intent.aimX = aim.x;
+        intent.aimY = aim.y;
+    }
+    // A throw is a new press: let go for a frame between throws.
+    const bool ready = player && player->throwTimer >= player->throwCooldown;
+    intent.throwKnife = shot && ready && !throwHeld_;
+    throwHeld_ = intent.throwKnife;
+    return intent;
+}

@@ -1,0 +1,80 @@
+#include "Options.hpp"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+long long wholeNumber(const std::string& option, const std::string& value, long long low,
+                      long long high) {
+    std::size_t used = 0;
+    long long number = 0;
+    try {
+        number = std::stoll(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != value.size() || number < low || number > high) {
+        throw std::invalid_argument(option + " takes a whole number from " + std::to_string(low) +
+                                    " to " + std::to_string(high) + ", not \"" + value + "\"");
+    }
+    return number;
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: vesperkin_autoplay [options]   (run from bin/, content in ../assets/)\n"
+           "  --matches N      matches in a row before the bots choose Exit (default 1)\n"
+           "  --no-draw        skip all drawing\n"
+           "  --seed S         the game's random seed (default 1)\n"
+           "  --fps F          frames per second of game time (default 60)\n"
+           "  --vendor V       USB vendor of the bots' pads: 1118 or 1356 (default 1118)\n"
+           "  --screenshots D  a PNG on entering every screen and at 10, 60 and 119 s of a match\n"
+           "  --colliders      draw the collider outlines\n"
+           "  --realtime       pace the frames to the wall clock (for sound recordings)\n"
+           "  --check          exit with 1 when a check of the run fails\n"
+           "  --wave-summary F only report the peak level and silence of a WAV file\n";
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                throw std::invalid_argument(option + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (option == "--matches") {
+            options.matches = static_cast<int>(wholeNumber(option, value(), 0, 100000));
+        } else if (option == "--no-draw") {
+            options.draw = false;
+        } else if (option == "--seed") {
+            options.seed = static_cast<std::uint32_t>(wholeNumber(option, value(), 0, 4294967295LL));
+        } else if (option == "--fps") {
+            options.frameMicroseconds = 1000000 / wholeNumber(option, value(), 1, 1000);
+        } else if (option == "--vendor") {
+            options.vendor = static_cast<unsigned int>(wholeNumber(option, value(), 0, 65535));
+        } else if (option == "--screenshots") {
+            options.screenshotDir = value();
+        } else if (option == "--colliders") {
+            options.colliders = true;
+        } else if (option == "--realtime") {
+            options.realtime = true;
+        } else if (option == "--check") {
+            options.check = true;
+        } else if (option == "--wave-summary") {
+            options.waveSummary = value();
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else {
+            throw std::invalid_argument("unknown option \"" + option + "\"");
+        }
+    }
+    if (!options.draw && !options.screenshotDir.empty()) {
+        throw std::invalid_argument("--screenshots needs drawing; leave out --no-draw");
+    }
+    return options;
+}

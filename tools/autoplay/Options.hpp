@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// How one autoplay run goes; see README.md for the command line.
+struct Options {
+    int matches = 1;
+    bool draw = true;
+    std::uint32_t seed = 1;
+    // 1/60 s.
+    std::int64_t frameMicroseconds = 16667;
+    unsigned int vendor = 1118;
+    // Empty: no screenshots.
+    std::string screenshotDir;
+    bool colliders = false;
+    // Frames are paced to the wall clock, so a recording of the sound
+    // lasts as long as the game time.
+    bool realtime = false;
+    // Exit code 1 when a check of the run fails.
+    bool check = false;
+    // Only summarise this recording and stop.
+    std::string waveSummary;
+    bool help = false;
+};
+
+// Throws std::invalid_argument naming the option and value that are wrong.
+Options parseOptions(int argc, char** argv);
+const char* usage();

@@ -1,0 +1,43 @@
+#include "RunReport.hpp"
+
+#include <iomanip>
+
+std::string expectedWinnerLine(int score1, int score2) {
+    const std::string name = score1 > score2 ? "Player 1" : score2 > score1 ? "Player 2" : "Both";
+    const int score = score1 >= score2 ? score1 : score2;
+    return name + " won, with " + std::to_string(score) + " Points!";
+}
+
+void RunReport::print(std::ostream& out) const {
+    out << std::fixed << std::setprecision(3);
+    out << "screens:\n";
+    for (const auto& [time, name] : screens) {
+        out << "  " << std::setw(9) << time << " s  " << name << "\n";
+    }
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const Match& m = matches[i];
+        out << "match " << i + 1 << ": knives " << m.knivesThrown << ", birds spawned "
+            << m.birdsSpawned << ", hit " << m.birdsHit << ", delivered " << m.birdsDelivered
+            << ", tripled " << m.birdsTripled << "; Player 1 " << m.score1 << ", Player 2 "
+            << m.score2 << "; winner screen: \"" << m.winnerLine << "\"\n";
+    }
+    out << "sounds (" << sounds.size() << "):\n";
+    std::size_t shown = 0;
+    for (const auto& [time, name] : sounds) {
+        if (++shown > 40) {
+            out << "  ... " << sounds.size() - 40 << " more\n";
+            break;
+        }
+        out << "  " << std::setw(9) << time << " s  " << name << "\n";
+    }
+    out << "frames " << frames << ", physics steps " << physicsSteps << "\n";
+    out << "game time " << gameSeconds << " s, wall-clock time " << wallSeconds << " s, ratio "
+        << (wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0) << "\n";
+    if (failures.empty()) {
+        out << "checks: all passed\n";
+    } else {
+        for (const std::string& failure : failures) {
+            out << "check failed: " << failure << "\n";
+        }
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What one autoplay run saw, and the checks it made along the way.
+struct RunReport {
+    struct Match {
+        int knivesThrown = 0;
+        int birdsSpawned = 0;
+        int birdsHit = 0;
+        int birdsDelivered = 0;
+        int birdsTripled = 0;
+        int score1 = 0;
+        int score2 = 0;
+        std::string winnerLine;
+    };
+
+    // (game seconds, name)
+    std::vector<std::pair<double, std::string>> screens;
+    std::vector<std::pair<double, std::string>> sounds;
+    std::vector<Match> matches;
+    std::uint64_t frames = 0;
+    std::uint64_t physicsSteps = 0;
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    std::vector<std::string> failures;
+
+    void fail(const std::string& what) { failures.push_back(what); }
+    void print(std::ostream& out) const;
+};
+
+// "Player 1", "Player 2" or "Both", as the winner screen names the winner.
+std::string expectedWinnerLine(int score1, int score2);
