@@ -22,6 +22,8 @@ const float worldScale = 3.75f;
 const sf::FloatRect wanderArea(200.f, 200.f, 1519.f, 679.f);
 const float knifeRange = 550.f;
 const float pentagramRadius = 76.3125f;
+// The radius of a bat's circle.
+const float batRadius = 16.f;
 
 std::string levelText() {
     std::ifstream file(RealAssets::path("Map.tmx"), std::ios::binary);
@@ -350,11 +352,12 @@ TEST_F(LevelContentTest, PentagramRunsCrossTheLaneInFrontOfTheBirdWallWithinAThr
     const float wallBottom = front.top + front.height;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const sf::Vector2f p = points[i];
-        // In front of the wall, close below it, between it and the open floor.
+        // In front of the wall and so close below it that a carried bat touching
+        // the wall still touches the pentagram: only then does it count three times.
         EXPECT_GE(p.x, front.left) << "point " << i;
         EXPECT_LE(p.x, front.left + front.width) << "point " << i;
         EXPECT_GT(p.y - pentagramRadius, wallBottom) << "point " << i;
-        EXPECT_LT(p.y - pentagramRadius, wallBottom + 120.f) << "point " << i;
+        EXPECT_LT(p.y - pentagramRadius, wallBottom + 2.f * batRadius) << "point " << i;
     }
     // The runs the match schedules: long enough to be worth chasing.
     const std::pair<int, int> runs[] = {{2, 3}, {1, 2}, {0, 1}, {3, 4}, {4, 5}};
