@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace levelfiles;
+
 MapObject objectWith(const std::vector<std::pair<std::string, std::string>>& properties) {
     MapObject object;
     object.name = "Thing";

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Kept in a namespace of their own: the reader's tests have helpers of the same names.
+namespace levelfiles {
+
 // Writes a level into the test's temporary folder and returns its path.
 inline std::string writeLevel(const std::string& text, const std::string& name = "level.tmx") {
     const std::string path = ::testing::TempDir() + name;
@@ -85,3 +88,5 @@ private:
     std::ostringstream text_;
     std::streambuf* previous_;
 };
+
+}  // namespace levelfiles

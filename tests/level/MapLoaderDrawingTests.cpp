@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace levelfiles;
+
 // The fixture tilesets fill each 16 x 16 tile with one colour.
 sf::Color dungeonTile(int local) {
     return sf::Color(static_cast<sf::Uint8>(4 * local + 3), 200, 40);

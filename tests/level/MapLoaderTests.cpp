@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace levelfiles;
+
 const std::string twoTilesets = tilesetWith("Dungeon", 1, "Textures/tiles-a.png") +
                                 tilesetWith("Props", 65, "Textures/tiles-b.png");
 
