@@ -115,10 +115,12 @@ std::map<char, sf::Color> colours(const palette::Outfit& outfit) {
     };
 }
 
-PixelCanvas frame(const Rows& body, const Rows& feet, const palette::Outfit& outfit) {
+// Walking frames carry the body a pixel lower, so each step bobs.
+PixelCanvas frame(const Rows& body, const Rows& feet, const palette::Outfit& outfit,
+                  bool stepping = false) {
     PixelCanvas canvas(16, 16);
     const auto palette = colours(outfit);
-    canvas.stamp(body, palette, 0, 0);
+    canvas.stamp(body, palette, 0, stepping ? 1 : 0);
     canvas.stamp(feet, palette, 0, 14);
     return canvas;
 }
@@ -131,24 +133,24 @@ PixelCanvas makePlayerSheet(const palette::Outfit& outfit) {
     const std::vector<PixelCanvas> frames = {
         // south: idle, walk, idle, walk
         frame(southBody, frontFeetIdle, outfit),
-        frame(southBody, frontFeetStep, outfit),
+        frame(southBody, frontFeetStep, outfit, true),
         frame(breathing(southBody), frontFeetIdle, outfit),
-        frame(southBody, mirror(frontFeetStep), outfit),
+        frame(southBody, mirror(frontFeetStep), outfit, true),
         // north
         frame(northBody, frontFeetIdle, outfit),
-        frame(northBody, frontFeetStep, outfit),
+        frame(northBody, frontFeetStep, outfit, true),
         frame(breathing(northBody), frontFeetIdle, outfit),
-        frame(northBody, mirror(frontFeetStep), outfit),
+        frame(northBody, mirror(frontFeetStep), outfit, true),
         // right: walk, idle, walk, idle
-        frame(rightBody, rightStepA, outfit),
+        frame(rightBody, rightStepA, outfit, true),
         frame(rightBody, sideFeetIdle, outfit),
-        frame(rightBody, rightStepB, outfit),
+        frame(rightBody, rightStepB, outfit, true),
         frame(breathing(rightBody), sideFeetIdle, outfit),
         // left: idle, walk, idle, walk
         frame(mirror(rightBody), mirror(sideFeetIdle), outfit),
-        frame(mirror(rightBody), mirror(rightStepA), outfit),
+        frame(mirror(rightBody), mirror(rightStepA), outfit, true),
         frame(breathing(mirror(rightBody)), mirror(sideFeetIdle), outfit),
-        frame(mirror(rightBody), mirror(rightStepB), outfit),
+        frame(mirror(rightBody), mirror(rightStepB), outfit, true),
     };
     PixelCanvas sheet(64, 64);
     for (int n = 0; n < 16; ++n) {
