@@ -100,9 +100,10 @@ protected:
         testing::internal::CaptureStderr();
         app = world.startApplication();
         testing::internal::GetCapturedStderr();
-        sound.loadSound(chime, "blood");
+        // Under a name of its own: the intro has already loaded the game's effects.
+        sound.loadSound(chime, "chime");
         for (int i = 0; i < 3; ++i) {
-            sound.playSound("blood");
+            sound.playSound("chime");
         }
         started = voices();
     }

@@ -164,10 +164,11 @@ TEST(GuiTest, ScreenWidgetsAreDrawnAboveEveryDrawLayer) {
     CallLog log;
     TestWorld world;
     auto app = world.startApplication(200, 100);
-    auto owned = std::make_unique<ScriptedState>("menu", log);
+    // A name of its own: the game's screens are already registered.
+    auto owned = std::make_unique<ScriptedState>("screen", log);
     ScriptedState* menu = owned.get();
-    StateManager::instance().addState("menu", std::move(owned));
-    StateManager::instance().switchState("menu");
+    StateManager::instance().addState("screen", std::move(owned));
+    StateManager::instance().switchState("screen");
     auto caption = ui::TextBox::create();
     caption->setSize(40, 40);
     caption->setPosition(10, 10);

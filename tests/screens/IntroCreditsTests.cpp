@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/SoundManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/SpriteRenderer.hpp"
+#include "screens/IntroState.hpp"
+#include "screens/ScreenTest.hpp"
+
+namespace {
+
+class IntroCreditsTest : public ScreenTest {
+protected:
+    SpriteRenderer* picture(const std::string& objectName) {
+        GameObject* object = GameObjectManager::instance().find(objectName);
+        return object != nullptr ? object->getComponent<SpriteRenderer>() : nullptr;
+    }
+};
+
+TEST_F(IntroCreditsTest, IntroLoadsTheEffectsAndStartsTheLoopingMusic) {
+    SoundManager& sound = SoundManager::instance();
+    EXPECT_EQ(sound.buffers.size(), 3u);
+    EXPECT_EQ(sound.buffers.count("knife"), 1u);
+    EXPECT_EQ(sound.buffers.count("dash"), 1u);
+    EXPECT_EQ(sound.buffers.count("blood"), 1u);
+    EXPECT_EQ(sound.music.getStatus(), sf::SoundSource::Playing);
+    EXPECT_TRUE(sound.music.getLoop());
+    EXPECT_FLOAT_EQ(sound.music.getVolume(), 75.f);
+}
+
+TEST_F(IntroCreditsTest, EachPictureFillsTheScreenFromTheTopLeft) {
+    frame();
+    SpriteRenderer* start = picture("background");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->filename, "start.png");
+    EXPECT_EQ(start->layer, 0);
+    EXPECT_EQ(start->gameObject->getPosition(), sf::Vector2f(0, 0));
+    EXPECT_EQ(start->gameObject->getScale(), sf::Vector2f(1, 1));
+
+    enter("credits");
+    EXPECT_EQ(GameObjectManager::instance().find("background"), nullptr)
+        << "the intro's picture is gone";
+    frame();
+    SpriteRenderer* credits = picture("background");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->filename, "credits.png");
+    EXPECT_EQ(credits->layer, 0);
+    EXPECT_EQ(credits->gameObject->getPosition(), sf::Vector2f(0, 0));
+}
+
+TEST_F(IntroCreditsTest, CreditsFollowTwoSecondsAfterTheFirstFrameAndTheMenuTwoAfterThat) {
+    const sf::Time dt = sf::milliseconds(100);
+    // A slow start: the two seconds count from the first frame, not from init.
+    world.clock.advance(sf::seconds(5));
+    frame(dt);
+    wait(sf::seconds(1.9), dt);
+    EXPECT_TRUE(showing("intro"));
+    frame(dt);
+    EXPECT_TRUE(showing("credits"));
+
+    // The credits' own two seconds start with their first frame, 0.1 s later.
+    wait(sf::seconds(2), dt);
+    EXPECT_TRUE(showing("credits"));
+    frame(dt);
+    EXPECT_TRUE(showing("menu"));
+}
+
+TEST_F(IntroCreditsTest, NoInputShortensIntroOrCredits) {
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, playstation);
+    for (unsigned int button = 0; button < 4; ++button) {
+        world.pads.setButton(0, button, true);
+        world.pads.setButton(1, button, true);
+    }
+    frame();
+    for (int i = 0; i < 30; ++i) {
+        pressKey(sf::Keyboard::Space);
+        pressKey(sf::Keyboard::Return);
+        frame();
+        releaseKey(sf::Keyboard::Space);
+        releaseKey(sf::Keyboard::Return);
+        frame();
+    }
+    EXPECT_TRUE(showing("intro"));
+    wait(sf::seconds(1.2));
+    ASSERT_TRUE(showing("credits"));
+    for (int i = 0; i < 30; ++i) {
+        pressKey(sf::Keyboard::Space);
+        frame();
+        releaseKey(sf::Keyboard::Space);
+        frame();
+    }
+    EXPECT_TRUE(showing("credits"));
+    wait(sf::seconds(1.1));
+    EXPECT_TRUE(showing("menu"));
+}
+
+TEST_F(IntroCreditsTest, EscapeStillClosesTheWindowDuringTheIntro) {
+    frame();
+    pressKey(sf::Keyboard::Escape);
+    frame();
+    EXPECT_FALSE(app->window->isOpen());
+}
+
+TEST_F(IntroCreditsTest, ScreensEnteredAgainStartNoSecondTimer) {
+    frame();
+    wait(sf::seconds(4.2));
+    ASSERT_TRUE(showing("menu"));
+
+    enter("intro");
+    wait(sf::seconds(5));
+    EXPECT_TRUE(showing("intro"));
+    enter("credits");
+    wait(sf::seconds(5));
+    EXPECT_TRUE(showing("credits"));
+}
+
+// Without its music file the intro says so on standard output and the game
+// goes on in silence.
+TEST(IntroMusicTest, MissingMusicIsReportedOnStandardOutput) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::current_path();
+    const fs::path bare = fs::temp_directory_path() / "vesperkin-intro-test" / "bin";
+    fs::create_directories(bare);
+    fs::current_path(bare);
+
+    TestWorld world;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto app = world.startApplication();
+    const std::string output = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    fs::current_path(home);
+
+    EXPECT_EQ(output, "music cant be loaded\n");
+    SoundManager& sound = SoundManager::instance();
+    EXPECT_NE(sound.music.getStatus(), sf::SoundSource::Playing);
+    EXPECT_TRUE(sound.music.getLoop());
+    EXPECT_FLOAT_EQ(sound.music.getVolume(), 75.f);
+    EXPECT_EQ(sound.buffers.size(), 3u);
+    world.runFrames(*app, 3, sf::milliseconds(10));
+}
+
+}  // namespace

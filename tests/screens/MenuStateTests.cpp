@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/InputManager.hpp"
+#include "scene/GameObjectManager.hpp"
+#include "scene/SpriteRenderer.hpp"
+#include "screens/MenuState.hpp"
+#include "screens/ScreenTest.hpp"
+#include "ui/TextBox.hpp"
+
+namespace {
+
+const sf::Color highlight(205, 8, 41, 255);
+const sf::Color white(255, 255, 255, 255);
+const sf::Color transparent(0, 0, 0, 0);
+
+// Logical button 1 confirms "Play"; on Linux both families report it as button 0.
+constexpr unsigned int confirmButton = 0;
+constexpr unsigned int otherButton = 1;
+
+class MenuStateTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // The match is another screen's business: a stand-in records its entry.
+        states().states["game"] = std::make_unique<ScriptedState>("game", log);
+    }
+
+    MenuState& menu() { return screenAs<MenuState>("menu"); }
+    ui::TextBox& caption(const std::string& name) {
+        auto box = menu().gui.get<ui::TextBox>(name);
+        EXPECT_NE(box, nullptr) << name;
+        return *box;
+    }
+    bool highlighted(const std::string& name) { return caption(name).getTextColor() == highlight; }
+    void pushStick(unsigned int joystick, float position) {
+        world.pads.setAxis(joystick, sf::Joystick::Y, position);
+    }
+    // Past the two seconds in which nothing can be confirmed.
+    void waitForStart() { wait(sf::seconds(2.1)); }
+};
+
+TEST_F(MenuStateTest, BuildsTheTitleAndFiveCaptions) {
+    enter("menu");
+    frame();
+
+    GameObject* title = GameObjectManager::instance().find("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getPosition(), sf::Vector2f(680, 200));
+    ASSERT_NE(title->getComponent<SpriteRenderer>(), nullptr);
+    EXPECT_EQ(title->getComponent<SpriteRenderer>()->filename, "titlenice.png");
+
+    struct Caption {
+        const char* name;
+        const char* text;
+        sf::Vector2f size;
+        unsigned int textSize;
+        sf::Vector2f position;
+        sf::Color colour;
+    };
+    const Caption captions[] = {
+        {"play", "Play", {500, 200}, 50, {900, 450}, highlight},
+        {"exit", "Exit", {500, 200}, 50, {905, 690}, white},
+        {"info", "Controls & Gameplay", {800, 200}, 50, {690, 570}, white},
+        {"p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white},
+        {"p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white},
+    };
+    EXPECT_EQ(menu().gui.widgetCount(), 5u);
+    for (const Caption& c : captions) {
+        ui::TextBox& box = caption(c.name);
+        EXPECT_EQ(box.getText(), c.text) << c.name;
+        EXPECT_EQ(box.getSize(), c.size) << c.name;
+        EXPECT_EQ(box.getTextSize(), c.textSize) << c.name;
+        EXPECT_EQ(box.getPosition(), c.position) << c.name;
+        EXPECT_EQ(box.getTextColor(), c.colour) << c.name;
+        EXPECT_EQ(box.getBackgroundColor(), transparent) << c.name;
+        EXPECT_EQ(box.getBorderColor(), transparent) << c.name;
+    }
+}
+
+struct ConnectionCase {
+    const char* name;
+    bool joystick0;
+    bool joystick1;
+    const char* p1Text;
+    bool p1Lit;
+    const char* p2Text;
+    bool p2Lit;
+};
+
+void PrintTo(const ConnectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuConnectionTest : public MenuStateTest,
+                           public ::testing::WithParamInterface<ConnectionCase> {};
+
+TEST_P(MenuConnectionTest, ShowsWhichPadsAreConnected) {
+    const ConnectionCase& c = GetParam();
+    if (c.joystick0) {
+        world.pads.connect(0, xbox);
+    }
+    if (c.joystick1) {
+        world.pads.connect(1, playstation);
+    }
+    enter("menu");
+    frame();
+
+    EXPECT_EQ(caption("p1connect").getText(), c.p1Text);
+    EXPECT_EQ(highlighted("p1connect"), c.p1Lit);
+    EXPECT_EQ(caption("p1connect").getTextColor(), c.p1Lit ? highlight : white);
+    EXPECT_EQ(caption("p2connect").getText(), c.p2Text);
+    EXPECT_EQ(caption("p2connect").getTextColor(), c.p2Lit ? highlight : white);
+}
+
+// A single pad counts as player 1's, whichever joystick it is.
+INSTANTIATE_TEST_SUITE_P(
+    Pads, MenuConnectionTest,
+    ::testing::Values(
+        ConnectionCase{"None", false, false, "P1 not connected", false, "P2 not connected", false},
+        ConnectionCase{"OnlyJoystick0", true, false, "P1 is connected", true, "P2 not connected",
+                       false},
+        ConnectionCase{"OnlyJoystick1", false, true, "P1 is connected", true, "P2 not connected",
+                       false},
+        ConnectionCase{"Both", true, true, "P1 is connected", true, "P2 is connected", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
+    enter("menu");
+    frame();
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, xbox);
+    frame();
+    EXPECT_EQ(caption("p2connect").getText(), "P2 is connected");
+    EXPECT_EQ(InputManager::instance().controllers.size(), 2u);
+
+    world.pads.disconnect(0);
+    world.pads.disconnect(1);
+    frame();
+    EXPECT_EQ(caption("p1connect").getText(), "P1 not connected");
+    EXPECT_EQ(caption("p2connect").getText(), "P2 not connected");
+}
+
+TEST_F(MenuStateTest, KeptSelectionIsShownOnlyAfterTheStartDelay) {
+    menu().selection = MenuState::controlsEntry;
+    enter("menu");
+
+    wait(sf::seconds(1.9));
+    EXPECT_TRUE(highlighted("play"));
+    EXPECT_FALSE(highlighted("info"));
+
+    wait(sf::seconds(0.2));
+    EXPECT_FALSE(highlighted("play"));
+    EXPECT_TRUE(highlighted("info"));
+    EXPECT_FALSE(highlighted("exit"));
+}
+
+TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
+    world.pads.connect(0, xbox);
+    pushStick(0, 100);
+    // Entered after earlier frames, as in a run, so its first frame has a length.
+    enterElsewhere();
+    frame();
+    enter("menu");
+
+    const sf::Time dt = sf::milliseconds(10);
+    std::vector<int> selections;
+    std::vector<sf::Time> stepTimes;
+    sf::Time now;
+    int seen = menu().selection;
+    for (; now < sf::seconds(2); now += dt) {
+        frame(dt);
+        if (menu().selection != seen) {
+            seen = menu().selection;
+            selections.push_back(seen);
+            stepTimes.push_back(now);
+        }
+    }
+
+    ASSERT_GE(selections.size(), 4u);
+    EXPECT_EQ(std::vector<int>(selections.begin(), selections.begin() + 4),
+              (std::vector<int>{2, 3, 1, 2}))
+        << "down from Play, and from Exit back to Play";
+    EXPECT_EQ(stepTimes[0], sf::Time::Zero) << "the first push moves at once";
+    for (std::size_t i = 1; i < stepTimes.size(); ++i) {
+        const sf::Time gap = stepTimes[i] - stepTimes[i - 1];
+        EXPECT_GE(gap, sf::milliseconds(400)) << "step " << i;
+        EXPECT_LE(gap, sf::milliseconds(410)) << "step " << i;
+    }
+}
+
+TEST_F(MenuStateTest, StickUpFromPlayWrapsToExit) {
+    world.pads.connect(0, xbox);
+    pushStick(0, -100);
+    enter("menu");
+    frame();
+    EXPECT_EQ(menu().selection, MenuState::exitEntry);
+}
+
+struct StickCase {
+    const char* name;
+    float joystick0;
+    float joystick1;
+    int selection;
+};
+
+void PrintTo(const StickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuStickTest : public MenuStateTest, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(MenuStickTest, SummedDeflectionMovesPastThreeTenths) {
+    const StickCase& c = GetParam();
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, playstation);
+    pushStick(0, c.joystick0);
+    pushStick(1, c.joystick1);
+    enter("menu");
+
+    frame();
+
+    EXPECT_EQ(menu().selection, c.selection);
+}
+
+// Out of 100; a deflection below 10 counts as none.
+INSTANTIATE_TEST_SUITE_P(Deflections, MenuStickTest,
+                         ::testing::Values(StickCase{"NineIsIgnored", 9, 0, 1},
+                                           StickCase{"TenIsTooLittle", 10, 0, 1},
+                                           StickCase{"ThirtyIsTooLittle", 30, 0, 1},
+                                           StickCase{"ThirtyOneMoves", 31, 0, 2},
+                                           StickCase{"SecondPadAloneMoves", 0, 31, 2},
+                                           StickCase{"ThirtyOneUpMoves", -31, 0, 3},
+                                           StickCase{"TwoSticksAtTwentyMove", 20, 20, 2},
+                                           StickCase{"TwoSticksAtTwentyUpMove", -20, -20, 3},
+                                           StickCase{"NinesDoNotAddUp", 9, 9, 1},
+                                           StickCase{"OppositeSticksCancel", 80, -80, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuStateTest, OnlyJoystick1ConnectedHasNoStickAndCannotPlay) {
+    world.pads.connect(1, xbox);
+    pushStick(1, 100);
+    world.pads.setButton(1, confirmButton, true);
+    enter("menu");
+    frame();
+    world.pads.setButton(1, confirmButton, false);
+    frame();
+
+    // Bound by count, the first binding asked for joystick 0, which is absent.
+    EXPECT_TRUE(menu().p2Connected);
+    EXPECT_EQ(menu().p2Controller, nullptr);
+    EXPECT_EQ(menu().selection, MenuState::playEntry);
+
+    waitForStart();
+    world.pads.setButton(1, confirmButton, true);
+    frame();
+    EXPECT_TRUE(showing("menu"));
+
+    // Joystick 0 arriving later is bound as player 1; the pad on joystick 1
+    // stays unbound for this visit.
+    world.pads.connect(0, xbox);
+    frame();
+    ASSERT_NE(menu().p1Controller, nullptr);
+    EXPECT_EQ(menu().p1Controller->joystickId, 0u);
+    EXPECT_EQ(menu().p2Controller, nullptr);
+    world.pads.setButton(1, confirmButton, false);
+    frame();
+    world.pads.setButton(1, confirmButton, true);
+    frame();
+    EXPECT_TRUE(showing("menu")) << "the unbound pad gives no press";
+    world.pads.setButton(0, confirmButton, true);
+    frame();
+    EXPECT_TRUE(showing("game"));
+}
+
+TEST_F(MenuStateTest, OnlyJoystick1ConnectedCanStillOpenTheInfoScreen) {
+    world.pads.connect(1, playstation);
+    menu().selection = MenuState::controlsEntry;
+    enter("menu");
+    world.pads.setButton(1, otherButton, true);
+
+    waitForStart();
+
+    EXPECT_TRUE(showing("info"));
+}
+
+struct ConfirmCase {
+    const char* name;
+    int selection;
+    unsigned int button;
+    const char* screen;
+};
+
+void PrintTo(const ConfirmCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuConfirmTest : public MenuStateTest, public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(MenuConfirmTest, ButtonHeldOnEntryWaitsForTheStartDelay) {
+    const ConfirmCase& c = GetParam();
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, xbox);
+    world.pads.setButton(1, c.button, true);
+    menu().selection = c.selection;
+    enter("menu");
+
+    wait(sf::seconds(1.9));
+    ASSERT_TRUE(showing("menu"));
+    ASSERT_TRUE(app->window->isOpen());
+
+    wait(sf::seconds(0.2));
+    if (std::string(c.screen) == "closed") {
+        EXPECT_FALSE(app->window->isOpen());
+        EXPECT_FALSE(menu().started);
+    } else {
+        EXPECT_TRUE(showing(c.screen));
+    }
+}
+
+// "Controls & Gameplay" and "Exit" act on a held button 0 or 1 at once; "Play"
+// wants a new press.
+INSTANTIATE_TEST_SUITE_P(Entries, MenuConfirmTest,
+                         ::testing::Values(ConfirmCase{"ControlsOnButton0", 2, 0, "info"},
+                                           ConfirmCase{"ControlsOnButton1", 2, 1, "info"},
+                                           ConfirmCase{"ExitOnButton0", 3, 0, "closed"},
+                                           ConfirmCase{"ExitOnButton1", 3, 1, "closed"},
+                                           ConfirmCase{"PlayHeldStays", 1, confirmButton, "menu"},
+                                           ConfirmCase{"ControlsIgnoresButton2", 2, 2, "menu"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuStateTest, PlayNeedsBothPadsAndANewPress) {
+    world.pads.connect(0, playstation);
+    enter("menu");
+    waitForStart();
+
+    world.pads.setButton(0, confirmButton, true);
+    frame();
+    EXPECT_TRUE(showing("menu")) << "one pad is not enough for a match";
+
+    world.pads.connect(1, xbox);
+    frame();
+    EXPECT_TRUE(showing("menu")) << "the button is still held from before";
+    world.pads.setButton(0, otherButton, true);
+    frame();
+    EXPECT_TRUE(showing("menu")) << "only the confirm button starts a match";
+
+    world.pads.setButton(0, confirmButton, false);
+    frame();
+    world.pads.setButton(0, confirmButton, true);
+    frame();
+    EXPECT_TRUE(showing("game"));
+    EXPECT_FALSE(menu().started);
+}
+
+TEST_F(MenuStateTest, LeavingReleasesThePadsAndTheScreenButKeepsTheSelection) {
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, xbox);
+    menu().selection = MenuState::controlsEntry;
+    enter("menu");
+    waitForStart();
+    world.pads.setButton(0, otherButton, true);
+    frame();
+    ASSERT_TRUE(showing("info"));
+
+    EXPECT_EQ(menu().p1Controller, nullptr);
+    EXPECT_EQ(menu().p2Controller, nullptr);
+    EXPECT_EQ(menu().window, nullptr);
+    EXPECT_FALSE(menu().p1Connected);
+    EXPECT_FALSE(menu().p2Connected);
+    EXPECT_FALSE(menu().started);
+    EXPECT_TRUE(menu().inputReady);
+    EXPECT_FLOAT_EQ(menu().startDelay, 2.f);
+    EXPECT_EQ(menu().selection, MenuState::controlsEntry);
+    EXPECT_EQ(menu().gui.widgetCount(), 0u);
+    EXPECT_TRUE(InputManager::instance().controllers.empty());
+    EXPECT_EQ(GameObjectManager::instance().find("title"), nullptr);
+}
+
+TEST_F(MenuStateTest, BackFromTheInfoScreenThePadsAreBoundAnew) {
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, playstation);
+    menu().selection = MenuState::controlsEntry;
+    enter("menu");
+    waitForStart();
+    world.pads.setButton(1, otherButton, true);
+    frame();
+    ASSERT_TRUE(showing("info"));
+    world.pads.setButton(1, otherButton, false);
+    wait(sf::seconds(2.1));
+    pressKey(sf::Keyboard::Space);
+    frame();
+    ASSERT_TRUE(showing("menu"));
+    frame();
+
+    ASSERT_NE(menu().p1Controller, nullptr);
+    ASSERT_NE(menu().p2Controller, nullptr);
+    EXPECT_EQ(menu().p1Controller->joystickId, 0u);
+    EXPECT_EQ(menu().p2Controller->joystickId, 1u);
+    EXPECT_EQ(InputManager::instance().controllers.size(), 2u);
+    EXPECT_TRUE(highlighted("play")) << "the kept selection waits for the start delay again";
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SFML/Window/Event.hpp>
+#include <memory>
+#include <string>
+
+#include "core/Application.hpp"
+#include "core/StateManager.hpp"
+#include "support/ScriptedState.hpp"
+#include "support/TestWorld.hpp"
+
+// The real application with its registered screens over a small window,
+// the manual clock and scripted pads.
+class ScreenTest : public ::testing::Test {
+protected:
+    // Vendor ids of the two supported gamepad families.
+    static constexpr unsigned int xbox = 1118;
+    static constexpr unsigned int playstation = 1356;
+    // A frame of a steady 60 frames per second.
+    static inline const sf::Time frameTime = sf::microseconds(16667);
+
+    void SetUp() override { app = world.startApplication(); }
+
+    StateManager& states() { return StateManager::instance(); }
+    State* current() { return states().current; }
+    State* screen(const std::string& name) { return states().getState(name); }
+    template <class T>
+    T& screenAs(const std::string& name) {
+        return *static_cast<T*>(screen(name));
+    }
+    bool showing(const std::string& name) { return current() == screen(name); }
+
+    void enter(const std::string& name) { states().switchState(name); }
+    // Leaves the intro for a screen of the test's own before any frame ran,
+    // so that no intro timer is pending; frames can then pass anywhere.
+    ScriptedState& enterElsewhere() {
+        auto owned = std::make_unique<ScriptedState>("elsewhere", log);
+        ScriptedState& elsewhere = *owned;
+        states().addState("elsewhere", std::move(owned));
+        enter("elsewhere");
+        return elsewhere;
+    }
+
+    // One frame: the clock moves by dt, then the frame loop updates and draws.
+    void frame(sf::Time dt = frameTime) { world.runFrames(*app, 1, dt); }
+    // Frames until at least the given time has passed.
+    void wait(sf::Time span, sf::Time dt = frameTime) {
+        for (sf::Time passed; passed < span; passed += dt) {
+            frame(dt);
+        }
+    }
+
+    void pressKey(sf::Keyboard::Key key) { app->handleEvent(keyEvent(sf::Event::KeyPressed, key)); }
+    void releaseKey(sf::Keyboard::Key key) {
+        app->handleEvent(keyEvent(sf::Event::KeyReleased, key));
+    }
+
+    static sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key code) {
+        sf::Event event;
+        event.type = type;
+        event.key = sf::Event::KeyEvent{code, false, false, false, false};
+        return event;
+    }
+
+    CallLog log;
+    TestWorld world;
+    std::unique_ptr<Application> app;
+};
