@@ -200,6 +200,37 @@ TEST_F(MapLoaderTest, MapWithoutCollidersHasNoBodyAndStartsQuietly) {
     EXPECT_EQ(map->getComponent<RigidBody>(), nullptr);
 }
 
+TEST_F(MapLoaderTest, StaticComponentsWithoutBodyStartQuietly) {
+    const std::string object = R"(<object name="Bird Wall" x="1" y="1">)" +
+                               propertiesWith({{"c_birdWall", ""},
+                                               {"c_nopointwall", ""},
+                                               {"c_projectileWall", ""},
+                                               {"c_spawn", ""},
+                                               {"c_wall", ""}}) +
+                               "</object>";
+    loadText(mapWith(groupWith("Walls", object)));
+
+    GameObject* wall = find("Bird Wall");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->components.size(), 5u);
+    EXPECT_EQ(wall->getComponent<RigidBody>(), nullptr);
+}
+
+TEST_F(MapLoaderTest, StaticComponentsConfigureTheBodyTheirColliderBrings) {
+    const std::string wall = R"(<object name="Bird Wall" x="1" y="1">)" +
+                             propertiesWith({{"c_nopointwall", ""}, {"c_birdWall", ""}}) +
+                             "</object>";
+    const std::string box = R"(<object type="box" x="0" y="0" width="8" height="8">)" +
+                            propertiesWith({{"boundTo", "Bird Wall"}}) + "</object>";
+    loadText(mapWith(groupWith("Walls", wall) + groupWith("Colliders", box)));
+
+    RigidBody* body = find("Bird Wall")->getComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->layer, 2);
+    EXPECT_EQ(body->ignoredLayers, std::vector<int>{1});
+    EXPECT_TRUE(body->isStatic);
+}
+
 TEST_F(MapLoaderTest, ColliderBoundToMapJoinsTheLoadersMapObject) {
     // The fixture also has a map object named "map", which joins later.
     GameObject* map = load(fixtureLevel("loader.tmx"));
