@@ -9,10 +9,12 @@
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
+#include "core/StateManager.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "support/ScriptedState.hpp"
 #include "support/TestWorld.hpp"
 
 // A scene for actors driven by the real frame loop: pads through the fake
@@ -30,6 +32,11 @@ public:
     static constexpr int aimY = 0;
 
     explicit ActorScene(TestWorld& world) : world(world), app(world.startApplication()) {
+        // The game's first screen would move on and clear the scene after a
+        // while: the actors play on a screen of their own.
+        StateManager::instance().addState("stage",
+                                          std::make_unique<ScriptedState>("stage", stageLog()));
+        StateManager::instance().switchState("stage");
         // The first update starts the frame clock; the 1 us makes every later
         // frame of one step run exactly one physics step.
         world.step(*app, sf::Time::Zero);
@@ -97,4 +104,11 @@ public:
 
     TestWorld& world;
     std::unique_ptr<Application> app;
+
+private:
+    // Outlives every test: the stage is destroyed when the world is reset.
+    static CallLog& stageLog() {
+        static CallLog log;
+        return log;
+    }
 };

@@ -61,12 +61,10 @@ protected:
     }
     static Projectile* throwKnife(sf::Vector2f origin, sf::Vector2f direction,
                                   Handle<Player> thrower = {}) {
-        auto knife = std::make_unique<GameObject>("proj");
-        knife->addComponent(std::make_unique<RigidBody>());
-        Projectile* projectile =
-            knife->addComponent(std::make_unique<Projectile>(origin, direction, thrower));
-        GameObjectManager::instance().add(std::move(knife));
-        return projectile;
+        GameObject* knife = GameObjectManager::instance().add(
+            Projectile::createKnife(origin, direction, thrower, nullptr));
+        // The knife is the last component the object queued.
+        return dynamic_cast<Projectile*>(knife->newComponents.back().get());
     }
     static Player* addPlayer(const std::string& name, sf::Vector2f position) {
         GameObject* object = addObject(name, position);

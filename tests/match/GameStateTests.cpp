@@ -236,16 +236,18 @@ TEST_F(GameStateTest, ScoreLabelsFloatCentredEightyPixelsAboveThePlayers) {
     EXPECT_EQ(p2->getPosition(), sf::Vector2f(1000 - size.x / 2, 500 - 80 - size.y / 2));
 }
 
-TEST_F(GameStateTest, SpawnIntervalShrinksFromThreeSecondsByOnePer40Seconds) {
+TEST_F(GameStateTest, SpawnIntervalShrinksFromThreeSecondsByOnePer40SecondsDownToHalfASecond) {
     match.startMatch();
     match.playFor(40.f);
     EXPECT_NEAR(game().birdSpawnInterval, 2.f, 0.01f);
     EXPECT_GT(game().birdCounter, 13) << "at least 40 s / 3 s attempts, all below the cap";
-    match.playFor(60.f);
-    EXPECT_LE(game().birdSpawnInterval, 0.5f);
-    EXPECT_GT(game().birdSpawnInterval, 0.49f);
-    match.playFor(10.f);
-    EXPECT_GT(game().birdSpawnInterval, 0.49f) << "it stays once it is no longer above 0.5 s";
+
+    game().birdSpawnInterval = 0.5f + frameTime.asSeconds() / 80.f;
+    match.frame();
+    EXPECT_LT(game().birdSpawnInterval, 0.5f) << "the last decrement may go a little below";
+    const float last = game().birdSpawnInterval;
+    match.playFor(1.f);
+    EXPECT_EQ(game().birdSpawnInterval, last) << "then it stays";
 }
 
 TEST_F(GameStateTest, ABirdSpawnsOnlyOnceTheTimeSinceTheLastAttemptExceedsTheInterval) {

@@ -32,12 +32,9 @@ protected:
         return object != nullptr ? object->getComponent<Bird>() : nullptr;
     }
     static Projectile* throwKnife(sf::Vector2f origin, Player& thrower) {
-        auto knife = std::make_unique<GameObject>("proj");
-        knife->addComponent(std::make_unique<RigidBody>());
-        Projectile* projectile = knife->addComponent(
-            std::make_unique<Projectile>(origin, sf::Vector2f(0, -1), thrower.handle()));
-        GameObjectManager::instance().add(std::move(knife));
-        return projectile;
+        GameObject* knife = GameObjectManager::instance().add(
+            Projectile::createKnife(origin, sf::Vector2f(0, -1), thrower.handle(), thrower.body));
+        return dynamic_cast<Projectile*>(knife->newComponents.back().get());
     }
     static Collider& birdWall() {
         return *MatchWorld::object("Bird Wall")->getComponent<BoxCollider>();
