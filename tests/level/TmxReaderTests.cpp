@@ -226,7 +226,7 @@ void PrintTo(const GroupCase& c, std::ostream* os) {
 class GroupLook : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(GroupLook, VisibilityAndColourRead) {
-    auto map = parseText(groupWith("", GetParam().attributes));
+    auto map = parseText(levelWithGroup("", GetParam().attributes));
     const ObjectGroup& group = map->objectGroups.at(0);
     EXPECT_EQ(group.visible, GetParam().visible);
     EXPECT_EQ(group.color, GetParam().color);
@@ -294,8 +294,9 @@ void PrintTo(const BadPointsCase& c, std::ostream* os) {
 class PolygonPointsFailing : public ::testing::TestWithParam<BadPointsCase> {};
 
 TEST_P(PolygonPointsFailing, RaisesTheFloatConversionError) {
-    const std::string level = groupWith(std::string(R"(<object x="0" y="0"><polygon points=")") +
-                                        GetParam().points + R"("/></object>)");
+    const std::string level =
+        levelWithGroup(std::string(R"(<object x="0" y="0"><polygon points=")") + GetParam().points +
+                       R"("/></object>)");
     if (GetParam().outOfRange) {
         try {
             parseText(level);
@@ -340,7 +341,7 @@ TEST(TmxReader, ByteOrderMark_ParsesLikeTheSameFileWithout) {
 }
 
 TEST(TmxReader, Names_EntitiesDecodedAndCopied) {
-    auto map = parseText(groupWith(R"(<object name="Bird &amp; &#x57;all" x="0" y="0"/>)"));
+    auto map = parseText(levelWithGroup(R"(<object name="Bird &amp; &#x57;all" x="0" y="0"/>)"));
     EXPECT_EQ(map->objectGroups.at(0).objects.at(0).name, "Bird & Wall");
 }
 

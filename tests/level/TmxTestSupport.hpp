@@ -29,14 +29,15 @@ inline std::string layerWithData(const std::string& data, const std::string& siz
                      size.substr(x + 1) + R"("><data encoding="csv">)" + data + "</data></layer>");
 }
 
-inline std::string groupWith(const std::string& objects, const std::string& groupAttributes = "") {
+inline std::string levelWithGroup(const std::string& objects,
+                                  const std::string& groupAttributes = "") {
     return levelWith(R"(<objectgroup name="Actors")" + groupAttributes + ">" + objects +
                      "</objectgroup>");
 }
 
 // The one object of a level made by groupWith.
 inline MapObject onlyObject(const std::string& object) {
-    auto map = parseText(groupWith(object));
+    auto map = parseText(levelWithGroup(object));
     EXPECT_EQ(map->objectGroups.size(), 1u);
     EXPECT_EQ(map->objectGroups.at(0).objects.size(), 1u);
     return map->objectGroups.at(0).objects.at(0);
