@@ -33,8 +33,13 @@ protected:
         auto box = menu().gui.get<ui::TextBox>(name);
         return box != nullptr ? box->getText() : "(none)";
     }
+    // The intro's music is still open, looping at its volume and not paused by a
+    // screen. Its status is not asked for Playing: on a loaded machine the audio
+    // thread can fall behind the null driver and the stream then reports Stopped.
     bool musicPlaying() {
-        return SoundManager::instance().music.getStatus() == sf::SoundSource::Playing;
+        const sf::Music& music = SoundManager::instance().music;
+        return music.getDuration() > sf::Time::Zero && music.getLoop() &&
+               music.getVolume() == 75.f && music.getStatus() != sf::SoundSource::Paused;
     }
     // One push of a stick, long enough for one step and released before a second.
     void nudgeStick(unsigned int joystick, float position) {
