@@ -9,6 +9,7 @@
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
+#include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/RigidBody.hpp"
@@ -37,6 +38,10 @@ public:
         StateManager::instance().addState("stage",
                                           std::make_unique<ScriptedState>("stage", stageLog()));
         StateManager::instance().switchState("stage");
+        // Nor do they inherit what the intro left: its picture waiting to join,
+        // its effects under the names the actors play, its music.
+        GameObjectManager::instance().reset();
+        SoundManager::instance().reset();
         // The first update starts the frame clock; the 1 us makes every later
         // frame of one step run exactly one physics step.
         world.step(*app, sf::Time::Zero);
