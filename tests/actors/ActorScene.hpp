@@ -32,16 +32,7 @@ public:
     static constexpr int aimX = 1;
     static constexpr int aimY = 0;
 
-    explicit ActorScene(TestWorld& world) : world(world), app(world.startApplication()) {
-        // The game's first screen would move on and clear the scene after a
-        // while: the actors play on a screen of their own.
-        StateManager::instance().addState("stage",
-                                          std::make_unique<ScriptedState>("stage", stageLog()));
-        StateManager::instance().switchState("stage");
-        // Nor do they inherit what the intro left: its picture waiting to join,
-        // its effects under the names the actors play, its music.
-        GameObjectManager::instance().reset();
-        SoundManager::instance().reset();
+    explicit ActorScene(TestWorld& world) : world(world), app(world.startStage()) {
         // The first update starts the frame clock; the 1 us makes every later
         // frame of one step run exactly one physics step.
         world.step(*app, sf::Time::Zero);
@@ -109,11 +100,4 @@ public:
 
     TestWorld& world;
     std::unique_ptr<Application> app;
-
-private:
-    // Outlives every test: the stage is destroyed when the world is reset.
-    static CallLog& stageLog() {
-        static CallLog log;
-        return log;
-    }
 };

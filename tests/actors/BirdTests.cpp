@@ -37,9 +37,7 @@ float length(sf::Vector2f v) {
 class BirdTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        application = world.startApplication();
-        StateManager::instance().addState("bench", std::make_unique<ScriptedState>("bench", log));
-        StateManager::instance().switchState("bench");
+        application = world.startStage();
     }
 
     static GameObject* addObject(const std::string& name, sf::Vector2f position) {
@@ -74,7 +72,6 @@ protected:
     static void joinScene() { GameObjectManager::instance().update(sf::Time::Zero); }
     void frame(sf::Time dt = frameTime) { world.step(*application, dt); }
 
-    CallLog log;
     TestWorld world;
     std::unique_ptr<Application> application;
 };

@@ -46,7 +46,7 @@ bool isMoving(const RigidBody* body) {
 class PentagramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = world.startApplication();
+        app = world.startStage();
         world.step(*app, sf::Time::Zero);
         for (sf::Vector2f point : points) {
             spawn("Pentagram Point", point);

@@ -54,6 +54,16 @@ std::unique_ptr<Application> TestWorld::startApplication(unsigned int width, uns
     return application;
 }
 
+std::unique_ptr<Application> TestWorld::startStage(unsigned int width, unsigned int height) {
+    auto application = startApplication(width, height);
+    static CallLog stageLog;
+    StateManager::instance().addState("stage", std::make_unique<ScriptedState>("stage", stageLog));
+    StateManager::instance().switchState("stage");
+    GameObjectManager::instance().reset();
+    SoundManager::instance().reset();
+    return application;
+}
+
 void TestWorld::step(Application& application, sf::Time dt) {
     clock.advance(dt);
     application.update();

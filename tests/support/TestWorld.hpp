@@ -30,6 +30,10 @@ public:
     // An application over such a window, initialised.
     std::unique_ptr<Application> startApplication(unsigned int width = 320,
                                                   unsigned int height = 240);
+    // An application whose current screen is an empty one of the test's own,
+    // with nothing left by the game's first screen: no objects, no sounds. The
+    // game's screens would move on and clear the scene after a while.
+    std::unique_ptr<Application> startStage(unsigned int width = 320, unsigned int height = 240);
     // Advances the clock by dt, then runs one update of the frame loop.
     void step(Application& application, sf::Time dt);
     // N updates of dt each, with drawing.
