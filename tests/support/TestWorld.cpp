@@ -11,6 +11,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "support/ScriptedState.hpp"
 
 TestWorld::TestWorld()
     : TestWorld(std::make_unique<ManualTimeSource>(), std::make_unique<FakeGamepadBackend>()) {}
