@@ -25,13 +25,7 @@ void BoxCollider::start() {
 
 bool BoxCollider::testCollision(Collider& other, CollisionInfo& info) {
     ShapeSnapshot otherShape;
-    if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
-        otherShape.take(*box);
-    } else if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
-        otherShape.take(*circle);
-    } else if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
-        otherShape.take(*polygon);
-    } else {
+    if (!otherShape.takeAny(other)) {
         return false;
     }
     ShapeSnapshot self;

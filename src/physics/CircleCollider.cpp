@@ -30,13 +30,7 @@ void CircleCollider::start() {
 
 bool CircleCollider::testCollision(Collider& other, CollisionInfo& info) {
     ShapeSnapshot otherShape;
-    if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
-        otherShape.take(*box);
-    } else if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
-        otherShape.take(*circle);
-    } else if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
-        otherShape.take(*polygon);
-    } else {
+    if (!otherShape.takeAny(other)) {
         return false;
     }
     ShapeSnapshot self;

@@ -29,13 +29,7 @@ void PolygonCollider::start() {
 
 bool PolygonCollider::testCollision(Collider& other, CollisionInfo& info) {
     ShapeSnapshot otherShape;
-    if (auto* polygon = dynamic_cast<PolygonCollider*>(&other)) {
-        otherShape.take(*polygon);
-    } else if (auto* circle = dynamic_cast<CircleCollider*>(&other)) {
-        otherShape.take(*circle);
-    } else if (auto* box = dynamic_cast<BoxCollider*>(&other)) {
-        otherShape.take(*box);
-    } else {
+    if (!otherShape.takeAny(other)) {
         return false;
     }
     ShapeSnapshot self;

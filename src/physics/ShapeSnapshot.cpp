@@ -25,6 +25,19 @@ bool sameBits(sf::Vector2f a, sf::Vector2f b) {
 
 }  // namespace
 
+bool ShapeSnapshot::takeAny(const Collider& collider) {
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        take(*box);
+    } else if (const auto* circle = dynamic_cast<const CircleCollider*>(&collider)) {
+        take(*circle);
+    } else if (const auto* polygon = dynamic_cast<const PolygonCollider*>(&collider)) {
+        take(*polygon);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void ShapeSnapshot::take(const BoxCollider& box) {
     kind = Kind::Box;
     rectangle = box.rectangle();

@@ -7,6 +7,7 @@
 
 class BoxCollider;
 class CircleCollider;
+class Collider;
 class GameObject;
 class PolygonCollider;
 
@@ -20,6 +21,8 @@ struct ShapeSnapshot {
     void take(const BoxCollider& box);
     void take(const CircleCollider& circle);
     void take(const PolygonCollider& polygon);
+    // Takes a box, circle or polygon collider; false for any other kind.
+    bool takeAny(const Collider& collider);
 
     // True when the collider's geometry still reads the same, bit for bit.
     bool matches(const BoxCollider& box) const;
