@@ -46,6 +46,21 @@ protected:
         return count;
     }
 
+    // A static wall 40 x 400 whose left side is at.x, centred on at.y.
+    static GameObject* addWall(sf::Vector2f at) {
+        auto object = std::make_unique<GameObject>("wall");
+        object->setPosition(at);
+        RigidBody* body = object->addComponent(std::make_unique<RigidBody>());
+        object->hasRigidBody = true;
+        object->addComponent(std::make_unique<Wall>());
+        body->isStatic = true;
+        auto box = std::make_unique<BoxCollider>();
+        box->setSize({40.f, 400.f});
+        box->setPosition(at - sf::Vector2f(0.f, 200.f));
+        object->addComponent(std::move(box));
+        return GameObjectManager::instance().add(std::move(object));
+    }
+
     TestWorld world;
     ActorScene scene;
     Controller* pad = nullptr;
@@ -256,22 +271,16 @@ protected:
             // The other player, without a pad of its own.
             return scene.addPlayer("Player 2", at, nullptr)->gameObject;
         }
-        auto object = std::make_unique<GameObject>(kind == Other::Bird ? "bird0" : "wall");
+        if (kind == Other::Wall) {
+            return addWall(at);
+        }
+        auto object = std::make_unique<GameObject>("bird0");
         object->setPosition(at);
         RigidBody* body = object->addComponent(std::make_unique<RigidBody>());
         object->hasRigidBody = true;
-        if (kind == Other::Bird) {
-            body->layer = 10;
-            body->inverseMass = 400.f;
-            ActorScene::addCircle(*object, 12.f);
-        } else {
-            object->addComponent(std::make_unique<Wall>());
-            body->isStatic = true;
-            auto box = std::make_unique<BoxCollider>();
-            box->setSize({40.f, 400.f});
-            box->setPosition(at - sf::Vector2f(0.f, 200.f));
-            object->addComponent(std::move(box));
-        }
+        body->layer = 10;
+        body->inverseMass = 400.f;
+        ActorScene::addCircle(*object, 12.f);
         return GameObjectManager::instance().add(std::move(object));
     }
 };
@@ -313,6 +322,24 @@ INSTANTIATE_TEST_SUITE_P(Pairs, DashPassTest,
                                            PassCase{"WallJoinedFirst", Other::Wall, true},
                                            PassCase{"WallJoinedLast", Other::Wall, false}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(PlayerTest, FlungPlayerIsHeldByTheWallItHits) {
+    // A few steps of a knife's shove give a player thousands of px/s; at that
+    // speed a step could carry the centre into a wall, which then gives no push back.
+    Player* player = joinPlayerOne();
+    addWall({480.f, 300.f});
+    scene.frame(sf::Time::Zero);
+    player->body->velocity = {6000.f, 0.f};
+    scene.frame();
+    // At most half its radius of 20 in a step.
+    EXPECT_LE(player->body->velocity.x, 10.f / ActorScene::stepSeconds + 0.5f);
+    EXPECT_GT(player->body->velocity.x, 1000.f);
+    for (int step = 0; step < 60; ++step) {
+        scene.frame();
+        ASSERT_LT(player->gameObject->getPosition().x, 480.f) << "step " << step;
+    }
+    EXPECT_GT(player->gameObject->getPosition().x, 480.f - 20.f - 10.f);
+}
 
 TEST_F(PlayerTest, ThrowNeedsHalfASecondAndTheReticleTurnsBlueOnlyAfterIt) {
     Player* player = joinPlayerOne();
