@@ -22,7 +22,9 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
+#include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
+#include "physics/RigidBody.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/EndState.hpp"
@@ -37,11 +39,32 @@ constexpr double matchShots[] = {10.0, 60.0, 119.0};
 constexpr double stuckAfterSeconds = 60.0;
 constexpr double matchSeconds = 120.0;
 constexpr double winnerScreenPause = 1.5;
+// The level covers the whole 1920 x 1080 game screen.
+const sf::Vector2f gameSize(1920.f, 1080.f);
 
 int scoreOf(const std::string& playerName) {
     GameObject* object = GameObjectManager::instance().find(playerName);
     Player* player = object ? object->getComponent<Player>() : nullptr;
     return player ? player->score : 0;
+}
+
+// Where the player stands when its centre is in no solid, unmoving box and
+// on the screen; outside it, the walls no longer hold it.
+std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
+    const sf::Vector2f at = player.getPosition();
+    if (at.x < 0.f || at.y < 0.f || at.x > gameSize.x || at.y > gameSize.y) {
+        return at;
+    }
+    for (const auto& object : GameObjectManager::instance().objects) {
+        for (const auto& component : object->components) {
+            auto* box = dynamic_cast<BoxCollider*>(component.get());
+            if (box && box->hasPhysics && box->body && box->body->isStatic &&
+                box->rectangle().contains(at)) {
+                return at;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 unsigned int joystickOf(const std::string& playerName) {
@@ -250,6 +273,7 @@ void Autoplay::enterScreen(const std::string& name) {
         report_.matches.emplace_back();
         birds_.clear();
         knives_.clear();
+        escaped_.clear();
         shotsTaken_ = 0;
         bot1_.emplace("Player 1", options_.seed * 2u + 1u);
         bot2_.emplace("Player 2", options_.seed * 2u + 2u);
@@ -302,6 +326,20 @@ void Autoplay::watchMatch() {
             match.birdsTripled += bird->points == 3 * seen->second.points ? 1 : 0;
         }
         seen->second.points = bird->points;
+    }
+    for (const char* name : {"Player 1", "Player 2"}) {
+        GameObject* player = GameObjectManager::instance().find(name);
+        if (!player || escaped_.count(name) != 0) {
+            continue;
+        }
+        if (auto at = outsideArena(*player)) {
+            escaped_.insert(name);
+            std::ostringstream what;
+            what << "match " << matchesStarted_ << ": " << name << " left the arena at "
+                 << std::fixed << std::setprecision(3) << screenSeconds() << " s, at (" << at->x
+                 << ", " << at->y << ")";
+            report_.fail(what.str());
+        }
     }
     const double t = screenSeconds();
     if (shotsTaken_ < 3 && t >= matchShots[shotsTaken_]) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "MatchBot.hpp"
@@ -61,6 +62,8 @@ private:
     std::optional<MatchBot> bot2_;
     std::map<int, BirdSeen> birds_;
     std::map<int, bool> knives_;
+    // Players already reported outside the arena this match.
+    std::set<std::string> escaped_;
     int shotsTaken_ = 0;
     int screenshotIndex_ = 0;
     double accumulator_ = 0.0;
