@@ -36,9 +36,7 @@ float length(sf::Vector2f v) {
 // Birds in a plain screen of the running frame loop, with no match around them.
 class BirdTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        application = world.startStage();
-    }
+    void SetUp() override { application = world.startStage(); }
 
     static GameObject* addObject(const std::string& name, sf::Vector2f position) {
         auto object = std::make_unique<GameObject>(name);

@@ -130,7 +130,8 @@ TEST(WaveCheckTest, PeakFirstSoundAndSilentShare) {
 }
 
 TEST(WaveCheckTest, AllSilenceHasNoFirstSound) {
-    const WaveSummary wave = summariseWave(writeWave("silent.wav", std::vector<std::int16_t>(500, 3)));
+    const WaveSummary wave =
+        summariseWave(writeWave("silent.wav", std::vector<std::int16_t>(500, 3)));
     EXPECT_LT(wave.firstSound, 0.0);
     EXPECT_DOUBLE_EQ(wave.silentShare, 1.0);
 }
@@ -160,8 +161,9 @@ std::vector<char*> argv(std::vector<std::string>& words) {
 }
 
 TEST(AutoplayOptionsTest, ReadsEveryOption) {
-    std::vector<std::string> words = {"autoplay", "--matches", "3", "--no-draw", "--seed", "9",
-                                      "--fps", "120", "--vendor", "1356", "--check"};
+    std::vector<std::string> words = {"autoplay", "--matches", "3",      "--no-draw",
+                                      "--seed",   "9",         "--fps",  "120",
+                                      "--vendor", "1356",      "--check"};
     auto args = argv(words);
     const Options options = parseOptions(static_cast<int>(args.size()), args.data());
     EXPECT_EQ(options.matches, 3);
@@ -174,13 +176,14 @@ TEST(AutoplayOptionsTest, ReadsEveryOption) {
 
 TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
     const std::vector<std::vector<std::string>> cases = {
-        {"autoplay", "--matches", "x"},     {"autoplay", "--matches", "-1"},
-        {"autoplay", "--fps", "0"},         {"autoplay", "--seed"},
-        {"autoplay", "--bogus"},            {"autoplay", "--no-draw", "--screenshots", "d"},
+        {"autoplay", "--matches", "x"}, {"autoplay", "--matches", "-1"},
+        {"autoplay", "--fps", "0"},     {"autoplay", "--seed"},
+        {"autoplay", "--bogus"},        {"autoplay", "--no-draw", "--screenshots", "d"},
     };
     for (auto words : cases) {
         auto args = argv(words);
-        EXPECT_THROW(parseOptions(static_cast<int>(args.size()), args.data()), std::invalid_argument)
+        EXPECT_THROW(parseOptions(static_cast<int>(args.size()), args.data()),
+                     std::invalid_argument)
             << words[1];
     }
 }

@@ -24,8 +24,8 @@
 #include "core/TimeSource.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
-#include "physics/RigidBody.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/RigidBody.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/EndState.hpp"
 #include "screens/MenuState.hpp"
@@ -152,7 +152,8 @@ void Autoplay::frame() {
     const sf::Time dt = sf::microseconds(options_.frameMicroseconds);
     clock_->advance(dt);
     if (options_.realtime) {
-        std::this_thread::sleep_until(wallStart_ + std::chrono::microseconds(clock_->now().asMicroseconds()));
+        std::this_thread::sleep_until(wallStart_ +
+                                      std::chrono::microseconds(clock_->now().asMicroseconds()));
     }
     sf::Event event;
     while (application_->window->pollEvent(event)) {
@@ -200,7 +201,8 @@ void Autoplay::driveMenu() {
     if (!menu || !menu->started) {
         return;
     }
-    const int wanted = matchesStarted_ < options_.matches ? MenuState::playEntry : MenuState::exitEntry;
+    const int wanted =
+        matchesStarted_ < options_.matches ? MenuState::playEntry : MenuState::exitEntry;
     BotPads::Intent intent;
     if (menu->selection != wanted) {
         intent.moveY = menu->selection < wanted ? 1.f : -1.f;
@@ -284,8 +286,9 @@ void Autoplay::enterScreen(const std::string& name) {
         match.winnerLine = label ? label->getText() : "";
         const std::string expected = expectedWinnerLine(match.score1, match.score2);
         if (match.winnerLine != expected) {
-            report_.fail("match " + std::to_string(report_.matches.size()) + ": the winner screen says \"" +
-                         match.winnerLine + "\", the scores give \"" + expected + "\"");
+            report_.fail("match " + std::to_string(report_.matches.size()) +
+                         ": the winner screen says \"" + match.winnerLine +
+                         "\", the scores give \"" + expected + "\"");
         }
         if (Bird::liveCount != 0) {
             report_.fail("birds left alive after the match: " + std::to_string(Bird::liveCount));
@@ -344,7 +347,8 @@ void Autoplay::watchMatch() {
     const double t = screenSeconds();
     if (shotsTaken_ < 3 && t >= matchShots[shotsTaken_]) {
         std::ostringstream what;
-        what << "match" << matchesStarted_ << "-" << static_cast<int>(matchShots[shotsTaken_]) << "s";
+        what << "match" << matchesStarted_ << "-" << static_cast<int>(matchShots[shotsTaken_])
+             << "s";
         ++shotsTaken_;
         takeScreenshot(what.str());
     }

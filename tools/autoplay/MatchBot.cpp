@@ -94,8 +94,10 @@ std::optional<MatchBot::Scene> MatchBot::readScene() const {
                 scene.wall = bounds;
                 any = true;
             } else {
-                const float right = std::max(scene.wall.left + scene.wall.width, bounds.left + bounds.width);
-                const float bottom = std::max(scene.wall.top + scene.wall.height, bounds.top + bounds.height);
+                const float right =
+                    std::max(scene.wall.left + scene.wall.width, bounds.left + bounds.width);
+                const float bottom =
+                    std::max(scene.wall.top + scene.wall.height, bounds.top + bounds.height);
                 scene.wall.left = std::min(scene.wall.left, bounds.left);
                 scene.wall.top = std::min(scene.wall.top, bounds.top);
                 scene.wall.width = right - scene.wall.left;
@@ -106,7 +108,8 @@ std::optional<MatchBot::Scene> MatchBot::readScene() const {
     if (!any) {
         return std::nullopt;
     }
-    scene.wallCentre = {scene.wall.left + scene.wall.width / 2, scene.wall.top + scene.wall.height / 2};
+    scene.wallCentre = {scene.wall.left + scene.wall.width / 2,
+                        scene.wall.top + scene.wall.height / 2};
     if (GameObject* pentagram = objects.find("Pentagram")) {
         scene.pentagramOut = pentagram->active;
         scene.pentagram = pentagram->getPosition();
@@ -126,7 +129,8 @@ GameObject* MatchBot::chooseBird(const Scene& scene, int otherTarget) {
         const float toWall = length(bird - scene.wallCentre);
         // Birds the wall is in reach of come first; the rest may still follow
         // the bot there.
-        const float cost = length(bird - me) + (toWall > deliverableDistance ? 600.f : 0.f) + toWall * 0.3f;
+        const float cost =
+            length(bird - me) + (toWall > deliverableDistance ? 600.f : 0.f) + toWall * 0.3f;
         if (cost < bestCost) {
             bestCost = cost;
             best = object.get();
@@ -233,7 +237,8 @@ BotPads::Intent MatchBot::decide(float matchSeconds, int otherTarget) {
         if (matchSeconds >= roamUntil_) {
             std::uniform_real_distribution<float> angle(0.f, 6.2831853f);
             const float a = angle(random_);
-            roamPoint_ = clampToArea(scene->wallCentre + sf::Vector2f(std::cos(a), std::sin(a)) * 380.f);
+            roamPoint_ =
+                clampToArea(scene->wallCentre + sf::Vector2f(std::cos(a), std::sin(a)) * 380.f);
             roamUntil_ = matchSeconds + 3.f;
         }
         goal = roamPoint_;
@@ -246,7 +251,8 @@ BotPads::Intent MatchBot::decide(float matchSeconds, int otherTarget) {
     }
 
     // Dash now and then across long distances, when the dash is ready.
-    if (player && matchSeconds >= nextDashAt_ && length(toGoal) > 300.f && player->dashCooldown < 1.f) {
+    if (player && matchSeconds >= nextDashAt_ && length(toGoal) > 300.f &&
+        player->dashCooldown < 1.f) {
         intent.dash = true;
         std::uniform_real_distribution<float> pause(5.f, 10.f);
         nextDashAt_ = matchSeconds + pause(random_);

@@ -52,7 +52,8 @@ Options parseOptions(int argc, char** argv) {
         } else if (option == "--no-draw") {
             options.draw = false;
         } else if (option == "--seed") {
-            options.seed = static_cast<std::uint32_t>(wholeNumber(option, value(), 0, 4294967295LL));
+            options.seed =
+                static_cast<std::uint32_t>(wholeNumber(option, value(), 0, 4294967295LL));
         } else if (option == "--fps") {
             options.frameMicroseconds = 1000000 / wholeNumber(option, value(), 1, 1000);
         } else if (option == "--vendor") {

@@ -127,7 +127,8 @@ WaveSummary summariseWave(const std::string& path) {
     bool heard = false;
     for (std::size_t f = 0; f < frames; ++f) {
         for (unsigned int c = 0; c < format.channels; ++c) {
-            const double level = std::fabs(sampleLevel(format, data + f * frameBytes + c * (format.bits / 8)));
+            const double level =
+                std::fabs(sampleLevel(format, data + f * frameBytes + c * (format.bits / 8)));
             summary.peak = std::max(summary.peak, level);
             windowPeak = std::max(windowPeak, level);
             if (!heard && level >= silenceLevel) {
