@@ -232,7 +232,9 @@ void Bird::onCollision(Collider& other) {
     if (touched.name == "No Point Wall" && !scored) {
         gameObject->destroy();
     }
-    inPentagram = touched.getComponent<Pentagram>() != nullptr;
+    // A hidden pentagram still reports contacts where it vanished; only the
+    // one the players can see gives the bonus.
+    inPentagram = touched.getComponent<Pentagram>() != nullptr && touched.active;
 }
 
 void Bird::deliver() {

@@ -273,6 +273,12 @@ protected:
         joinScene();
         return *box;
     }
+    // A pentagram on its route; joining the scene hides it until then.
+    static Collider& shownPentagram() {
+        Collider& circle = thing<Pentagram>("Pentagram");
+        circle.gameObject->setActive(true);
+        return circle;
+    }
     static CircleCollider& circleOf(Bird& bird) {
         return *bird.gameObject->getComponent<CircleCollider>();
     }
@@ -282,7 +288,8 @@ protected:
 };
 
 TEST_F(BirdContactTest, TheWallTriplesOnlyWhenThePentagramWasTheLastContactBeforeIt) {
-    Collider& pentagram = thing<Pentagram>("Pentagram");
+    Collider& pentagram = shownPentagram();
+    Collider& hiddenPentagram = thing<Pentagram>("Pentagram");
     Collider& otherBird = thing("bird9");
     Collider& plainWall = thing("Wall");
     Collider& birdWall = thing<BirdWall>("Bird Wall");
@@ -298,6 +305,8 @@ TEST_F(BirdContactTest, TheWallTriplesOnlyWhenThePentagramWasTheLastContactBefor
         {"plain wall, pentagram, wall", {&plainWall, &pentagram}, 6},
         {"pentagram, pentagram, wall", {&pentagram, &pentagram}, 6},
         {"wall only", {}, 2},
+        {"hidden pentagram, wall", {&hiddenPentagram}, 2},
+        {"pentagram, hidden pentagram, wall", {&pentagram, &hiddenPentagram}, 2},
     };
     int collected = 0;
     for (const Case& c : cases) {
@@ -318,7 +327,7 @@ TEST_F(BirdContactTest, TheWallTriplesOnlyWhenThePentagramWasTheLastContactBefor
 }
 
 TEST_F(BirdContactTest, TheKnifeTouchingItsBirdClearsThePentagramMark) {
-    Collider& pentagram = thing<Pentagram>("Pentagram");
+    Collider& pentagram = shownPentagram();
     Collider& birdWall = thing<BirdWall>("Bird Wall");
     Bird* bird = hitBird(2);
     Projectile& carrier = knife();
