@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "actors/Heading.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
 #include "core/RandomSource.hpp"
@@ -47,28 +48,8 @@ constexpr int targetSpanX = 1520;
 constexpr int targetSpanY = 680;
 constexpr int drawMax = 10000;
 
-constexpr double degreesPerRadian = 57.29577951308232;
-
 float length(sf::Vector2f v) {
     return std::hypot(v.x, v.y);
-}
-
-// Sectors of atan2 in degrees plus 180, the same as the players'.
-const char* flightAnimation(sf::Vector2f direction) {
-    const double a =
-        std::atan2(static_cast<double>(direction.y), static_cast<double>(direction.x)) *
-            degreesPerRadian +
-        180.0;
-    if (a > 315.0 || a <= 45.0) {
-        return "walk_left";
-    }
-    if (a <= 135.0) {
-        return "walk_north";
-    }
-    if (a <= 225.0) {
-        return "walk_right";
-    }
-    return "walk_south";
 }
 
 // Distance from the position to the named player, or infinity when there is none.
@@ -181,7 +162,7 @@ void Bird::update(sf::Time dt) {
 
 void Bird::faceDirection() {
     if (animation != nullptr) {
-        animation->play(flightAnimation(direction));
+        animation->play(walkAnimation(direction));
     }
 }
 

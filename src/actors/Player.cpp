@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "actors/Heading.hpp"
 #include "actors/Projectile.hpp"
 #include "core/Controller.hpp"
 #include "core/SoundManager.hpp"
@@ -48,7 +49,6 @@ constexpr float dashReady = 1.0f;
 constexpr float maxStepShare = 0.5f;
 
 constexpr int dashAlpha = 120;
-constexpr double degreesPerRadian = 57.29577951308232;
 
 // The reticle's colours: hidden, ready to throw, waiting for the cooldown.
 const sf::Color reticleHidden(0, 138, 255, 0);
@@ -81,28 +81,6 @@ bool isZero(sf::Vector2f v) {
 sf::Vector2f unit(sf::Vector2f v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
     return v / length;
-}
-
-// The same angle convention for sticks and the reticle: atan2 in degrees plus
-// 180, so straight right is 180, up 90, left 360 and down 270.
-double turnedAngle(sf::Vector2f v) {
-    return std::atan2(static_cast<double>(v.y), static_cast<double>(v.x)) * degreesPerRadian +
-           180.0;
-}
-
-// The walk animation for a direction, by its quarter of the circle.
-const char* walkAnimation(sf::Vector2f direction) {
-    const double a = turnedAngle(direction);
-    if (a > 315.0 || a <= 45.0) {
-        return "walk_left";
-    }
-    if (a <= 135.0) {
-        return "walk_north";
-    }
-    if (a <= 225.0) {
-        return "walk_right";
-    }
-    return "walk_south";
 }
 
 // The idle animation that follows a walk; empty for any other animation.
@@ -289,7 +267,7 @@ void Player::showReticle(sf::Vector2f aim) {
         return;
     }
     // The extra half turn brings the angle back to the stick's own direction.
-    reticle->setRotation(static_cast<float>(turnedAngle(aim) + 180.0));
+    reticle->setRotation(static_cast<float>(headingDegrees(aim) + 180.0));
     reticle->setColor(throwTimer.asSeconds() > throwCooldown.asSeconds() ? reticleReady
                                                                          : reticleWaiting);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "actors/Bird.hpp"
+#include "actors/Heading.hpp"
 #include "actors/Player.hpp"
 #include "level/NoPointWall.hpp"
 #include "level/ProjectileWall.hpp"
@@ -31,7 +32,6 @@ const sf::Vector2f circleOrigin(4.21875f, 5.625f);
 
 // Force on the other player's body in every physics step of contact.
 constexpr float shoveForce = 100000.f;
-constexpr double degreesPerRadian = 57.29577951308232;
 
 }  // namespace
 
@@ -91,12 +91,8 @@ void Projectile::start() {
     }
     body->velocity = direction * speed;
     ignoreLayer(*body, collisionlayer::map);
-    const double angle =
-        std::atan2(static_cast<double>(body->velocity.y), static_cast<double>(body->velocity.x)) *
-            degreesPerRadian +
-        180.0;
     // The picture points up; turned to the flight direction.
-    animation->setRotation(static_cast<float>(angle) - 90.f);
+    animation->setRotation(static_cast<float>(headingDegrees(body->velocity)) - 90.f);
 }
 
 void Projectile::update(sf::Time dt) {
