@@ -9,7 +9,6 @@
 #include "actors/Projectile.hpp"
 #include "core/Controller.hpp"
 #include "core/SoundManager.hpp"
-#include "physics/CircleCollider.hpp"
 #include "physics/CollisionLayers.hpp"
 #include "physics/IgnoredLayers.hpp"
 #include "physics/RigidBody.hpp"
@@ -43,10 +42,6 @@ constexpr double dashCooldownDecay = 0.04;
 constexpr float dashCooldownStart = 5.0f;
 // A new dash needs the cooldown below this; it stops falling here too.
 constexpr float dashReady = 1.0f;
-// The furthest a step may carry the body, as a share of its circle's radius.
-// A knife's shove can give thousands of px/s; a body whose centre crosses a
-// wall's face in one step gets no push back from it and slips through.
-constexpr float maxStepShare = 0.5f;
 
 constexpr int dashAlpha = 120;
 
@@ -155,6 +150,7 @@ void Player::update(sf::Time dt) {
 }
 
 void Player::fixedUpdate(sf::Time step) {
+    (void)step;
     if (dashCooldown > dashReady) {
         dashCooldown = static_cast<float>(dashCooldown - dashCooldownDecay);
     }
@@ -191,19 +187,6 @@ void Player::fixedUpdate(sf::Time step) {
     }
     body->velocity.x = static_cast<float>(body->velocity.x * velocityDamping);
     body->velocity.y = static_cast<float>(body->velocity.y * velocityDamping);
-    limitSpeed(step);
-}
-
-void Player::limitSpeed(sf::Time step) {
-    const auto* circle = gameObject->getComponent<CircleCollider>();
-    if (circle == nullptr || step <= sf::Time::Zero) {
-        return;
-    }
-    const float most = circle->getRadius() * maxStepShare / step.asSeconds();
-    const float speed = std::hypot(body->velocity.x, body->velocity.y);
-    if (speed > most) {
-        body->velocity *= most / speed;
-    }
 }
 
 void Player::onCollision(Collider& other) {

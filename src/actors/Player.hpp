@@ -67,8 +67,6 @@ private:
     void throwKnife(sf::Vector2f aim);
     void playWalkAnimation();
     void endDash();
-    // Keeps a step's travel short enough for the walls to hold the body.
-    void limitSpeed(sf::Time step);
     void setBodyAlpha(int alpha);
 
     Lifeline<Player> lifeline_{this};

@@ -12,7 +12,9 @@
 #include "match/GameState.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/CollisionLayers.hpp"
+#include "physics/Geometry.hpp"
 #include "physics/IgnoredLayers.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObject.hpp"
@@ -124,10 +126,32 @@ void Projectile::onCollision(Collider& other) {
     }
     if (hit.getComponent<Player>() != nullptr) {
         if (auto* playerBody = hit.getComponent<RigidBody>()) {
-            playerBody->addForce(direction * shoveForce);
+            shove(*playerBody);
         }
         hitPosition = circlePosition();
     }
+}
+
+void Projectile::shove(RigidBody& player) const {
+    sf::Vector2f force = direction * shoveForce;
+    const float inverseMass = player.isStatic ? 0.f : player.inverseMass;
+    const float knifeSpeed = body != nullptr ? std::hypot(body->velocity.x, body->velocity.y) : 0.f;
+    if (inverseMass > 0.f && knifeSpeed > 0.f) {
+        // Shapes follow their owners once a frame, so a contact lasts the whole
+        // frame even after the player has outrun the knife. A knife pushes no
+        // faster than it flies: beyond that, players were flung through walls.
+        const sf::Vector2f along = body->velocity / knifeSpeed;
+        const float room = knifeSpeed - geometry::dot(player.velocity, along);
+        if (room <= 0.f) {
+            return;
+        }
+        const float gain =
+            geometry::dot(force, along) * inverseMass * PhysicsManager::instance().step.asSeconds();
+        if (gain > room) {
+            force *= room / gain;
+        }
+    }
+    player.addForce(force);
 }
 
 void Projectile::carry(Bird& bird) {

@@ -73,6 +73,8 @@ private:
     // The bird takes its point value (first knife only), this knife's
     // velocity and its credit, and becomes a trigger.
     void carry(Bird& bird);
+    // Pushes the other player along the flight, never beyond the knife's speed.
+    void shove(RigidBody& player) const;
     void endAt(sf::Vector2f position);
 
     Lifeline<Projectile> lifeline_{this};

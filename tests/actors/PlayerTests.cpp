@@ -323,24 +323,6 @@ INSTANTIATE_TEST_SUITE_P(Pairs, DashPassTest,
                                            PassCase{"WallJoinedLast", Other::Wall, false}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(PlayerTest, FlungPlayerIsHeldByTheWallItHits) {
-    // A few steps of a knife's shove give a player thousands of px/s; at that
-    // speed a step could carry the centre into a wall, which then gives no push back.
-    Player* player = joinPlayerOne();
-    addWall({480.f, 300.f});
-    scene.frame(sf::Time::Zero);
-    player->body->velocity = {6000.f, 0.f};
-    scene.frame();
-    // At most half its radius of 20 in a step.
-    EXPECT_LE(player->body->velocity.x, 10.f / ActorScene::stepSeconds + 0.5f);
-    EXPECT_GT(player->body->velocity.x, 1000.f);
-    for (int step = 0; step < 60; ++step) {
-        scene.frame();
-        ASSERT_LT(player->gameObject->getPosition().x, 480.f) << "step " << step;
-    }
-    EXPECT_GT(player->gameObject->getPosition().x, 480.f - 20.f - 10.f);
-}
-
 TEST_F(PlayerTest, ThrowNeedsHalfASecondAndTheReticleTurnsBlueOnlyAfterIt) {
     Player* player = joinPlayerOne();
     const sf::Color waiting(255, 255, 255, 30);

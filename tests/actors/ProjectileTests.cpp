@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -237,6 +238,26 @@ TEST_F(ProjectileTest, ShovesTheOtherPlayerInEveryStepOfContactAndFliesOn) {
     EXPECT_FALSE(owner->toDestroy);
     EXPECT_NE(knife->hitPosition, sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(other->body->velocity.y, 0.f);
+}
+
+TEST_F(ProjectileTest, ShoveNeverOutrunsTheKnifeSoTheWallBehindHoldsThePlayer) {
+    // Frames of four steps: shapes move once a frame, so the contact of a knife
+    // thrown from inside the player's circle lasts the whole frame.
+    Player* other = scene.addPlayer("Player 2", origin + sf::Vector2f(10.f, 0.f), nullptr);
+    const float wallLeft = origin.x + 60.f;
+    addBlock(wallLeft, std::make_unique<Wall>());
+    scene.frame(sf::Time::Zero);
+    throwKnife({1.f, 0.f});
+    float fastest = 0.f;
+    for (int frame = 0; frame < 30; ++frame) {
+        scene.frame(ActorScene::stepTime() * static_cast<sf::Int64>(4));
+        fastest = std::max(fastest, other->body->velocity.x);
+        ASSERT_LT(other->gameObject->getPosition().x, wallLeft) << "frame " << frame;
+    }
+    EXPECT_GT(fastest, 600.f);
+    // The push is measured before the player's damping of the step: a bounce off
+    // the wall can leave it a few px/s over.
+    EXPECT_LE(fastest, Projectile::speed * 1.02f);
 }
 
 TEST_F(ProjectileTest, KnifeDeletedAfterItsThrowerCreditsNobody) {
