@@ -185,6 +185,9 @@ TEST(RenderManagerExitTest, ObjectsStillLiveAtProgramExitLeaveTheLayersSafely) {
     // A run that ends without leaving its screen (an exception reaching the
     // program entry) deletes the remaining objects among the program-exit
     // cleanups; their components must not reach a layer list that is gone.
+    // A fresh process, not a fork: a fork inherits locks held by the GL and
+    // audio threads at that moment, and its exit cleanups could wait on them forever.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TestWorld world;
     EXPECT_EXIT(
         {
