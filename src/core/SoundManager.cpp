@@ -1,6 +1,7 @@
 #include "core/SoundManager.hpp"
 
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -10,6 +11,11 @@ const std::map<std::string, float> effectVolumes = {
     {"knife", 80.f},
     {"blood", 80.f},
 };
+
+// Half a second of silence: long enough to be still playing when asked
+// right after it starts, on any device.
+constexpr unsigned int probeRate = 44100;
+constexpr std::size_t probeSamples = probeRate / 2;
 
 }  // namespace
 
@@ -61,4 +67,22 @@ void SoundManager::reset() {
     music.stop();
     sounds.clear();
     buffers.clear();
+}
+
+bool SoundManager::hasDevice() {
+    if (deviceChecked_) {
+        return hasDevice_;
+    }
+    deviceChecked_ = true;
+    const std::vector<sf::Int16> silence(probeSamples, 0);
+    sf::SoundBuffer buffer;
+    if (!buffer.loadFromSamples(silence.data(), silence.size(), 1, probeRate)) {
+        return hasDevice_;
+    }
+    sf::Sound probe(buffer);
+    probe.play();
+    // Without a device nothing ever plays.
+    hasDevice_ = probe.getStatus() == sf::SoundSource::Playing;
+    probe.stop();
+    return hasDevice_;
 }

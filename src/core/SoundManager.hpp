@@ -28,6 +28,8 @@ public:
     // Releases the oldest voice if it has stopped: at most one per frame.
     void releaseFinishedSound();
     void reset();
+    // Whether an audio device plays what is started; asked once, then kept.
+    bool hasDevice();
 
     sf::Music music;
     // Oldest first.
@@ -40,4 +42,7 @@ public:
 private:
     SoundManager() = default;
     ~SoundManager();
+
+    bool deviceChecked_ = false;
+    bool hasDevice_ = false;
 };

@@ -19,8 +19,12 @@ void startMusic() {
         std::cout << "music cant be loaded" << std::endl;
     }
     music.setVolume(musicVolume);
-    music.play();
     music.setLoop(true);
+    // Without a device the music's streaming thread would spin on failing
+    // calls, writing errors from two threads at once.
+    if (SoundManager::instance().hasDevice()) {
+        music.play();
+    }
 }
 
 }  // namespace

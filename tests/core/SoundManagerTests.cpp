@@ -29,6 +29,13 @@ protected:
     SoundManager& sound = SoundManager::instance();
 };
 
+TEST_F(SoundManagerTest, TheNullDriverCountsAsADeviceAndTheMusicPlays) {
+    auto app = world.startApplication();
+    EXPECT_TRUE(sound.hasDevice());
+    EXPECT_EQ(sound.music.getStatus(), sf::SoundSource::Playing);
+    EXPECT_TRUE(sound.music.getLoop());
+}
+
 TEST_F(SoundManagerTest, EachEffectPlaysAtItsVolume) {
     const std::vector<std::pair<std::string, float>> volumes = {
         {"dash", 20.f}, {"knife", 80.f}, {"blood", 80.f}, {"bell", 100.f}};
@@ -177,7 +184,11 @@ TEST(SoundWithoutDeviceDeathTest, GameRunsOnSilently) {
                 world.runFrames(*app, 1, sf::milliseconds(16));
                 eachReleasedByItsFrame = eachReleasedByItsFrame && started && sound.sounds.empty();
             }
-            std::exit(eachReleasedByItsFrame ? 0 : 1);
+            // No music either: its streaming thread would write errors
+            // alongside the main thread's.
+            const bool musicSilent =
+                !sound.hasDevice() && sound.music.getStatus() == sf::SoundSource::Stopped;
+            std::exit(eachReleasedByItsFrame && musicSilent ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "Failed to open the audio device");
 }
