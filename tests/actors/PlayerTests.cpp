@@ -403,15 +403,18 @@ TEST_F(PlayerTest, DashAndThrowPlayTheirSounds) {
     SoundManager& sound = SoundManager::instance();
     sound.loadSound("../assets/Sound/click.wav", "dash");
     sound.loadSound("../assets/Sound/chime.wav", "knife");
+    // Played names, not pending voices: the null driver plays in real time, so
+    // a short voice may already be finished and released by the next frame.
+    std::vector<std::string> played;
+    sound.playListener = [&played](const std::string& name) { played.push_back(name); };
     joinPlayerOne();
     scene.frame(sf::seconds(1));
     scene.press(*pad, ActorScene::dashButton);
-    ASSERT_EQ(sound.sounds.size(), 1u);
-    EXPECT_EQ(sound.sounds.back()->getBuffer(), sound.buffers.at("dash").get());
+    EXPECT_EQ(played, std::vector<std::string>{"dash"});
     scene.setAxis(*pad, ActorScene::aimY, -100.f);
     scene.press(*pad, ActorScene::throwButton);
-    ASSERT_EQ(sound.sounds.size(), 2u);
-    EXPECT_EQ(sound.sounds.back()->getBuffer(), sound.buffers.at("knife").get());
+    EXPECT_EQ(played, (std::vector<std::string>{"dash", "knife"}));
+    sound.playListener = nullptr;
 }
 
 struct SectorCase {
