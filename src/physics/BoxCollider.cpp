@@ -5,7 +5,6 @@
 #include "physics/CircleCollider.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PolygonCollider.hpp"
-#include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
 
 BoxCollider::BoxCollider(const MapObject& object) {
@@ -21,16 +20,6 @@ void BoxCollider::start() {
     setFillColor(sf::Color(0, 0, 0, 0));
     takeOffsetFromOwner();
     drawDebug = false;
-}
-
-bool BoxCollider::testCollision(Collider& other, CollisionInfo& info) {
-    ShapeSnapshot otherShape;
-    if (!otherShape.takeAny(other)) {
-        return false;
-    }
-    ShapeSnapshot self;
-    self.take(*this);
-    return narrowphase::testShapes(self, otherShape, info);
 }
 
 bool BoxCollider::testBox(const sf::FloatRect& other, CollisionInfo& info) const {

@@ -16,7 +16,6 @@ public:
     explicit BoxCollider(const MapObject& object);
 
     void start() override;
-    bool testCollision(Collider& other, CollisionInfo& info) override;
 
     // Self against another box's rectangle; the normal comes out oriented.
     bool testBox(const sf::FloatRect& other, CollisionInfo& info) const;

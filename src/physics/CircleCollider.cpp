@@ -5,7 +5,6 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PolygonCollider.hpp"
-#include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
 
 CircleCollider::CircleCollider() : sf::CircleShape(0.f, 30) {}
@@ -26,14 +25,4 @@ void CircleCollider::start() {
         takeOffsetFromOwner();
     }
     drawDebug = false;
-}
-
-bool CircleCollider::testCollision(Collider& other, CollisionInfo& info) {
-    ShapeSnapshot otherShape;
-    if (!otherShape.takeAny(other)) {
-        return false;
-    }
-    ShapeSnapshot self;
-    self.take(*this);
-    return narrowphase::testShapes(self, otherShape, info);
 }

@@ -15,7 +15,6 @@ public:
     explicit CircleCollider(const MapObject& object);
 
     void start() override;
-    bool testCollision(Collider& other, CollisionInfo& info) override;
 
     // Set by the map loader: the offset then comes from the map position.
     bool placedFromMap = false;

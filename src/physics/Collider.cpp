@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "level/MapObject.hpp"
+#include "physics/NarrowPhase.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
+#include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
 
 void Collider::readMapSettings(const MapObject& object) {
@@ -46,6 +48,15 @@ void Collider::init() {
 void Collider::update(sf::Time dt) {
     (void)dt;
     shape().setPosition(gameObject->getPosition() + offset);
+}
+
+bool Collider::testCollision(Collider& other, CollisionInfo& info) {
+    ShapeSnapshot self;
+    ShapeSnapshot otherShape;
+    if (!self.takeAny(*this) || !otherShape.takeAny(other)) {
+        return false;
+    }
+    return narrowphase::testShapes(self, otherShape, info);
 }
 
 void Collider::draw(sf::RenderTarget& target) {

@@ -29,7 +29,9 @@ public:
 
     // True when the shapes overlap; the info then holds the unit normal
     // pointing from this collider toward the other and the depth in pixels.
-    virtual bool testCollision(Collider& other, CollisionInfo& info) = 0;
+    // Boxes, circles and polygons all take the same shape tests; false when
+    // either side is of another kind.
+    virtual bool testCollision(Collider& other, CollisionInfo& info);
 
     // Shape position relative to the owner's position.
     sf::Vector2f offset{0.f, 0.f};

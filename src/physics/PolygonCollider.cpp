@@ -5,7 +5,6 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/NarrowPhase.hpp"
-#include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
 
 PolygonCollider::PolygonCollider(const MapObject& object) {
@@ -25,16 +24,6 @@ void PolygonCollider::start() {
         takeOffsetFromOwner();
     }
     drawDebug = false;
-}
-
-bool PolygonCollider::testCollision(Collider& other, CollisionInfo& info) {
-    ShapeSnapshot otherShape;
-    if (!otherShape.takeAny(other)) {
-        return false;
-    }
-    ShapeSnapshot self;
-    self.take(*this);
-    return narrowphase::testShapes(self, otherShape, info);
 }
 
 bool PolygonCollider::testSat(const geometry::Vertices& otherVertices,

@@ -15,7 +15,6 @@ public:
     explicit PolygonCollider(const MapObject& object);
 
     void start() override;
-    bool testCollision(Collider& other, CollisionInfo& info) override;
 
     // Self against another convex shape given by its world vertices and axes.
     // The normal is the axis of least overlap, not yet oriented.
