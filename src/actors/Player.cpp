@@ -8,6 +8,7 @@
 #include "actors/Heading.hpp"
 #include "actors/Projectile.hpp"
 #include "core/Controller.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/SoundManager.hpp"
 #include "physics/CollisionLayers.hpp"
 #include "physics/IgnoredLayers.hpp"
@@ -18,14 +19,6 @@
 #include "scene/SpriteRenderer.hpp"
 
 namespace {
-
-// Logical controls (see VendorTable).
-constexpr int dashButton = 7;
-constexpr int throwButton = 6;
-constexpr int moveXAxis = 3;
-constexpr int moveYAxis = 2;
-constexpr int aimXAxis = 1;
-constexpr int aimYAxis = 0;
 
 // Stick positions run from -100 to 100; below 10 either way is rest.
 constexpr float deadZone = 10.f;
@@ -132,15 +125,15 @@ void Player::start() {
 
 void Player::update(sf::Time dt) {
     throwTimer += dt;
-    if (pressed(dashButton) && dashCooldown < dashReady) {
+    if (pressed(controls::dashButton) && dashCooldown < dashReady) {
         startDash();
     }
     if (!dashing && !recovering) {
-        moveDirection = sf::Vector2f(axis(moveXAxis), axis(moveYAxis));
+        moveDirection = sf::Vector2f(axis(controls::moveXAxis), axis(controls::moveYAxis));
     }
-    const sf::Vector2f aim(axis(aimXAxis), axis(aimYAxis));
+    const sf::Vector2f aim(axis(controls::aimXAxis), axis(controls::aimYAxis));
     showReticle(aim);
-    if (pressed(throwButton) && throwTimer >= throwCooldown) {
+    if (pressed(controls::throwButton) && throwTimer >= throwCooldown) {
         throwTimer = sf::Time::Zero;
         if (!isZero(aim)) {
             throwKnife(aim);

@@ -4,6 +4,7 @@
 
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
@@ -22,9 +23,6 @@ constexpr float startDelaySeconds = 2.f;
 constexpr float deadZone = 10.f;
 // The summed stick value, in [-1, 1] per stick, that moves the highlight.
 constexpr float moveThreshold = 0.3f;
-// The vertical stick, on both families; positive is pushed down.
-constexpr int verticalAxis = 2;
-constexpr int confirmButton = 1;
 
 constexpr unsigned int joystick1 = 0;
 constexpr unsigned int joystick2 = 1;
@@ -38,12 +36,12 @@ float stickOf(const Controller* controller) {
     if (controller == nullptr) {
         return 0.f;
     }
-    const float position = controller->axisPosition(verticalAxis);
+    const float position = controller->axisPosition(controls::moveYAxis);
     return std::abs(position) < deadZone ? 0.f : position / 100.f;
 }
 
 bool confirmPressed(const Controller* controller) {
-    return controller != nullptr && controller->buttonPressed(confirmButton);
+    return controller != nullptr && controller->buttonPressed(controls::confirmButton);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "physics/CircleCollider.hpp"
@@ -25,12 +26,12 @@ public:
     // The physics step: 8333 microseconds.
     static constexpr float stepSeconds = 0.008333f;
     // Logical controls of a player.
-    static constexpr int dashButton = 7;
-    static constexpr int throwButton = 6;
-    static constexpr int moveX = 3;
-    static constexpr int moveY = 2;
-    static constexpr int aimX = 1;
-    static constexpr int aimY = 0;
+    static constexpr int dashButton = controls::dashButton;
+    static constexpr int throwButton = controls::throwButton;
+    static constexpr int moveX = controls::moveXAxis;
+    static constexpr int moveY = controls::moveYAxis;
+    static constexpr int aimX = controls::aimXAxis;
+    static constexpr int aimY = controls::aimYAxis;
 
     explicit ActorScene(TestWorld& world) : world(world), app(world.startStage()) {
         // The first update starts the frame clock; the 1 us makes every later

@@ -4,16 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/LogicalControls.hpp"
 #include "core/VendorTable.hpp"
 
 namespace {
-constexpr int confirmButton = 1;
-constexpr int throwButton = 6;
-constexpr int dashButton = 7;
-constexpr int aimY = 0;
-constexpr int aimX = 1;
-constexpr int moveY = 2;
-constexpr int moveX = 3;
 constexpr float fullTravel = 100.f;
 
 bool holdsDown(const AxisButton& trigger, float position) {
@@ -69,14 +63,14 @@ void BotPads::hold(unsigned int joystick, const Intent& intent) {
         return;
     }
     Pad& pad = pads_[joystick];
-    setLogicalAxis(pad, moveX, intent.moveX);
-    setLogicalAxis(pad, moveY, intent.moveY);
-    setLogicalAxis(pad, aimX, intent.aimX);
-    setLogicalAxis(pad, aimY, intent.aimY);
+    setLogicalAxis(pad, controls::moveXAxis, intent.moveX);
+    setLogicalAxis(pad, controls::moveYAxis, intent.moveY);
+    setLogicalAxis(pad, controls::aimXAxis, intent.aimX);
+    setLogicalAxis(pad, controls::aimYAxis, intent.aimY);
     restTriggers(pad);
-    pressLogical(pad, confirmButton, intent.confirm);
-    pressLogical(pad, throwButton, intent.throwKnife);
-    pressLogical(pad, dashButton, intent.dash);
+    pressLogical(pad, controls::confirmButton, intent.confirm);
+    pressLogical(pad, controls::throwButton, intent.throwKnife);
+    pressLogical(pad, controls::dashButton, intent.dash);
 }
 
 void BotPads::setLogicalAxis(Pad& pad, int logicalAxis, float value) const {
