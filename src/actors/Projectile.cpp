@@ -134,7 +134,7 @@ void Projectile::onCollision(Collider& other) {
 
 void Projectile::shove(RigidBody& player) const {
     sf::Vector2f force = direction * shoveForce;
-    const float inverseMass = player.isStatic ? 0.f : player.inverseMass;
+    const float inverseMass = player.effectiveInverseMass();
     const float knifeSpeed = body != nullptr ? std::hypot(body->velocity.x, body->velocity.y) : 0.f;
     if (inverseMass > 0.f && knifeSpeed > 0.f) {
         // Shapes follow their owners once a frame, so a contact lasts the whole

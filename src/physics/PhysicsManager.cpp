@@ -37,12 +37,8 @@ bool ignoresEachOther(const RigidBody& a, const RigidBody& b) {
     return contains(a.ignoredBodies, &b) || contains(b.ignoredBodies, &a);
 }
 
-float effectiveInverseMass(const RigidBody& body) {
-    return body.isStatic ? 0.f : body.inverseMass;
-}
-
 bool immovable(const RigidBody& body) {
-    return body.isStatic || body.inverseMass == 0.f;
+    return body.effectiveInverseMass() == 0.f;
 }
 
 void notify(const RigidBody& body, Collider& other) {
@@ -145,8 +141,8 @@ void PhysicsManager::resolve(const Contact& contact) {
     if (immovable(a) && immovable(b)) {
         return;
     }
-    const float ia = effectiveInverseMass(a);
-    const float ib = effectiveInverseMass(b);
+    const float ia = a.effectiveInverseMass();
+    const float ib = b.effectiveInverseMass();
     const sf::Vector2f n = contact.normal;
     // Closing speed along the normal; positive means already moving apart.
     const float rel = geometry::dot(b.velocity - a.velocity, n);
@@ -179,7 +175,7 @@ void PhysicsManager::integrate(RigidBody& body) const {
     body.stepForces.clear();
     const float s = step.asSeconds();
     // Semi-implicit Euler: the new velocity moves the body in this same step.
-    body.acceleration = force * effectiveInverseMass(body);
+    body.acceleration = force * body.effectiveInverseMass();
     body.velocity += body.acceleration * s;
     body.gameObject->move(body.velocity * s + body.positionCorrection);
     body.positionCorrection = sf::Vector2f(0.f, 0.f);

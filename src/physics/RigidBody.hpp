@@ -24,6 +24,8 @@ public:
 
     // Acts in the next integration only.
     void addForce(sf::Vector2f force);
+    // The inverse mass that contacts and integration use: 0 while static.
+    float effectiveInverseMass() const { return isStatic ? 0.f : inverseMass; }
 
     // Displacement collected by contact resolution, added to the next movement.
     sf::Vector2f positionCorrection{0.f, 0.f};
