@@ -55,13 +55,11 @@ std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
     if (at.x < 0.f || at.y < 0.f || at.x > gameSize.x || at.y > gameSize.y) {
         return at;
     }
-    for (const auto& object : GameObjectManager::instance().objects) {
-        for (const auto& component : object->components) {
-            auto* box = dynamic_cast<BoxCollider*>(component.get());
-            if (box && box->hasPhysics && box->body && box->body->isStatic &&
-                box->rectangle().contains(at)) {
-                return at;
-            }
+    for (Collider* collider : PhysicsManager::instance().colliders) {
+        auto* box = dynamic_cast<BoxCollider*>(collider);
+        if (box && box->hasPhysics && box->body && box->body->isStatic &&
+            box->rectangle().contains(at)) {
+            return at;
         }
     }
     return std::nullopt;
