@@ -6,14 +6,13 @@
 #include <string>
 
 #include "actors/Heading.hpp"
+#include "actors/IMatchEvents.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
 #include "core/RandomSource.hpp"
 #include "core/SoundManager.hpp"
 #include "core/TimerManager.hpp"
 #include "level/Spawn.hpp"
-#include "match/GameState.hpp"
-#include "match/Pentagram.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/CollisionLayers.hpp"
 #include "physics/IgnoredLayers.hpp"
@@ -213,9 +212,8 @@ void Bird::onCollision(Collider& other) {
     if (touched.name == "No Point Wall" && !scored) {
         gameObject->destroy();
     }
-    // A hidden pentagram still reports contacts where it vanished; only the
-    // one the players can see gives the bonus.
-    inPentagram = touched.getComponent<Pentagram>() != nullptr && touched.active;
+    const IMatchEvents* match = IMatchEvents::current();
+    inPentagram = match != nullptr && match->isShownPentagram(touched);
 }
 
 void Bird::deliver() {
@@ -250,19 +248,18 @@ void Bird::credit() {
         return;
     }
     player->score += points;
-    if (GameState* match = GameState::current()) {
+    if (IMatchEvents* match = IMatchEvents::current()) {
         match->showPoints(player, points, gameObject->getPosition());
     }
 }
 
 void Bird::scheduleRemoval() {
-    const GameState* match = GameState::current();
-    const int matchNumber = match != nullptr ? match->matchNumber() : GameState::noMatch;
+    const int matchNumber = IMatchEvents::currentMatchNumber();
     TimerManager::instance().addTimer(
         sf::seconds(splatterSeconds), [name = gameObject->name, matchNumber] {
             // Bird names start again in every match: only the match that
             // scheduled the removal may act on the name.
-            if (GameState::runningMatch(matchNumber) == nullptr) {
+            if (IMatchEvents::running(matchNumber) == nullptr) {
                 return;
             }
             if (GameObject* object = GameObjectManager::instance().find(name)) {

@@ -5,11 +5,11 @@
 
 #include "actors/Bird.hpp"
 #include "actors/Heading.hpp"
+#include "actors/IMatchEvents.hpp"
 #include "actors/Player.hpp"
 #include "level/NoPointWall.hpp"
 #include "level/ProjectileWall.hpp"
 #include "level/Spawn.hpp"
-#include "match/GameState.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/CollisionLayers.hpp"
 #include "physics/Geometry.hpp"
@@ -63,7 +63,7 @@ Projectile::~Projectile() {
     }
     player->score += points;
     // A knife that ends on another screen credits its points but shows nothing.
-    if (GameState* match = GameState::current()) {
+    if (IMatchEvents* match = IMatchEvents::current()) {
         match->showPoints(player, points, hitPosition);
     }
 }

@@ -4,19 +4,12 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
-#include "match/GameState.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
-#include "screens/CreditsState.hpp"
-#include "screens/EndState.hpp"
-#include "screens/InfoState.hpp"
-#include "screens/IntroState.hpp"
-#include "screens/MenuState.hpp"
 
-Application::Application() : Application([] { return createGameWindow(); }) {}
-
-Application::Application(WindowFactory makeWindow) : makeWindow_(std::move(makeWindow)) {}
+Application::Application(WindowFactory makeWindow, Assembly assemble)
+    : makeWindow_(std::move(makeWindow)), assemble_(std::move(assemble)) {}
 
 std::shared_ptr<sf::RenderWindow> Application::createGameWindow(const WindowOpener& open) {
     auto gameWindow = std::make_shared<sf::RenderWindow>();
@@ -31,20 +24,11 @@ void Application::openWindow(sf::RenderWindow& window, const sf::VideoMode& mode
 
 bool Application::init() {
     window = makeWindow_();
-    StateManager::instance().window = window;
-    registerScreens();
-    StateManager::instance().switchState("intro");
-    return true;
-}
-
-void Application::registerScreens() {
     StateManager& states = StateManager::instance();
-    states.addState("intro", std::make_unique<IntroState>());
-    states.addState("menu", std::make_unique<MenuState>());
-    states.addState("game", std::make_unique<GameState>());
-    states.addState("end", std::make_unique<EndState>());
-    states.addState("info", std::make_unique<InfoState>());
-    states.addState("credits", std::make_unique<CreditsState>());
+    states.window = window;
+    const std::string firstScreen = assemble_(states);
+    states.switchState(firstScreen);
+    return true;
 }
 
 void Application::run() {

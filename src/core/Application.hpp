@@ -6,21 +6,26 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/GameClock.hpp"
+
+class StateManager;
 
 // Owns the window and runs the frame loop, the one driver of the whole game.
 class Application {
 public:
     using WindowFactory = std::function<std::shared_ptr<sf::RenderWindow>()>;
+    // Registers the program's screens (and whatever else it is made of) and
+    // returns the name of the first screen.
+    using Assembly = std::function<std::string(StateManager& states)>;
     // Opens the given window as sf::Window::create does; tests record what it is given.
     using WindowOpener = std::function<void(sf::RenderWindow& window, const sf::VideoMode& mode,
                                             const sf::String& title, sf::Uint32 style)>;
 
-    // The game's full-screen window.
-    Application();
-    // Another window (tests, tools); the factory returns an open window.
-    explicit Application(WindowFactory makeWindow);
+    // The factory returns an open window: the game's full-screen one
+    // (createGameWindow) or another (tests, tools).
+    Application(WindowFactory makeWindow, Assembly assemble);
 
     bool init();
     void run();
@@ -40,8 +45,6 @@ public:
     std::shared_ptr<sf::RenderWindow> window;
 
 private:
-    void registerScreens();
-
     // The steps of update, in the order they run.
     void closeOnEscape();
     sf::Time frameTime();
@@ -58,6 +61,7 @@ private:
     void fixedUpdateComponents(sf::Time step);
 
     WindowFactory makeWindow_;
+    Assembly assemble_;
     // Started by the first update, so the first frame time is about zero.
     std::optional<GameClock> frameClock_;
     sf::Time accumulator_ = sf::Time::Zero;

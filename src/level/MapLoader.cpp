@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "level/Map.hpp"
+#include "level/MapComponentReader.hpp"
 #include "level/TileCutting.hpp"
 #include "level/TmxReader.hpp"
 #include "level/WorldScale.hpp"
-#include "physics/BoxCollider.hpp"
-#include "physics/CircleCollider.hpp"
-#include "physics/PolygonCollider.hpp"
+#include "physics/Collider.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/LayerRenderer.hpp"
@@ -23,19 +22,6 @@ namespace {
 // Tile layers of this name are left out of the scene.
 const char* const excludedLayerName = "Don't include";
 const char* const colliderGroupName = "Colliders";
-
-std::unique_ptr<Collider> colliderFor(const MapObject& object) {
-    if (object.type == "box") {
-        return std::make_unique<BoxCollider>(object);
-    }
-    if (object.type == "circle") {
-        return std::make_unique<CircleCollider>(object);
-    }
-    if (object.type == "polygon") {
-        return std::make_unique<PolygonCollider>(object);
-    }
-    return nullptr;
-}
 
 std::string boundToOf(const MapObject& object) {
     const auto found = object.properties.find("boundTo");
@@ -185,7 +171,7 @@ void MapLoader::addColliders(const TileMap& map) {
         for (const MapObject& object : group.objects) {
             const std::string boundTo = boundToOf(object);
             GameObject* target = GameObjectManager::instance().find(boundTo);
-            std::unique_ptr<Collider> collider = colliderFor(object);
+            std::unique_ptr<Collider> collider = MapComponentReader::collider(object);
             if (collider == nullptr) {
                 continue;
             }

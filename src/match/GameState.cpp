@@ -60,16 +60,8 @@ int& lastMatchNumber() {
 
 }  // namespace
 
-GameState* GameState::current() {
-    return dynamic_cast<GameState*>(StateManager::instance().current);
-}
-
-GameState* GameState::runningMatch(int number) {
-    GameState* match = current();
-    if (match == nullptr || number == noMatch || match->matchNumber() != number) {
-        return nullptr;
-    }
-    return match;
+bool GameState::isShownPentagram(const GameObject& object) const {
+    return Pentagram::isShown(object);
 }
 
 void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) {
@@ -77,6 +69,7 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
         gui.setTarget(*window);
     }
     manager = &stateManager;
+    provide();
     birdCounter = 0;
     loadLevel();
     setupCandles();
@@ -129,7 +122,7 @@ void GameState::scheduleRoutes() {
         TimerManager::instance().addTimer(
             sf::seconds(route.delaySeconds),
             [match = matchNumber_, speed = route.speed, points = route.points] {
-                if (runningMatch(match) == nullptr) {
+                if (IMatchEvents::running(match) == nullptr) {
                     return;
                 }
                 if (Pentagram* travelling = pentagram()) {
@@ -273,4 +266,5 @@ void GameState::cleanup() {
     // The players the popups belong to are gone.
     pointPopups.clear();
     InputManager::instance().clearControllers();
+    withdraw();
 }

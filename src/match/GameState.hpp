@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/IMatchEvents.hpp"
 #include "core/State.hpp"
 #include "match/PointPopup.hpp"
 
@@ -16,10 +17,8 @@ class Player;
 // pentagram's routes, spawns birds at a rising rate, keeps the scores above
 // the players, shows the points popups, runs the two-minute clock and, when
 // the match is over, hands the winner to the "end" screen.
-class GameState : public State {
+class GameState : public State, public IMatchEvents {
 public:
-    static constexpr int noMatch = 0;
-
     // Loads the level and sets up the match. Throws std::runtime_error, naming
     // the file, when the level cannot be loaded or lacks what a match needs.
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
@@ -29,15 +28,11 @@ public:
 
     // Shows the player's "+points" popup centred on the position. Does nothing
     // for a player who is not in the running match.
-    void showPoints(Player* player, int points, sf::Vector2f position);
-
-    // The current screen when it is a match screen, else null.
-    static GameState* current();
-    // The current screen while it is playing the numbered match, else null.
-    // Delayed callbacks use it so they never act on a later match.
-    static GameState* runningMatch(int number);
+    void showPoints(Player* player, int points, sf::Vector2f position) override;
+    // The level's pentagram while the players can see it.
+    bool isShownPentagram(const GameObject& object) const override;
     // The running match's number, noMatch between matches.
-    int matchNumber() const { return playing_ ? matchNumber_ : noMatch; }
+    int matchNumber() const override { return playing_ ? matchNumber_ : noMatch; }
 
     // Read relative to the working directory.
     std::string levelPath = "../assets/Map.tmx";

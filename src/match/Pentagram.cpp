@@ -108,3 +108,7 @@ void Pentagram::headForNextPoint() {
     // there one frame instead of dividing by zero.
     rigidBody->velocity = distance > 0.f ? run / distance * speed : sf::Vector2f(0.f, 0.f);
 }
+
+bool Pentagram::isShown(const GameObject& object) {
+    return object.getComponent<Pentagram>() != nullptr && object.active;
+}

@@ -32,6 +32,10 @@ public:
     // refused with one line on standard error, and nothing changes.
     void followRoute(float speed, const std::vector<int>& route);
 
+    // True when the object is a pentagram the players can see: a hidden one
+    // still reports contacts where it vanished.
+    static bool isShown(const GameObject& object);
+
     // Positions of the "Pentagram Point" objects, in the order the scene holds them.
     std::vector<sf::Vector2f> routePoints;
     // Indices into routePoints, visited in order.

@@ -1,16 +1,13 @@
 #include "physics/BoxCollider.hpp"
 
-#include "level/MapObject.hpp"
-#include "level/WorldScale.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PolygonCollider.hpp"
 #include "scene/GameObject.hpp"
 
-BoxCollider::BoxCollider(const MapObject& object) {
-    readMapSettings(object);
-    setPosition(object.x * worldScale, object.y * worldScale);
-    setSize({object.width * worldScale, object.height * worldScale});
+BoxCollider::BoxCollider(const sf::FloatRect& rectangle) {
+    setPosition(rectangle.left, rectangle.top);
+    setSize({rectangle.width, rectangle.height});
 }
 
 void BoxCollider::start() {

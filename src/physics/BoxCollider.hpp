@@ -12,8 +12,8 @@
 class BoxCollider : public Collider, public sf::RectangleShape {
 public:
     BoxCollider() = default;
-    // The object's rectangle, scaled to window pixels.
-    explicit BoxCollider(const MapObject& object);
+    // The rectangle in window pixels.
+    explicit BoxCollider(const sf::FloatRect& rectangle);
 
     void start() override;
 

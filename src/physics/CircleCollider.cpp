@@ -1,7 +1,5 @@
 #include "physics/CircleCollider.hpp"
 
-#include "level/MapObject.hpp"
-#include "level/WorldScale.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PolygonCollider.hpp"
@@ -9,10 +7,9 @@
 
 CircleCollider::CircleCollider() : sf::CircleShape(0.f, 30) {}
 
-CircleCollider::CircleCollider(const MapObject& object) : CircleCollider() {
-    readMapSettings(object);
-    setRadius(object.height * 0.5f * worldScale);
-    setPosition(object.x * worldScale, object.y * worldScale);
+CircleCollider::CircleCollider(sf::Vector2f topLeft, float radius) : CircleCollider() {
+    setRadius(radius);
+    setPosition(topLeft);
     placedFromMap = true;
 }
 

@@ -10,13 +10,13 @@ class CircleCollider : public Collider, public sf::CircleShape {
 public:
     // Radius 0 with 30 points; the creator sets the radius.
     CircleCollider();
-    // Radius from the object's height alone; the position is the top left of the circle's
-    // bounding square, scaled to window pixels.
-    explicit CircleCollider(const MapObject& object);
+    // Placed in the world: topLeft is the top left of the circle's bounding
+    // square, in window pixels; the owner offset comes from it at start.
+    CircleCollider(sf::Vector2f topLeft, float radius);
 
     void start() override;
 
-    // Set by the map loader: the offset then comes from the map position.
+    // Set when placed in the world: the offset then comes from that position.
     bool placedFromMap = false;
 
 protected:

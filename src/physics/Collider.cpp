@@ -1,29 +1,12 @@
 #include "physics/Collider.hpp"
 
-#include <iostream>
 #include <memory>
 
-#include "level/MapObject.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
-
-void Collider::readMapSettings(const MapObject& object) {
-    layer = debugLayer;
-    const auto found = object.properties.find("hasPhysics");
-    if (found == object.properties.end() || found->second == "true") {
-        return;
-    }
-    if (found->second == "false") {
-        hasPhysics = false;
-        return;
-    }
-    std::cerr << "Collider object \"" << object.name << "\" at " << object.x << ", " << object.y
-              << ": hasPhysics is neither true nor false, keeping it solid: \"" << found->second
-              << "\"" << std::endl;
-}
 
 Collider::~Collider() {
     PhysicsManager::instance().removeCollider(this);

@@ -7,7 +7,6 @@
 #include "scene/RenderComponent.hpp"
 
 class RigidBody;
-struct MapObject;
 
 // The shape of a GameObject for the physics. Registered with the
 // PhysicsManager from its init until its destruction, whatever its enabled
@@ -44,10 +43,6 @@ public:
 protected:
     // The shape that holds the geometry and draws the outline.
     virtual sf::Shape& shape() = 0;
-
-    // The settings every collider of the level's "Colliders" group takes from its
-    // object: debug layer 11 and "hasPhysics" ("true" or "false"; solid without it).
-    void readMapSettings(const MapObject& object);
 
     // The start steps every class shares.
     void findBody();

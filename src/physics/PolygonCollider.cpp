@@ -1,20 +1,17 @@
 #include "physics/PolygonCollider.hpp"
 
-#include "level/MapObject.hpp"
-#include "level/WorldScale.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "scene/GameObject.hpp"
 
-PolygonCollider::PolygonCollider(const MapObject& object) {
-    readMapSettings(object);
-    setPointCount(object.points.size());
-    for (std::size_t i = 0; i < object.points.size(); ++i) {
-        setPoint(i, object.points[i] * worldScale);
+PolygonCollider::PolygonCollider(sf::Vector2f position, const std::vector<sf::Vector2f>& points) {
+    setPointCount(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        setPoint(i, points[i]);
     }
     setFillColor(sf::Color(0, 255, 0, 0));
-    setPosition(object.x * worldScale, object.y * worldScale);
+    setPosition(position);
     placedFromMap = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/ConvexShape.hpp>
+#include <vector>
 
 #include "physics/Collider.hpp"
 #include "physics/Geometry.hpp"
@@ -11,8 +12,9 @@ class CircleCollider;
 class PolygonCollider : public Collider, public sf::ConvexShape {
 public:
     PolygonCollider() = default;
-    // The object's outline, relative to its position, scaled to window pixels.
-    explicit PolygonCollider(const MapObject& object);
+    // Placed in the world: the outline's points are relative to the position,
+    // all in window pixels; the owner offset comes from it at start.
+    PolygonCollider(sf::Vector2f position, const std::vector<sf::Vector2f>& points);
 
     void start() override;
 
@@ -29,7 +31,7 @@ public:
     geometry::Vertices edgeNormals() const;
     sf::Vector2f centroid() const;
 
-    // Set by the map loader: the offset then comes from the map position.
+    // Set when placed in the world: the offset then comes from that position.
     bool placedFromMap = false;
 
 protected:

@@ -1,26 +1,7 @@
 #include "physics/RigidBody.hpp"
 
-#include <iostream>
-
-#include "level/MapObject.hpp"
-#include "level/NumberParsing.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObject.hpp"
-
-RigidBody::RigidBody(const MapObject& object) {
-    const auto mass = object.properties.find("c_rigidbody_mass");
-    if (mass == object.properties.end()) {
-        std::cerr << "No mass found for rigidbody" << std::endl;
-        return;
-    }
-    const int value = parseInt(mass->second);
-    if (value <= 0) {
-        // An infinite or negative inverse mass would wreck every contact.
-        std::cerr << "Rigidbody mass must be above 0, using 1 instead of " << value << std::endl;
-        return;
-    }
-    inverseMass = 1.0f / static_cast<float>(value);
-}
 
 void RigidBody::start() {
     observers.clear();

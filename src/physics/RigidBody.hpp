@@ -6,8 +6,6 @@
 #include "physics/IRigidBodyObserver.hpp"
 #include "scene/Component.hpp"
 
-struct MapObject;
-
 // Velocity, mass and collision layer of a GameObject. Its colliders give it a
 // shape; the PhysicsManager moves the owner while the body is enabled.
 class RigidBody : public Component {
@@ -15,8 +13,6 @@ public:
     static constexpr int defaultLayer = 13;
 
     RigidBody() = default;
-    // The defaults, then the mass from the object's "c_rigidbody_mass".
-    explicit RigidBody(const MapObject& object);
 
     void start() override;
     void onEnable() override;

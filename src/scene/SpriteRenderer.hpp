@@ -5,7 +5,6 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <string>
 
-#include "level/MapObject.hpp"
 #include "scene/RenderComponent.hpp"
 
 // One picture from the asset directory, drawn inside its owner's transform.
@@ -14,8 +13,6 @@
 class SpriteRenderer : public RenderComponent, public sf::Sprite {
 public:
     explicit SpriteRenderer(std::string filename);
-    // A map sprite: "filename" names the picture, "layer" the draw layer (0 to 99).
-    explicit SpriteRenderer(const MapObject& object);
 
     // Loads the picture and makes the key colour transparent.
     void init() override;

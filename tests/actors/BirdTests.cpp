@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/Bird.hpp"
+#include "actors/PentagramOnlyMatch.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
 #include "core/RandomSource.hpp"
@@ -33,7 +34,8 @@ float length(sf::Vector2f v) {
     return std::hypot(v.x, v.y);
 }
 
-// Birds in a plain screen of the running frame loop, with no match around them.
+// Birds in a plain screen of the running frame loop, with no match around them
+// but one that tells the shown pentagram.
 class BirdTest : public ::testing::Test {
 protected:
     void SetUp() override { application = world.startStage(); }
@@ -71,6 +73,7 @@ protected:
     void frame(sf::Time dt = frameTime) { world.step(*application, dt); }
 
     TestWorld world;
+    PentagramOnlyMatch match;
     std::unique_ptr<Application> application;
 };
 

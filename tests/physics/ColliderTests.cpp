@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
 
+#include "level/MapComponentReader.hpp"
 #include "level/MapObject.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/PhysicsScene.hpp"
@@ -47,7 +48,7 @@ TEST(ColliderBody, MapBodyAddedFirstIsTheOneTheColliderUses) {
     MapObject map;
     map.properties["c_rigidbody"] = "";
     map.properties["c_rigidbody_mass"] = "2";
-    RigidBody* mapBody = object->addComponent(std::make_unique<RigidBody>(map));
+    RigidBody* mapBody = object->addComponent(MapComponentReader::rigidBody(map));
     CircleCollider* circle = addCircle(*object, 4.f);
     joinScene();
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "level/MapComponentReader.hpp"
 #include "level/MapObject.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/PhysicsScene.hpp"
@@ -37,7 +38,8 @@ TEST_P(MassTest, ReadsTheMassProperty) {
     }
 
     ::testing::internal::CaptureStderr();
-    RigidBody body(object);
+    const std::unique_ptr<RigidBody> read = MapComponentReader::rigidBody(object);
+    const RigidBody& body = *read;
     const std::string errors = ::testing::internal::GetCapturedStderr();
 
     EXPECT_FLOAT_EQ(body.inverseMass, c.inverseMass);
@@ -67,7 +69,7 @@ void expectMassError(const std::string& mass, const char* message) {
     MapObject object;
     object.properties["c_rigidbody_mass"] = mass;
     try {
-        RigidBody body(object);
+        MapComponentReader::rigidBody(object);
         ADD_FAILURE() << "no exception for mass \"" << mass << "\"";
     } catch (const E& error) {
         EXPECT_STREQ(error.what(), message);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "level/MapComponentReader.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "support/Canvas.hpp"
@@ -135,7 +136,7 @@ TEST_F(SpriteRendererTest, MapSpriteReadsItsPictureAndDrawLayer) {
         object.properties = c.properties;
 
         testing::internal::CaptureStderr();
-        auto sprite = std::make_unique<SpriteRenderer>(object);
+        auto sprite = MapComponentReader::spriteRenderer(object);
         const std::string errors = testing::internal::GetCapturedStderr();
 
         const std::string layerText = c.properties.count("layer") ? c.properties.at("layer") : "";

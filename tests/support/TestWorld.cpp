@@ -1,5 +1,6 @@
 #include "support/TestWorld.hpp"
 
+#include "app/GameAssembly.hpp"
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
 #include "core/RandomSource.hpp"
@@ -41,6 +42,9 @@ void TestWorld::resetSingletons() {
     TimerManager::instance().reset();
     SoundManager::instance().reset();
     MapLoader::instance().tilesetTextures.clear();
+    // The game's whole table, whatever a test registered or removed.
+    MapLoader::instance().factory = ComponentFactory();
+    GameAssembly::registerComponentBuilders(MapLoader::instance().factory);
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {
@@ -50,7 +54,7 @@ std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsi
 
 std::unique_ptr<Application> TestWorld::startApplication(unsigned int width, unsigned int height) {
     auto application =
-        std::make_unique<Application>([width, height] { return makeWindow(width, height); });
+        GameAssembly::makeApplication([width, height] { return makeWindow(width, height); });
     application->init();
     return application;
 }

@@ -13,6 +13,7 @@
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
+#include "app/GameAssembly.hpp"
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
 #include "core/GamepadBackend.hpp"
@@ -98,7 +99,7 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
     SoundManager::instance().playListener = [this](const std::string& name) {
         report_.sounds.emplace_back(gameSeconds(), name);
     };
-    application_ = std::make_unique<Application>([this] { return makeWindow(); });
+    application_ = GameAssembly::makeApplication([this] { return makeWindow(); });
 }
 
 Autoplay::~Autoplay() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "level/MapComponentReader.hpp"
 #include "level/MapObject.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CircleCollider.hpp"
@@ -15,6 +16,19 @@ namespace {
 
 using namespace physicsscene;
 
+// The reader's collider as the type the object's "type" asks for.
+template <class T>
+std::unique_ptr<T> read(const MapObject& object) {
+    std::unique_ptr<Collider> collider = MapComponentReader::collider(object);
+    auto* typed = dynamic_cast<T*>(collider.get());
+    EXPECT_NE(typed, nullptr) << object.type;
+    if (typed == nullptr) {
+        return nullptr;
+    }
+    collider.release();
+    return std::unique_ptr<T>(typed);
+}
+
 MapObject colliderObject(const std::string& type, int x, int y, int width, int height) {
     MapObject object;
     object.name = "Wall";
@@ -26,8 +40,10 @@ MapObject colliderObject(const std::string& type, int x, int y, int width, int h
     return object;
 }
 
-TEST(MapColliderTest, BoxTakesTheObjectsRectangleInWindowPixels) {
-    const BoxCollider box(colliderObject("box", 20, 40, 16, 8));
+TEST(MapComponentReaderTest, BoxTakesTheObjectsRectangleInWindowPixels) {
+    const auto reader = read<BoxCollider>(colliderObject("box", 20, 40, 16, 8));
+    ASSERT_NE(reader, nullptr);
+    const BoxCollider& box = *reader;
 
     EXPECT_EQ(box.getPosition(), sf::Vector2f(75.f, 150.f));
     EXPECT_EQ(box.getSize(), sf::Vector2f(60.f, 30.f));
@@ -39,8 +55,10 @@ TEST(MapColliderTest, BoxTakesTheObjectsRectangleInWindowPixels) {
     EXPECT_TRUE(box.hasPhysics);
 }
 
-TEST(MapColliderTest, CircleRadiusComesFromTheHeightAlone) {
-    const CircleCollider circle(colliderObject("circle", 4, 8, 100, 20));
+TEST(MapComponentReaderTest, CircleRadiusComesFromTheHeightAlone) {
+    const auto reader = read<CircleCollider>(colliderObject("circle", 4, 8, 100, 20));
+    ASSERT_NE(reader, nullptr);
+    const CircleCollider& circle = *reader;
 
     EXPECT_FLOAT_EQ(circle.getRadius(), 37.5f);
     EXPECT_EQ(circle.getPointCount(), 30u);
@@ -50,10 +68,12 @@ TEST(MapColliderTest, CircleRadiusComesFromTheHeightAlone) {
     EXPECT_EQ(circle.layer, 11);
 }
 
-TEST(MapColliderTest, PolygonScalesItsPointsAndIsSeeThroughGreen) {
+TEST(MapComponentReaderTest, PolygonScalesItsPointsAndIsSeeThroughGreen) {
     MapObject object = colliderObject("polygon", 10, 2, 0, 0);
     object.points = {{0.f, 0.f}, {16.f, 0.f}, {8.f, -4.5f}};
-    const PolygonCollider polygon(object);
+    const auto reader = read<PolygonCollider>(object);
+    ASSERT_NE(reader, nullptr);
+    const PolygonCollider& polygon = *reader;
 
     ASSERT_EQ(polygon.getPointCount(), 3u);
     EXPECT_EQ(polygon.getPoint(0), sf::Vector2f(0.f, 0.f));
@@ -65,7 +85,7 @@ TEST(MapColliderTest, PolygonScalesItsPointsAndIsSeeThroughGreen) {
     EXPECT_EQ(polygon.layer, 11);
 }
 
-TEST(MapColliderTest, HasPhysicsIsReadAsTrueOrFalse) {
+TEST(MapComponentReaderTest, HasPhysicsIsReadAsTrueOrFalse) {
     struct Case {
         const char* value;
         bool solid;
@@ -80,11 +100,14 @@ TEST(MapColliderTest, HasPhysicsIsReadAsTrueOrFalse) {
         MapObject object = colliderObject("box", 0, 0, 4, 4);
         object.properties["hasPhysics"] = c.value;
         testing::internal::CaptureStderr();
-        const BoxCollider box(object);
-        const CircleCollider circle(object);
+        const auto box = MapComponentReader::collider(object);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(box.hasPhysics, c.solid);
-        EXPECT_EQ(circle.hasPhysics, c.solid);
+        object.type = "circle";
+        testing::internal::CaptureStderr();
+        const auto circle = MapComponentReader::collider(object);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(box->hasPhysics, c.solid);
+        EXPECT_EQ(circle->hasPhysics, c.solid);
         EXPECT_EQ(!err.empty(), c.reported) << err;
         if (c.reported) {
             EXPECT_NE(err.find("\"Wall\""), std::string::npos) << err;
@@ -92,12 +115,12 @@ TEST(MapColliderTest, HasPhysicsIsReadAsTrueOrFalse) {
     }
 }
 
-TEST(MapColliderTest, TriggerFromTheMapReportsContactsWithoutPushing) {
+TEST(MapComponentReaderTest, TriggerFromTheMapReportsContactsWithoutPushing) {
     TestWorld world;
     GameObject* gate = addObject("gate", {0.f, 0.f});
     MapObject object = colliderObject("box", 0, 0, 8, 8);
     object.properties["hasPhysics"] = "false";
-    gate->addComponent(std::make_unique<BoxCollider>(object));
+    gate->addComponent(MapComponentReader::collider(object));
     GameObject* walker = addObject("walker", {20.f, 20.f});
     addBox(*walker, {10.f, 10.f});
     RecordingObserver* observer = addObserver(*walker);
@@ -115,10 +138,10 @@ TEST(MapColliderTest, TriggerFromTheMapReportsContactsWithoutPushing) {
     EXPECT_EQ(gate->getPosition(), sf::Vector2f(0.f, 0.f));
 }
 
-TEST(MapColliderTest, SolidFromTheMapPushesApart) {
+TEST(MapComponentReaderTest, SolidFromTheMapPushesApart) {
     TestWorld world;
     GameObject* gate = addObject("gate", {0.f, 0.f});
-    gate->addComponent(std::make_unique<BoxCollider>(colliderObject("box", 0, 0, 8, 8)));
+    gate->addComponent(MapComponentReader::collider(colliderObject("box", 0, 0, 8, 8)));
     GameObject* walker = addObject("walker", {20.f, 20.f});
     addBox(*walker, {10.f, 10.f});
     joinScene();

@@ -1,14 +1,15 @@
 #include <iostream>
 
-#include "core/Application.hpp"
+#include "app/GameAssembly.hpp"
 #include "core/GuardedRun.hpp"
 #include "scene/GameObjectManager.hpp"
 
 int main() {
     const int code = GuardedRun::run(
         [] {
-            Application application;
-            application.run();
+            const auto application =
+                GameAssembly::makeApplication([] { return Application::createGameWindow(); });
+            application->run();
         },
         std::cerr);
     // Objects still alive after an error leave the draw layers and the physics

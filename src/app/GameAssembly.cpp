@@ -1,0 +1,59 @@
+#include "app/GameAssembly.hpp"
+
+#include "actors/Player.hpp"
+#include "core/InputManager.hpp"
+#include "core/StateManager.hpp"
+#include "level/ComponentFactory.hpp"
+#include "level/MapLoader.hpp"
+#include "level/NumberParsing.hpp"
+#include "match/GameState.hpp"
+#include "match/Pentagram.hpp"
+#include "screens/CreditsState.hpp"
+#include "screens/EndState.hpp"
+#include "screens/InfoState.hpp"
+#include "screens/IntroState.hpp"
+#include "screens/MenuState.hpp"
+
+namespace {
+
+// The first player of a match gets joystick 0, the next joystick 1; a pad that is
+// not connected leaves the player without controller.
+void buildPlayer(const MapObject&, const ObjectGroup&, GameObject& owner) {
+    auto player = std::make_unique<Player>();
+    player->controller = InputManager::instance().addController();
+    owner.addComponent(std::move(player));
+}
+
+void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& owner) {
+    auto pentagram = std::make_unique<Pentagram>();
+    if (auto found = object.properties.find("speed"); found != object.properties.end()) {
+        pentagram->speed = static_cast<float>(parseInt(found->second));
+    }
+    owner.addComponent(std::move(pentagram));
+}
+
+}  // namespace
+
+std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFactory makeWindow) {
+    return std::make_unique<Application>(std::move(makeWindow), assemble);
+}
+
+std::string GameAssembly::assemble(StateManager& states) {
+    registerComponentBuilders(MapLoader::instance().factory);
+    registerScreens(states);
+    return "intro";
+}
+
+void GameAssembly::registerScreens(StateManager& states) {
+    states.addState("intro", std::make_unique<IntroState>());
+    states.addState("menu", std::make_unique<MenuState>());
+    states.addState("game", std::make_unique<GameState>());
+    states.addState("end", std::make_unique<EndState>());
+    states.addState("info", std::make_unique<InfoState>());
+    states.addState("credits", std::make_unique<CreditsState>());
+}
+
+void GameAssembly::registerComponentBuilders(ComponentFactory& factory) {
+    factory.builders["c_player"] = buildPlayer;
+    factory.builders["c_pentagram"] = buildPentagram;
+}

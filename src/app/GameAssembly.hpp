@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/Application.hpp"
+
+class ComponentFactory;
+class StateManager;
+
+// Puts the game together from its layers: the screens the frame loop runs and
+// the map builders of the actors and the match, which the level below them
+// cannot name.
+class GameAssembly {
+public:
+    // The game with its screens, in the window the factory opens.
+    static std::unique_ptr<Application> makeApplication(Application::WindowFactory makeWindow);
+
+    // Registers the six screens and the map builders; returns the first screen's name.
+    static std::string assemble(StateManager& states);
+    static void registerScreens(StateManager& states);
+    // Adds the builders of players and the pentagram to the level's own.
+    static void registerComponentBuilders(ComponentFactory& factory);
+};

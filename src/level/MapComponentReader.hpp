@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "level/MapObject.hpp"
+
+class Collider;
+class RigidBody;
+class SpriteRenderer;
+
+// Makes the engine's components from map objects: the level's pixels scaled
+// to window pixels and the objects' properties read with the level's rules.
+class MapComponentReader {
+public:
+    // A collider of the "Colliders" group, by the object's type ("box",
+    // "circle", "polygon"); null for any other type. It sits in the collider
+    // draw layer and is solid unless "hasPhysics" is "false".
+    static std::unique_ptr<Collider> collider(const MapObject& object);
+    // The defaults, then the mass from the object's "c_rigidbody_mass".
+    static std::unique_ptr<RigidBody> rigidBody(const MapObject& object);
+    // "filename" names the picture, "layer" the draw layer (0 to 99).
+    static std::unique_ptr<SpriteRenderer> spriteRenderer(const MapObject& object);
+};
