@@ -6,11 +6,16 @@ namespace ui {
 
 Label::Ptr Label::create(const std::string& text) {
     auto label = std::make_shared<Label>();
-    label->setText(text);
+    label->text_ = text;
+    label->fitToText();
     return label;
 }
 
 void Label::setText(const std::string& text) {
+    // Scores and the clock are set every frame: measuring is the cost.
+    if (text == text_) {
+        return;
+    }
     text_ = text;
     fitToText();
 }

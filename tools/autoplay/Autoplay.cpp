@@ -130,6 +130,8 @@ RunReport Autoplay::run() {
     wallStart_ = std::chrono::steady_clock::now();
     application_->init();
     watchScreen();
+    const auto framesStart = std::chrono::steady_clock::now();
+    report_.startupSeconds = std::chrono::duration<double>(framesStart - wallStart_).count();
     const double limit = (options_.matches + 1) * (matchSeconds + stuckAfterSeconds);
     while (application_->window->isOpen()) {
         if (gameSeconds() > limit) {
@@ -141,7 +143,7 @@ RunReport Autoplay::run() {
     application_->shutdown();
     report_.gameSeconds = gameSeconds();
     report_.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - framesStart).count();
     checkOrder();
     return report_;
 }
@@ -154,13 +156,7 @@ void Autoplay::frame() {
         std::this_thread::sleep_until(wallStart_ +
                                       std::chrono::microseconds(clock_->now().asMicroseconds()));
     }
-    sf::Event event;
-    while (application_->window->pollEvent(event)) {
-        // Only the bots play: the real keyboard and mouse are not listened to.
-        if (event.type == sf::Event::Closed) {
-            application_->handleEvent(event);
-        }
-    }
+    pollWindowEvents();
     application_->update();
     // The same accumulator as the frame loop's, to count the physics steps.
     const sf::Time step = PhysicsManager::instance().step;
@@ -181,6 +177,21 @@ void Autoplay::frame() {
     watchScreen();
     if (screen_ == "game") {
         watchMatch();
+    }
+}
+
+void Autoplay::pollWindowEvents() {
+    // A hidden window gets no events, and each poll asks the X server and the
+    // joystick layer: once a second of game time is enough to see it closed.
+    if (!options_.draw && report_.frames % eventPollFrames != 0) {
+        return;
+    }
+    sf::Event event;
+    while (application_->window->pollEvent(event)) {
+        // Only the bots play: the real keyboard and mouse are not listened to.
+        if (event.type == sf::Event::Closed) {
+            application_->handleEvent(event);
+        }
     }
 }
 

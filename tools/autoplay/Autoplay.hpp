@@ -28,6 +28,9 @@ public:
     RunReport run();
 
 private:
+    // Frames between two polls of a hidden window's events.
+    static constexpr std::uint64_t eventPollFrames = 60;
+
     struct BirdSeen {
         bool hit = false;
         bool scored = false;
@@ -36,6 +39,7 @@ private:
 
     std::shared_ptr<sf::RenderWindow> makeWindow() const;
     void frame();
+    void pollWindowEvents();
     void driveBots();
     void driveMenu();
     void driveWinnerScreen();

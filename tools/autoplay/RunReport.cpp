@@ -31,6 +31,7 @@ void RunReport::print(std::ostream& out) const {
         out << "  " << std::setw(9) << time << " s  " << name << "\n";
     }
     out << "frames " << frames << ", physics steps " << physicsSteps << "\n";
+    out << "start-up " << startupSeconds << " s (window, audio device, first screen)\n";
     out << "game time " << gameSeconds << " s, wall-clock time " << wallSeconds << " s, ratio "
         << (wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0) << "\n";
     if (failures.empty()) {

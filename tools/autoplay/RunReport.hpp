@@ -26,6 +26,10 @@ struct RunReport {
     std::uint64_t frames = 0;
     std::uint64_t physicsSteps = 0;
     double gameSeconds = 0.0;
+    // Opening the window and the audio device and entering the first screen:
+    // paid once per run, whatever its length.
+    double startupSeconds = 0.0;
+    // The frames, from the first to the last.
     double wallSeconds = 0.0;
     std::vector<std::string> failures;
 
