@@ -164,7 +164,7 @@ TEST_F(GameStateTest, CleanupLeavesNothingOfTheMatchBehind) {
     EXPECT_EQ(Bird::liveCount, 0);
     EXPECT_EQ(game().gui.widgetCount(), 0u);
     EXPECT_TRUE(game().pointPopups.empty());
-    EXPECT_TRUE(InputManager::instance().controllers.empty());
+    EXPECT_FALSE(InputManager::instance().anyBound());
     ASSERT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
     EXPECT_EQ(GameObjectManager::instance().objects[0]->name, "player2idle");
 }
@@ -325,8 +325,8 @@ TEST_F(GameStateTest, AKnifeThrownInTheFrameBeforeTheEndStaysOutOfTheEndScreen) 
     match.startMatch();
     match.playFor(1.f);
     game().matchTimeLeft = 0.001f;
-    match.world.pads.setAxis(0, MatchWorld::aimY, -100.f);
-    match.world.pads.setButton(0, MatchWorld::throwButton, true);
+    match.world.pads.setAxis(0, MatchWorld::aimY, -1.f);
+    match.world.pads.setAxis(0, MatchWorld::throwTrigger, 1.f);
     match.frame();
     ASSERT_EQ(GameObjectManager::instance().newObjects.size(), 1u) << "thrown, not yet joined";
 

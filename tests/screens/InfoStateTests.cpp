@@ -57,12 +57,12 @@ TEST_F(InfoStateTest, SpaceDuringTheLockOrHeldThroughItIsIgnored) {
 
 struct HeldButtonCase {
     unsigned int joystick;
-    unsigned int button;
+    PadButton button;
     bool leaves;
 };
 
 void PrintTo(const HeldButtonCase& c, std::ostream* os) {
-    *os << "joystick " << c.joystick << " button " << c.button;
+    *os << "joystick " << c.joystick << " button " << static_cast<int>(c.button);
 }
 
 class InfoButtonTest : public InfoStateTest,
@@ -83,10 +83,10 @@ TEST_P(InfoButtonTest, ButtonHeldFromTheMenuActsOnceTheLockEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, InfoButtonTest,
-                         ::testing::Values(HeldButtonCase{0, 0, true}, HeldButtonCase{0, 1, true},
-                                           HeldButtonCase{1, 0, true}, HeldButtonCase{1, 1, true},
-                                           HeldButtonCase{0, 2, false},
-                                           HeldButtonCase{1, 3, false}));
+                         ::testing::Values(HeldButtonCase{0, PadButton::South, true}, HeldButtonCase{0, PadButton::East, true},
+                                           HeldButtonCase{1, PadButton::South, true}, HeldButtonCase{1, PadButton::East, true},
+                                           HeldButtonCase{0, PadButton::West, false},
+                                           HeldButtonCase{1, PadButton::North, false}));
 
 TEST_F(InfoStateTest, EveryVisitIsLockedAgain) {
     open();
