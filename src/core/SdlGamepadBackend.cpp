@@ -14,33 +14,54 @@ constexpr float fullDeflection = 32767.f;
 
 SDL_GameControllerButton sdlButton(PadButton button) {
     switch (button) {
-        case PadButton::South: return SDL_CONTROLLER_BUTTON_A;
-        case PadButton::East: return SDL_CONTROLLER_BUTTON_B;
-        case PadButton::West: return SDL_CONTROLLER_BUTTON_X;
-        case PadButton::North: return SDL_CONTROLLER_BUTTON_Y;
-        case PadButton::Back: return SDL_CONTROLLER_BUTTON_BACK;
-        case PadButton::Guide: return SDL_CONTROLLER_BUTTON_GUIDE;
-        case PadButton::Start: return SDL_CONTROLLER_BUTTON_START;
-        case PadButton::LeftStick: return SDL_CONTROLLER_BUTTON_LEFTSTICK;
-        case PadButton::RightStick: return SDL_CONTROLLER_BUTTON_RIGHTSTICK;
-        case PadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-        case PadButton::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
-        case PadButton::DpadUp: return SDL_CONTROLLER_BUTTON_DPAD_UP;
-        case PadButton::DpadDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-        case PadButton::DpadLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-        case PadButton::DpadRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        case PadButton::South:
+            return SDL_CONTROLLER_BUTTON_A;
+        case PadButton::East:
+            return SDL_CONTROLLER_BUTTON_B;
+        case PadButton::West:
+            return SDL_CONTROLLER_BUTTON_X;
+        case PadButton::North:
+            return SDL_CONTROLLER_BUTTON_Y;
+        case PadButton::Back:
+            return SDL_CONTROLLER_BUTTON_BACK;
+        case PadButton::Guide:
+            return SDL_CONTROLLER_BUTTON_GUIDE;
+        case PadButton::Start:
+            return SDL_CONTROLLER_BUTTON_START;
+        case PadButton::LeftStick:
+            return SDL_CONTROLLER_BUTTON_LEFTSTICK;
+        case PadButton::RightStick:
+            return SDL_CONTROLLER_BUTTON_RIGHTSTICK;
+        case PadButton::LeftShoulder:
+            return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+        case PadButton::RightShoulder:
+            return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+        case PadButton::DpadUp:
+            return SDL_CONTROLLER_BUTTON_DPAD_UP;
+        case PadButton::DpadDown:
+            return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        case PadButton::DpadLeft:
+            return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+        case PadButton::DpadRight:
+            return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
     }
     return SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 SDL_GameControllerAxis sdlAxis(PadAxis axis) {
     switch (axis) {
-        case PadAxis::LeftX: return SDL_CONTROLLER_AXIS_LEFTX;
-        case PadAxis::LeftY: return SDL_CONTROLLER_AXIS_LEFTY;
-        case PadAxis::RightX: return SDL_CONTROLLER_AXIS_RIGHTX;
-        case PadAxis::RightY: return SDL_CONTROLLER_AXIS_RIGHTY;
-        case PadAxis::TriggerLeft: return SDL_CONTROLLER_AXIS_TRIGGERLEFT;
-        case PadAxis::TriggerRight: return SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        case PadAxis::LeftX:
+            return SDL_CONTROLLER_AXIS_LEFTX;
+        case PadAxis::LeftY:
+            return SDL_CONTROLLER_AXIS_LEFTY;
+        case PadAxis::RightX:
+            return SDL_CONTROLLER_AXIS_RIGHTX;
+        case PadAxis::RightY:
+            return SDL_CONTROLLER_AXIS_RIGHTY;
+        case PadAxis::TriggerLeft:
+            return SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        case PadAxis::TriggerRight:
+            return SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     }
     return SDL_CONTROLLER_AXIS_INVALID;
 }
@@ -90,8 +111,8 @@ void SdlGamepadBackend::loadMappingFile(const std::string& file) {
     }
     const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
     if (added < 0) {
-        std::cerr << "The gamepad mappings in \"" << file << "\" could not be read: "
-                  << SDL_GetError() << std::endl;
+        std::cerr << "The gamepad mappings in \"" << file
+                  << "\" could not be read: " << SDL_GetError() << std::endl;
         return;
     }
     fileMappings = added;
@@ -144,8 +165,8 @@ void SdlGamepadBackend::takeNewPads() {
 void SdlGamepadBackend::open(Pad& pad, int deviceIndex) {
     pad.controller = SDL_GameControllerOpen(deviceIndex);
     if (pad.controller == nullptr) {
-        std::cerr << "The gamepad \"" << pad.info.name << "\" could not be opened: "
-                  << SDL_GetError() << std::endl;
+        std::cerr << "The gamepad \"" << pad.info.name
+                  << "\" could not be opened: " << SDL_GetError() << std::endl;
         return;
     }
     pad.info.mapped = true;

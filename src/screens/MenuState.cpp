@@ -118,11 +118,12 @@ void MenuState::showConnections() {
 
 void MenuState::showUnmappedPad() {
     const auto& unmapped = InputManager::instance().unmappedPads();
-    caption("nomapping")->setText(
-        unmapped.empty() ? ""
-                         : "\"" + unmapped.front().name +
-                               "\" has no mapping: add its line to assets/gamecontrollerdb.txt "
-                               "(see README) and restart");
+    caption("nomapping")
+        ->setText(unmapped.empty()
+                      ? ""
+                      : "\"" + unmapped.front().name +
+                            "\" has no mapping: add its line to assets/gamecontrollerdb.txt "
+                            "(see README) and restart");
 }
 
 float MenuState::stickValue() const {

@@ -94,8 +94,8 @@ public:
     void setAxis(PadId pad, int logicalAxis, float position) {
         const bool aim = logicalAxis == aimX || logicalAxis == aimY;
         const bool x = logicalAxis == aimX || logicalAxis == moveX;
-        const PadAxis axis = aim ? (x ? PadAxis::RightX : PadAxis::RightY)
-                                 : (x ? PadAxis::LeftX : PadAxis::LeftY);
+        const PadAxis axis =
+            aim ? (x ? PadAxis::RightX : PadAxis::RightY) : (x ? PadAxis::LeftX : PadAxis::LeftY);
         world.pads.setAxis(pad, axis, position / 100.f);
     }
     // Confirm is the south button, throw the right trigger, dash the left one.
@@ -104,10 +104,9 @@ public:
     }
     void setButton(PadId pad, int logicalButton, bool down) {
         if (logicalButton == throwButton || logicalButton == dashButton) {
-            world.pads.setAxis(pad,
-                               logicalButton == throwButton ? PadAxis::TriggerRight
-                                                            : PadAxis::TriggerLeft,
-                               down ? 1.f : 0.f);
+            world.pads.setAxis(
+                pad, logicalButton == throwButton ? PadAxis::TriggerRight : PadAxis::TriggerLeft,
+                down ? 1.f : 0.f);
         } else {
             world.pads.setButton(pad, PadButton::South, down);
         }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "actors/Player.hpp"
-#include "core/InputSlot.hpp"
 #include "core/Controller.hpp"
+#include "core/InputSlot.hpp"
 #include "level/MapLoader.hpp"
 #include "level/NoPointWall.hpp"
 #include "level/ProjectileWall.hpp"

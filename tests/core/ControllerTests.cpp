@@ -38,7 +38,9 @@ TEST(ControllerTest, StandardControlsBecomeTheLogicalOnes) {
     const Case cases[] = {
         {"at rest", {}, {}, {}},
         {"south confirms", {PadButton::South}, {}, {controls::confirmButton}},
-        {"face buttons", {PadButton::North, PadButton::East, PadButton::West}, {},
+        {"face buttons",
+         {PadButton::North, PadButton::East, PadButton::West},
+         {},
          {controls::unusedNorthButton, controls::unusedEastButton, controls::unusedWestButton}},
         {"right trigger throws", {}, {{PadAxis::TriggerRight, 1.f}}, {controls::throwButton}},
         {"left trigger dashes", {}, {{PadAxis::TriggerLeft, 0.51f}}, {controls::dashButton}},
@@ -85,8 +87,8 @@ TEST(ControllerTest, DisconnectedPadReadsEveryButtonUp) {
     world.pads.setButton(pad, PadButton::South, true);
     world.pads.setAxis(pad, PadAxis::TriggerRight, 1.f);
     controller.poll();
-    ASSERT_EQ(buttonsDown(controller), (std::set<int>{controls::confirmButton,
-                                                      controls::throwButton}));
+    ASSERT_EQ(buttonsDown(controller),
+              (std::set<int>{controls::confirmButton, controls::throwButton}));
     ASSERT_TRUE(controller.connected());
 
     world.pads.disconnect(pad);

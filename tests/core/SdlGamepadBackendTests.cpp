@@ -42,8 +42,7 @@ class SdlLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 protected:
     void SetUp() override {
         if (GetParam().source == Source::Environment) {
-            env.emplace("SDL_GAMECONTROLLERCONFIG",
-                        switchGuid + "," + padLayout("switch").mapping);
+            env.emplace("SDL_GAMECONTROLLERCONFIG", switchGuid + "," + padLayout("switch").mapping);
         }
         backend = &useSdlPads();
         pad = plugPad(GetParam().layout);
@@ -79,8 +78,8 @@ TEST_P(SdlLayoutTest, ThePadsControlsReachTheGameAsTheSameLogicalControls) {
     const PadId id = pad->id();
     EXPECT_FLOAT_EQ(backend->axisPosition(id, PadAxis::TriggerLeft), 0.f);
     EXPECT_FLOAT_EQ(backend->axisPosition(id, PadAxis::TriggerRight), 0.f);
-    for (int logical : {controls::moveXAxis, controls::moveYAxis, controls::aimXAxis,
-                        controls::aimYAxis}) {
+    for (int logical :
+         {controls::moveXAxis, controls::moveYAxis, controls::aimXAxis, controls::aimYAxis}) {
         EXPECT_FLOAT_EQ(axis(logical), 0.f) << "axis " << logical;
     }
     EXPECT_FALSE(input.slot(0).anyButtonPressed());

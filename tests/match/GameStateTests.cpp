@@ -69,12 +69,16 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     ASSERT_EQ(game().pointPopups.size(), 2u);
     const PointPopup& first = game().pointPopups.at(MatchWorld::player("Player 1"));
     const PointPopup& second = game().pointPopups.at(MatchWorld::player("Player 2"));
-    EXPECT_EQ(first.label->getTextColor(), sf::Color(0, 183, 255, 255)) << "joystick 0";
+    EXPECT_EQ(first.label->getTextColor(), sf::Color(0, 183, 255, 255)) << "player 1's slot";
     EXPECT_EQ(second.label->getTextColor(), sf::Color(0, 255, 0, 255));
     EXPECT_FALSE(first.active);
     EXPECT_EQ(first.duration, sf::seconds(1));
     EXPECT_TRUE(first.label->getAutoSize());
-    EXPECT_EQ(game().gui.widgetCount(), 5u);
+    // And the pause message, hidden until a pad goes away.
+    auto pause = label("pause");
+    ASSERT_TRUE(pause);
+    EXPECT_FALSE(pause->isVisible());
+    EXPECT_EQ(game().gui.widgetCount(), 6u);
 }
 
 TEST_F(GameStateTest, InitSetsUpTheLevelBodyTheCandlesAndTheFiveRoutesInOrder) {

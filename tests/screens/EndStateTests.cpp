@@ -133,8 +133,10 @@ TEST_P(EndButtonTest, AButtonHeldFromTheMatchActsInTheFirstUpdate) {
 
 // The south and east buttons of either pad; no others.
 INSTANTIATE_TEST_SUITE_P(Buttons, EndButtonTest,
-                         ::testing::Values(HeldButtonCase{0, PadButton::South, true}, HeldButtonCase{0, PadButton::East, true},
-                                           HeldButtonCase{1, PadButton::South, true}, HeldButtonCase{1, PadButton::East, true},
+                         ::testing::Values(HeldButtonCase{0, PadButton::South, true},
+                                           HeldButtonCase{0, PadButton::East, true},
+                                           HeldButtonCase{1, PadButton::South, true},
+                                           HeldButtonCase{1, PadButton::East, true},
                                            HeldButtonCase{0, PadButton::West, false},
                                            HeldButtonCase{1, PadButton::North, false}));
 

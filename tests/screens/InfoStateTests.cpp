@@ -4,6 +4,7 @@
 #include "scene/SpriteRenderer.hpp"
 #include "screens/InfoState.hpp"
 #include "screens/ScreenTest.hpp"
+#include "ui/Label.hpp"
 
 namespace {
 
@@ -31,7 +32,11 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->filename, "info.png");
     EXPECT_EQ(sprite->layer, 0);
-    EXPECT_EQ(info().gui.widgetCount(), 0u);
+    // One line under the picture on which pads work and how to add one.
+    ASSERT_EQ(info().gui.widgetCount(), 1u);
+    auto pads = info().gui.get<ui::Label>("pads");
+    ASSERT_NE(pads, nullptr);
+    EXPECT_NE(pads->getText().find("assets/gamecontrollerdb.txt"), std::string::npos);
 }
 
 TEST_F(InfoStateTest, SpaceDuringTheLockOrHeldThroughItIsIgnored) {
@@ -83,8 +88,10 @@ TEST_P(InfoButtonTest, ButtonHeldFromTheMenuActsOnceTheLockEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, InfoButtonTest,
-                         ::testing::Values(HeldButtonCase{0, PadButton::South, true}, HeldButtonCase{0, PadButton::East, true},
-                                           HeldButtonCase{1, PadButton::South, true}, HeldButtonCase{1, PadButton::East, true},
+                         ::testing::Values(HeldButtonCase{0, PadButton::South, true},
+                                           HeldButtonCase{0, PadButton::East, true},
+                                           HeldButtonCase{1, PadButton::South, true},
+                                           HeldButtonCase{1, PadButton::East, true},
                                            HeldButtonCase{0, PadButton::West, false},
                                            HeldButtonCase{1, PadButton::North, false}));
 

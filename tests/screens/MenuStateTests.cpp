@@ -121,14 +121,14 @@ TEST_P(MenuConnectionTest, ShowsWhichPadsAreConnected) {
 // A single pad is player 1's, whichever it is; the captions name the pads.
 INSTANTIATE_TEST_SUITE_P(
     Pads, MenuConnectionTest,
-    ::testing::Values(
-        ConnectionCase{"None", false, false, "P1 not connected", false, "P2 not connected", false},
-        ConnectionCase{"OnlyTheXboxPad", true, false, "P1: Xbox Wireless Controller", true,
-                       "P2 not connected", false},
-        ConnectionCase{"OnlyThePlayStationPad", false, true, "P1: PS4 Controller", true,
-                       "P2 not connected", false},
-        ConnectionCase{"Both", true, true, "P1: Xbox Wireless Controller", true,
-                       "P2: PS4 Controller", true}),
+    ::testing::Values(ConnectionCase{"None", false, false, "P1 not connected", false,
+                                     "P2 not connected", false},
+                      ConnectionCase{"OnlyTheXboxPad", true, false, "P1: Xbox Wireless Controller",
+                                     true, "P2 not connected", false},
+                      ConnectionCase{"OnlyThePlayStationPad", false, true, "P1: PS4 Controller",
+                                     true, "P2 not connected", false},
+                      ConnectionCase{"Both", true, true, "P1: Xbox Wireless Controller", true,
+                                     "P2: PS4 Controller", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmCase{"ExitOnEast", 3, PadButton::East, "closed"},
                       ConfirmCase{"PlayHeldStays", 1, confirmButton, "menu"},
                       ConfirmCase{"ControlsIgnoresWest", 2, PadButton::West, "menu"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuStateTest, PlayNeedsBothPadsAndANewPress) {
     world.pads.connect(0, playstation);

@@ -37,8 +37,8 @@ private:
 // device is read), with the given mapping file; the tests' own by default.
 inline SdlGamepadBackend& useSdlPads(
     const std::string& mappingFile = SdlGamepadBackend::defaultMappingFile) {
-    GamepadBackend::install(std::make_unique<SdlGamepadBackend>(
-        SdlGamepadBackend::Devices::VirtualOnly, mappingFile));
+    GamepadBackend::install(
+        std::make_unique<SdlGamepadBackend>(SdlGamepadBackend::Devices::VirtualOnly, mappingFile));
     return static_cast<SdlGamepadBackend&>(GamepadBackend::current());
 }
 

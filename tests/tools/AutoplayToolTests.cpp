@@ -171,10 +171,9 @@ std::vector<char*> argv(std::vector<std::string>& words) {
 }
 
 TEST(AutoplayOptionsTest, ReadsEveryOption) {
-    std::vector<std::string> words = {"autoplay", "--matches", "3",      "--no-draw",
-                                      "--seed",   "9",         "--fps",  "120",
-                                      "--pads",   "switch,ps", "--check",
-                                      "--unplug", "30"};
+    std::vector<std::string> words = {"autoplay", "--matches", "3",   "--no-draw", "--seed",
+                                      "9",        "--fps",     "120", "--pads",    "switch,ps",
+                                      "--check",  "--unplug",  "30"};
     auto args = argv(words);
     const Options options = parseOptions(static_cast<int>(args.size()), args.data());
     EXPECT_EQ(options.matches, 3);
@@ -188,10 +187,14 @@ TEST(AutoplayOptionsTest, ReadsEveryOption) {
 
 TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
     const std::vector<std::vector<std::string>> cases = {
-        {"autoplay", "--matches", "x"}, {"autoplay", "--matches", "-1"},
-        {"autoplay", "--fps", "0"},     {"autoplay", "--seed"},
-        {"autoplay", "--bogus"},        {"autoplay", "--no-draw", "--screenshots", "d"},
-        {"autoplay", "--pads", "xbox,nes"}, {"autoplay", "--unplug", "0"},
+        {"autoplay", "--matches", "x"},
+        {"autoplay", "--matches", "-1"},
+        {"autoplay", "--fps", "0"},
+        {"autoplay", "--seed"},
+        {"autoplay", "--bogus"},
+        {"autoplay", "--no-draw", "--screenshots", "d"},
+        {"autoplay", "--pads", "xbox,nes"},
+        {"autoplay", "--unplug", "0"},
     };
     for (auto words : cases) {
         auto args = argv(words);

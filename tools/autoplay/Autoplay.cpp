@@ -17,18 +17,18 @@
 #include "core/Controller.hpp"
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
-#include "core/SdlGamepadBackend.hpp"
 #include "core/ManualTimeSource.hpp"
 #include "core/RandomSource.hpp"
+#include "core/SdlGamepadBackend.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
+#include "match/GameState.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/GameObjectManager.hpp"
-#include "match/GameState.hpp"
 #include "screens/EndState.hpp"
 #include "screens/MenuState.hpp"
 #include "ui/Label.hpp"
@@ -276,9 +276,9 @@ void Autoplay::pullAndReplug() {
         if (t >= unplug_.pulledAt + unpluggedSeconds) {
             const std::string shown = match->gui.get<ui::Label>("pause")->getText();
             unplug_.newPad = pads_->plug(unplug_.layout);
-            line << "paused: " << (match->paused ? "yes" : "no") << ", clock " << match->matchTimeLeft
-                 << " s left, on screen \"" << shown << "\"; a new \"" << unplug_.layout
-                 << "\" pad plugged in at " << t << " s";
+            line << "paused: " << (match->paused ? "yes" : "no") << ", clock "
+                 << match->matchTimeLeft << " s left, on screen \"" << shown << "\"; a new \""
+                 << unplug_.layout << "\" pad plugged in at " << t << " s";
             record.padEvents.push_back(line.str());
             if (!match->paused || match->matchTimeLeft != unplug_.clockLeft ||
                 shown != "P1: reconnect your gamepad") {
@@ -352,7 +352,8 @@ void Autoplay::enterScreen(const std::string& name) {
         RunReport::Match& match = report_.matches.back();
         match.pad1 = InputManager::instance().slot(0).deviceName();
         match.pad2 = InputManager::instance().slot(1).deviceName();
-        if (!InputManager::instance().slot(0).ready() || !InputManager::instance().slot(1).ready()) {
+        if (!InputManager::instance().slot(0).ready() ||
+            !InputManager::instance().slot(1).ready()) {
             report_.fail("match " + std::to_string(report_.matches.size()) +
                          ": a player has no pad at the start");
         }

@@ -18,9 +18,9 @@ std::vector<PadLayout> makeLayouts() {
     xbox.buttons = 11;
     xbox.axes = 6;
     xbox.hats = 1;
-    xbox.buttonIndex = {{B::South, 0},     {B::East, 1},      {B::West, 2},
+    xbox.buttonIndex = {{B::South, 0},     {B::East, 1},         {B::West, 2},
                         {B::North, 3},     {B::LeftShoulder, 4}, {B::RightShoulder, 5},
-                        {B::Back, 6},      {B::Start, 7},     {B::Guide, 8},
+                        {B::Back, 6},      {B::Start, 7},        {B::Guide, 8},
                         {B::LeftStick, 9}, {B::RightStick, 10}};
     xbox.stickIndex = {{A::LeftX, 0}, {A::LeftY, 1}, {A::RightX, 3}, {A::RightY, 4}};
     xbox.leftTrigger.axis = 2;
@@ -36,9 +36,9 @@ std::vector<PadLayout> makeLayouts() {
     ps.axes = 6;
     ps.hats = 1;
     // Cross 0, Circle 1, Triangle 2, Square 3; L2 and R2 also press buttons 6 and 7.
-    ps.buttonIndex = {{B::South, 0},      {B::East, 1},       {B::North, 2},
+    ps.buttonIndex = {{B::South, 0},      {B::East, 1},         {B::North, 2},
                       {B::West, 3},       {B::LeftShoulder, 4}, {B::RightShoulder, 5},
-                      {B::Back, 8},       {B::Start, 9},      {B::Guide, 10},
+                      {B::Back, 8},       {B::Start, 9},        {B::Guide, 10},
                       {B::LeftStick, 11}, {B::RightStick, 12}};
     ps.stickIndex = {{A::LeftX, 0}, {A::LeftY, 1}, {A::RightX, 3}, {A::RightY, 4}};
     ps.leftTrigger = {2, 6};
@@ -59,9 +59,9 @@ std::vector<PadLayout> makeLayouts() {
     nintendo.hats = 1;
     // By label, as SDL maps Nintendo pads: A is the east button (raw 1), B
     // the south one (raw 0). The triggers ZL and ZR are buttons.
-    nintendo.buttonIndex = {{B::South, 1},      {B::East, 0},       {B::West, 2},
+    nintendo.buttonIndex = {{B::South, 1},      {B::East, 0},         {B::West, 2},
                             {B::North, 3},      {B::LeftShoulder, 5}, {B::RightShoulder, 6},
-                            {B::Back, 9},       {B::Start, 10},     {B::Guide, 11},
+                            {B::Back, 9},       {B::Start, 10},       {B::Guide, 11},
                             {B::LeftStick, 12}, {B::RightStick, 13}};
     nintendo.stickIndex = {{A::LeftX, 0}, {A::LeftY, 1}, {A::RightX, 2}, {A::RightY, 3}};
     nintendo.leftTrigger.button = 7;
