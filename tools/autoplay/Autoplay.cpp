@@ -209,6 +209,11 @@ void Autoplay::driveMenu() {
     if (!menu || !menu->started) {
         return;
     }
+    if (!menuShot_) {
+        // Once the menu has bound the pads and names them.
+        menuShot_ = true;
+        takeScreenshot("menu-pads");
+    }
     const int wanted =
         matchesStarted_ < options_.matches ? MenuState::playEntry : MenuState::exitEntry;
     BotPads::Intent intent;
@@ -341,6 +346,7 @@ void Autoplay::watchScreen() {
 }
 
 void Autoplay::enterScreen(const std::string& name) {
+    menuShot_ = false;
     if (name == "game") {
         ++matchesStarted_;
         report_.matches.emplace_back();

@@ -78,6 +78,7 @@ private:
     // Players already reported outside the arena this match.
     std::set<std::string> escaped_;
     int shotsTaken_ = 0;
+    bool menuShot_ = false;
     Unplug unplug_;
     int screenshotIndex_ = 0;
     double accumulator_ = 0.0;
