@@ -171,9 +171,11 @@ void Autoplay::frame() {
         }
     }
     application_->update();
-    // The same accumulator as the frame loop's, to count the physics steps.
+    // The same accumulator as the frame loop's, to count the physics steps;
+    // a paused match runs none.
     const sf::Time step = PhysicsManager::instance().step;
-    accumulator_ += dt.asMicroseconds();
+    const State* shown = StateManager::instance().current;
+    accumulator_ += shown != nullptr && shown->holdsWorld() ? 0 : dt.asMicroseconds();
     while (accumulator_ > step.asMicroseconds()) {
         accumulator_ -= step.asMicroseconds();
         ++report_.physicsSteps;
