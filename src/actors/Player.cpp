@@ -7,7 +7,7 @@
 
 #include "actors/Heading.hpp"
 #include "actors/Projectile.hpp"
-#include "core/Controller.hpp"
+#include "core/InputSlot.hpp"
 #include "core/LogicalControls.hpp"
 #include "core/SoundManager.hpp"
 #include "physics/CollisionLayers.hpp"
@@ -93,7 +93,7 @@ float addPrecise(float value, double delta) {
 void Player::attach(GameObject& owner) {
     Component::attach(owner);
     // Player 1's pad is blue; the second pad, or none at all, is green.
-    const bool blue = controller != nullptr && controller->joystickId == 0;
+    const bool blue = input != nullptr && input->index == 0;
     const std::string aimTexture = blue ? "Textures/aimblue1.png" : "Textures/aimgreen1.png";
     const std::string bodyTexture = blue ? "Textures/blue.png" : "Textures/green.png";
 
@@ -186,20 +186,11 @@ void Player::onCollision(Collider& other) {
     (void)other;
 }
 
-const Controller* Player::pad() const {
-    // Only the two pads of a match drive players.
-    if (controller == nullptr || controller->joystickId > 1) {
-        return nullptr;
-    }
-    return controller;
-}
-
 float Player::axis(int logicalAxis) const {
-    const Controller* reading = pad();
-    if (reading == nullptr) {
+    if (input == nullptr) {
         return 0.f;
     }
-    const float position = reading->axisPosition(logicalAxis);
+    const float position = input->axisPosition(logicalAxis);
     if (std::fabs(position) < deadZone) {
         return 0.f;
     }
@@ -207,8 +198,7 @@ float Player::axis(int logicalAxis) const {
 }
 
 bool Player::pressed(int logicalButton) const {
-    const Controller* reading = pad();
-    return reading != nullptr && reading->buttonPressed(logicalButton);
+    return input != nullptr && input->buttonPressed(logicalButton);
 }
 
 void Player::startDash() {

@@ -8,7 +8,7 @@
 #include "scene/Lifeline.hpp"
 
 class AnimationComponent;
-class Controller;
+class InputSlot;
 class RigidBody;
 class SpriteRenderer;
 
@@ -18,7 +18,7 @@ class Player : public Component, public IRigidBodyObserver {
 public:
     Player() = default;
 
-    // Builds the reticle and the body animation, coloured by the joystick.
+    // Builds the reticle and the body animation, coloured by the player slot.
     void attach(GameObject& owner) override;
     // Finds the body and puts it on the players' collision layer.
     void start() override;
@@ -32,10 +32,10 @@ public:
 
     // Multiplies the walking force; rises during a dash.
     float speedFactor = 1.0f;
-    // Not owned; set by the level builder before the player is added to its
-    // object. Null (no pad was connected) or a joystick other than 0 and 1:
-    // the player takes no input.
-    Controller* controller = nullptr;
+    // The player's slot, set by the level builder before the player is added
+    // to its object. Null, or a slot without a connected device: the player
+    // takes no input.
+    const InputSlot* input = nullptr;
     AnimationComponent* animation = nullptr;
     // The movement stick, frozen while a dash runs.
     sf::Vector2f moveDirection{0.f, 0.f};
@@ -56,8 +56,6 @@ public:
     SpriteRenderer* reticle = nullptr;
 
 private:
-    // The controller when it may be read, else null.
-    const Controller* pad() const;
     // A logical stick axis in [-1, 1] after the dead zone; 0 without a pad.
     float axis(int logicalAxis) const;
     bool pressed(int logicalButton) const;

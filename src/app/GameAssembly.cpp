@@ -16,11 +16,11 @@
 
 namespace {
 
-// The first player of a match gets joystick 0, the next joystick 1; a pad that is
-// not connected leaves the player without controller.
+// The first player of a match gets player 1's slot, the next player 2's, with
+// whatever pads the menu bound to them.
 void buildPlayer(const MapObject&, const ObjectGroup&, GameObject& owner) {
     auto player = std::make_unique<Player>();
-    player->controller = InputManager::instance().addController();
+    player->input = InputManager::instance().takeSlot();
     owner.addComponent(std::move(player));
 }
 

@@ -77,6 +77,11 @@ void Application::update() {
     releaseFinishedSound();
     pollControllers();
     updateCurrentState(dt);
+    if (worldHeld()) {
+        snapshotKeys();
+        snapshotControllerButtons();
+        return;
+    }
     // Timer callbacks run after the screen's update and before the objects'.
     pollTimers();
     // New objects join, doomed ones are deleted, active ones update.
@@ -120,6 +125,11 @@ void Application::updateCurrentState(sf::Time dt) {
     if (State* state = StateManager::instance().current) {
         state->update(dt);
     }
+}
+
+bool Application::worldHeld() const {
+    const State* state = StateManager::instance().current;
+    return state != nullptr && state->holdsWorld();
 }
 
 void Application::pollTimers() {

@@ -51,6 +51,7 @@ private:
     void releaseFinishedSound();
     void pollControllers();
     void updateCurrentState(sf::Time dt);
+    bool worldHeld() const;
     void pollTimers();
     void updateGameObjects(sf::Time dt);
     void snapshotKeys();

@@ -1,33 +1,64 @@
 #include "core/Controller.hpp"
 
-#include "core/GamepadBackend.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/PressEdge.hpp"
 
-Controller::Controller(unsigned int joystickId, const VendorTable& table)
-    : buttonMap(table.buttonMap),
-      axisMap(table.axisMap),
-      vendorId(table.vendorId),
-      joystickId(joystickId),
-      axisButtons(table.axisButtons) {}
+namespace {
 
-void Controller::poll() {
-    for (const auto& [button, physical] : buttonMap) {
-        buttons[button] = isDown(button, physical);
-    }
+struct ButtonSource {
+    int logical;
+    PadButton button;
+};
+
+struct TriggerSource {
+    int logical;
+    PadAxis trigger;
+};
+
+struct AxisSource {
+    int logical;
+    PadAxis axis;
+};
+
+// By position, as the standard layout names them: the confirm button is
+// Xbox A and PlayStation Cross.
+constexpr ButtonSource buttonSources[] = {
+    {controls::unusedNorthButton, PadButton::North},
+    {controls::confirmButton, PadButton::South},
+    {controls::unusedEastButton, PadButton::East},
+    {controls::unusedWestButton, PadButton::West},
+};
+constexpr TriggerSource triggerSources[] = {
+    {controls::throwButton, PadAxis::TriggerRight},
+    {controls::dashButton, PadAxis::TriggerLeft},
+};
+constexpr AxisSource axisSources[] = {
+    {controls::aimYAxis, PadAxis::RightY},
+    {controls::aimXAxis, PadAxis::RightX},
+    {controls::moveYAxis, PadAxis::LeftY},
+    {controls::moveXAxis, PadAxis::LeftX},
+};
+
+// A trigger past half its travel is held; digital triggers jump straight to 1.
+constexpr float triggerHeld = 0.5f;
+constexpr float axisRange = 100.f;
+
+}  // namespace
+
+Controller::Controller(const PadInfo& pad) : padId(pad.id), padName(pad.name) {}
+
+bool Controller::connected() const {
+    return GamepadBackend::current().isConnected(padId);
 }
 
-bool Controller::isDown(int button, int physical) const {
-    const GamepadBackend& pad = GamepadBackend::current();
-    if (physical >= 0) {
-        return pad.isButtonPressed(joystickId, static_cast<unsigned int>(physical));
+void Controller::poll() {
+    const GamepadBackend& pads = GamepadBackend::current();
+    for (const ButtonSource& source : buttonSources) {
+        buttons[source.logical] = pads.isButtonPressed(padId, source.button);
     }
-    for (const AxisButton& rule : axisButtons) {
-        if (rule.button == button) {
-            const float position = pad.axisPosition(joystickId, rule.axis);
-            return rule.above ? position > rule.threshold : position < rule.threshold;
-        }
+    for (const TriggerSource& source : triggerSources) {
+        buttons[source.logical] = pads.axisPosition(padId, source.trigger) > triggerHeld;
     }
-    return false;
 }
 
 void Controller::snapshotButtons() {
@@ -40,10 +71,20 @@ bool Controller::buttonPressed(int button) const {
     return wentDown(buttons, previousButtons, button);
 }
 
-float Controller::axisPosition(int axis) const {
-    auto found = axisMap.find(axis);
-    if (found == axisMap.end()) {
-        return 0.f;
+bool Controller::anyButtonPressed() const {
+    for (const auto& entry : buttons) {
+        if (buttonPressed(entry.first)) {
+            return true;
+        }
     }
-    return GamepadBackend::current().axisPosition(joystickId, found->second);
+    return false;
+}
+
+float Controller::axisPosition(int axis) const {
+    for (const AxisSource& source : axisSources) {
+        if (source.logical == axis) {
+            return GamepadBackend::current().axisPosition(padId, source.axis) * axisRange;
+        }
+    }
+    return 0.f;
 }

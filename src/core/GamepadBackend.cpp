@@ -1,18 +1,22 @@
 #include "core/GamepadBackend.hpp"
 
-#include "core/SfmlGamepadBackend.hpp"
+#include "core/SdlGamepadBackend.hpp"
 
 namespace {
 
 std::unique_ptr<GamepadBackend>& installed() {
-    static std::unique_ptr<GamepadBackend> backend = std::make_unique<SfmlGamepadBackend>();
+    static std::unique_ptr<GamepadBackend> backend;
     return backend;
 }
 
 }  // namespace
 
 GamepadBackend& GamepadBackend::current() {
-    return *installed();
+    auto& backend = installed();
+    if (!backend) {
+        backend = std::make_unique<SdlGamepadBackend>();
+    }
+    return *backend;
 }
 
 void GamepadBackend::install(std::unique_ptr<GamepadBackend> backend) {
@@ -20,5 +24,5 @@ void GamepadBackend::install(std::unique_ptr<GamepadBackend> backend) {
 }
 
 void GamepadBackend::useHardware() {
-    install(std::make_unique<SfmlGamepadBackend>());
+    installed().reset();
 }

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "core/GamepadBackend.hpp"
+#include "core/Controller.hpp"
 #include "core/PressEdge.hpp"
 
 InputManager& InputManager::instance() {
@@ -31,47 +31,93 @@ void InputManager::snapshotKeys() {
     }
 }
 
-Controller* InputManager::addController() {
-    const auto id = static_cast<unsigned int>(controllers.size());
-    const GamepadBackend& pads = GamepadBackend::current();
-    if (!pads.isConnected(id)) {
-        return nullptr;
+void InputManager::bindPads() {
+    for (InputSlot& place : slots_) {
+        if (place.device != nullptr && !place.device->connected()) {
+            place.device.reset();
+        }
     }
-    const unsigned int vendor = pads.vendorId(id);
-    const VendorTable* table = findVendorTable(buildPlatform(), vendor);
-    if (table == nullptr) {
-        reportUnknownVendor(id, vendor);
-        return nullptr;
+    unmapped_.clear();
+    for (const PadInfo& pad : GamepadBackend::current().pads()) {
+        if (!pad.mapped) {
+            unmapped_.push_back(pad);
+            reportUnmapped(pad);
+            continue;
+        }
+        if (holds(pad.id)) {
+            continue;
+        }
+        for (InputSlot& place : slots_) {
+            if (place.device == nullptr) {
+                place.device = std::make_unique<Controller>(pad);
+                break;
+            }
+        }
     }
-    controllers.push_back(std::make_unique<Controller>(id, *table));
-    return controllers.back().get();
 }
 
-void InputManager::reportUnknownVendor(unsigned int joystick, unsigned int vendor) {
-    if (reportedVendors_.insert({joystick, vendor}).second) {
-        std::cerr << "vendor id not found: " << vendor << std::endl;
+bool InputManager::holds(PadId pad) const {
+    for (const InputSlot& place : slots_) {
+        const auto* controller = dynamic_cast<const Controller*>(place.device.get());
+        if (controller != nullptr && controller->padId == pad) {
+            return true;
+        }
     }
+    return false;
+}
+
+void InputManager::reportUnmapped(const PadInfo& pad) {
+    if (reported_.insert(pad.id).second) {
+        std::cerr << "The gamepad \"" << pad.name
+                  << "\" has no mapping; add a line for it to gamecontrollerdb.txt" << std::endl;
+    }
+}
+
+InputSlot* InputManager::takeSlot() {
+    bindPads();
+    if (slotsHandedOut_ >= slotCount) {
+        return nullptr;
+    }
+    return &slots_[static_cast<std::size_t>(slotsHandedOut_++)];
 }
 
 void InputManager::clearControllers() {
-    controllers.clear();
+    for (InputSlot& place : slots_) {
+        place.device.reset();
+    }
+    slotsHandedOut_ = 0;
+}
+
+bool InputManager::anyBound() const {
+    for (const InputSlot& place : slots_) {
+        if (place.device != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void InputManager::pollControllers() {
-    for (auto& controller : controllers) {
-        controller->poll();
+    GamepadBackend::current().refresh();
+    for (InputSlot& place : slots_) {
+        if (place.device != nullptr) {
+            place.device->poll();
+        }
     }
 }
 
 void InputManager::snapshotControllerButtons() {
-    for (auto& controller : controllers) {
-        controller->snapshotButtons();
+    for (InputSlot& place : slots_) {
+        if (place.device != nullptr) {
+            place.device->snapshotButtons();
+        }
     }
 }
 
 void InputManager::reset() {
     previousKeys.clear();
     currentKeys.clear();
-    controllers.clear();
-    reportedVendors_.clear();
+    clearControllers();
+    unmapped_.clear();
+    reported_.clear();
 }

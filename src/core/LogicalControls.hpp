@@ -1,14 +1,23 @@
 #pragma once
 
-// The game's logical gamepad controls, as every VendorTable maps them: the
-// players, the menu and the autoplay's pads all speak these numbers.
+// The game's logical gamepad controls: the players, the menu and the
+// autoplay's pads all speak these numbers. A Controller reads them from a
+// pad's standard controls.
 namespace controls {
 
+// South face button (Xbox A, PlayStation Cross).
 constexpr int confirmButton = 1;
+// Right trigger.
 constexpr int throwButton = 6;
+// Left trigger.
 constexpr int dashButton = 7;
+// Read but not used by the game; any of them resumes a paused match.
+constexpr int unusedNorthButton = 0;
+constexpr int unusedEastButton = 2;
+constexpr int unusedWestButton = 3;
 
-// Stick axes; positive x is right, positive y is down.
+// Stick axes; positive x is right, positive y is down. Aim is the right
+// stick, move the left one.
 constexpr int aimYAxis = 0;
 constexpr int aimXAxis = 1;
 constexpr int moveYAxis = 2;

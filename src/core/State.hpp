@@ -21,6 +21,8 @@ public:
     virtual void update(sf::Time dt) = 0;
     // Draws the screen's widgets above the scene.
     virtual void draw(sf::RenderTarget& target);
+    // While true the scene stands still: no timers, no object updates, no physics.
+    virtual bool holdsWorld() const { return false; }
 
     StateManager* manager = nullptr;
     ui::Gui gui;

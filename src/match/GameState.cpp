@@ -4,7 +4,6 @@
 
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
-#include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
@@ -35,6 +34,9 @@ const sf::Vector2f timerPosition(890.f, -3.f);
 const sf::Color timerColor(255, 255, 255, 255);
 const sf::Color firstPadPopupColor(0, 183, 255, 255);
 const sf::Color otherPopupColor(0, 255, 0, 255);
+constexpr unsigned int pauseTextSize = 56;
+const sf::Vector2f pauseCentre(960.f, 480.f);
+const sf::Color pauseColor(255, 255, 255, 255);
 // The level is drawn three times its own size.
 constexpr float mapScale = 3.f;
 
@@ -71,6 +73,11 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     manager = &stateManager;
     provide();
     birdCounter = 0;
+    paused = false;
+    resuming_ = false;
+    slotInPlay_ = {};
+    // Player 1 of the level takes player 1's slot, whatever a previous load took.
+    InputManager::instance().rewindSlots();
     loadLevel();
     setupCandles();
     matchNumber_ = ++lastMatchNumber();
@@ -81,6 +88,11 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addTimerLabel();
     addPopup(playerOne);
     addPopup(playerTwo);
+    auto pause = ui::Label::create();
+    pause->setTextSize(pauseTextSize);
+    pause->setTextColor(pauseColor);
+    pause->setVisible(false);
+    gui.add(pause, "pause");
 }
 
 void GameState::loadLevel() {
@@ -160,19 +172,65 @@ void GameState::addPopup(const std::string& playerName) {
     popup.player = player;
     popup.label = ui::Label::create();
     popup.label->setAutoSize(true);
-    const bool firstPad = player->controller != nullptr && player->controller->joystickId == 0;
+    const bool firstPad = player->input != nullptr && player->input->index == 0;
     popup.label->setTextColor(firstPad ? firstPadPopupColor : otherPopupColor);
     gui.add(popup.label, "");
     pointPopups[player] = std::move(popup);
 }
 
 void GameState::update(sf::Time dt) {
+    watchPads();
+    if (holdsWorld()) {
+        return;
+    }
     const float seconds = dt.asSeconds();
     hideExpiredPopups();
     spawnBirds(seconds);
     placeScoreLabel(playerOne, "P1Points");
     placeScoreLabel(playerTwo, "P2Points");
     runClock(seconds);
+}
+
+void GameState::watchPads() {
+    InputManager& input = InputManager::instance();
+    resuming_ = false;
+    std::string lost;
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        const bool ready = input.slot(index).ready();
+        slotInPlay_[index] = slotInPlay_[index] || ready;
+        if (slotInPlay_[index] && !ready) {
+            lost += (lost.empty() ? "" : "\n") + std::string("P") + std::to_string(index + 1) +
+                    ": reconnect your gamepad";
+        }
+    }
+    if (!paused && lost.empty()) {
+        return;
+    }
+    paused = true;
+    // A pad plugged in again (or another one) takes the empty slot.
+    input.bindPads();
+    if (!lost.empty()) {
+        showPause(lost);
+        return;
+    }
+    showPause("Press a button to play on");
+    if (input.slot(0).anyButtonPressed() || input.slot(1).anyButtonPressed()) {
+        paused = false;
+        // The press that resumes is not also a throw or a dash.
+        resuming_ = true;
+        showPause("");
+    }
+}
+
+void GameState::showPause(const std::string& text) {
+    auto label = gui.get<ui::Label>("pause");
+    if (label == nullptr) {
+        return;
+    }
+    label->setText(text);
+    label->setVisible(!text.empty());
+    const sf::Vector2f size = label->getFullSize();
+    label->setPosition(pauseCentre.x - size.x / 2.f, pauseCentre.y - size.y / 2.f);
 }
 
 void GameState::hideExpiredPopups() {
@@ -257,6 +315,8 @@ void GameState::cleanup() {
     matchTimeLeft = MatchRules::matchLength;
     birdSpawnTimer = 0.f;
     birdSpawnInterval = MatchRules::firstSpawnInterval;
+    paused = false;
+    resuming_ = false;
     gui.removeAllWidgets();
     GameObjectManager& objects = GameObjectManager::instance();
     objects.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/System/Vector2.hpp>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,7 +17,8 @@ class Player;
 // The "game" screen: one match. It loads the level, schedules the
 // pentagram's routes, spawns birds at a rising rate, keeps the scores above
 // the players, shows the points popups, runs the two-minute clock and, when
-// the match is over, hands the winner to the "end" screen.
+// the match is over, hands the winner to the "end" screen. A player's pad
+// pulled out pauses the match until a pad is back and a button is pressed.
 class GameState : public State, public IMatchEvents {
 public:
     // Loads the level and sets up the match. Throws std::runtime_error, naming
@@ -25,6 +27,8 @@ public:
     void update(sf::Time dt) override;
     // Decides the winner for the "end" screen, then tears the match down.
     void cleanup() override;
+    // The match stands still while paused and in the frame it resumes.
+    bool holdsWorld() const override { return paused || resuming_; }
 
     // Shows the player's "+points" popup centred on the position. Does nothing
     // for a player who is not in the running match.
@@ -45,6 +49,8 @@ public:
     float birdSpawnInterval = 3.f;
     // Appended to the next bird's name.
     int birdCounter = 0;
+    // A player's pad went away; the clock, spawns and scene wait.
+    bool paused = false;
     // One popup per player of the running match.
     std::map<Player*, PointPopup> pointPopups;
 
@@ -67,7 +73,12 @@ private:
     void spawnBirds(float dt);
     void placeScoreLabel(const std::string& playerName, const std::string& labelName);
     void runClock(float dt);
+    void watchPads();
+    void showPause(const std::string& text);
 
     int matchNumber_ = noMatch;
     bool playing_ = false;
+    bool resuming_ = false;
+    // Slots that have held a connected pad in this match; only those pause it.
+    std::array<bool, 2> slotInPlay_{};
 };

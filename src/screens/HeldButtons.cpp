@@ -3,13 +3,10 @@
 #include "core/GamepadBackend.hpp"
 
 bool confirmHeldOnAnyPad() {
-    const GamepadBackend& pads = GamepadBackend::current();
-    for (unsigned int joystick : {0u, 1u}) {
-        if (!pads.isConnected(joystick)) {
-            continue;
-        }
-        for (unsigned int button : {0u, 1u}) {
-            if (pads.isButtonPressed(joystick, button)) {
+    const GamepadBackend& backend = GamepadBackend::current();
+    for (const PadInfo& pad : backend.pads()) {
+        for (PadButton button : {PadButton::South, PadButton::East}) {
+            if (backend.isButtonPressed(pad.id, button)) {
                 return true;
             }
         }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
@@ -24,24 +23,21 @@ constexpr float deadZone = 10.f;
 // The summed stick value, in [-1, 1] per stick, that moves the highlight.
 constexpr float moveThreshold = 0.3f;
 
-constexpr unsigned int joystick1 = 0;
-constexpr unsigned int joystick2 = 1;
+const sf::Color warning(255, 200, 80, 255);
 
-bool connected(unsigned int joystick) {
-    return GamepadBackend::current().isConnected(joystick);
+InputSlot& slot(int index) {
+    return InputManager::instance().slot(index);
 }
 
-// A pad's stick as a value in [-1, 1]; an unbound pad gives none.
-float stickOf(const Controller* controller) {
-    if (controller == nullptr) {
-        return 0.f;
-    }
-    const float position = controller->axisPosition(controls::moveYAxis);
+// A slot's stick as a value in [-1, 1]; an empty slot gives none.
+float stickOf(const InputSlot& place) {
+    const float position = place.axisPosition(controls::moveYAxis);
     return std::abs(position) < deadZone ? 0.f : position / 100.f;
 }
 
-bool confirmPressed(const Controller* controller) {
-    return controller != nullptr && controller->buttonPressed(controls::confirmButton);
+std::string connectionText(const InputSlot& place) {
+    const std::string player = "P" + std::to_string(place.index + 1);
+    return place.ready() ? player + ": " + place.deviceName() : player + " not connected";
 }
 
 }  // namespace
@@ -63,6 +59,7 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addCaption("info", "Controls & Gameplay", {800, 200}, 50, {690, 570}, white);
     addCaption("p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white);
     addCaption("p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white);
+    addCaption("nomapping", "", {1700, 80}, 28, {110, 990}, warning);
 }
 
 void MenuState::addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
@@ -84,8 +81,9 @@ ui::TextBox::Ptr MenuState::caption(const std::string& name) const {
 
 void MenuState::update(sf::Time dt) {
     countDown(dt.asSeconds());
-    bindPads();
+    InputManager::instance().bindPads();
     showConnections();
+    showUnmappedPad();
     if (inputReady) {
         moveSelection(stickValue());
     }
@@ -109,42 +107,28 @@ void MenuState::countDown(float seconds) {
     }
 }
 
-void MenuState::bindPads() {
-    InputManager& input = InputManager::instance();
-    if (!p1Connected && connected(joystick1)) {
-        p1Controller = input.addController();
-        p1Connected = true;
-    }
-    if (!p2Connected && connected(joystick2)) {
-        p2Controller = input.addController();
-        p2Connected = true;
+void MenuState::showConnections() {
+    for (int index : {0, 1}) {
+        const InputSlot& place = slot(index);
+        auto box = caption(index == 0 ? "p1connect" : "p2connect");
+        box->setText(connectionText(place));
+        box->setTextColor(place.ready() ? highlight : white);
     }
 }
 
-void MenuState::showConnections() {
-    const bool first = connected(joystick1);
-    const bool second = connected(joystick2);
-    // A single pad, whichever joystick it is, is player 1's.
-    const bool any = first || second;
-    const bool both = first && second;
-    auto p1 = caption("p1connect");
-    auto p2 = caption("p2connect");
-    p1->setText(any ? "P1 is connected" : "P1 not connected");
-    p1->setTextColor(any ? highlight : white);
-    p2->setText(both ? "P2 is connected" : "P2 not connected");
-    p2->setTextColor(both ? highlight : white);
+void MenuState::showUnmappedPad() {
+    const auto& unmapped = InputManager::instance().unmappedPads();
+    caption("nomapping")
+        ->setText(unmapped.empty()
+                      ? ""
+                      : "\"" + unmapped.front().name +
+                            "\" has no mapping: add its line to assets/gamecontrollerdb.txt "
+                            "(see README) and restart");
 }
 
 float MenuState::stickValue() const {
-    float value = 0.f;
     // Opposite pushes of the two sticks cancel out.
-    if (connected(joystick1)) {
-        value += stickOf(p1Controller);
-    }
-    if (connected(joystick2)) {
-        value += stickOf(p2Controller);
-    }
-    return value;
+    return stickOf(slot(0)) + stickOf(slot(1));
 }
 
 void MenuState::moveSelection(float stick) {
@@ -171,8 +155,9 @@ void MenuState::highlightSelection() {
 void MenuState::confirmSelection() {
     if (selection == playEntry) {
         // A match needs both pads and a new press, not a button still held from before.
-        const bool bothPads = connected(joystick1) && connected(joystick2);
-        if (bothPads && (confirmPressed(p1Controller) || confirmPressed(p2Controller))) {
+        const bool bothPads = slot(0).ready() && slot(1).ready();
+        if (bothPads && (slot(0).buttonPressed(controls::confirmButton) ||
+                         slot(1).buttonPressed(controls::confirmButton))) {
             started = false;
             manager->switchState("game");
         }
@@ -190,15 +175,11 @@ void MenuState::confirmSelection() {
 }
 
 void MenuState::cleanup() {
-    p1Controller = nullptr;
-    p2Controller = nullptr;
     window = nullptr;
     inputReady = true;
-    p1Connected = false;
-    p2Connected = false;
     started = false;
     startDelay = startDelaySeconds;
     gui.removeAllWidgets();
-    InputManager::instance().clearControllers();
+    // The slots keep their pads: the match is played with the pads shown here.
     GameObjectManager::instance().clear();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/Controller.hpp"
 #include "core/State.hpp"
 #include "ui/TextBox.hpp"
 
 // The main menu, driven by the gamepads only: either stick moves the
 // highlight through "Play", "Controls & Gameplay" and "Exit", a button
-// confirms, and the bottom corners show whether each pad is connected.
+// confirms, and the bottom corners name the pad each player slot holds. Pads
+// come and go at any time; one without a mapping gets a line saying so.
 class MenuState : public State {
 public:
     // Entries of `selection`, top to bottom.
@@ -18,18 +18,12 @@ public:
     void cleanup() override;
     void update(sf::Time dt) override;
 
-    // Owned by the InputManager; null while the pad is not bound, and also
-    // when its joystick connected before joystick 0 did (binding goes by count).
-    Controller* p1Controller = nullptr;
-    Controller* p2Controller = nullptr;
     // Kept between visits, so the menu remembers the last entry.
     int selection = playEntry;
     // Set while on the menu; used to close the window from "Exit".
     sf::RenderWindow* window = nullptr;
     // A stick movement is taken only while set; re-armed every 0.4 s.
     bool inputReady = true;
-    bool p1Connected = false;
-    bool p2Connected = false;
     // Confirming, and the highlight following the selection, wait for the start delay.
     bool started = false;
     // Seconds.
@@ -40,8 +34,8 @@ private:
     void addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
                     unsigned int textSize, sf::Vector2f position, sf::Color colour);
     void countDown(float seconds);
-    void bindPads();
     void showConnections();
+    void showUnmappedPad();
     float stickValue() const;
     void moveSelection(float stick);
     void highlightSelection();

@@ -40,17 +40,30 @@ public:
         world.step(*app, sf::microseconds(1));
     }
 
-    // Connects the next pad (a Sony pad unless told otherwise) and binds it.
-    Controller* bindPad(unsigned int vendor = 1356) {
-        const auto id = static_cast<unsigned int>(InputManager::instance().controllers.size());
-        world.pads.connect(id, vendor);
-        return InputManager::instance().addController();
+    // Connects the next pad and binds it to the first free player slot;
+    // null when both slots are taken (the pad is lastPad all the same).
+    InputSlot* bindPad() {
+        lastPad = nextPad++;
+        world.pads.connect(lastPad);
+        InputManager& input = InputManager::instance();
+        input.bindPads();
+        for (int index = 0; index < InputManager::slotCount; ++index) {
+            if (padIn(input.slot(index)) == lastPad) {
+                return &input.slot(index);
+            }
+        }
+        return nullptr;
+    }
+
+    static PadId padIn(const InputSlot& slot) {
+        const auto* pad = dynamic_cast<const Controller*>(slot.device.get());
+        return pad != nullptr ? pad->padId : -1;
     }
 
     // A player object as the level makes it: a body, a circle of radius 20
     // centred on the position, and the Player bound to the controller. It
     // joins with the next frame.
-    Player* addPlayer(const std::string& name, sf::Vector2f position, Controller* controller,
+    Player* addPlayer(const std::string& name, sf::Vector2f position, const InputSlot* slot,
                       float inverseMass = 1.f) {
         auto object = std::make_unique<GameObject>(name);
         object->setPosition(position);
@@ -59,7 +72,7 @@ public:
         object->addComponent(std::move(body));
         addCircle(*object, 20.f);
         auto player = std::make_unique<Player>();
-        player->controller = controller;
+        player->input = slot;
         Player* raw = object->addComponent(std::move(player));
         GameObjectManager::instance().add(std::move(object));
         return raw;
@@ -73,19 +86,36 @@ public:
         return owner.addComponent(std::move(circle));
     }
 
-    // Stick position in [-100, 100] on the pad of the controller.
-    void setAxis(const Controller& controller, int logicalAxis, float position) {
-        world.pads.setAxis(controller.joystickId, controller.axisMap.at(logicalAxis), position);
+    // Stick position in [-100, 100] on the slot's pad: move is the left
+    // stick, aim the right one.
+    void setAxis(const InputSlot& slot, int logicalAxis, float position) {
+        setAxis(padIn(slot), logicalAxis, position);
     }
-    void setButton(const Controller& controller, int logicalButton, bool down) {
-        const int physical = controller.buttonMap.at(logicalButton);
-        world.pads.setButton(controller.joystickId, static_cast<unsigned int>(physical), down);
+    void setAxis(PadId pad, int logicalAxis, float position) {
+        const bool aim = logicalAxis == aimX || logicalAxis == aimY;
+        const bool x = logicalAxis == aimX || logicalAxis == moveX;
+        const PadAxis axis =
+            aim ? (x ? PadAxis::RightX : PadAxis::RightY) : (x ? PadAxis::LeftX : PadAxis::LeftY);
+        world.pads.setAxis(pad, axis, position / 100.f);
+    }
+    // Confirm is the south button, throw the right trigger, dash the left one.
+    void setButton(const InputSlot& slot, int logicalButton, bool down) {
+        setButton(padIn(slot), logicalButton, down);
+    }
+    void setButton(PadId pad, int logicalButton, bool down) {
+        if (logicalButton == throwButton || logicalButton == dashButton) {
+            world.pads.setAxis(
+                pad, logicalButton == throwButton ? PadAxis::TriggerRight : PadAxis::TriggerLeft,
+                down ? 1.f : 0.f);
+        } else {
+            world.pads.setButton(pad, PadButton::South, down);
+        }
     }
     // Holds the button for one frame of dt, then lets it go for a frame of no time.
-    void press(const Controller& controller, int logicalButton, sf::Time dt = stepTime()) {
-        setButton(controller, logicalButton, true);
+    void press(const InputSlot& slot, int logicalButton, sf::Time dt = stepTime()) {
+        setButton(slot, logicalButton, true);
         frame(dt);
-        setButton(controller, logicalButton, false);
+        setButton(slot, logicalButton, false);
         frame(sf::Time::Zero);
     }
 
@@ -101,4 +131,7 @@ public:
 
     TestWorld& world;
     std::unique_ptr<Application> app;
+    PadId nextPad = 0;
+    // The pad bindPad connected last.
+    PadId lastPad = -1;
 };

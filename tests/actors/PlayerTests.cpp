@@ -10,7 +10,6 @@
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
 #include "core/SoundManager.hpp"
-#include "core/VendorTable.hpp"
 #include "level/Wall.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -63,7 +62,7 @@ protected:
 
     TestWorld world;
     ActorScene scene;
-    Controller* pad = nullptr;
+    InputSlot* pad = nullptr;
 };
 
 TEST_F(PlayerTest, AttachBuildsTheReticleThenTheBodyAnimation) {
@@ -113,9 +112,9 @@ std::ostream& operator<<(std::ostream& out, const TextureCase& c) {
 
 class PlayerTextureTest : public PlayerTest, public ::testing::WithParamInterface<TextureCase> {};
 
-TEST_P(PlayerTextureTest, ColourFollowsTheJoystick) {
+TEST_P(PlayerTextureTest, ColourFollowsThePlayerSlot) {
     const TextureCase& c = GetParam();
-    Controller* controller = nullptr;
+    InputSlot* controller = nullptr;
     for (int i = 0; i <= c.padsBefore; ++i) {
         controller = scene.bindPad();
     }
@@ -127,17 +126,17 @@ TEST_P(PlayerTextureTest, ColourFollowsTheJoystick) {
 INSTANTIATE_TEST_SUITE_P(
     Joysticks, PlayerTextureTest,
     ::testing::Values(
-        TextureCase{"Joystick0IsBlue", 0, "Textures/blue.png", "Textures/aimblue1.png"},
-        TextureCase{"Joystick1IsGreen", 1, "Textures/green.png", "Textures/aimgreen1.png"},
-        TextureCase{"Joystick2IsGreen", 2, "Textures/green.png", "Textures/aimgreen1.png"},
+        TextureCase{"Slot1IsBlue", 0, "Textures/blue.png", "Textures/aimblue1.png"},
+        TextureCase{"Slot2IsGreen", 1, "Textures/green.png", "Textures/aimgreen1.png"},
+        TextureCase{"NoSlotIsGreen", 2, "Textures/green.png", "Textures/aimgreen1.png"},
         TextureCase{"NoControllerIsGreen", -1, "Textures/green.png", "Textures/aimgreen1.png"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PlayerTest, HeldStickConvergesToTheWalkingSpeed) {
     // Per step the force adds 2000 * 0.008333 and damping keeps 91 %:
     // v = 16.666 / 0.09 = 185.18 px/s, and half that at half the inverse mass.
-    Controller* first = scene.bindPad();
-    Controller* second = scene.bindPad();
+    InputSlot* first = scene.bindPad();
+    InputSlot* second = scene.bindPad();
     Player* light = scene.addPlayer("Player 1", {400.f, 300.f}, first, 1.f);
     Player* heavy = scene.addPlayer("Player 2", {400.f, 700.f}, second, 0.5f);
     scene.frame(sf::Time::Zero);
@@ -475,21 +474,22 @@ class PlayerWithoutInputTest : public PlayerTest,
 
 TEST_P(PlayerWithoutInputTest, TakesNoInputAndPhysicsStillMovesIt) {
     const NoInputCase& c = GetParam();
-    Controller* controller = nullptr;
+    InputSlot* controller = nullptr;
     for (int i = 0; i <= c.padsBefore; ++i) {
         controller = scene.bindPad();
     }
     // A pad nobody reads, all controls held.
-    const unsigned int held = controller != nullptr ? controller->joystickId : 0;
-    world.pads.connect(held, 1356);
-    Controller table(held, *findVendorTable(buildPlatform(), 1356));
+    const PadId held = c.padsBefore >= 0 ? scene.lastPad : scene.nextPad;
+    if (c.padsBefore < 0) {
+        world.pads.connect(held);
+    }
     Player* player = scene.addPlayer("Player 1", {400.f, 300.f}, controller);
     scene.frame(sf::Time::Zero);
-    scene.setAxis(table, ActorScene::moveX, 100.f);
-    scene.setAxis(table, ActorScene::aimX, 100.f);
+    scene.setAxis(held, ActorScene::moveX, 100.f);
+    scene.setAxis(held, ActorScene::aimX, 100.f);
     scene.frame(sf::seconds(1));
-    scene.setButton(table, ActorScene::dashButton, true);
-    scene.setButton(table, ActorScene::throwButton, true);
+    scene.setButton(held, ActorScene::dashButton, true);
+    scene.setButton(held, ActorScene::throwButton, true);
     player->body->velocity = {120.f, 0.f};
     scene.frame();
 
@@ -505,14 +505,14 @@ TEST_P(PlayerWithoutInputTest, TakesNoInputAndPhysicsStillMovesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Controllers, PlayerWithoutInputTest,
                          ::testing::Values(NoInputCase{"NoController", -1},
-                                           NoInputCase{"Joystick2", 2}),
+                                           NoInputCase{"ThirdPadHasNoSlot", 2}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(PlayerTest, PlayerWithoutABodyUpdatesWithoutMoving) {
     pad = scene.bindPad();
     auto object = std::make_unique<GameObject>("Player 1");
     auto made = std::make_unique<Player>();
-    made->controller = pad;
+    made->input = pad;
     Player* player = object->addComponent(std::move(made));
     GameObjectManager::instance().add(std::move(object));
     scene.setAxis(*pad, ActorScene::moveX, 100.f);

@@ -6,6 +6,7 @@
 
 #include "actors/Player.hpp"
 #include "core/Controller.hpp"
+#include "core/InputSlot.hpp"
 #include "level/MapLoader.hpp"
 #include "level/NoPointWall.hpp"
 #include "level/ProjectileWall.hpp"
@@ -23,8 +24,8 @@ namespace {
 TEST(LevelLoadTest, LoadsThroughTheMapLoaderWithEverythingTheMatchNeeds) {
     RealAssets assets;
     TestWorld world;
-    world.pads.connect(0, 1118);
-    world.pads.connect(1, 1118);
+    world.pads.connect(0);
+    world.pads.connect(1);
     std::ostringstream log;
     std::streambuf* previous = sf::err().rdbuf(log.rdbuf());
     GameObject* map = MapLoader::instance().loadMap("../assets/Map.tmx", {0.f, 0.f});
@@ -39,10 +40,11 @@ TEST(LevelLoadTest, LoadsThroughTheMapLoaderWithEverythingTheMatchNeeds) {
         GameObject* player = objects.find(name);
         ASSERT_NE(player, nullptr) << name;
         ASSERT_NE(player->getComponent<Player>(), nullptr) << name;
-        ASSERT_NE(player->getComponent<Player>()->controller, nullptr) << name;
+        ASSERT_NE(player->getComponent<Player>()->input, nullptr) << name;
+        EXPECT_TRUE(player->getComponent<Player>()->input->ready()) << name;
         EXPECT_EQ(player->getComponent<RigidBody>()->layer, 8) << name;
     }
-    EXPECT_EQ(objects.find("Player 1")->getComponent<Player>()->controller->joystickId, 0u);
+    EXPECT_EQ(objects.find("Player 1")->getComponent<Player>()->input->index, 0);
     GameObject* pentagram = objects.find("Pentagram");
     ASSERT_NE(pentagram, nullptr);
     ASSERT_NE(pentagram->getComponent<Pentagram>(), nullptr);

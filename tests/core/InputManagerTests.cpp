@@ -5,93 +5,110 @@
 #include <vector>
 
 #include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
 
-constexpr unsigned int xbox = 1118;
-constexpr unsigned int playStation = 1356;
-
 class InputManagerTest : public ::testing::Test {
 protected:
+    // The pads' names in the slots, "" for an empty slot.
+    std::vector<std::string> slotNames() const {
+        return {input.slot(0).ready() ? input.slot(0).deviceName() : "",
+                input.slot(1).ready() ? input.slot(1).deviceName() : ""};
+    }
+
     TestWorld world;
     InputManager& input = InputManager::instance();
 };
 
-TEST_F(InputManagerTest, BindingStopsAtTheFirstDisconnectedJoystick) {
-    world.pads.connect(1, xbox);
-    EXPECT_EQ(input.addController(), nullptr);
-    EXPECT_TRUE(input.controllers.empty());
+using Names = std::vector<std::string>;
 
-    world.pads.connect(0, playStation);
-    Controller* first = input.addController();
-    Controller* second = input.addController();
-    Controller* third = input.addController();
+// Slots hold pads by who they are: the longest-connected mapped pads, never
+// by position in the list, and a slot keeps its pad while others come and go.
+TEST_F(InputManagerTest, SlotsHoldPadsByIdentityInTheOrderTheyCame) {
+    world.pads.connect(9, "Nine");
+    world.pads.connect(3, "Three");
+    world.pads.connect(5, "Five");
+    input.bindPads();
+    EXPECT_EQ(slotNames(), (Names{"Nine", "Three"}));
 
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(third, nullptr);
-    EXPECT_EQ(first->joystickId, 0u);
-    EXPECT_EQ(first->vendorId, playStation);
-    EXPECT_EQ(second->joystickId, 1u);
-    EXPECT_EQ(second->vendorId, xbox);
-    ASSERT_EQ(input.controllers.size(), 2u);
-    EXPECT_EQ(input.controllers[1].get(), second);
-}
+    world.pads.disconnect(9);
+    input.bindPads();
+    EXPECT_EQ(slotNames(), (Names{"Five", "Three"})) << "the free slot takes the waiting pad";
 
-TEST_F(InputManagerTest, AfterClearingTheNextBindingIsJoystickZeroAgain) {
-    world.pads.connect(0, xbox);
-    world.pads.connect(1, xbox);
-    input.addController();
-    input.addController();
+    world.pads.connect(9, "Nine");
+    input.bindPads();
+    EXPECT_EQ(slotNames(), (Names{"Five", "Three"})) << "a pad back later waits its turn";
 
     input.clearControllers();
-    Controller* again = input.addController();
-
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->joystickId, 0u);
-    EXPECT_EQ(input.controllers.size(), 1u);
+    EXPECT_FALSE(input.anyBound());
+    input.bindPads();
+    EXPECT_EQ(slotNames(), (Names{"Three", "Five"}));
 }
 
-TEST_F(InputManagerTest, BindingUsesTheTablesOfThisBuild) {
-#ifndef _WIN32
-    EXPECT_EQ(buildPlatform(), GamepadPlatform::Linux);
-#endif
-    world.pads.connect(0, playStation);
-    const VendorTable& table = *findVendorTable(buildPlatform(), playStation);
-
-    Controller* controller = input.addController();
-
-    ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->buttonMap, table.buttonMap);
-    EXPECT_EQ(controller->axisMap, table.axisMap);
-}
-
-TEST_F(InputManagerTest, UnknownVendorStaysUnboundAndIsReportedOncePerPad) {
+// The lock-out: an unmapped pad first in line must not keep the mapped one
+// behind it from playing.
+TEST_F(InputManagerTest, UnmappedPadIsSkippedAndReportedOncePerPad) {
     testing::internal::CaptureStderr();
-    // The menu asks every frame while a pad is plugged in.
-    world.pads.connect(0, 0);
+    world.pads.connect(0, "USB Gamepad", false);
+    world.pads.connect(1, "Pad One");
+    // The menu binds every frame while pads are plugged in.
     for (int frame = 0; frame < 100; ++frame) {
-        EXPECT_EQ(input.addController(), nullptr);
+        input.bindPads();
     }
-    world.pads.connect(0, 1133);
-    for (int frame = 0; frame < 100; ++frame) {
-        EXPECT_EQ(input.addController(), nullptr);
-    }
-    world.pads.connect(0, xbox);
-    world.pads.connect(1, 0);
-    EXPECT_NE(input.addController(), nullptr);
-    for (int frame = 0; frame < 100; ++frame) {
-        EXPECT_EQ(input.addController(), nullptr);
-    }
+    world.pads.connect(2, "Odd Stick", false);
+    input.bindPads();
     const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(input.controllers.size(), 1u);
+    EXPECT_EQ(slotNames(), (Names{"Pad One", ""}));
+    ASSERT_EQ(input.unmappedPads().size(), 2u);
+    EXPECT_EQ(input.unmappedPads()[0].name, "USB Gamepad");
     EXPECT_EQ(errors,
-              "vendor id not found: 0\n"
-              "vendor id not found: 1133\n"
-              "vendor id not found: 0\n");
+              "The gamepad \"USB Gamepad\" has no mapping; add a line for it to "
+              "gamecontrollerdb.txt\n"
+              "The gamepad \"Odd Stick\" has no mapping; add a line for it to "
+              "gamecontrollerdb.txt\n");
+}
+
+TEST_F(InputManagerTest, PlayersTakeTheSlotsInTurnWithTheirPads) {
+    world.pads.connect(7, "Seven");
+    InputSlot* first = input.takeSlot();
+    InputSlot* second = input.takeSlot();
+
+    ASSERT_EQ(first, &input.slot(0));
+    ASSERT_EQ(second, &input.slot(1));
+    EXPECT_EQ(input.takeSlot(), nullptr);
+    EXPECT_TRUE(first->ready());
+    EXPECT_FALSE(second->ready());
+
+    // A pad plugged in later reaches the player who already holds the slot.
+    world.pads.connect(8, "Eight");
+    input.bindPads();
+    EXPECT_TRUE(second->ready());
+    EXPECT_EQ(second->deviceName(), "Eight");
+
+    input.rewindSlots();
+    EXPECT_EQ(input.takeSlot(), &input.slot(0));
+}
+
+TEST_F(InputManagerTest, AnEmptyOrLostSlotReadsAtRest) {
+    world.pads.connect(1, "One");
+    input.bindPads();
+    world.pads.setAxis(1, PadAxis::LeftX, 1.f);
+    world.pads.setButton(1, PadButton::South, true);
+    input.pollControllers();
+    EXPECT_FLOAT_EQ(input.slot(0).axisPosition(controls::moveXAxis), 100.f);
+    EXPECT_TRUE(input.slot(0).buttonPressed(controls::confirmButton));
+    EXPECT_EQ(world.pads.refreshCount, 1) << "polling reads the pads first";
+
+    world.pads.disconnect(1);
+    input.pollControllers();
+    EXPECT_FALSE(input.slot(0).ready());
+    EXPECT_FLOAT_EQ(input.slot(0).axisPosition(controls::moveXAxis), 0.f);
+    EXPECT_FALSE(input.slot(0).anyButtonPressed());
+    EXPECT_FALSE(input.slot(1).buttonPressed(controls::confirmButton));
 }
 
 // Records what a query answers in every object update and fixed step.
@@ -186,15 +203,14 @@ TEST_F(FrameLoopInputTest, KeyPressedAndReleasedInOneFrameGivesNothing) {
 }
 
 TEST_F(FrameLoopInputTest, ButtonEdgeIsTrueInOneFrameAndFalseDuringItsFixedSteps) {
-    world.pads.connect(0, playStation);
-    Controller* controller = input.addController();
-    ASSERT_NE(controller, nullptr);
-    const auto cross = static_cast<unsigned int>(controller->buttonMap.at(1));
-    addProbe([controller] { return controller->buttonPressed(1); });
+    world.pads.connect(0);
+    input.bindPads();
+    ASSERT_TRUE(input.slot(0).ready());
+    addProbe([this] { return input.slot(0).buttonPressed(controls::confirmButton); });
 
-    runFrames([this, cross](int frame) {
+    runFrames([this](int frame) {
         if (frame == 3) {
-            world.pads.setButton(0, cross, true);
+            world.pads.setButton(0, PadButton::South, true);
         }
     });
 

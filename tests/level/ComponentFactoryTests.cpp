@@ -182,9 +182,9 @@ TEST_F(ComponentFactoryTest, PentagramAttachQueuesItsSpriteAndColliderFirst) {
     EXPECT_EQ(typeid(*owner->newComponents[3]), typeid(Pentagram));
 }
 
-TEST_F(ComponentFactoryTest, PlayersTakeTheJoysticksInMapOrder) {
+TEST_F(ComponentFactoryTest, PlayersTakeThePlayerSlotsInMapOrder) {
     ErrCapture err;
-    world.pads.connect(0, 1356);
+    world.pads.connect(7);
     const std::string players = R"(<object name="Player 1" x="10" y="10">)" +
                                 propertiesWith({{"c_player", ""}}) + "</object>" +
                                 R"(<object name="Player 2" x="40" y="10">)" +
@@ -195,10 +195,11 @@ TEST_F(ComponentFactoryTest, PlayersTakeTheJoysticksInMapOrder) {
     Player* second = GameObjectManager::instance().find("Player 2")->getComponent<Player>();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    ASSERT_NE(first->controller, nullptr);
-    EXPECT_EQ(first->controller->joystickId, 0u);
-    EXPECT_EQ(first->controller, InputManager::instance().controllers.at(0).get());
-    EXPECT_EQ(second->controller, nullptr);
+    EXPECT_EQ(first->input, &InputManager::instance().slot(0));
+    EXPECT_TRUE(first->input->ready());
+    // The second slot is handed out without a pad: that player stands still.
+    EXPECT_EQ(second->input, &InputManager::instance().slot(1));
+    EXPECT_FALSE(second->input->ready());
 }
 
 TEST_F(ComponentFactoryTest, PlayerIsBuiltBeforeItsSpriteRenderer) {

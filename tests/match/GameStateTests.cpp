@@ -69,12 +69,16 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     ASSERT_EQ(game().pointPopups.size(), 2u);
     const PointPopup& first = game().pointPopups.at(MatchWorld::player("Player 1"));
     const PointPopup& second = game().pointPopups.at(MatchWorld::player("Player 2"));
-    EXPECT_EQ(first.label->getTextColor(), sf::Color(0, 183, 255, 255)) << "joystick 0";
+    EXPECT_EQ(first.label->getTextColor(), sf::Color(0, 183, 255, 255)) << "player 1's slot";
     EXPECT_EQ(second.label->getTextColor(), sf::Color(0, 255, 0, 255));
     EXPECT_FALSE(first.active);
     EXPECT_EQ(first.duration, sf::seconds(1));
     EXPECT_TRUE(first.label->getAutoSize());
-    EXPECT_EQ(game().gui.widgetCount(), 5u);
+    // And the pause message, hidden until a pad goes away.
+    auto pause = label("pause");
+    ASSERT_TRUE(pause);
+    EXPECT_FALSE(pause->isVisible());
+    EXPECT_EQ(game().gui.widgetCount(), 6u);
 }
 
 TEST_F(GameStateTest, InitSetsUpTheLevelBodyTheCandlesAndTheFiveRoutesInOrder) {
@@ -164,7 +168,7 @@ TEST_F(GameStateTest, CleanupLeavesNothingOfTheMatchBehind) {
     EXPECT_EQ(Bird::liveCount, 0);
     EXPECT_EQ(game().gui.widgetCount(), 0u);
     EXPECT_TRUE(game().pointPopups.empty());
-    EXPECT_TRUE(InputManager::instance().controllers.empty());
+    EXPECT_FALSE(InputManager::instance().anyBound());
     ASSERT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
     EXPECT_EQ(GameObjectManager::instance().objects[0]->name, "player2idle");
 }
@@ -325,8 +329,8 @@ TEST_F(GameStateTest, AKnifeThrownInTheFrameBeforeTheEndStaysOutOfTheEndScreen) 
     match.startMatch();
     match.playFor(1.f);
     game().matchTimeLeft = 0.001f;
-    match.world.pads.setAxis(0, MatchWorld::aimY, -100.f);
-    match.world.pads.setButton(0, MatchWorld::throwButton, true);
+    match.world.pads.setAxis(0, MatchWorld::aimY, -1.f);
+    match.world.pads.setAxis(0, MatchWorld::throwTrigger, 1.f);
     match.frame();
     ASSERT_EQ(GameObjectManager::instance().newObjects.size(), 1u) << "thrown, not yet joined";
 

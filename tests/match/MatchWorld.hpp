@@ -19,19 +19,18 @@
 // of the real frame loop on the manual clock.
 class MatchWorld {
 public:
-    static constexpr unsigned int sonyVendor = 1356;
-    // Linux mapping of the Sony pads: the throw trigger and the aiming stick.
-    static constexpr unsigned int throwButton = 7;
-    static constexpr sf::Joystick::Axis aimX = sf::Joystick::U;
-    static constexpr sf::Joystick::Axis aimY = sf::Joystick::V;
+    // The throw trigger and the aiming stick, in standard terms.
+    static constexpr PadAxis throwTrigger = PadAxis::TriggerRight;
+    static constexpr PadAxis aimX = PadAxis::RightX;
+    static constexpr PadAxis aimY = PadAxis::RightY;
 
     static std::string fixture(const std::string& name) {
         return std::string(VESPERKIN_FIXTURES_DIR) + "/match/" + name;
     }
 
     MatchWorld() {
-        world.pads.connect(0, sonyVendor);
-        world.pads.connect(1, sonyVendor);
+        world.pads.connect(0, "Pad One");
+        world.pads.connect(1, "Pad Two");
         application = world.startApplication();
         game().levelPath = fixture("arena.tmx");
         // A neutral screen stands in for the menu; its first frame starts the

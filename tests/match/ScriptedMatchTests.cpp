@@ -24,12 +24,12 @@ struct Outcome {
 // Both players sweep left and right under the bird wall, aiming up and
 // throwing about twice a second, out of step with each other.
 void drivePads(FakeGamepadBackend& pads, int frame) {
-    for (unsigned int pad = 0; pad < 2; ++pad) {
+    for (PadId pad = 0; pad < 2; ++pad) {
         const bool goingRight = (frame / 150 + pad) % 2 == 0;
-        pads.setAxis(pad, sf::Joystick::X, goingRight ? 70.f : -70.f);
+        pads.setAxis(pad, PadAxis::LeftX, goingRight ? 0.7f : -0.7f);
         pads.setAxis(pad, MatchWorld::aimX, 0.f);
-        pads.setAxis(pad, MatchWorld::aimY, -100.f);
-        pads.setButton(pad, MatchWorld::throwButton, (frame + 16 * pad) % 31 == 0);
+        pads.setAxis(pad, MatchWorld::aimY, -1.f);
+        pads.setAxis(pad, MatchWorld::throwTrigger, (frame + 16 * pad) % 31 == 0 ? 1.f : 0.f);
     }
 }
 

@@ -108,12 +108,12 @@ TEST_F(EndStateTest, WithNoPadsOnlyANewSpacePressLeaves) {
 
 struct HeldButtonCase {
     unsigned int joystick;
-    unsigned int button;
+    PadButton button;
     bool leaves;
 };
 
 void PrintTo(const HeldButtonCase& c, std::ostream* os) {
-    *os << "joystick " << c.joystick << " button " << c.button;
+    *os << "joystick " << c.joystick << " button " << static_cast<int>(c.button);
 }
 
 class EndButtonTest : public EndStateTest, public ::testing::WithParamInterface<HeldButtonCase> {};
@@ -131,16 +131,19 @@ TEST_P(EndButtonTest, AButtonHeldFromTheMatchActsInTheFirstUpdate) {
     EXPECT_EQ(showing("end"), !c.leaves);
 }
 
-// Physical buttons 0 and 1 of either pad, whatever its family; no others.
+// The south and east buttons of either pad; no others.
 INSTANTIATE_TEST_SUITE_P(Buttons, EndButtonTest,
-                         ::testing::Values(HeldButtonCase{0, 0, true}, HeldButtonCase{0, 1, true},
-                                           HeldButtonCase{1, 0, true}, HeldButtonCase{1, 1, true},
-                                           HeldButtonCase{0, 2, false},
-                                           HeldButtonCase{1, 3, false}));
+                         ::testing::Values(HeldButtonCase{0, PadButton::South, true},
+                                           HeldButtonCase{0, PadButton::East, true},
+                                           HeldButtonCase{1, PadButton::South, true},
+                                           HeldButtonCase{1, PadButton::East, true},
+                                           HeldButtonCase{0, PadButton::West, false},
+                                           HeldButtonCase{1, PadButton::North, false}));
 
 TEST_F(EndStateTest, LeavingClearsTheScoreWidgetsPadsAndFigureButKeepsTheName) {
     world.pads.connect(0, xbox);
-    ASSERT_NE(InputManager::instance().addController(), nullptr);
+    InputManager::instance().bindPads();
+    ASSERT_TRUE(InputManager::instance().anyBound());
     finishMatch("Player 1", 21);
     frame();
     ASSERT_NE(GameObjectManager::instance().find("player1idle"), nullptr);
@@ -150,7 +153,7 @@ TEST_F(EndStateTest, LeavingClearsTheScoreWidgetsPadsAndFigureButKeepsTheName) {
     EXPECT_EQ(end().winnerScore, 0);
     EXPECT_EQ(end().winnerName, "Player 1");
     EXPECT_EQ(end().gui.widgetCount(), 0u);
-    EXPECT_TRUE(InputManager::instance().controllers.empty());
+    EXPECT_FALSE(InputManager::instance().anyBound());
     EXPECT_EQ(GameObjectManager::instance().find("player1idle"), nullptr);
 }
 

@@ -43,12 +43,12 @@ protected:
     }
     // One push of a stick, long enough for one step and released before a second.
     void nudgeStick(unsigned int joystick, float position) {
-        world.pads.setAxis(joystick, sf::Joystick::Y, position);
+        world.pads.setAxis(joystick, PadAxis::LeftY, position / 100.f);
         frame();
-        world.pads.setAxis(joystick, sf::Joystick::Y, 0);
+        world.pads.setAxis(joystick, PadAxis::LeftY, 0.f);
         frame();
     }
-    void tapButton(unsigned int joystick, unsigned int button) {
+    void tapButton(PadId joystick, PadButton button) {
         world.pads.setButton(joystick, button, true);
         frame();
         world.pads.setButton(joystick, button, false);
@@ -69,13 +69,13 @@ TEST_F(FlowTest, IntroCreditsMenuInfoAndBackThenExit) {
     EXPECT_TRUE(musicPlaying()) << "the intro's music plays on in the menu";
 
     frame();
-    EXPECT_EQ(caption("p1connect"), "P1 is connected");
-    EXPECT_EQ(caption("p2connect"), "P2 is connected");
+    EXPECT_EQ(caption("p1connect"), "P1: " + xbox);
+    EXPECT_EQ(caption("p2connect"), "P2: " + playstation);
 
     wait(sf::seconds(2));
     nudgeStick(1, 60);
     ASSERT_EQ(menu().selection, MenuState::controlsEntry);
-    tapButton(0, 1);
+    tapButton(0, PadButton::East);
     ASSERT_TRUE(showing("info"));
 
     wait(sf::seconds(2.05));
@@ -90,7 +90,7 @@ TEST_F(FlowTest, IntroCreditsMenuInfoAndBackThenExit) {
     nudgeStick(0, 60);
     ASSERT_EQ(menu().selection, MenuState::exitEntry);
     wait(sf::seconds(0.5));
-    world.pads.setButton(1, 0, true);
+    world.pads.setButton(1, PadButton::South, true);
     frame();
     EXPECT_FALSE(app->window->isOpen());
 
@@ -104,8 +104,8 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     reachTheMenu();
     ASSERT_EQ(menu().selection, MenuState::playEntry);
 
-    // Confirm is button 0 on both families.
-    tapButton(1, 0);
+    // Confirm is the south button on every pad.
+    tapButton(1, PadButton::South);
     ASSERT_TRUE(showing("game"));
     EXPECT_NE(GameObjectManager::instance().find("Player 1"), nullptr);
     EXPECT_TRUE(musicPlaying()) << "the intro's music plays on in the match";
@@ -131,16 +131,15 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     wait(sf::seconds(1));
     EXPECT_TRUE(showing("end"));
 
-    world.pads.setButton(0, 1, true);
+    world.pads.setButton(0, PadButton::East, true);
     frame();
     ASSERT_TRUE(showing("menu"));
-    world.pads.setButton(0, 1, false);
+    world.pads.setButton(0, PadButton::East, false);
     frame();
-    EXPECT_EQ(caption("p1connect"), "P1 is connected");
-    EXPECT_EQ(caption("p2connect"), "P2 is connected");
-    ASSERT_NE(menu().p1Controller, nullptr);
-    EXPECT_EQ(menu().p1Controller->joystickId, 0u);
-    EXPECT_EQ(InputManager::instance().controllers.size(), 2u);
+    EXPECT_EQ(caption("p1connect"), "P1: " + xbox);
+    EXPECT_EQ(caption("p2connect"), "P2: " + playstation);
+    EXPECT_TRUE(InputManager::instance().slot(0).ready());
+    EXPECT_TRUE(InputManager::instance().slot(1).ready());
     EXPECT_TRUE(musicPlaying());
 }
 

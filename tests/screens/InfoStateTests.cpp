@@ -4,6 +4,7 @@
 #include "scene/SpriteRenderer.hpp"
 #include "screens/InfoState.hpp"
 #include "screens/ScreenTest.hpp"
+#include "ui/Label.hpp"
 
 namespace {
 
@@ -31,7 +32,11 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->filename, "info.png");
     EXPECT_EQ(sprite->layer, 0);
-    EXPECT_EQ(info().gui.widgetCount(), 0u);
+    // One line under the picture on which pads work and how to add one.
+    ASSERT_EQ(info().gui.widgetCount(), 1u);
+    auto pads = info().gui.get<ui::Label>("pads");
+    ASSERT_NE(pads, nullptr);
+    EXPECT_NE(pads->getText().find("assets/gamecontrollerdb.txt"), std::string::npos);
 }
 
 TEST_F(InfoStateTest, SpaceDuringTheLockOrHeldThroughItIsIgnored) {
@@ -57,12 +62,12 @@ TEST_F(InfoStateTest, SpaceDuringTheLockOrHeldThroughItIsIgnored) {
 
 struct HeldButtonCase {
     unsigned int joystick;
-    unsigned int button;
+    PadButton button;
     bool leaves;
 };
 
 void PrintTo(const HeldButtonCase& c, std::ostream* os) {
-    *os << "joystick " << c.joystick << " button " << c.button;
+    *os << "joystick " << c.joystick << " button " << static_cast<int>(c.button);
 }
 
 class InfoButtonTest : public InfoStateTest,
@@ -83,10 +88,12 @@ TEST_P(InfoButtonTest, ButtonHeldFromTheMenuActsOnceTheLockEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, InfoButtonTest,
-                         ::testing::Values(HeldButtonCase{0, 0, true}, HeldButtonCase{0, 1, true},
-                                           HeldButtonCase{1, 0, true}, HeldButtonCase{1, 1, true},
-                                           HeldButtonCase{0, 2, false},
-                                           HeldButtonCase{1, 3, false}));
+                         ::testing::Values(HeldButtonCase{0, PadButton::South, true},
+                                           HeldButtonCase{0, PadButton::East, true},
+                                           HeldButtonCase{1, PadButton::South, true},
+                                           HeldButtonCase{1, PadButton::East, true},
+                                           HeldButtonCase{0, PadButton::West, false},
+                                           HeldButtonCase{1, PadButton::North, false}));
 
 TEST_F(InfoStateTest, EveryVisitIsLockedAgain) {
     open();

@@ -69,7 +69,8 @@ TEST_F(IntroCreditsTest, CreditsFollowTwoSecondsAfterTheFirstFrameAndTheMenuTwoA
 TEST_F(IntroCreditsTest, NoInputShortensIntroOrCredits) {
     world.pads.connect(0, xbox);
     world.pads.connect(1, playstation);
-    for (unsigned int button = 0; button < 4; ++button) {
+    for (PadButton button :
+         {PadButton::South, PadButton::East, PadButton::West, PadButton::North}) {
         world.pads.setButton(0, button, true);
         world.pads.setButton(1, button, true);
     }

@@ -15,9 +15,11 @@ const sf::Color highlight(205, 8, 41, 255);
 const sf::Color white(255, 255, 255, 255);
 const sf::Color transparent(0, 0, 0, 0);
 
-// Logical button 1 confirms "Play"; on Linux both families report it as button 0.
-constexpr unsigned int confirmButton = 0;
-constexpr unsigned int otherButton = 1;
+const sf::Color warning(255, 200, 80, 255);
+
+// The south button (A, Cross) confirms "Play"; the east one only the other entries.
+constexpr PadButton confirmButton = PadButton::South;
+constexpr PadButton otherButton = PadButton::East;
 
 class MenuStateTest : public ScreenTest {
 protected:
@@ -34,14 +36,15 @@ protected:
         return *box;
     }
     bool highlighted(const std::string& name) { return caption(name).getTextColor() == highlight; }
-    void pushStick(unsigned int joystick, float position) {
-        world.pads.setAxis(joystick, sf::Joystick::Y, position);
+    // Out of 100.
+    void pushStick(PadId pad, float position) {
+        world.pads.setAxis(pad, PadAxis::LeftY, position / 100.f);
     }
     // Past the two seconds in which nothing can be confirmed.
     void waitForStart() { wait(sf::seconds(2.1)); }
 };
 
-TEST_F(MenuStateTest, BuildsTheTitleAndFiveCaptions) {
+TEST_F(MenuStateTest, BuildsTheTitleAndSixCaptions) {
     enter("menu");
     frame();
 
@@ -65,8 +68,9 @@ TEST_F(MenuStateTest, BuildsTheTitleAndFiveCaptions) {
         {"info", "Controls & Gameplay", {800, 200}, 50, {690, 570}, white},
         {"p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white},
         {"p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white},
+        {"nomapping", "", {1700, 80}, 28, {110, 990}, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 5u);
+    EXPECT_EQ(menu().gui.widgetCount(), 6u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
@@ -114,16 +118,17 @@ TEST_P(MenuConnectionTest, ShowsWhichPadsAreConnected) {
     EXPECT_EQ(caption("p2connect").getTextColor(), c.p2Lit ? highlight : white);
 }
 
-// A single pad counts as player 1's, whichever joystick it is.
+// A single pad is player 1's, whichever it is; the captions name the pads.
 INSTANTIATE_TEST_SUITE_P(
     Pads, MenuConnectionTest,
-    ::testing::Values(
-        ConnectionCase{"None", false, false, "P1 not connected", false, "P2 not connected", false},
-        ConnectionCase{"OnlyJoystick0", true, false, "P1 is connected", true, "P2 not connected",
-                       false},
-        ConnectionCase{"OnlyJoystick1", false, true, "P1 is connected", true, "P2 not connected",
-                       false},
-        ConnectionCase{"Both", true, true, "P1 is connected", true, "P2 is connected", true}),
+    ::testing::Values(ConnectionCase{"None", false, false, "P1 not connected", false,
+                                     "P2 not connected", false},
+                      ConnectionCase{"OnlyTheXboxPad", true, false, "P1: Xbox Wireless Controller",
+                                     true, "P2 not connected", false},
+                      ConnectionCase{"OnlyThePlayStationPad", false, true, "P1: PS4 Controller",
+                                     true, "P2 not connected", false},
+                      ConnectionCase{"Both", true, true, "P1: Xbox Wireless Controller", true,
+                                     "P2: PS4 Controller", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
@@ -132,8 +137,8 @@ TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
     world.pads.connect(0, xbox);
     world.pads.connect(1, xbox);
     frame();
-    EXPECT_EQ(caption("p2connect").getText(), "P2 is connected");
-    EXPECT_EQ(InputManager::instance().controllers.size(), 2u);
+    EXPECT_EQ(caption("p2connect").getText(), "P2: " + xbox);
+    EXPECT_TRUE(InputManager::instance().slot(1).ready());
 
     world.pads.disconnect(0);
     world.pads.disconnect(1);
@@ -200,8 +205,8 @@ TEST_F(MenuStateTest, StickUpFromPlayWrapsToExit) {
 
 struct StickCase {
     const char* name;
-    float joystick0;
-    float joystick1;
+    float pad0;
+    float pad1;
     int selection;
 };
 
@@ -215,8 +220,8 @@ TEST_P(MenuStickTest, SummedDeflectionMovesPastThreeTenths) {
     const StickCase& c = GetParam();
     world.pads.connect(0, xbox);
     world.pads.connect(1, playstation);
-    pushStick(0, c.joystick0);
-    pushStick(1, c.joystick1);
+    pushStick(0, c.pad0);
+    pushStick(1, c.pad1);
     enter("menu");
 
     frame();
@@ -238,38 +243,58 @@ INSTANTIATE_TEST_SUITE_P(Deflections, MenuStickTest,
                                            StickCase{"OppositeSticksCancel", 80, -80, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MenuStateTest, OnlyJoystick1ConnectedHasNoStickAndCannotPlay) {
-    world.pads.connect(1, xbox);
-    pushStick(1, 100);
-    world.pads.setButton(1, confirmButton, true);
+TEST_F(MenuStateTest, ASinglePadIsPlayerOnesWhateverItsIdAndCannotPlayAlone) {
+    world.pads.connect(5, playstation);
+    pushStick(5, 100);
+    world.pads.setButton(5, confirmButton, true);
     enter("menu");
     frame();
-    world.pads.setButton(1, confirmButton, false);
+    world.pads.setButton(5, confirmButton, false);
+    pushStick(5, 0);
     frame();
 
-    // Bound by count, the first binding asked for joystick 0, which is absent.
-    EXPECT_TRUE(menu().p2Connected);
-    EXPECT_EQ(menu().p2Controller, nullptr);
-    EXPECT_EQ(menu().selection, MenuState::playEntry);
+    EXPECT_EQ(caption("p1connect").getText(), "P1: " + playstation);
+    EXPECT_EQ(menu().selection, MenuState::controlsEntry) << "its stick is read";
 
+    menu().selection = MenuState::playEntry;
     waitForStart();
-    world.pads.setButton(1, confirmButton, true);
+    world.pads.setButton(5, confirmButton, true);
     frame();
     EXPECT_TRUE(showing("menu"));
 
-    // Joystick 0 arriving later is bound as player 1; the pad on joystick 1
-    // stays unbound for this visit.
-    world.pads.connect(0, xbox);
+    // A pad arriving later is player 2's; player 1 keeps the first pad.
+    world.pads.connect(2, xbox);
     frame();
-    ASSERT_NE(menu().p1Controller, nullptr);
-    EXPECT_EQ(menu().p1Controller->joystickId, 0u);
-    EXPECT_EQ(menu().p2Controller, nullptr);
-    world.pads.setButton(1, confirmButton, false);
+    EXPECT_EQ(caption("p1connect").getText(), "P1: " + playstation);
+    EXPECT_EQ(caption("p2connect").getText(), "P2: " + xbox);
+    world.pads.setButton(2, confirmButton, true);
     frame();
-    world.pads.setButton(1, confirmButton, true);
+    EXPECT_TRUE(showing("game"));
+}
+
+// An unknown pad plugged in first neither takes a slot nor blocks the next
+// pad; the menu says how to add its mapping.
+TEST_F(MenuStateTest, AnUnmappedPadIsSkippedAndNamedWithHowToAddItsMapping) {
+    testing::internal::CaptureStderr();
+    world.pads.connect(0, "USB Gamepad", false);
+    world.pads.connect(1, xbox);
+    world.pads.connect(2, playstation);
+    enter("menu");
     frame();
-    EXPECT_TRUE(showing("menu")) << "the unbound pad gives no press";
-    world.pads.setButton(0, confirmButton, true);
+    const std::string reported = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(caption("p1connect").getText(), "P1: " + xbox);
+    EXPECT_EQ(caption("p2connect").getText(), "P2: " + playstation);
+    EXPECT_NE(caption("nomapping").getText().find("\"USB Gamepad\" has no mapping"),
+              std::string::npos);
+    EXPECT_NE(caption("nomapping").getText().find("gamecontrollerdb.txt"), std::string::npos);
+    EXPECT_NE(reported.find("USB Gamepad"), std::string::npos);
+
+    world.pads.disconnect(0);
+    frame();
+    EXPECT_EQ(caption("nomapping").getText(), "");
+    waitForStart();
+    world.pads.setButton(2, confirmButton, true);
     frame();
     EXPECT_TRUE(showing("game"));
 }
@@ -288,7 +313,7 @@ TEST_F(MenuStateTest, OnlyJoystick1ConnectedCanStillOpenTheInfoScreen) {
 struct ConfirmCase {
     const char* name;
     int selection;
-    unsigned int button;
+    PadButton button;
     const char* screen;
 };
 
@@ -319,16 +344,17 @@ TEST_P(MenuConfirmTest, ButtonHeldOnEntryWaitsForTheStartDelay) {
     }
 }
 
-// "Controls & Gameplay" and "Exit" act on a held button 0 or 1 at once; "Play"
-// wants a new press.
-INSTANTIATE_TEST_SUITE_P(Entries, MenuConfirmTest,
-                         ::testing::Values(ConfirmCase{"ControlsOnButton0", 2, 0, "info"},
-                                           ConfirmCase{"ControlsOnButton1", 2, 1, "info"},
-                                           ConfirmCase{"ExitOnButton0", 3, 0, "closed"},
-                                           ConfirmCase{"ExitOnButton1", 3, 1, "closed"},
-                                           ConfirmCase{"PlayHeldStays", 1, confirmButton, "menu"},
-                                           ConfirmCase{"ControlsIgnoresButton2", 2, 2, "menu"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// "Controls & Gameplay" and "Exit" act on a held south or east button at
+// once; "Play" wants a new press.
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MenuConfirmTest,
+    ::testing::Values(ConfirmCase{"ControlsOnSouth", 2, PadButton::South, "info"},
+                      ConfirmCase{"ControlsOnEast", 2, PadButton::East, "info"},
+                      ConfirmCase{"ExitOnSouth", 3, PadButton::South, "closed"},
+                      ConfirmCase{"ExitOnEast", 3, PadButton::East, "closed"},
+                      ConfirmCase{"PlayHeldStays", 1, confirmButton, "menu"},
+                      ConfirmCase{"ControlsIgnoresWest", 2, PadButton::West, "menu"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuStateTest, PlayNeedsBothPadsAndANewPress) {
     world.pads.connect(0, playstation);
@@ -354,7 +380,7 @@ TEST_F(MenuStateTest, PlayNeedsBothPadsAndANewPress) {
     EXPECT_FALSE(menu().started);
 }
 
-TEST_F(MenuStateTest, LeavingReleasesThePadsAndTheScreenButKeepsTheSelection) {
+TEST_F(MenuStateTest, LeavingReleasesTheScreenButKeepsThePadsAndTheSelection) {
     world.pads.connect(0, xbox);
     world.pads.connect(1, xbox);
     menu().selection = MenuState::controlsEntry;
@@ -364,21 +390,19 @@ TEST_F(MenuStateTest, LeavingReleasesThePadsAndTheScreenButKeepsTheSelection) {
     frame();
     ASSERT_TRUE(showing("info"));
 
-    EXPECT_EQ(menu().p1Controller, nullptr);
-    EXPECT_EQ(menu().p2Controller, nullptr);
     EXPECT_EQ(menu().window, nullptr);
-    EXPECT_FALSE(menu().p1Connected);
-    EXPECT_FALSE(menu().p2Connected);
     EXPECT_FALSE(menu().started);
     EXPECT_TRUE(menu().inputReady);
     EXPECT_FLOAT_EQ(menu().startDelay, 2.f);
     EXPECT_EQ(menu().selection, MenuState::controlsEntry);
     EXPECT_EQ(menu().gui.widgetCount(), 0u);
-    EXPECT_TRUE(InputManager::instance().controllers.empty());
+    // The match is played with the pads the menu showed.
+    EXPECT_TRUE(InputManager::instance().slot(0).ready());
+    EXPECT_TRUE(InputManager::instance().slot(1).ready());
     EXPECT_EQ(GameObjectManager::instance().find("title"), nullptr);
 }
 
-TEST_F(MenuStateTest, BackFromTheInfoScreenThePadsAreBoundAnew) {
+TEST_F(MenuStateTest, BackFromTheInfoScreenEachPadKeepsItsSlot) {
     world.pads.connect(0, xbox);
     world.pads.connect(1, playstation);
     menu().selection = MenuState::controlsEntry;
@@ -394,11 +418,8 @@ TEST_F(MenuStateTest, BackFromTheInfoScreenThePadsAreBoundAnew) {
     ASSERT_TRUE(showing("menu"));
     frame();
 
-    ASSERT_NE(menu().p1Controller, nullptr);
-    ASSERT_NE(menu().p2Controller, nullptr);
-    EXPECT_EQ(menu().p1Controller->joystickId, 0u);
-    EXPECT_EQ(menu().p2Controller->joystickId, 1u);
-    EXPECT_EQ(InputManager::instance().controllers.size(), 2u);
+    EXPECT_EQ(caption("p1connect").getText(), "P1: " + xbox);
+    EXPECT_EQ(caption("p2connect").getText(), "P2: " + playstation);
     EXPECT_TRUE(highlighted("play")) << "the kept selection waits for the start delay again";
 }
 

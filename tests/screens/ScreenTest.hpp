@@ -15,9 +15,9 @@
 // the manual clock and scripted pads.
 class ScreenTest : public ::testing::Test {
 protected:
-    // Vendor ids of the two supported gamepad families.
-    static constexpr unsigned int xbox = 1118;
-    static constexpr unsigned int playstation = 1356;
+    // Names of two pads, as the menu shows them.
+    static inline const std::string xbox = "Xbox Wireless Controller";
+    static inline const std::string playstation = "PS4 Controller";
     // A frame of a steady 60 frames per second.
     static inline const sf::Time frameTime = sf::microseconds(16667);
 

@@ -1,35 +1,39 @@
 #pragma once
 
-#include <array>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "core/GamepadBackend.hpp"
 
-// Gamepads scripted by a test: nothing is connected until a test says so.
+// Gamepads scripted by a test, in standard terms: nothing is connected until
+// a test says so. Tests that need SDL's mappings plug in virtual pads instead.
 class FakeGamepadBackend : public GamepadBackend {
 public:
     struct Pad {
-        bool connected = false;
-        unsigned int vendorId = 0;
-        std::map<unsigned int, bool> buttons;
-        std::map<int, float> axes;
+        PadInfo info;
+        std::map<PadButton, bool> buttons;
+        std::map<PadAxis, float> axes;
     };
 
     void refresh() override { ++refreshCount; }
-    bool isConnected(unsigned int joystick) const override { return pad(joystick).connected; }
-    unsigned int vendorId(unsigned int joystick) const override { return pad(joystick).vendorId; }
-    bool isButtonPressed(unsigned int joystick, unsigned int button) const override;
-    float axisPosition(unsigned int joystick, sf::Joystick::Axis axis) const override;
+    std::vector<PadInfo> pads() const override;
+    bool isConnected(PadId pad) const override { return find(pad) != nullptr; }
+    bool isButtonPressed(PadId pad, PadButton button) const override;
+    float axisPosition(PadId pad, PadAxis axis) const override;
 
-    void connect(unsigned int joystick, unsigned int vendor);
-    void disconnect(unsigned int joystick);
-    void setButton(unsigned int joystick, unsigned int button, bool down);
-    void setAxis(unsigned int joystick, sf::Joystick::Axis axis, float position);
+    // Plugs the pad in, after every connected one, all at rest.
+    void connect(PadId pad, const std::string& name = "Test Pad", bool mapped = true);
+    void disconnect(PadId pad);
+    void setButton(PadId pad, PadButton button, bool down);
+    // Sticks in [-1, 1], triggers in [0, 1].
+    void setAxis(PadId pad, PadAxis axis, float position);
 
     int refreshCount = 0;
 
 private:
-    const Pad& pad(unsigned int joystick) const;
+    const Pad* find(PadId pad) const;
+    Pad& at(PadId pad);
 
-    std::array<Pad, sf::Joystick::Count> pads_;
+    std::vector<Pad> pads_;
 };

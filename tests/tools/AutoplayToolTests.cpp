@@ -13,21 +13,27 @@
 #include "Options.hpp"
 #include "WaveCheck.hpp"
 #include "core/Controller.hpp"
-#include "core/VendorTable.hpp"
+#include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
+#include "support/TestWorld.hpp"
+#include "support/VirtualPads.hpp"
 
 namespace {
 
 // A bot's intent must reach the game as the same logical controls, through
-// the game's own tables, on both pad families.
-class BotPadsTest : public ::testing::TestWithParam<unsigned int> {};
+// SDL's mappings and the game's Controller, whatever the pad's layout.
+class BotPadsTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BotPadsTest, IntentReadsBackAsTheSameLogicalControls) {
-    const unsigned int vendor = GetParam();
-    const VendorTable* table = findVendorTable(buildPlatform(), vendor);
-    ASSERT_NE(table, nullptr);
-    GamepadBackend::install(std::make_unique<BotPads>(vendor));
-    auto& backend = static_cast<BotPads&>(GamepadBackend::current());
-    Controller controller(1, *table);
+    TestWorld world;
+    BotPads pads({"generic", GetParam()});
+    useSdlPads();
+    InputManager& input = InputManager::instance();
+    input.pollControllers();
+    input.bindPads();
+    ASSERT_TRUE(input.slot(0).ready()) << "the pad's own mapping line was added";
+    const InputDevice& controller = *input.slot(0).device;
+    const PadId id = pads.pads[1]->id();
 
     BotPads::Intent intent;
     intent.moveX = -0.5f;
@@ -35,41 +41,45 @@ TEST_P(BotPadsTest, IntentReadsBackAsTheSameLogicalControls) {
     intent.aimX = 0.25f;
     intent.aimY = -1.f;
     intent.throwKnife = true;
-    backend.hold(1, intent);
-    controller.poll();
-    EXPECT_FLOAT_EQ(controller.axisPosition(3), -50.f);
-    EXPECT_FLOAT_EQ(controller.axisPosition(2), 100.f);
-    EXPECT_FLOAT_EQ(controller.axisPosition(1), 25.f);
-    EXPECT_FLOAT_EQ(controller.axisPosition(0), -100.f);
-    EXPECT_TRUE(controller.buttonPressed(6));
-    EXPECT_FALSE(controller.buttonPressed(7));
-    EXPECT_FALSE(controller.buttonPressed(1));
+    pads.hold(id, intent);
+    input.pollControllers();
+    EXPECT_NEAR(controller.axisPosition(controls::moveXAxis), -50.f, 0.01f);
+    EXPECT_NEAR(controller.axisPosition(controls::moveYAxis), 100.f, 0.01f);
+    EXPECT_NEAR(controller.axisPosition(controls::aimXAxis), 25.f, 0.01f);
+    EXPECT_NEAR(controller.axisPosition(controls::aimYAxis), -100.f, 0.01f);
+    EXPECT_TRUE(controller.buttonPressed(controls::throwButton));
+    EXPECT_FALSE(controller.buttonPressed(controls::dashButton));
+    EXPECT_FALSE(controller.buttonPressed(controls::confirmButton));
 
-    controller.snapshotButtons();
+    input.snapshotControllerButtons();
     BotPads::Intent dashAndConfirm;
     dashAndConfirm.dash = true;
     dashAndConfirm.confirm = true;
-    backend.hold(1, dashAndConfirm);
-    controller.poll();
-    EXPECT_TRUE(controller.buttonPressed(7));
-    EXPECT_TRUE(controller.buttonPressed(1));
-    EXPECT_FALSE(controller.buttons[6]) << "a released trigger rests where it reads as up";
+    pads.hold(id, dashAndConfirm);
+    input.pollControllers();
+    EXPECT_TRUE(controller.buttonPressed(controls::dashButton));
+    EXPECT_TRUE(controller.buttonPressed(controls::confirmButton));
+    EXPECT_FALSE(controller.buttonPressed(controls::throwButton)) << "released to rest";
 
-    // Only the first two pads are there.
-    EXPECT_TRUE(backend.isConnected(1));
-    EXPECT_FALSE(backend.isConnected(2));
-    EXPECT_EQ(backend.vendorId(0), vendor);
-    GamepadBackend::useHardware();
+    const std::string layout = pads.unplug(id);
+    EXPECT_EQ(layout, GetParam());
+    input.pollControllers();
+    EXPECT_FALSE(input.slot(0).ready());
+    const PadId again = pads.plug(layout);
+    input.pollControllers();
+    input.bindPads();
+    EXPECT_EQ(dynamic_cast<const Controller&>(*input.slot(0).device).padId, again);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFamilies, BotPadsTest, ::testing::Values(1118u, 1356u));
+INSTANTIATE_TEST_SUITE_P(Layouts, BotPadsTest, ::testing::Values("xbox", "ps", "switch"));
 
-TEST(BotPadsTest, UnknownVendorIsRefusedByName) {
+TEST(BotPadsTest, UnknownLayoutIsRefusedByName) {
     try {
-        BotPads pads(42);
+        BotPads pads({"nes"});
         FAIL() << "no error";
     } catch (const std::invalid_argument& error) {
-        EXPECT_NE(std::string(error.what()).find("42"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("\"nes\""), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("xbox, ps, switch, generic"), std::string::npos);
     }
 }
 
@@ -161,24 +171,30 @@ std::vector<char*> argv(std::vector<std::string>& words) {
 }
 
 TEST(AutoplayOptionsTest, ReadsEveryOption) {
-    std::vector<std::string> words = {"autoplay", "--matches", "3",      "--no-draw",
-                                      "--seed",   "9",         "--fps",  "120",
-                                      "--vendor", "1356",      "--check"};
+    std::vector<std::string> words = {"autoplay", "--matches", "3",   "--no-draw", "--seed",
+                                      "9",        "--fps",     "120", "--pads",    "switch,ps",
+                                      "--check",  "--unplug",  "30"};
     auto args = argv(words);
     const Options options = parseOptions(static_cast<int>(args.size()), args.data());
     EXPECT_EQ(options.matches, 3);
     EXPECT_FALSE(options.draw);
     EXPECT_EQ(options.seed, 9u);
     EXPECT_EQ(options.frameMicroseconds, 8333);
-    EXPECT_EQ(options.vendor, 1356u);
+    EXPECT_EQ(options.pads, (std::vector<std::string>{"switch", "ps"}));
+    EXPECT_EQ(options.unplugAt, 30);
     EXPECT_TRUE(options.check);
 }
 
 TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
     const std::vector<std::vector<std::string>> cases = {
-        {"autoplay", "--matches", "x"}, {"autoplay", "--matches", "-1"},
-        {"autoplay", "--fps", "0"},     {"autoplay", "--seed"},
-        {"autoplay", "--bogus"},        {"autoplay", "--no-draw", "--screenshots", "d"},
+        {"autoplay", "--matches", "x"},
+        {"autoplay", "--matches", "-1"},
+        {"autoplay", "--fps", "0"},
+        {"autoplay", "--seed"},
+        {"autoplay", "--bogus"},
+        {"autoplay", "--no-draw", "--screenshots", "d"},
+        {"autoplay", "--pads", "xbox,nes"},
+        {"autoplay", "--unplug", "0"},
     };
     for (auto words : cases) {
         auto args = argv(words);

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <thread>
 
-#include "BotPads.hpp"
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
@@ -20,9 +19,11 @@
 #include "core/InputManager.hpp"
 #include "core/ManualTimeSource.hpp"
 #include "core/RandomSource.hpp"
+#include "core/SdlGamepadBackend.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
+#include "match/GameState.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -40,6 +41,8 @@ constexpr double matchShots[] = {10.0, 60.0, 119.0};
 constexpr double stuckAfterSeconds = 60.0;
 constexpr double matchSeconds = 120.0;
 constexpr double winnerScreenPause = 1.5;
+// How long player 1's pad stays out when --unplug pulls it.
+constexpr double unpluggedSeconds = 3.0;
 // The level covers the whole 1920 x 1080 game screen.
 const sf::Vector2f gameSize(1920.f, 1080.f);
 
@@ -66,13 +69,17 @@ std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
     return std::nullopt;
 }
 
-unsigned int joystickOf(const std::string& playerName) {
+// The pad in a player slot, or -1.
+PadId padInSlot(int slot) {
+    const auto* pad =
+        dynamic_cast<const Controller*>(InputManager::instance().slot(slot).device.get());
+    return pad != nullptr ? pad->padId : -1;
+}
+
+PadId padOf(const std::string& playerName) {
     GameObject* object = GameObjectManager::instance().find(playerName);
     Player* player = object ? object->getComponent<Player>() : nullptr;
-    if (player && player->controller) {
-        return player->controller->joystickId;
-    }
-    return playerName == "Player 1" ? 0 : 1;
+    return player && player->input ? padInSlot(player->input->index) : -1;
 }
 
 // Resident memory of this process in KiB, or 0 where the system does not tell.
@@ -92,9 +99,10 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
     auto clock = std::make_unique<ManualTimeSource>();
     clock_ = clock.get();
     TimeSource::install(std::move(clock));
-    auto pads = std::make_unique<BotPads>(options_.vendor);
-    pads_ = pads.get();
-    GamepadBackend::install(std::move(pads));
+    // Real pads are never read: only the bots' virtual ones.
+    pads_ = std::make_unique<BotPads>(options_.pads);
+    GamepadBackend::install(
+        std::make_unique<SdlGamepadBackend>(SdlGamepadBackend::Devices::VirtualOnly));
     RandomSource::seed(options_.seed);
     SoundManager::instance().playListener = [this](const std::string& name) {
         report_.sounds.emplace_back(gameSeconds(), name);
@@ -104,6 +112,7 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
 
 Autoplay::~Autoplay() {
     SoundManager::instance().playListener = nullptr;
+    GamepadBackend::useHardware();
 }
 
 std::shared_ptr<sf::RenderWindow> Autoplay::makeWindow() const {
@@ -158,9 +167,11 @@ void Autoplay::frame() {
     }
     pollWindowEvents();
     application_->update();
-    // The same accumulator as the frame loop's, to count the physics steps.
+    // The same accumulator as the frame loop's, to count the physics steps;
+    // a paused match runs none.
     const sf::Time step = PhysicsManager::instance().step;
-    accumulator_ += dt.asMicroseconds();
+    const State* shown = StateManager::instance().current;
+    accumulator_ += shown != nullptr && shown->holdsWorld() ? 0 : dt.asMicroseconds();
     while (accumulator_ > step.asMicroseconds()) {
         accumulator_ -= step.asMicroseconds();
         ++report_.physicsSteps;
@@ -211,6 +222,11 @@ void Autoplay::driveMenu() {
     if (!menu || !menu->started) {
         return;
     }
+    if (!menuShot_) {
+        // Once the menu has bound the pads and names them.
+        menuShot_ = true;
+        takeScreenshot("menu-pads");
+    }
     const int wanted =
         matchesStarted_ < options_.matches ? MenuState::playEntry : MenuState::exitEntry;
     BotPads::Intent intent;
@@ -222,7 +238,9 @@ void Autoplay::driveMenu() {
         intent.confirm = !confirmHeld_;
         confirmHeld_ = intent.confirm;
     }
-    pads_->hold(0, intent);
+    // Player 1's pad, or the first one plugged in while no slot holds a pad.
+    const PadId pad = padInSlot(0);
+    pads_->hold(pad >= 0 || pads_->pads.empty() ? pad : pads_->pads.front()->id(), intent);
 }
 
 void Autoplay::driveWinnerScreen() {
@@ -231,7 +249,9 @@ void Autoplay::driveWinnerScreen() {
     }
     BotPads::Intent intent;
     intent.confirm = true;
-    pads_->hold(1, intent);
+    if (!pads_->pads.empty()) {
+        pads_->hold(pads_->pads.back()->id(), intent);
+    }
 }
 
 void Autoplay::driveMatch() {
@@ -240,8 +260,67 @@ void Autoplay::driveMatch() {
     }
     const float t = static_cast<float>(screenSeconds());
     const int target2 = bot2_->targetId();
-    pads_->hold(joystickOf(bot1_->playerName()), bot1_->decide(t, target2));
-    pads_->hold(joystickOf(bot2_->playerName()), bot2_->decide(t, bot1_->targetId()));
+    pads_->hold(padOf(bot1_->playerName()), bot1_->decide(t, target2));
+    pads_->hold(padOf(bot2_->playerName()), bot2_->decide(t, bot1_->targetId()));
+    if (options_.unplugAt > 0) {
+        pullAndReplug();
+    }
+}
+
+void Autoplay::pullAndReplug() {
+    auto* match = dynamic_cast<GameState*>(StateManager::instance().current);
+    GameObject* other = GameObjectManager::instance().find("Player 2");
+    if (!match || !other || unplug_.resumed) {
+        return;
+    }
+    RunReport::Match& record = report_.matches.back();
+    const double t = screenSeconds();
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(3);
+    if (unplug_.pulledAt < 0.0) {
+        if (t < options_.unplugAt) {
+            return;
+        }
+        unplug_.pulledAt = t;
+        unplug_.layout = pads_->unplug(padOf("Player 1"));
+        unplug_.clockLeft = match->matchTimeLeft;
+        unplug_.otherPlayerAt = other->getPosition();
+        line << "P1's \"" << unplug_.layout << "\" pad pulled out at " << t << " s, "
+             << unplug_.clockLeft << " s left";
+        record.padEvents.push_back(line.str());
+        return;
+    }
+    if (unplug_.newPad < 0) {
+        if (t >= unplug_.pulledAt + unpluggedSeconds) {
+            const std::string shown = match->gui.get<ui::Label>("pause")->getText();
+            unplug_.newPad = pads_->plug(unplug_.layout);
+            line << "paused: " << (match->paused ? "yes" : "no") << ", clock "
+                 << match->matchTimeLeft << " s left, on screen \"" << shown << "\"; a new \""
+                 << unplug_.layout << "\" pad plugged in at " << t << " s";
+            record.padEvents.push_back(line.str());
+            if (!match->paused || match->matchTimeLeft != unplug_.clockLeft ||
+                shown != "P1: reconnect your gamepad") {
+                report_.fail("the match did not pause while P1's pad was out");
+            }
+        }
+        return;
+    }
+    if (match->paused) {
+        BotPads::Intent press;
+        press.confirm = true;
+        pads_->hold(unplug_.newPad, press);
+        return;
+    }
+    unplug_.resumed = true;
+    const bool stood = other->getPosition() == unplug_.otherPlayerAt;
+    line << "resumed at " << t << " s with P1 on pad " << padOf("Player 1") << " (new pad "
+         << unplug_.newPad << "), clock " << match->matchTimeLeft << " s left, Player 2 "
+         << (stood ? "stood still" : "moved") << " while paused";
+    record.padEvents.push_back(line.str());
+    if (padOf("Player 1") != unplug_.newPad || !stood ||
+        match->matchTimeLeft != unplug_.clockLeft) {
+        report_.fail("the match did not resume as it was left with P1 on the new pad");
+    }
 }
 
 void Autoplay::watchScreen() {
@@ -271,7 +350,7 @@ void Autoplay::watchScreen() {
             if (!left.empty()) {
                 report_.fail("game objects left after the winner screen:" + left);
             }
-            if (!InputManager::instance().controllers.empty()) {
+            if (InputManager::instance().anyBound()) {
                 report_.fail("controllers left bound after the winner screen");
             }
         }
@@ -280,6 +359,7 @@ void Autoplay::watchScreen() {
 }
 
 void Autoplay::enterScreen(const std::string& name) {
+    menuShot_ = false;
     if (name == "game") {
         ++matchesStarted_;
         report_.matches.emplace_back();
@@ -287,6 +367,15 @@ void Autoplay::enterScreen(const std::string& name) {
         knives_.clear();
         escaped_.clear();
         shotsTaken_ = 0;
+        unplug_ = Unplug{};
+        RunReport::Match& match = report_.matches.back();
+        match.pad1 = InputManager::instance().slot(0).deviceName();
+        match.pad2 = InputManager::instance().slot(1).deviceName();
+        if (!InputManager::instance().slot(0).ready() ||
+            !InputManager::instance().slot(1).ready()) {
+            report_.fail("match " + std::to_string(report_.matches.size()) +
+                         ": a player has no pad at the start");
+        }
         bot1_.emplace("Player 1", options_.seed * 2u + 1u);
         bot2_.emplace("Player 2", options_.seed * 2u + 2u);
     } else if (name == "end" && !report_.matches.empty()) {
@@ -299,6 +388,10 @@ void Autoplay::enterScreen(const std::string& name) {
             report_.fail("match " + std::to_string(report_.matches.size()) +
                          ": the winner screen says \"" + match.winnerLine +
                          "\", the scores give \"" + expected + "\"");
+        }
+        if (options_.unplugAt > 0 && !unplug_.resumed) {
+            report_.fail("match " + std::to_string(report_.matches.size()) +
+                         ": P1's pad was not pulled out and plugged in again");
         }
         if (Bird::liveCount != 0) {
             report_.fail("birds left alive after the match: " + std::to_string(Bird::liveCount));

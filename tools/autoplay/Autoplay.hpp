@@ -8,12 +8,14 @@
 #include <set>
 #include <string>
 
+#include "BotPads.hpp"
 #include "MatchBot.hpp"
 #include "Options.hpp"
 #include "RunReport.hpp"
 
 class Application;
 class BotPads;
+class GameState;
 class ManualTimeSource;
 
 // Drives the real game from the intro to the last winner screen and out
@@ -44,6 +46,7 @@ private:
     void driveMenu();
     void driveWinnerScreen();
     void driveMatch();
+    void pullAndReplug();
     void watchScreen();
     void enterScreen(const std::string& name);
     void watchMatch();
@@ -53,9 +56,19 @@ private:
     double screenSeconds() const;
     void checkOrder();
 
+    // Player 1's pad pulled out and plugged in again during one match.
+    struct Unplug {
+        double pulledAt = -1.0;
+        std::string layout;
+        float clockLeft = 0.f;
+        sf::Vector2f otherPlayerAt;
+        PadId newPad = -1;
+        bool resumed = false;
+    };
+
     Options options_;
     ManualTimeSource* clock_ = nullptr;
-    BotPads* pads_ = nullptr;
+    std::unique_ptr<BotPads> pads_;
     std::unique_ptr<Application> application_;
     RunReport report_;
     std::string screen_;
@@ -69,6 +82,8 @@ private:
     // Players already reported outside the arena this match.
     std::set<std::string> escaped_;
     int shotsTaken_ = 0;
+    bool menuShot_ = false;
+    Unplug unplug_;
     int screenshotIndex_ = 0;
     double accumulator_ = 0.0;
     std::chrono::steady_clock::time_point wallStart_;

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <array>
-#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "core/GamepadBackend.hpp"
+#include "VirtualPad.hpp"
 
-struct VendorTable;
-
-// Two gamepads held by bots. A bot says what it wants in the game's logical
-// terms (move, aim, confirm, throw, dash); the pad reports it as the physical
-// buttons and axes a real pad of its vendor would, so the game reads it
-// through its own vendor tables.
-class BotPads : public GamepadBackend {
+// The bots' gamepads: SDL virtual pads of real pads' layouts. A bot says
+// what it wants in the game's logical terms (move, aim, confirm, throw,
+// dash); its pad reports it as the raw buttons and axes the real pad would,
+// so the game reads it through SDL's mappings and its own Controller.
+class BotPads {
 public:
     // What one bot holds this frame. Sticks in [-1, 1].
     struct Intent {
@@ -24,28 +23,17 @@ public:
         bool dash = false;
     };
 
-    explicit BotPads(unsigned int vendor, int padCount = 2);
+    // Plugs in one pad per layout key, in order, each with its layout's
+    // mapping line. Throws std::invalid_argument for an unknown key.
+    explicit BotPads(const std::vector<std::string>& layouts);
 
-    void refresh() override {}
-    bool isConnected(unsigned int joystick) const override;
-    unsigned int vendorId(unsigned int joystick) const override;
-    bool isButtonPressed(unsigned int joystick, unsigned int button) const override;
-    float axisPosition(unsigned int joystick, sf::Joystick::Axis axis) const override;
-
-    void hold(unsigned int joystick, const Intent& intent);
+    // Ignored for a pad that is not plugged in.
+    void hold(PadId pad, const Intent& intent);
     void releaseAll();
+    // Returns the layout key of the pad pulled out; empty when there was none.
+    std::string unplug(PadId pad);
+    // A new pad of the layout, plugged in last; returns its id.
+    PadId plug(const std::string& layout);
 
-private:
-    struct Pad {
-        std::map<unsigned int, bool> buttons;
-        std::map<int, float> axes;
-    };
-    void restTriggers(Pad& pad) const;
-    void pressLogical(Pad& pad, int logicalButton, bool down) const;
-    void setLogicalAxis(Pad& pad, int logicalAxis, float value) const;
-
-    unsigned int vendor_;
-    int padCount_;
-    const VendorTable* table_;
-    std::array<Pad, sf::Joystick::Count> pads_;
+    std::vector<std::unique_ptr<VirtualPad>> pads;
 };

@@ -1,7 +1,10 @@
 #include "Options.hpp"
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "PadLayout.hpp"
 
 namespace {
 
@@ -21,6 +24,24 @@ long long wholeNumber(const std::string& option, const std::string& value, long 
     return number;
 }
 
+std::vector<std::string> padList(const std::string& value) {
+    std::vector<std::string> keys;
+    std::istringstream items(value);
+    std::string key;
+    while (std::getline(items, key, ',')) {
+        try {
+            padLayout(key);
+        } catch (const std::invalid_argument& error) {
+            throw std::invalid_argument(std::string("--pads: ") + error.what());
+        }
+        keys.push_back(key);
+    }
+    if (keys.empty()) {
+        throw std::invalid_argument("--pads needs at least one layout");
+    }
+    return keys;
+}
+
 }  // namespace
 
 const char* usage() {
@@ -29,7 +50,10 @@ const char* usage() {
            "  --no-draw        skip all drawing\n"
            "  --seed S         the game's random seed (default 1)\n"
            "  --fps F          frames per second of game time (default 60)\n"
-           "  --vendor V       USB vendor of the bots' pads: 1118 or 1356 (default 1118)\n"
+           "  --pads L,L,...   virtual pads plugged in, in order: xbox, ps, switch, generic\n"
+           "                   (generic has no mapping; default xbox,ps)\n"
+           "  --unplug S       pull player 1's pad out S seconds into each match, plug a\n"
+           "                   new one in 3 s later and press a button\n"
            "  --screenshots D  a PNG on entering every screen and at 10, 60 and 119 s of a match\n"
            "  --colliders      draw the collider outlines\n"
            "  --realtime       pace the frames to the wall clock (for sound recordings)\n"
@@ -56,8 +80,10 @@ Options parseOptions(int argc, char** argv) {
                 static_cast<std::uint32_t>(wholeNumber(option, value(), 0, 4294967295LL));
         } else if (option == "--fps") {
             options.frameMicroseconds = 1000000 / wholeNumber(option, value(), 1, 1000);
-        } else if (option == "--vendor") {
-            options.vendor = static_cast<unsigned int>(wholeNumber(option, value(), 0, 65535));
+        } else if (option == "--pads") {
+            options.pads = padList(value());
+        } else if (option == "--unplug") {
+            options.unplugAt = static_cast<int>(wholeNumber(option, value(), 1, 110));
         } else if (option == "--screenshots") {
             options.screenshotDir = value();
         } else if (option == "--colliders") {

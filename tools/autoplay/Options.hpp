@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // How one autoplay run goes; see README.md for the command line.
 struct Options {
@@ -10,7 +11,11 @@ struct Options {
     std::uint32_t seed = 1;
     // 1/60 s.
     std::int64_t frameMicroseconds = 16667;
-    unsigned int vendor = 1118;
+    // Layout keys of the virtual pads plugged in, in order (see PadLayout).
+    std::vector<std::string> pads = {"xbox", "ps"};
+    // Seconds into each match at which player 1's pad is pulled out; a new
+    // pad of its layout comes in 3 s later and a button resumes. 0: never.
+    int unplugAt = 0;
     // Empty: no screenshots.
     std::string screenshotDir;
     bool colliders = false;

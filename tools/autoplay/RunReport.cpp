@@ -20,6 +20,10 @@ void RunReport::print(std::ostream& out) const {
             << m.birdsSpawned << ", hit " << m.birdsHit << ", delivered " << m.birdsDelivered
             << ", tripled " << m.birdsTripled << "; Player 1 " << m.score1 << ", Player 2 "
             << m.score2 << "; winner screen: \"" << m.winnerLine << "\"\n";
+        out << "match " << i + 1 << " pads: P1 \"" << m.pad1 << "\", P2 \"" << m.pad2 << "\"\n";
+        for (const std::string& event : m.padEvents) {
+            out << "match " << i + 1 << " pads: " << event << "\n";
+        }
     }
     out << "sounds (" << sounds.size() << "):\n";
     std::size_t shown = 0;

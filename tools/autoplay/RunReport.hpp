@@ -17,6 +17,11 @@ struct RunReport {
         int score1 = 0;
         int score2 = 0;
         std::string winnerLine;
+        // The pads the players' slots held when the match began.
+        std::string pad1;
+        std::string pad2;
+        // What happened to pads pulled out and plugged in during the match.
+        std::vector<std::string> padEvents;
     };
 
     // (game seconds, name)

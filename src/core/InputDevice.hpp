@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Whatever holds a player slot and speaks the game's logical controls
+// (core/LogicalControls.hpp). Gamepads are one kind.
+class InputDevice {
+public:
+    virtual ~InputDevice() = default;
+
+    // What the menu shows for it, e.g. "Xbox Wireless Controller".
+    virtual std::string name() const = 0;
+    // False once the device went away; it reads as all at rest then.
+    virtual bool connected() const = 0;
+    // Reads this frame's logical buttons.
+    virtual void poll() = 0;
+    // This frame's buttons become the previous ones.
+    virtual void snapshotButtons() = 0;
+    // True in the one frame in which the logical button went down.
+    virtual bool buttonPressed(int button) const = 0;
+    // True in the one frame in which any of its logical buttons went down.
+    virtual bool anyButtonPressed() const = 0;
+    // Position of a logical axis in [-100, 100].
+    virtual float axisPosition(int axis) const = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/GamepadBackend.hpp"
+
+struct _SDL_GameController;
+
+// The game's pads through SDL's game-controller layer: SDL's own database
+// of standard mappings, lines from the SDL_GAMECONTROLLERCONFIG environment
+// variable and from the mapping file beside the game's content. Starts only
+// SDL's joystick and game-controller parts; the window stays SFML's.
+class SdlGamepadBackend : public GamepadBackend {
+public:
+    // VirtualOnly sees only SDL's virtual pads, never a real device (tests, autoplay).
+    enum class Devices { All, VirtualOnly };
+
+    static constexpr const char* defaultMappingFile = "../assets/gamecontrollerdb.txt";
+
+    // The hints SDL needs before its joystick layer starts; whoever starts
+    // that layer first (the backend, or a test's virtual pads) calls this.
+    static void prepareSdl(Devices devices);
+
+    // Throws std::runtime_error when SDL cannot start its game-controller layer.
+    explicit SdlGamepadBackend(Devices devices = Devices::All,
+                               const std::string& mappingFile = defaultMappingFile);
+    ~SdlGamepadBackend() override;
+    SdlGamepadBackend(const SdlGamepadBackend&) = delete;
+    SdlGamepadBackend& operator=(const SdlGamepadBackend&) = delete;
+
+    void refresh() override;
+    std::vector<PadInfo> pads() const override;
+    bool isConnected(PadId pad) const override;
+    bool isButtonPressed(PadId pad, PadButton button) const override;
+    float axisPosition(PadId pad, PadAxis axis) const override;
+
+    // Mapping lines taken from the mapping file; 0 when there is none.
+    int fileMappings = 0;
+
+private:
+    struct Pad {
+        PadInfo info;
+        // Null while the pad has no mapping.
+        _SDL_GameController* controller = nullptr;
+    };
+
+    void loadMappingFile(const std::string& file);
+    void dropGonePads();
+    void takeNewPads();
+    void open(Pad& pad, int deviceIndex);
+    const Pad* find(PadId id) const;
+
+    Devices devices_;
+    std::vector<Pad> pads_;
+};

@@ -1,0 +1,119 @@
+#include "VirtualPad.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/SdlGamepadBackend.hpp"
+
+namespace {
+
+Sint16 rawAxis(float value) {
+    const float clamped = std::clamp(value, -1.f, 1.f);
+    return static_cast<Sint16>(clamped < 0.f ? std::lround(clamped * 32768.f)
+                                             : std::lround(clamped * 32767.f));
+}
+
+}  // namespace
+
+VirtualPad::VirtualPad(const PadLayout& layout) : layout_(layout) {
+    SdlGamepadBackend::prepareSdl(SdlGamepadBackend::Devices::VirtualOnly);
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        throw std::runtime_error(std::string("SDL's joystick layer did not start: ") +
+                                 SDL_GetError());
+    }
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = static_cast<Uint16>(layout.axes);
+    desc.nbuttons = static_cast<Uint16>(layout.buttons);
+    desc.nhats = static_cast<Uint16>(layout.hats);
+    desc.vendor_id = layout.vendor;
+    desc.product_id = layout.product;
+    desc.name = layout.name.c_str();
+    deviceIndex_ = SDL_JoystickAttachVirtualEx(&desc);
+    if (deviceIndex_ >= 0) {
+        id_ = SDL_JoystickGetDeviceInstanceID(deviceIndex_);
+        joystick_ = SDL_JoystickOpen(deviceIndex_);
+    }
+    if (joystick_ == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        throw std::runtime_error("the virtual pad \"" + layout.key +
+                                 "\" could not be plugged in: " + error);
+    }
+    releaseAll();
+}
+
+VirtualPad::~VirtualPad() {
+    SDL_JoystickClose(joystick_);
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (SDL_JoystickGetDeviceInstanceID(index) == id_) {
+            SDL_JoystickDetachVirtual(index);
+            break;
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+std::string VirtualPad::guid() const {
+    char text[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick_), text, sizeof text);
+    return text;
+}
+
+std::string VirtualPad::mappingLine() const {
+    return layout_.mapping.empty() ? "" : guid() + "," + layout_.mapping + "platform:Linux,";
+}
+
+void VirtualPad::addMapping() const {
+    if (!layout_.mapping.empty() && SDL_GameControllerAddMapping(mappingLine().c_str()) < 0) {
+        throw std::runtime_error("SDL refused the mapping of the virtual pad \"" + layout_.key +
+                                 "\": " + SDL_GetError());
+    }
+}
+
+void VirtualPad::releaseAll() {
+    for (int button = 0; button < layout_.buttons; ++button) {
+        SDL_JoystickSetVirtualButton(joystick_, button, SDL_RELEASED);
+    }
+    for (int axis = 0; axis < layout_.axes; ++axis) {
+        SDL_JoystickSetVirtualAxis(joystick_, axis, 0);
+    }
+    for (int hat = 0; hat < layout_.hats; ++hat) {
+        SDL_JoystickSetVirtualHat(joystick_, hat, SDL_HAT_CENTERED);
+    }
+    setTrigger(PadAxis::TriggerLeft, 0.f);
+    setTrigger(PadAxis::TriggerRight, 0.f);
+}
+
+void VirtualPad::press(PadButton button, bool down) {
+    auto found = layout_.buttonIndex.find(button);
+    if (found != layout_.buttonIndex.end()) {
+        SDL_JoystickSetVirtualButton(joystick_, found->second, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+}
+
+void VirtualPad::setStick(PadAxis axis, float value) {
+    auto found = layout_.stickIndex.find(axis);
+    if (found != layout_.stickIndex.end()) {
+        SDL_JoystickSetVirtualAxis(joystick_, found->second, rawAxis(value));
+    }
+}
+
+void VirtualPad::setTrigger(PadAxis trigger, float value) {
+    const PadLayout::Trigger& raw =
+        trigger == PadAxis::TriggerLeft ? layout_.leftTrigger : layout_.rightTrigger;
+    const float travel = std::clamp(value, 0.f, 1.f);
+    // An analog trigger's axis runs over its whole range, resting at the low end.
+    if (raw.axis >= 0) {
+        SDL_JoystickSetVirtualAxis(joystick_, raw.axis, rawAxis(travel * 2.f - 1.f));
+    }
+    if (raw.button >= 0) {
+        SDL_JoystickSetVirtualButton(joystick_, raw.button,
+                                     travel > 0.5f ? SDL_PRESSED : SDL_RELEASED);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "PadLayout.hpp"
+
+struct _SDL_Joystick;
+
+// A pad of a real pad's layout plugged into SDL as a virtual joystick, so
+// that the game reads it through SDL's mapping layer like a real one.
+// Holds SDL's joystick layer while it lives; unplugged when destroyed.
+class VirtualPad {
+public:
+    // Throws std::runtime_error when SDL cannot attach it.
+    explicit VirtualPad(const PadLayout& layout);
+    ~VirtualPad();
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    const PadLayout& layout() const { return layout_; }
+    // SDL's instance id: the game's PadId for it.
+    PadId id() const { return id_; }
+    std::string guid() const;
+    // The layout's mapping line for this pad as the community file writes
+    // it; empty when the layout has none.
+    std::string mappingLine() const;
+    // Hands mappingLine to SDL, as a line in the environment or file would.
+    void addMapping() const;
+
+    // Everything at rest: buttons up, sticks centred, triggers released.
+    void releaseAll();
+    void press(PadButton button, bool down);
+    // A stick in [-1, 1].
+    void setStick(PadAxis axis, float value);
+    // A trigger from 0 (rest) to 1; a digital trigger is down past half.
+    void setTrigger(PadAxis trigger, float value);
+
+private:
+    const PadLayout& layout_;
+    int deviceIndex_ = -1;
+    PadId id_ = -1;
+    _SDL_Joystick* joystick_ = nullptr;
+};
