@@ -212,8 +212,18 @@ void Bird::onCollision(Collider& other) {
     if (touched.name == "No Point Wall" && !scored) {
         gameObject->destroy();
     }
+    // The knife that carries the bird touches it in every step; only other
+    // contacts tell whether the pentagram was the last thing it went through.
+    if (carrier(touched)) {
+        return;
+    }
     const IMatchEvents* match = IMatchEvents::current();
     inPentagram = match != nullptr && match->isShownPentagram(touched);
+}
+
+bool Bird::carrier(const GameObject& touched) const {
+    const Projectile* carrying = knife.get();
+    return carrying != nullptr && carrying->gameObject == &touched;
 }
 
 void Bird::deliver() {

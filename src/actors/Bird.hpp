@@ -58,7 +58,8 @@ public:
     bool chasing = false;
     // Set by a knife.
     bool hit = false;
-    // The other object of the latest collision notification had a Pentagram.
+    // The other object of the latest collision notification, other than the
+    // carrying knife, was the shown pentagram.
     bool inPentagram = false;
     // Seconds since the last random target while wandering.
     float wanderTimer = 0.f;
@@ -84,6 +85,8 @@ public:
     Handle<Player> thrower;
 
 private:
+    // True when the object is the knife carrying this bird.
+    bool carrier(const GameObject& touched) const;
     void faceDirection();
     void lookForPrey();
     void deliver();

@@ -137,9 +137,11 @@ void Projectile::shove(RigidBody& player) const {
     const float inverseMass = player.effectiveInverseMass();
     const float knifeSpeed = body != nullptr ? std::hypot(body->velocity.x, body->velocity.y) : 0.f;
     if (inverseMass > 0.f && knifeSpeed > 0.f) {
-        // Shapes follow their owners once a frame, so a contact lasts the whole
-        // frame even after the player has outrun the knife. A knife pushes no
-        // faster than it flies: beyond that, players were flung through walls.
+        // The full push adds 833 px/s a step to a player of mass 1. A knife
+        // thrown from inside the other player's circle touches it for three
+        // or four steps: 2300 to 2900 px/s, a step's move as long as the
+        // player's radius, and a centre carried into a wall in one step gets
+        // no push back. A knife pushes no faster than it flies.
         const sf::Vector2f along = body->velocity / knifeSpeed;
         const float room = knifeSpeed - geometry::dot(player.velocity, along);
         if (room <= 0.f) {
@@ -155,6 +157,12 @@ void Projectile::shove(RigidBody& player) const {
 }
 
 void Projectile::carry(Bird& bird) {
+    // Taking the bird over is a contact like any other: the pentagram was not
+    // the last thing it touched. Done here as well as in the bird's own
+    // notification, so that the order of the two does not matter.
+    if (bird.knife.get() != this) {
+        bird.inPentagram = false;
+    }
     // A bird keeps the value the first knife gave it.
     if (!bird.hit) {
         bird.points = nextHit;

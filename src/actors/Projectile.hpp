@@ -71,7 +71,8 @@ private:
     // The position of the knife's first CircleCollider shape.
     sf::Vector2f circlePosition() const;
     // The bird takes its point value (first knife only), this knife's
-    // velocity and its credit, and becomes a trigger.
+    // velocity and its credit, and becomes a trigger; taken over from
+    // another knife (or none), it loses its pentagram mark.
     void carry(Bird& bird);
     // Pushes the other player along the flight, never beyond the knife's speed.
     void shove(RigidBody& player) const;

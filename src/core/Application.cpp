@@ -1,5 +1,7 @@
 #include "core/Application.hpp"
 
+#include <algorithm>
+
 #include "core/InputManager.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
@@ -107,10 +109,15 @@ void Application::closeOnEscape() {
 }
 
 sf::Time Application::frameTime() {
+    StateManager& states = StateManager::instance();
     if (!frameClock_) {
         frameClock_.emplace();
+        // Screens entered before the first frame took no frame's time.
+        states.takeSwitchingTime();
     }
-    return frameClock_->restart();
+    // Loading a level or entering a screen is no time of play.
+    const sf::Time played = frameClock_->restart() - states.takeSwitchingTime();
+    return std::clamp(played, sf::Time::Zero, maxFrameTime());
 }
 
 void Application::releaseFinishedSound() {
@@ -149,17 +156,25 @@ void Application::snapshotControllerButtons() {
 }
 
 void Application::runFixedSteps(sf::Time dt) {
-    // No cap: a slow frame runs as many steps as it takes to catch up.
     const sf::Time step = PhysicsManager::instance().step;
     accumulator_ += dt;
-    while (accumulator_ > step) {
+    int steps = 0;
+    while (accumulator_ > step && steps < maxStepsPerFrame) {
         fixedStep(step);
         accumulator_ -= step;
+        ++steps;
+        ++fixedSteps_;
+    }
+    // A frame at the limit leaves no backlog beyond one step behind.
+    if (steps == maxStepsPerFrame) {
+        accumulator_ = std::min(accumulator_, step);
     }
 }
 
 void Application::fixedStep(sf::Time step) {
     PhysicsManager& physics = PhysicsManager::instance();
+    // The shapes go where the last step moved their bodies.
+    physics.followOwners();
     // Collision detection and response, with notifications to the observers.
     physics.detectContacts();
     physics.resolveContacts();

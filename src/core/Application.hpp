@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Time.hpp>
 #include <SFML/Window/Event.hpp>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,14 @@ public:
     static void openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
                            const sf::String& title, sf::Uint32 style);
 
+    // The most game time one frame simulates, and its fixed steps: a longer
+    // stall slows the game down instead of moving bodies through walls.
+    static sf::Time maxFrameTime() { return sf::milliseconds(250); }
+    static constexpr int maxStepsPerFrame = 30;
+
+    // Fixed steps run since the application was made.
+    std::uint64_t fixedStepCount() const { return fixedSteps_; }
+
     std::shared_ptr<sf::RenderWindow> window;
 
 private:
@@ -66,4 +75,5 @@ private:
     // Started by the first update, so the first frame time is about zero.
     std::optional<GameClock> frameClock_;
     sf::Time accumulator_ = sf::Time::Zero;
+    std::uint64_t fixedSteps_ = 0;
 };

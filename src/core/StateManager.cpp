@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "core/GameClock.hpp"
+
 StateManager& StateManager::instance() {
     static StateManager manager;
     return manager;
@@ -25,11 +27,19 @@ void StateManager::switchState(const std::string& name) {
     if (next == nullptr || next == current) {
         return;
     }
+    const GameClock switching;
     if (current != nullptr) {
         current->cleanup();
     }
     current = next;
     current->init(*this, window);
+    switchingTime_ += switching.getElapsedTime();
+}
+
+sf::Time StateManager::takeSwitchingTime() {
+    const sf::Time taken = switchingTime_;
+    switchingTime_ = sf::Time::Zero;
+    return taken;
 }
 
 State* StateManager::getState(const std::string& name) const {
@@ -49,6 +59,7 @@ void StateManager::destroyStates() {
 
 void StateManager::reset() {
     current = nullptr;
+    switchingTime_ = sf::Time::Zero;
     states.clear();
     window.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Time.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ public:
     // once; the current state's own name does nothing. An unknown name is
     // reported on standard error and changes nothing.
     void switchState(const std::string& name);
+    // The time spent in switches (the old screen's cleanup and the new one's
+    // init, a level load among them) since the last call.
+    sf::Time takeSwitchingTime();
     // Null, with a line on standard error, for an unknown name.
     State* getState(const std::string& name) const;
     // Cleans up the current state and destroys every state (shutdown).
@@ -32,4 +36,6 @@ public:
 private:
     StateManager() = default;
     State* lookUp(const std::string& name) const;
+
+    sf::Time switchingTime_ = sf::Time::Zero;
 };

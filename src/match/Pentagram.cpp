@@ -6,6 +6,7 @@
 
 #include "physics/CircleCollider.hpp"
 #include "physics/Collider.hpp"
+#include "physics/Geometry.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObject.hpp"
@@ -77,22 +78,37 @@ bool Pentagram::refuses(const std::vector<int>& newRoute) const {
     return false;
 }
 
-void Pentagram::update(sf::Time dt) {
-    (void)dt;
-    // Only a route started by followRoute gives the pentagram somewhere to go.
-    if (route.empty()) {
+void Pentagram::fixedUpdate(sf::Time step) {
+    // Only a route started by followRoute gives the pentagram somewhere to go;
+    // hidden, it waits for the next one.
+    if (route.empty() || !gameObject->active || !enabled) {
         return;
     }
     const sf::Vector2f goal = routePoints[static_cast<std::size_t>(target)];
-    if (length(goal - gameObject->getPosition()) - arrivalDistance > 0.f) {
+    if (!arrivesAt(goal, step)) {
         return;
     }
+    gameObject->setPosition(goal);
     if (routeIndex == static_cast<int>(route.size()) - 1) {
         gameObject->setActive(false);
         return;
     }
-    gameObject->setPosition(goal);
     headForNextPoint();
+}
+
+bool Pentagram::arrivesAt(sf::Vector2f point, sf::Time step) const {
+    const sf::Vector2f ahead = point - gameObject->getPosition();
+    const float distance = length(ahead);
+    if (distance - arrivalDistance <= 0.f) {
+        return true;
+    }
+    if (rigidBody == nullptr) {
+        return false;
+    }
+    // This step's move would reach the point or carry it past; a pentagram
+    // moving away from the point is already past it.
+    const sf::Vector2f velocity = rigidBody->velocity;
+    return distance <= length(velocity) * step.asSeconds() || geometry::dot(ahead, velocity) < 0.f;
 }
 
 void Pentagram::headForNextPoint() {
@@ -105,7 +121,7 @@ void Pentagram::headForNextPoint() {
         return;
     }
     // A point repeated in the route is a run of length zero: the pentagram waits
-    // there one frame instead of dividing by zero.
+    // there one step instead of dividing by zero.
     rigidBody->velocity = distance > 0.f ? run / distance * speed : sf::Vector2f(0.f, 0.f);
 }
 

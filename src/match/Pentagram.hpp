@@ -11,6 +11,8 @@ class RigidBody;
 // The travelling pentagram: hidden until the match sends it along a route of
 // "Pentagram Point" indices, shown at the route's first point, carried by its
 // body from point to point, and hidden again on arrival at the last one.
+// Arrival is tested in every physics step and counts once the point is within
+// the arrival distance or the step's move, so no frame length carries it past.
 // Its circle is a trigger that birds recognise.
 class Pentagram : public Component {
 public:
@@ -25,7 +27,9 @@ public:
     void attach(GameObject& owner) override;
     // Collects the points and hides the owner.
     void start() override;
-    void update(sf::Time dt) override;
+    // On arrival at a point: placed on it, then off to the next one, or hidden
+    // after the last.
+    void fixedUpdate(sf::Time step) override;
 
     // Shows the pentagram at the route's first point and starts the route, replacing any
     // route under way. A route that is empty or names a point that does not exist is
@@ -51,5 +55,6 @@ public:
 
 private:
     bool refuses(const std::vector<int>& newRoute) const;
+    bool arrivesAt(sf::Vector2f point, sf::Time step) const;
     void headForNextPoint();
 };

@@ -30,7 +30,16 @@ void Collider::init() {
 
 void Collider::update(sf::Time dt) {
     (void)dt;
-    shape().setPosition(gameObject->getPosition() + offset);
+    followOwner();
+}
+
+void Collider::followOwner() {
+    const sf::Vector2f place = gameObject->getPosition() + offset;
+    sf::Shape& placed = shape();
+    // An unmoved shape keeps its transform, and detection its snapshot.
+    if (placed.getPosition() != place) {
+        placed.setPosition(place);
+    }
 }
 
 bool Collider::testCollision(Collider& other, CollisionInfo& info) {

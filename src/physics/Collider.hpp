@@ -10,8 +10,8 @@ class RigidBody;
 
 // The shape of a GameObject for the physics. Registered with the
 // PhysicsManager from its init until its destruction, whatever its enabled
-// flag; it follows its owner once per frame and sits in a draw layer to show
-// its outline when drawDebug is set.
+// flag; it follows its owner in every frame and every physics step and sits
+// in a draw layer to show its outline when drawDebug is set.
 class Collider : public RenderComponent {
 public:
     // The draw layer every creator puts colliders in.
@@ -22,8 +22,10 @@ public:
     // Adds a default RigidBody when the owner has none flagged.
     void attach(GameObject& owner) override;
     void init() override;
-    // The shape follows the owner at the offset.
+    // The shape follows the owner.
     void update(sf::Time dt) override;
+    // Puts the shape at the owner's position plus the offset.
+    void followOwner();
     void draw(sf::RenderTarget& target) override;
 
     // True when the shapes overlap; the info then holds the unit normal

@@ -71,6 +71,15 @@ void PhysicsManager::removeBody(RigidBody* body) {
     eraseFirst(bodies, body);
 }
 
+void PhysicsManager::followOwners() {
+    for (Collider* collider : colliders) {
+        // A collider gets its body and offset at start: before that it stays put.
+        if (collider->body != nullptr && collider->enabled && collider->gameObject->active) {
+            collider->followOwner();
+        }
+    }
+}
+
 void PhysicsManager::detectContacts() {
     broadPhase_.build(colliders);
     std::size_t i = 0;

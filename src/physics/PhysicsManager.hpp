@@ -10,8 +10,8 @@ class Collider;
 class RigidBody;
 
 // Keeps the registered colliders and the enabled bodies and advances them in
-// fixed steps: detectContacts, resolveContacts, (the components' fixed
-// updates), integrate. Detection gives the same results, in the same order,
+// fixed steps: followOwners, detectContacts, resolveContacts, (the
+// components' fixed updates), integrate. Detection gives the same results, in the same order,
 // as testing every pair i < j of the collider list; a broad phase leaves out
 // the pairs that cannot overlap.
 class PhysicsManager {
@@ -25,6 +25,10 @@ public:
     // Erases the first entry, keeping the order; an unknown body is left alone.
     void removeBody(RigidBody* body);
 
+    // Every started collider that its frame update would move (enabled, on an
+    // active object) follows its owner, so that detection tests the shapes
+    // where the bodies are now, not where the frame's update left them.
+    void followOwners();
     // Tests the pairs in list order, notifies the observers and records the
     // solid overlaps. A collider registered or reshaped by an observer takes
     // part in the rest of the same pass.

@@ -127,6 +127,15 @@ public:
         }
     }
 
+    // Lets the time pass in frames no longer than the frame loop simulates at once.
+    void wait(sf::Time time) {
+        const sf::Time longest = Application::maxFrameTime();
+        for (; time > longest; time -= longest) {
+            frame(longest);
+        }
+        frame(time);
+    }
+
     static sf::Time stepTime() { return sf::microseconds(8333); }
 
     TestWorld& world;

@@ -12,6 +12,7 @@
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
 #include "core/RandomSource.hpp"
+#include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "level/BirdWall.hpp"
 #include "level/Spawn.hpp"
@@ -177,6 +178,53 @@ TEST_F(BirdTest, ABirdExactlyOnItsTargetStaysStillInsteadOfGoingAstray) {
     EXPECT_NE(bird->target, bird->gameObject->getPosition()) << "a new target was picked";
 }
 
+TEST_F(BirdTest, AWanderingBirdPicksANewTargetOnArrivalOnBothAxesOrEveryTenSeconds) {
+    struct Case {
+        const char* name;
+        // From the target to the bird.
+        sf::Vector2f offset;
+        // Seconds already wandering toward the target, then the update's frame.
+        float wandered;
+        float frame;
+        bool newTarget;
+    };
+    const Case cases[] = {
+        {"5 px off on both axes", {5.f, -5.f}, 0.f, 0.25f, true},
+        {"5.5 px off along x", {5.5f, 0.f}, 0.f, 0.25f, false},
+        {"5.5 px off along y", {0.f, -5.5f}, 0.f, 0.25f, false},
+        {"far off, 9.75 s", {300.f, 0.f}, 9.5f, 0.25f, false},
+        {"far off, 10 s", {300.f, 0.f}, 9.75f, 0.25f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bird* bird = addBird();
+        joinScene();
+        const sf::Vector2f target(600.f, 500.f);
+        bird->gameObject->setPosition(target + c.offset);
+        bird->target = target;
+        bird->wanderTimer = c.wandered;
+        bird->update(sf::seconds(c.frame));
+        EXPECT_EQ(bird->target != target, c.newTarget);
+        bird->gameObject->destroy();
+        frame();
+    }
+
+    // A target picked on the timer is kept for the next ten seconds.
+    Bird* bird = addBird();
+    joinScene();
+    bird->gameObject->setPosition({1000.f, 800.f});
+    std::vector<sf::Vector2f> targets = {bird->target};
+    for (int quarter = 1; quarter <= 80; ++quarter) {
+        bird->gameObject->setPosition({1000.f, 800.f});
+        bird->update(sf::seconds(0.25f));
+        if (bird->target != targets.back()) {
+            targets.push_back(bird->target);
+            EXPECT_EQ(quarter % 40, 0) << "a new target after " << quarter / 4.f << " s";
+        }
+    }
+    EXPECT_EQ(targets.size(), 3u);
+}
+
 TEST_F(BirdTest, APlayerNearerThan130PixelsIsChasedAndOnEqualDistancesPlayerTwo) {
     struct Case {
         float d1, d2;
@@ -237,6 +285,15 @@ TEST_F(BirdTest, AChasingBirdStandsStillWithin30PixelsOfItsPreyAndFliesBeyond) {
 // A bird's contacts, handed to it one by one as the physics reports them.
 class BirdContactTest : public BirdTest {
 protected:
+    void SetUp() override {
+        BirdTest::SetUp();
+        SoundManager::instance().loadSound("../assets/Sound/click.wav", "blood");
+        SoundManager::instance().playListener = [this](const std::string& name) {
+            played.push_back(name);
+        };
+    }
+    void TearDown() override { SoundManager::instance().playListener = nullptr; }
+
     // A live bird that a knife (outside the scene) gave the point value.
     Bird* hitBird(int points, const std::string& name = "bird0") {
         Bird* bird = addBird(name);
@@ -258,7 +315,11 @@ protected:
     }
     Collider& knifeCircle() {
         knife();
-        for (const auto& component : knifeObject->newComponents) {
+        return queuedCircle(*knifeObject);
+    }
+    // The circle of a knife that has not joined the scene.
+    static Collider& queuedCircle(GameObject& knifeObject) {
+        for (const auto& component : knifeObject.newComponents) {
             if (auto* circle = dynamic_cast<CircleCollider*>(component.get())) {
                 return *circle;
             }
@@ -288,6 +349,8 @@ protected:
 
     std::unique_ptr<GameObject> knifeObject;
     Projectile* knifeProjectile = nullptr;
+    // Names of the sounds played, in order.
+    std::vector<std::string> played;
 };
 
 TEST_F(BirdContactTest, TheWallTriplesOnlyWhenThePentagramWasTheLastContactBeforeIt) {
@@ -301,8 +364,19 @@ TEST_F(BirdContactTest, TheWallTriplesOnlyWhenThePentagramWasTheLastContactBefor
         std::vector<Collider*> before;
         int points;
     };
+    Collider& carrier = knifeCircle();
+    auto other = std::make_unique<GameObject>("proj");
+    other->addComponent(
+        std::make_unique<Projectile>(sf::Vector2f(0, 0), sf::Vector2f(1, 0), Handle<Player>()));
+    Collider& otherKnife = queuedCircle(*other);
     const std::vector<Case> cases = {
         {"pentagram, wall", {&pentagram}, 6},
+        // The knife carrying the bird touches it in every step.
+        {"pentagram, the carrying knife, wall", {&pentagram, &carrier}, 6},
+        {"the carrying knife, pentagram, the carrying knife, wall",
+         {&carrier, &pentagram, &carrier},
+         6},
+        {"pentagram, another knife, wall", {&pentagram, &otherKnife}, 2},
         {"pentagram, another bird, wall", {&pentagram, &otherBird}, 2},
         {"pentagram, a plain wall, wall", {&pentagram, &plainWall}, 2},
         {"plain wall, pentagram, wall", {&plainWall, &pentagram}, 6},
@@ -317,6 +391,7 @@ TEST_F(BirdContactTest, TheWallTriplesOnlyWhenThePentagramWasTheLastContactBefor
         for (Collider* contact : c.before) {
             bird->onCollision(*contact);
         }
+        played.clear();
         bird->onCollision(birdWall);
         EXPECT_TRUE(bird->scored) << c.name;
         EXPECT_EQ(knife().points - collected, c.points) << c.name;
@@ -324,20 +399,10 @@ TEST_F(BirdContactTest, TheWallTriplesOnlyWhenThePentagramWasTheLastContactBefor
         bird->onCollision(pentagram);
         bird->onCollision(birdWall);
         EXPECT_EQ(knife().points, collected) << c.name << ": a bird scores once";
+        EXPECT_EQ(played, std::vector<std::string>{"blood"}) << c.name;
         bird->gameObject->destroy();
         frame();
     }
-}
-
-TEST_F(BirdContactTest, TheKnifeTouchingItsBirdClearsThePentagramMark) {
-    Collider& pentagram = shownPentagram();
-    Collider& birdWall = thing<BirdWall>("Bird Wall");
-    Bird* bird = hitBird(2);
-    Projectile& carrier = knife();
-    bird->onCollision(pentagram);
-    bird->onCollision(knifeCircle());
-    bird->onCollision(birdWall);
-    EXPECT_EQ(carrier.points, 2);
 }
 
 TEST_F(BirdContactTest, DeliveryStopsTheBirdAndSwapsTheBatForTheSplatter) {
@@ -504,5 +569,79 @@ TEST_F(BirdTest, AKnifesSecondBirdCarriedThroughThePentagramIntoTheBirdWallIsWor
     EXPECT_EQ(knifeHandle.get(), nullptr) << "out of range by now";
     EXPECT_EQ(thrower->score, 9);
 }
+
+struct CarryOrder {
+    const char* name;
+    bool knifeBeforeBird;
+    bool pentagramLast;
+};
+
+std::ostream& operator<<(std::ostream& out, const CarryOrder& order) {
+    return out << order.name;
+}
+
+// Real physics: the knife carries its bird through the pentagram, then across
+// a gap into the bird wall. The knife touches the bird in every step, before
+// or after the pentagram depending on the order the colliders joined in.
+class CarriedThroughThePentagramTest : public BirdTest,
+                                       public ::testing::WithParamInterface<CarryOrder> {
+protected:
+    GameObject* addPentagram() {
+        GameObject* pentagram = addObject("Pentagram", {960, 600});
+        pentagram->addComponent(std::make_unique<Pentagram>());
+        joinScene();
+        // Shown without a route: its circle stays on the object.
+        pentagram->setActive(true);
+        return pentagram;
+    }
+};
+
+TEST_P(CarriedThroughThePentagramTest, TheBirdIsTripledWhateverTheOrderOfThePairs) {
+    if (!GetParam().pentagramLast) {
+        addPentagram();
+    }
+    GameObject* wall = addObject("Bird Wall", {760, 300});
+    auto box = std::make_unique<BoxCollider>();
+    box->setSize({400, 100});
+    box->setPosition(wall->getPosition());
+    wall->addComponent(std::move(box));
+    wall->addComponent(std::make_unique<BirdWall>());
+    Player* thrower = addPlayer("Player 1", {100, 1000});
+    joinScene();
+    Projectile* knife = nullptr;
+    if (GetParam().knifeBeforeBird) {
+        knife = throwKnife({960, 900}, {0, -1}, thrower->handle());
+        joinScene();
+    }
+    Bird* bird = addHoveringBird("bird0", {944, 840});
+    if (!GetParam().knifeBeforeBird) {
+        knife = throwKnife({960, 900}, {0, -1}, thrower->handle());
+    }
+    if (GetParam().pentagramLast) {
+        addPentagram();
+    }
+    const Handle<Projectile> knifeHandle = knife->handle();
+
+    bool wasInPentagram = false;
+    for (int i = 0; i < 60 && !bird->scored; ++i) {
+        frame();
+        wasInPentagram = wasInPentagram || bird->inPentagram;
+    }
+    ASSERT_TRUE(wasInPentagram) << "it went through the pentagram";
+    for (int i = 0; i < 60 && knifeHandle.get() != nullptr; ++i) {
+        frame();
+    }
+
+    EXPECT_TRUE(bird->scored);
+    EXPECT_EQ(bird->points, 3);
+    EXPECT_EQ(thrower->score, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CarriedThroughThePentagramTest,
+                         ::testing::Values(CarryOrder{"BirdThenKnife", false, false},
+                                           CarryOrder{"KnifeThenBird", true, false},
+                                           CarryOrder{"BirdThenKnifeThenPentagram", false, true},
+                                           CarryOrder{"KnifeThenBirdThenPentagram", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST_F(PlayerTest, ThrowNeedsHalfASecondAndTheReticleTurnsBlueOnlyAfterIt) {
     const sf::Color ready(0, 138, 255, 100);
     scene.setAxis(*pad, ActorScene::aimX, 100.f);
 
-    scene.frame(sf::microseconds(499999));
+    scene.wait(sf::microseconds(499999));
     EXPECT_EQ(player->reticle->getColor(), waiting);
     scene.press(*pad, ActorScene::throwButton, sf::Time::Zero);
     EXPECT_EQ(knives(), 0u);
@@ -340,13 +340,13 @@ TEST_F(PlayerTest, ThrowNeedsHalfASecondAndTheReticleTurnsBlueOnlyAfterIt) {
     EXPECT_EQ(knives(), 1u);
     EXPECT_EQ(player->throwTimer, sf::Time::Zero);
 
-    scene.frame(sf::microseconds(500001));
+    scene.wait(sf::microseconds(500001));
     EXPECT_EQ(player->reticle->getColor(), ready);
 }
 
 TEST_F(PlayerTest, ThrowWithTheAimCentredThrowsNothingButRestartsTheTimer) {
     Player* player = joinPlayerOne();
-    scene.frame(sf::seconds(2));
+    scene.wait(sf::seconds(2));
     scene.press(*pad, ActorScene::throwButton, sf::Time::Zero);
     EXPECT_EQ(knives(), 0u);
     EXPECT_EQ(player->throwTimer, sf::Time::Zero);
@@ -370,7 +370,7 @@ TEST_F(PlayerTest, ReticlePointsWhereTheAimStickPoints) {
 
 TEST_F(PlayerTest, ThrownKnifeJoinsNextFrameAndNeverTouchesItsThrower) {
     Player* player = joinPlayerOne();
-    scene.frame(sf::seconds(1));
+    scene.wait(sf::seconds(1));
     scene.setAxis(*pad, ActorScene::aimX, 60.f);
     scene.setAxis(*pad, ActorScene::aimY, 80.f);
     scene.setButton(*pad, ActorScene::throwButton, true);
@@ -407,7 +407,7 @@ TEST_F(PlayerTest, DashAndThrowPlayTheirSounds) {
     std::vector<std::string> played;
     sound.playListener = [&played](const std::string& name) { played.push_back(name); };
     joinPlayerOne();
-    scene.frame(sf::seconds(1));
+    scene.wait(sf::seconds(1));
     scene.press(*pad, ActorScene::dashButton);
     EXPECT_EQ(played, std::vector<std::string>{"dash"});
     scene.setAxis(*pad, ActorScene::aimY, -100.f);
@@ -487,7 +487,7 @@ TEST_P(PlayerWithoutInputTest, TakesNoInputAndPhysicsStillMovesIt) {
     scene.frame(sf::Time::Zero);
     scene.setAxis(held, ActorScene::moveX, 100.f);
     scene.setAxis(held, ActorScene::aimX, 100.f);
-    scene.frame(sf::seconds(1));
+    scene.wait(sf::seconds(1));
     scene.setButton(held, ActorScene::dashButton, true);
     scene.setButton(held, ActorScene::throwButton, true);
     player->body->velocity = {120.f, 0.f};
@@ -517,7 +517,7 @@ TEST_F(PlayerTest, PlayerWithoutABodyUpdatesWithoutMoving) {
     GameObjectManager::instance().add(std::move(object));
     scene.setAxis(*pad, ActorScene::moveX, 100.f);
     scene.setAxis(*pad, ActorScene::aimX, 100.f);
-    scene.frame(sf::seconds(1));
+    scene.wait(sf::seconds(1));
     scene.press(*pad, ActorScene::dashButton);
     scene.press(*pad, ActorScene::throwButton);
     scene.frames(50);

@@ -179,11 +179,12 @@ TEST_P(ProjectileBlockTest, EndsAtSpawnsAndKnifeWallsOnly) {
     addBlock(origin.x + 40.f, c.tag());
     Projectile* knife = throwKnife({1.f, 0.f});
     GameObject* owner = knife->gameObject;
-    // Frames of three steps: the circle follows the knife once per frame.
+    // Frames of three steps; the circle follows the knife in every step. Its
+    // shape (14.06 px across, from the knife's position) first reaches the
+    // block 40 px on at the start of the sixth step, the last of frame two.
     const sf::Time threeSteps = sf::microseconds(3 * 8333);
-    sf::Vector2f frameStart = owner->getPosition();
-    for (int frame = 0; frame < 10 && !owner->toDestroy; ++frame) {
-        frameStart = owner->getPosition();
+    int frames = 0;
+    for (; frames < 10 && !owner->toDestroy; ++frames) {
         scene.frame(threeSteps);
     }
     if (c.ends == Ends::No) {
@@ -193,16 +194,19 @@ TEST_P(ProjectileBlockTest, EndsAtSpawnsAndKnifeWallsOnly) {
         return;
     }
     ASSERT_TRUE(owner->toDestroy);
+    EXPECT_EQ(frames, 2);
     const sf::Vector2f circle = owner->getComponent<CircleCollider>()->getPosition();
-    EXPECT_EQ(circle, frameStart);
+    EXPECT_NEAR(circle.x, origin.x + 5 * stepDistance, 1e-3f);
+    EXPECT_EQ(circle.y, origin.y);
     EXPECT_EQ(knife->hitPosition, circle);
     EXPECT_EQ(knife->stopped, c.ends == Ends::Stopped);
     if (c.ends == Ends::Stopped) {
-        // Hit in the first step of the frame and held there.
-        EXPECT_EQ(owner->getPosition(), frameStart);
+        // Held where the step of the hit found it.
+        EXPECT_EQ(owner->getPosition(), circle);
         EXPECT_FALSE(knife->body->enabled);
     } else {
-        EXPECT_NEAR(owner->getPosition().x, frameStart.x + 3 * stepDistance, 1e-3f);
+        // The step of the hit still moves it.
+        EXPECT_NEAR(owner->getPosition().x, circle.x + stepDistance, 1e-3f);
         EXPECT_TRUE(knife->body->enabled);
     }
     scene.frame(sf::Time::Zero);

@@ -89,6 +89,37 @@ TEST_F(ApplicationTest, FirstFrameTimeIsZeroThenFollowsTheClock) {
     EXPECT_EQ(times, (std::vector<sf::Time>{sf::Time::Zero, sf::milliseconds(7)}));
 }
 
+TEST_F(ApplicationTest, AFrameCountsNoScreenSwitchAndAtMostAQuarterSecond) {
+    std::vector<sf::Time> times;
+    auto owned = std::make_unique<ScriptedState>("level", log);
+    ScriptedState* level = owned.get();
+    StateManager::instance().addState("level", std::move(owned));
+    // Entering either screen takes seconds, as loading a level can.
+    level->onInit = [&] { world.clock.advance(sf::seconds(3)); };
+    screen->onInit = [&] { world.clock.advance(sf::seconds(2)); };
+    const auto record = [&](sf::Time dt) { times.push_back(dt); };
+    level->onUpdate = record;
+    screen->onUpdate = [&](sf::Time dt) {
+        record(dt);
+        if (dt == sf::milliseconds(10)) {
+            StateManager::instance().switchState("level");
+        }
+    };
+
+    world.step(*app, sf::Time::Zero);
+    world.step(*app, sf::seconds(1));
+    // Entered in this frame's screen update, the level loads for 3 s.
+    world.step(*app, sf::milliseconds(10));
+    world.step(*app, sf::milliseconds(16));
+    // Entered between frames (as through a widget's event) for 2 s.
+    StateManager::instance().switchState("screen");
+    world.step(*app, sf::milliseconds(5));
+
+    EXPECT_EQ(times,
+              (std::vector<sf::Time>{sf::Time::Zero, sf::milliseconds(250), sf::milliseconds(10),
+                                     sf::milliseconds(16), sf::milliseconds(5)}));
+}
+
 struct FrameAccumulatorCase {
     const char* name;
     sf::Time frame;
@@ -126,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameAccumulatorCase{"ExactlyOneStep", sf::microseconds(8333), {0, 1, 1, 1}},
                       FrameAccumulatorCase{"Twenty", sf::milliseconds(20), {2, 2, 3, 2}},
                       FrameAccumulatorCase{"TwentyFive", sf::milliseconds(25), {3, 3, 3, 3}},
-                      FrameAccumulatorCase{"SlowFrameHasNoCap", sf::seconds(1), {120, 120}}),
+                      // A frame counts as a quarter second at most: 30 steps.
+                      FrameAccumulatorCase{
+                          "SlowFrameRunsAtMostThirtySteps", sf::seconds(1), {30, 30, 30}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationTest, FixedStepPassesTheStepLength) {

@@ -11,6 +11,7 @@
 #include "core/InputManager.hpp"
 #include "core/TimerManager.hpp"
 #include "match/MatchWorld.hpp"
+#include "match/Pentagram.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -92,11 +93,29 @@ TEST_F(GameStateTest, InitSetsUpTheLevelBodyTheCandlesAndTheFiveRoutesInOrder) {
     EXPECT_EQ(body->layer, 1);
     EXPECT_EQ(std::count(body->ignoredLayers.begin(), body->ignoredLayers.end(), 2), 1);
 
-    std::vector<float> delays;
-    for (const Timer& timer : TimerManager::instance().timers) {
-        delays.push_back(timer.delay.asSeconds());
+    struct Route {
+        float delay;
+        float speed;
+        std::vector<int> points;
+    };
+    const std::vector<Route> routes = {{30, 150, {2, 3, 2, 3}},
+                                       {60, 50, {1, 2, 1, 2, 1, 2}},
+                                       {70, 150, {0, 1, 0, 1}},
+                                       {10, 50, {3, 4, 3, 4}},
+                                       {10, 50, {4, 5, 4, 5}}};
+    std::vector<Timer> timers = TimerManager::instance().timers;
+    ASSERT_EQ(timers.size(), routes.size());
+    Pentagram* travelling = pentagram()->getComponent<Pentagram>();
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "route " << i + 1);
+        EXPECT_EQ(timers[i].delay.asSeconds(), routes[i].delay);
+        // Each route starts on its own first point at its own speed.
+        timers[i].callback();
+        EXPECT_EQ(travelling->speed, routes[i].speed);
+        EXPECT_EQ(travelling->route, routes[i].points);
+        EXPECT_EQ(pentagram()->getPosition(),
+                  travelling->routePoints[static_cast<std::size_t>(routes[i].points[0])]);
     }
-    EXPECT_EQ(delays, (std::vector<float>{30, 60, 70, 10, 10}));
 
     match.frame();
     const auto candles = GameObjectManager::instance().findAll("Candle");

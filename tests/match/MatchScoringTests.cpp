@@ -84,19 +84,29 @@ TEST_F(MatchScoringTest, ARemovalTimerOfAnEndedMatchLeavesTheNextMatchsBirdOfThe
 }
 
 TEST_F(MatchScoringTest, AKnifeCreditsItsThrowerAndShowsItsPopupWhereItEnded) {
+    struct Case {
+        int points;
+        sf::Vector2f hitPosition;
+        int score;
+        const char* popup;
+    };
+    // The second knife adds to what the first one credited.
+    const Case cases[] = {{12, {650, 420}, 12, "+12!"}, {5, {800, 500}, 17, "+5"}};
     Player* p1 = MatchWorld::player("Player 1");
-    Projectile* knife = throwKnife({700, 800}, *p1);
-    match.frame();
-    knife->points = 12;
-    knife->hitPosition = sf::Vector2f(650, 420);
-    knife->gameObject->destroy();
-    match.frame();
+    for (const Case& c : cases) {
+        Projectile* knife = throwKnife({700, 800}, *p1);
+        match.frame();
+        knife->points = c.points;
+        knife->hitPosition = c.hitPosition;
+        knife->gameObject->destroy();
+        match.frame();
 
-    EXPECT_EQ(p1->score, 12);
-    const ui::Label& popup = popupOf(p1);
-    EXPECT_EQ(popup.getText(), "+12!");
-    EXPECT_TRUE(popup.isVisible());
-    expectCentredOn(popup, {650, 420});
+        EXPECT_EQ(p1->score, c.score);
+        const ui::Label& popup = popupOf(p1);
+        EXPECT_EQ(popup.getText(), c.popup);
+        EXPECT_TRUE(popup.isVisible());
+        expectCentredOn(popup, c.hitPosition);
+    }
 }
 
 TEST_F(MatchScoringTest, AKnifeThatHitNothingShowsPlusZeroAtItsOwnPosition) {

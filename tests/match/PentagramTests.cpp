@@ -222,15 +222,41 @@ TEST_F(PentagramTest, RepeatedPointWaitsThereWithoutANaNVelocity) {
     EXPECT_FALSE(std::isnan(owner->getPosition().x));
 }
 
-TEST_F(PentagramTest, FastFrameCanStepOverTheTargetAndKeepGoing) {
-    // About 9.5 pixels a frame: the updates see it 5.5 pixels short of point 1, then 4
-    // pixels past it.
-    pentagram->followRoute(190.f, {0, 1});
-    for (int i = 0; i < 40; ++i) {
-        world.step(*app, sf::seconds(0.05f));
+TEST_F(PentagramTest, StopsExactlyAtItsPointsWhateverTheFrameLength) {
+    struct Case {
+        float speed;
+        sf::Time frame;
+    };
+    const Case cases[] = {{50.f, sf::seconds(1.f / 240.f)},
+                          {150.f, sf::seconds(1.f / 60.f)},
+                          // About 9.5 px a frame: tested once a frame, it went 4 px past point 1.
+                          {190.f, sf::seconds(0.05f)},
+                          {150.f, sf::seconds(0.125f)},
+                          // Longer than the quarter second a frame simulates at most.
+                          {150.f, sf::seconds(0.5f)},
+                          // 8.3 px a step, more than the arrival window is wide.
+                          {1000.f, sf::seconds(1.f / 60.f)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.speed << " px/s in frames of " << c.frame.asSeconds() << " s");
+        // Point 0, over to point 1, back to 0 and over to 1 again.
+        pentagram->followRoute(c.speed, {0, 1, 0, 1});
+        std::vector<float> turns;
+        for (int frames = 0; owner->active && frames < 20000; ++frames) {
+            world.step(*app, c.frame);
+            const sf::Vector2f at = owner->getPosition();
+            ASSERT_GE(at.x, points[0].x);
+            ASSERT_LE(at.x, points[1].x);
+            ASSERT_EQ(at.y, 0.f);
+            const float velocity = pentagram->rigidBody->velocity.x;
+            if (velocity != 0.f && (turns.empty() || turns.back() != velocity)) {
+                turns.push_back(velocity);
+            }
+        }
+        EXPECT_FALSE(owner->active);
+        EXPECT_EQ(owner->getPosition(), points[1]);
+        EXPECT_EQ(turns, (std::vector<float>{c.speed, -c.speed, c.speed}));
     }
-    EXPECT_TRUE(owner->active);
-    EXPECT_GT(owner->getPosition().x, points[1].x + 50.f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ TEST_F(FixedStepTest, StepIs8333Microseconds) {
     EXPECT_EQ(PhysicsManager::instance().step, sf::microseconds(8333));
 }
 
-TEST_F(FixedStepTest, ThreeStepsOfOneFrameTestTheSameShapePositions) {
+TEST_F(FixedStepTest, EveryStepOfAFrameTestsTheShapesWhereTheBodiesAreNow) {
     GameObject* wall = addObject("wall", {0.f, 0.f});
     addBox(*wall, {10.f, 10.f});
     GameObject* knife = addObject("proj", {9.f, 2.f});
@@ -58,19 +60,35 @@ TEST_F(FixedStepTest, ThreeStepsOfOneFrameTestTheSameShapePositions) {
     // 25 ms: three steps of 8333 us, 1 us carried over.
     world.step(*app, sf::milliseconds(25));
 
-    // After the first step the owner has left the box, but its shape stays
-    // where this frame's update put it until the next frame.
-    EXPECT_EQ(observer->hits.size(), 3u);
-    EXPECT_EQ(blade->getPosition(), sf::Vector2f(9.f, 2.f));
-    EXPECT_FLOAT_EQ(knife->getPosition().x,
-                    9.f + 600.f * stepSeconds + 600.f * stepSeconds + 600.f * stepSeconds);
-
-    // The next frame's update puts the shape where the owner now is: clear of the box.
-    const sf::Vector2f moved = knife->getPosition();
-    world.step(*app, sf::microseconds(8333));
-    EXPECT_EQ(observer->hits.size(), 3u);
-    EXPECT_EQ(blade->getPosition(), moved);
+    // Only the first step finds the knife on the box: the second tests its
+    // shape 5 px further on, clear of it.
+    EXPECT_EQ(observer->hits.size(), 1u);
+    const float stepMove = 600.f * stepSeconds;
+    EXPECT_FLOAT_EQ(blade->getPosition().x, 9.f + stepMove + stepMove);
+    EXPECT_FLOAT_EQ(knife->getPosition().x, 9.f + stepMove + stepMove + stepMove);
 }
+
+// A ball thrown at a thin wall in frames of one to thirty steps.
+class WallHoldsTest : public FixedStepTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WallHoldsTest, AWallStopsABallWhateverTheFrameLength) {
+    GameObject* wall = addObject("wall", {100.f, -50.f});
+    addBox(*wall, {4.f, 100.f});
+    GameObject* ball = addObject("ball", {50.f, 0.f});
+    addCircle(*ball, 10.f, {-10.f, -10.f});
+    joinScene();
+    bodyOf(*wall)->isStatic = true;
+    bodyOf(*ball)->velocity = {900.f, 0.f};
+
+    const sf::Time frame = PhysicsManager::instance().step * static_cast<sf::Int64>(GetParam());
+    for (sf::Time played; played < sf::seconds(1); played += frame) {
+        world.step(*app, frame + sf::microseconds(1));
+        ASSERT_LT(ball->getPosition().x, 100.f) << "after " << played.asSeconds() << " s";
+    }
+    EXPECT_LT(bodyOf(*ball)->velocity.x, 0.f) << "bounced back";
+}
+
+INSTANTIATE_TEST_SUITE_P(StepsPerFrame, WallHoldsTest, ::testing::Values(1, 3, 12, 30));
 
 TEST_F(FixedStepTest, StepRunsDetectionThenFixedUpdatesThenIntegration) {
     std::vector<std::string> log;
@@ -154,8 +172,9 @@ public:
     }
 };
 
-// A fixed little arena stepped through the real frame loop. The stored values
-// come from this code's own integrator; any change in rounding, order of
+// A fixed little arena stepped through the real frame loop, its shapes
+// following their bodies in every step. The stored values come from this
+// code's own integrator; any change in rounding, order of
 // contacts or of operations shows up here.
 TEST_F(FixedStepTest, FixedSceneEndsExactlyWhereItAlwaysDid) {
     GameObject* arena = addObject("Map", {0.f, 0.f});
@@ -214,15 +233,17 @@ TEST_F(FixedStepTest, FixedSceneEndsExactlyWhereItAlwaysDid) {
         float x, y, vx, vy;
     };
     const Expected expected[] = {
-        {160.721176f, 160.235352f, -31.0260315f, 89.6642303f},
-        {21.480526f, 24.8446236f, 16.1630249f, -65.3321457f},
+        {162.748993f, 41.2911415f, -29.6508789f, -34.5183411f},
+        {20.5311127f, 39.1179962f, 13.8800964f, -51.1013527f},
         {75.1660461f, 128.093521f, 0.000331947347f, -0.000479479582f},
         {176.748337f, 177.16423f, -15.0f, -20.0f},
     };
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const sf::Vector2f p = objects[i]->getPosition();
         const sf::Vector2f v = bodyOf(*objects[i])->velocity;
-        EXPECT_EQ(p.x, expected[i].x) << i;
+        std::ostringstream now;
+        now << std::setprecision(9) << p.x << ", " << p.y << ", " << v.x << ", " << v.y;
+        EXPECT_EQ(p.x, expected[i].x) << i << " now " << now.str();
         EXPECT_EQ(p.y, expected[i].y) << i;
         EXPECT_EQ(v.x, expected[i].vx) << i;
         EXPECT_EQ(v.y, expected[i].vy) << i;

@@ -11,10 +11,12 @@
 
 #include "BotPads.hpp"
 #include "Options.hpp"
+#include "PentagramWatch.hpp"
 #include "WaveCheck.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
+#include "match/Pentagram.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
 
@@ -201,6 +203,73 @@ TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
         EXPECT_THROW(parseOptions(static_cast<int>(args.size()), args.data()),
                      std::invalid_argument)
             << words[1];
+    }
+}
+
+// Frames of a match as the pentagram watch sees them: a route of 600 px at
+// 100 px/s from (0, 0) over (300, 0) to (300, 300).
+TEST(PentagramWatchTest, FlagsAPentagramOffItsRunOrShownBeyondItsRoute) {
+    struct Frame {
+        bool shown;
+        sf::Vector2f at;
+        int routeIndex;
+        double simulated;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+        // The start of the fault's text; empty for none.
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"on its way",
+         {{false, {}, 0, 1.0},
+          {true, {0, 0}, 0, 1.0},
+          {true, {150, 0}, 1, 2.5},
+          {true, {300, 0.3f}, 2, 4.003},
+          {true, {300, 299}, 2, 6.99},
+          {false, {300, 300}, 2, 7.0},
+          {false, {300, 300}, 2, 30.0}},
+         ""},
+        {"a new route restarts the time",
+         {{true, {0, 0}, 0, 1.0},
+          {true, {300, 100}, 2, 5.0},
+          {true, {0, 0}, 0, 5.0},
+          {true, {300, 200}, 2, 11.0}},
+         ""},
+        {"past a point",
+         {{true, {0, 0}, 0, 1.0}, {true, {304, 0}, 1, 4.04}},
+         "the pentagram left its route"},
+        {"beside its run",
+         {{true, {0, 0}, 0, 1.0}, {true, {150, 2}, 1, 2.5}},
+         "the pentagram left its route"},
+        {"shown after its route",
+         {{true, {0, 0}, 0, 1.0}, {true, {300, 300}, 2, 7.2}},
+         "the pentagram is still shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pentagram pentagram;
+        pentagram.routePoints = {{0, 0}, {300, 0}, {300, 300}};
+        pentagram.route = {0, 1, 2};
+        pentagram.speed = 100.f;
+        PentagramWatch watch;
+        std::string fault;
+        for (const Frame& frame : c.frames) {
+            pentagram.routeIndex = frame.routeIndex;
+            PentagramWatch::Sighting sighting;
+            sighting.shown = frame.shown;
+            sighting.at = frame.at;
+            sighting.simulated = frame.simulated;
+            if (auto seen = watch.look(pentagram, sighting); seen && fault.empty()) {
+                fault = *seen;
+            }
+        }
+        if (c.fault.empty()) {
+            EXPECT_EQ(fault, "");
+        } else {
+            EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+        }
     }
 }
 

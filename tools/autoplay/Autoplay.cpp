@@ -24,6 +24,7 @@
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
 #include "match/GameState.hpp"
+#include "match/Pentagram.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -167,15 +168,7 @@ void Autoplay::frame() {
     }
     pollWindowEvents();
     application_->update();
-    // The same accumulator as the frame loop's, to count the physics steps;
-    // a paused match runs none.
-    const sf::Time step = PhysicsManager::instance().step;
-    const State* shown = StateManager::instance().current;
-    accumulator_ += shown != nullptr && shown->holdsWorld() ? 0 : dt.asMicroseconds();
-    while (accumulator_ > step.asMicroseconds()) {
-        accumulator_ -= step.asMicroseconds();
-        ++report_.physicsSteps;
-    }
+    report_.physicsSteps = application_->fixedStepCount();
     ++report_.frames;
     if (!application_->window->isOpen()) {
         return;
@@ -366,6 +359,8 @@ void Autoplay::enterScreen(const std::string& name) {
         birds_.clear();
         knives_.clear();
         escaped_.clear();
+        pentagramWatch_ = PentagramWatch();
+        pentagramFailed_ = false;
         shotsTaken_ = 0;
         unplug_ = Unplug{};
         RunReport::Match& match = report_.matches.back();
@@ -447,6 +442,7 @@ void Autoplay::watchMatch() {
             report_.fail(what.str());
         }
     }
+    watchPentagram();
     const double t = screenSeconds();
     if (shotsTaken_ < 3 && t >= matchShots[shotsTaken_]) {
         std::ostringstream what;
@@ -454,6 +450,26 @@ void Autoplay::watchMatch() {
              << "s";
         ++shotsTaken_;
         takeScreenshot(what.str());
+    }
+}
+
+void Autoplay::watchPentagram() {
+    GameObject* object = GameObjectManager::instance().find("Pentagram");
+    const Pentagram* pentagram = object ? object->getComponent<Pentagram>() : nullptr;
+    if (!pentagram || pentagramFailed_) {
+        return;
+    }
+    PentagramWatch::Sighting sighting;
+    sighting.shown = object->active;
+    sighting.at = object->getPosition();
+    sighting.simulated = static_cast<double>(application_->fixedStepCount()) *
+                         PhysicsManager::instance().step.asSeconds();
+    if (auto fault = pentagramWatch_.look(*pentagram, sighting)) {
+        pentagramFailed_ = true;
+        std::ostringstream what;
+        what << "match " << matchesStarted_ << " at " << std::fixed << std::setprecision(3)
+             << screenSeconds() << " s: " << *fault;
+        report_.fail(what.str());
     }
 }
 

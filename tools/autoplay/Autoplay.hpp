@@ -11,6 +11,7 @@
 #include "BotPads.hpp"
 #include "MatchBot.hpp"
 #include "Options.hpp"
+#include "PentagramWatch.hpp"
 #include "RunReport.hpp"
 
 class Application;
@@ -50,6 +51,7 @@ private:
     void watchScreen();
     void enterScreen(const std::string& name);
     void watchMatch();
+    void watchPentagram();
     void takeScreenshot(const std::string& what);
     void showColliders();
     double gameSeconds() const;
@@ -81,10 +83,12 @@ private:
     std::map<int, bool> knives_;
     // Players already reported outside the arena this match.
     std::set<std::string> escaped_;
+    PentagramWatch pentagramWatch_;
+    // The pentagram's faults are reported once per match.
+    bool pentagramFailed_ = false;
     int shotsTaken_ = 0;
     bool menuShot_ = false;
     Unplug unplug_;
     int screenshotIndex_ = 0;
-    double accumulator_ = 0.0;
     std::chrono::steady_clock::time_point wallStart_;
 };

@@ -143,8 +143,34 @@ struct Scene {
         addMoving("Pentagram", 60.f, false, {heading(100.f), 13, 1.f, {}});
     }
 
+    // Keeps where the moving objects stand now, for rewind.
+    void remember() {
+        starts.clear();
+        for (const auto& mover : movers) {
+            starts.push_back(mover.first->getPosition());
+        }
+    }
+
+    // The moving objects go back to where remember found them, at their first velocity.
+    void rewind() {
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            GameObject& owner = *movers[i].first;
+            owner.setPosition(starts[i]);
+            RigidBody* body = owner.getComponent<RigidBody>();
+            body->velocity = movers[i].second.velocity;
+            body->positionCorrection = sf::Vector2f(0.f, 0.f);
+            body->stepForces.clear();
+        }
+    }
+
     std::vector<std::pair<GameObject*, Motion>> movers;
+    std::vector<sf::Vector2f> starts;
 };
+
+// Steps run untimed, then timed, before the scene is rewound: nothing flies
+// further than a second of game time from where the scene put it (Box2D's
+// window benchmark beside it does the same).
+constexpr int windowSteps = 120;
 
 void reportPairs(benchmark::State& state) {
     const auto n = static_cast<double>(PhysicsManager::instance().colliders.size());
@@ -162,32 +188,33 @@ void clearScene() {
     RenderManager::instance().reset();
 }
 
+// One physics step as the frame loop runs it, without the components' fixed
+// updates: the shapes follow their bodies, then detection, response and
+// integration. Only steps 121 to 240 after a rewind are timed.
 void PhysicsStep(benchmark::State& state) {
     Scene scene;
     scene.build(static_cast<int>(state.range(0)));
+    scene.remember();
     PhysicsManager& physics = PhysicsManager::instance();
-    for (auto _ : state) {
+    const auto step = [&physics] {
+        physics.followOwners();
         physics.detectContacts();
         physics.resolveContacts();
         physics.integrate();
-    }
-    reportPairs(state);
-    clearScene();
-}
-
-// As PhysicsStep, but every shape first follows its owner, as in the first
-// physics step of a frame: no shape keeps its bounds from the step before.
-void PhysicsStepShapesFollow(benchmark::State& state) {
-    Scene scene;
-    scene.build(static_cast<int>(state.range(0)));
-    PhysicsManager& physics = PhysicsManager::instance();
+    };
+    int stepsInWindow = windowSteps;
     for (auto _ : state) {
-        for (Collider* collider : physics.colliders) {
-            collider->update(sf::Time::Zero);
+        if (stepsInWindow == windowSteps) {
+            state.PauseTiming();
+            scene.rewind();
+            for (int i = 0; i < windowSteps; ++i) {
+                step();
+            }
+            stepsInWindow = 0;
+            state.ResumeTiming();
         }
-        physics.detectContacts();
-        physics.resolveContacts();
-        physics.integrate();
+        step();
+        ++stepsInWindow;
     }
     reportPairs(state);
     clearScene();
@@ -207,7 +234,6 @@ void DetectContacts(benchmark::State& state) {
 }
 
 BENCHMARK(PhysicsStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PhysicsStepShapesFollow)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DetectContacts)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
