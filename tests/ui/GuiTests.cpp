@@ -147,7 +147,7 @@ TEST(GuiTest, MissingFontIsReportedOnceAndWidgetsGoOnWithoutText) {
     EXPECT_NE(errors.find("/nonexistent/DejaVuSans.ttf"), std::string::npos);
     EXPECT_EQ(label->getFullSize(), sf::Vector2f(0, 0));
     EXPECT_EQ(inkBounds(image, sf::Color::Black), sf::IntRect());
-    ui::DefaultFont::usePath(ui::DefaultFont::standardPath);
+    ui::DefaultFont::usePath("");
 }
 
 // Fills the whole window, in the topmost draw layer.
