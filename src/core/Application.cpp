@@ -1,6 +1,10 @@
 #include "core/Application.hpp"
 
+#include <algorithm>
+
+#include "core/DisplayRate.hpp"
 #include "core/InputManager.hpp"
+#include "core/Letterbox.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
@@ -11,10 +15,55 @@
 Application::Application(WindowFactory makeWindow, Assembly assemble)
     : makeWindow_(std::move(makeWindow)), assemble_(std::move(assemble)) {}
 
-std::shared_ptr<sf::RenderWindow> Application::createGameWindow(const WindowOpener& open) {
+std::shared_ptr<sf::RenderWindow> Application::createGameWindow(bool fullScreen,
+                                                                const WindowOpener& open) {
     auto gameWindow = std::make_shared<sf::RenderWindow>();
-    open(*gameWindow, sf::VideoMode(1920, 1080, 32), "Vesperkin", sf::Style::Fullscreen);
+    openGameWindow(*gameWindow, fullScreen, open);
     return gameWindow;
+}
+
+void Application::openGameWindow(sf::RenderWindow& window, bool fullScreen,
+                                 const WindowOpener& open) {
+    // The desktop's own mode: the display's resolution is never changed.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    if (fullScreen) {
+        open(window, desktop, "Vesperkin", sf::Style::Fullscreen);
+    } else {
+        open(window, windowedMode(desktop), "Vesperkin", sf::Style::Default);
+    }
+    fitPicture(window, sf::Vector2f(pictureWidth, pictureHeight));
+}
+
+sf::VideoMode Application::windowedMode(const sf::VideoMode& desktop) {
+    // Two thirds of the desktop, in the picture's proportions.
+    const sf::IntRect fitted =
+        Letterbox::area(sf::Vector2u(desktop.width * 2 / 3, desktop.height * 2 / 3),
+                        sf::Vector2f(pictureWidth, pictureHeight));
+    return sf::VideoMode(static_cast<unsigned int>(std::max(fitted.width, 1)),
+                         static_cast<unsigned int>(std::max(fitted.height, 1)),
+                         desktop.bitsPerPixel);
+}
+
+void Application::fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize) {
+    window.setView(Letterbox::view(window.getSize(), pictureSize));
+}
+
+void Application::manageDisplay(bool fullScreen, WindowOpener open) {
+    display_.emplace(ManagedDisplay{fullScreen, std::move(open), FramePacer(DisplayRate::query())});
+    if (window) {
+        display_->pacer.start(*window);
+    }
+}
+
+void Application::toggleFullScreen() {
+    if (!display_) {
+        return;
+    }
+    display_->fullScreen = !display_->fullScreen;
+    // The same window object, made anew: the screens keep their pointers to it.
+    openGameWindow(*window, display_->fullScreen, display_->open);
+    fitPicture(*window, pictureSize_);
+    display_->pacer.start(*window);
 }
 
 void Application::openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
@@ -24,6 +73,10 @@ void Application::openWindow(sf::RenderWindow& window, const sf::VideoMode& mode
 
 bool Application::init() {
     window = makeWindow_();
+    pictureSize_ = window->getView().getSize();
+    if (display_) {
+        display_->pacer.start(*window);
+    }
     StateManager& states = StateManager::instance();
     states.window = window;
     const std::string firstScreen = assemble_(states);
@@ -49,6 +102,9 @@ void Application::runFrame() {
     update();
     render();
     window->display();
+    if (display_) {
+        display_->pacer.onFrame(*window, lastFrameTime_);
+    }
 }
 
 void Application::handleEvent(const sf::Event& event) {
@@ -59,6 +115,13 @@ void Application::handleEvent(const sf::Event& event) {
             break;
         case sf::Event::KeyPressed:
             input.onKeyPressed(event.key.code);
+            if (event.key.code == sf::Keyboard::F11 ||
+                (event.key.code == sf::Keyboard::Enter && event.key.alt)) {
+                toggleFullScreen();
+            }
+            break;
+        case sf::Event::Resized:
+            fitPicture(*window, pictureSize_);
             break;
         case sf::Event::KeyReleased:
             input.onKeyReleased(event.key.code);
@@ -105,7 +168,8 @@ sf::Time Application::frameTime() {
     if (!frameClock_) {
         frameClock_.emplace();
     }
-    return frameClock_->restart();
+    lastFrameTime_ = frameClock_->restart();
+    return lastFrameTime_;
 }
 
 void Application::releaseFinishedSound() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/FramePacer.hpp"
 #include "core/GameClock.hpp"
 
 class StateManager;
@@ -23,9 +24,17 @@ public:
     using WindowOpener = std::function<void(sf::RenderWindow& window, const sf::VideoMode& mode,
                                             const sf::String& title, sf::Uint32 style)>;
 
-    // The factory returns an open window: the game's full-screen one
-    // (createGameWindow) or another (tests, tools).
+    // The size of the picture the game draws, whatever the window's size.
+    static constexpr unsigned int pictureWidth = 1920;
+    static constexpr unsigned int pictureHeight = 1080;
+
+    // The factory returns an open window: the game's own one
+    // (createGameWindow) or another (tests, tools). Whatever its view shows
+    // when made is shown whole, scaled and centred, through every resize.
     Application(WindowFactory makeWindow, Assembly assemble);
+    // The game's own window: its frames paced to the display, and F11 or
+    // Alt+Enter switching between full screen and a window (reopened with open).
+    void manageDisplay(bool fullScreen, WindowOpener open = openWindow);
 
     bool init();
     void run();
@@ -37,14 +46,32 @@ public:
     void render();
     void shutdown();
 
+    // Full screen at the desktop's own resolution, or a resizable window;
+    // either shows the whole picture.
     static std::shared_ptr<sf::RenderWindow> createGameWindow(
-        const WindowOpener& open = openWindow);
+        bool fullScreen = true, const WindowOpener& open = openWindow);
+    static void openGameWindow(sf::RenderWindow& window, bool fullScreen,
+                               const WindowOpener& open = openWindow);
     static void openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
                            const sf::String& title, sf::Uint32 style);
+    // The size of the game's window when it is not full screen.
+    static sf::VideoMode windowedMode(const sf::VideoMode& desktop);
+    // Shows the picture whole in the window's present size.
+    static void fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize);
 
     std::shared_ptr<sf::RenderWindow> window;
 
+    bool fullScreen() const { return display_ && display_->fullScreen; }
+
 private:
+    struct ManagedDisplay {
+        bool fullScreen;
+        WindowOpener open;
+        FramePacer pacer;
+    };
+
+    void toggleFullScreen();
+
     // The steps of update, in the order they run.
     void closeOnEscape();
     sf::Time frameTime();
@@ -64,5 +91,8 @@ private:
     Assembly assemble_;
     // Started by the first update, so the first frame time is about zero.
     std::optional<GameClock> frameClock_;
+    sf::Time lastFrameTime_ = sf::Time::Zero;
+    sf::Vector2f pictureSize_;
+    std::optional<ManagedDisplay> display_;
     sf::Time accumulator_ = sf::Time::Zero;
 };
