@@ -66,6 +66,8 @@ private:
     std::set<std::string> escaped_;
     int shotsTaken_ = 0;
     int screenshotIndex_ = 0;
+    // The screen entered whose screenshot waits for its first drawn frame.
+    std::string pendingScreenshot_;
     double accumulator_ = 0.0;
     std::chrono::steady_clock::time_point wallStart_;
 };
