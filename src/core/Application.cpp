@@ -49,10 +49,16 @@ void Application::fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize)
 }
 
 void Application::manageDisplay(bool fullScreen, WindowOpener open) {
-    display_.emplace(ManagedDisplay{fullScreen, std::move(open), FramePacer(DisplayRate::query())});
+    display_.emplace(ManagedDisplay{fullScreen, std::move(open), FramePacer()});
     if (window) {
-        display_->pacer.start(*window);
+        startPacing();
     }
+}
+
+void Application::startPacing() {
+    // Asked once the window is open: SFML's connection to the display is made by then.
+    display_->pacer = FramePacer(DisplayRate::query());
+    display_->pacer.start(*window);
 }
 
 void Application::toggleFullScreen() {
@@ -75,7 +81,7 @@ bool Application::init() {
     window = makeWindow_();
     pictureSize_ = window->getView().getSize();
     if (display_) {
-        display_->pacer.start(*window);
+        startPacing();
     }
     StateManager& states = StateManager::instance();
     states.window = window;

@@ -70,6 +70,7 @@ private:
         FramePacer pacer;
     };
 
+    void startPacing();
     void toggleFullScreen();
 
     // The steps of update, in the order they run.
