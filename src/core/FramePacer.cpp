@@ -1,17 +1,9 @@
 #include "core/FramePacer.hpp"
 
-#include "scene/LibraryErrors.hpp"
-
 FramePacer::FramePacer(unsigned int displayRate)
     : displayRate_(displayRate > 0 ? displayRate : fallbackRate) {}
 
 void FramePacer::start(sf::RenderWindow& window) {
-    if (!limited_) {
-        LibraryErrors refusal;
-        window.setVerticalSyncEnabled(true);
-        // SFML says so when the driver offers no way to set it.
-        limited_ = !refusal.reason().empty();
-    }
     apply(window);
 }
 
@@ -28,7 +20,8 @@ void FramePacer::onFrame(sf::RenderWindow& window, sf::Time frameTime) {
         return;
     }
     const sf::Time displayPeriod = sf::seconds(1.f / static_cast<float>(displayRate_));
-    if (timed_ < displayPeriod * (static_cast<float>(timedFrames) / 2.f)) {
+    // A tenth of slack for a display slightly quicker than its stated rate.
+    if (timed_ < displayPeriod * (static_cast<float>(timedFrames) * 0.9f)) {
         limited_ = true;
         apply(window);
     }

@@ -4,10 +4,9 @@
 #include <SFML/System/Time.hpp>
 
 // Paces the frames of the game's window: vertical sync where the driver
-// gives it, otherwise a frame limit at the display's rate. A driver without
-// any way to set vertical sync makes SFML say so; one that accepts it may
-// still ignore it, so the first frames are timed too: frames far quicker
-// than the display's rate mean it did not take effect.
+// gives it, otherwise a frame limit at the display's rate. SFML cannot tell
+// whether vertical sync took effect, so the first frames are timed: under
+// vertical sync they never come quicker than the display refreshes.
 class FramePacer {
 public:
     // What is used when the display's own rate cannot be known.
@@ -22,7 +21,7 @@ public:
     // after the window was made anew.
     void start(sf::RenderWindow& window);
     // Told every shown frame's time; switches to the frame limit once the
-    // timed frames came at more than twice the display's rate.
+    // timed frames came quicker than the display's rate.
     void onFrame(sf::RenderWindow& window, sf::Time frameTime);
     bool limited() const { return limited_; }
     unsigned int displayRate() const { return displayRate_; }

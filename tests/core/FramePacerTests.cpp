@@ -12,7 +12,7 @@ void show(FramePacer& pacer, sf::RenderWindow& window, sf::Time frame) {
     }
 }
 
-TEST(FramePacerTest, FramesFarQuickerThanTheDisplayTurnOnTheFrameLimit) {
+TEST(FramePacerTest, FramesQuickerThanTheDisplayTurnOnTheFrameLimit) {
     struct Case {
         const char* what;
         unsigned int rate;
@@ -24,6 +24,7 @@ TEST(FramePacerTest, FramesFarQuickerThanTheDisplayTurnOnTheFrameLimit) {
         {"vertical sync holds 144 Hz", 144, sf::microseconds(6944), false},
         {"a slow machine under vertical sync", 60, sf::milliseconds(40), false},
         {"no vertical sync: 1000 frames a second", 60, sf::milliseconds(1), true},
+        {"no vertical sync on a busy machine: 70 a second", 60, sf::microseconds(14286), true},
         {"no vertical sync: frames take no time", 60, sf::Time::Zero, true},
         {"no vertical sync at 144 Hz", 144, sf::milliseconds(2), true},
         {"an unknown rate counts as 60", 0, sf::milliseconds(5), true},
