@@ -1,14 +1,25 @@
 #include <iostream>
 
+#include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
 #include "core/GuardedRun.hpp"
+#include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 
-int main() {
+int main(int argc, char** argv) {
     const int code = GuardedRun::run(
-        [] {
-            const auto application =
-                GameAssembly::makeApplication([] { return Application::createGameWindow(); });
+        [argc, argv] {
+            const GameOptions options = CommandLine::parse(argc, argv);
+            if (options.help) {
+                std::cout << CommandLine::usage();
+                return;
+            }
+            // The content beside the executable's folder, whatever the working directory.
+            AssetFolder::set(
+                AssetFolder::locate(AssetFolder::candidates(AssetFolder::executablePath())));
+            const auto application = GameAssembly::makeApplication(
+                [&options] { return Application::createGameWindow(options.fullScreen); });
+            application->manageDisplay(options.fullScreen);
             application->run();
         },
         std::cerr);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/DisplayRate.hpp"
 #include "core/InputManager.hpp"
+#include "core/Letterbox.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
@@ -13,10 +15,61 @@
 Application::Application(WindowFactory makeWindow, Assembly assemble)
     : makeWindow_(std::move(makeWindow)), assemble_(std::move(assemble)) {}
 
-std::shared_ptr<sf::RenderWindow> Application::createGameWindow(const WindowOpener& open) {
+std::shared_ptr<sf::RenderWindow> Application::createGameWindow(bool fullScreen,
+                                                                const WindowOpener& open) {
     auto gameWindow = std::make_shared<sf::RenderWindow>();
-    open(*gameWindow, sf::VideoMode(1920, 1080, 32), "Vesperkin", sf::Style::Fullscreen);
+    openGameWindow(*gameWindow, fullScreen, open);
     return gameWindow;
+}
+
+void Application::openGameWindow(sf::RenderWindow& window, bool fullScreen,
+                                 const WindowOpener& open) {
+    // The desktop's own mode: the display's resolution is never changed.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    if (fullScreen) {
+        open(window, desktop, "Vesperkin", sf::Style::Fullscreen);
+    } else {
+        open(window, windowedMode(desktop), "Vesperkin", sf::Style::Default);
+    }
+    fitPicture(window, sf::Vector2f(pictureWidth, pictureHeight));
+}
+
+sf::VideoMode Application::windowedMode(const sf::VideoMode& desktop) {
+    // Two thirds of the desktop, in the picture's proportions.
+    const sf::IntRect fitted =
+        Letterbox::area(sf::Vector2u(desktop.width * 2 / 3, desktop.height * 2 / 3),
+                        sf::Vector2f(pictureWidth, pictureHeight));
+    return sf::VideoMode(static_cast<unsigned int>(std::max(fitted.width, 1)),
+                         static_cast<unsigned int>(std::max(fitted.height, 1)),
+                         desktop.bitsPerPixel);
+}
+
+void Application::fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize) {
+    window.setView(Letterbox::view(window.getSize(), pictureSize));
+}
+
+void Application::manageDisplay(bool fullScreen, WindowOpener open) {
+    display_.emplace(ManagedDisplay{fullScreen, std::move(open), FramePacer()});
+    if (window) {
+        startPacing();
+    }
+}
+
+void Application::startPacing() {
+    // Asked once the window is open: SFML's connection to the display is made by then.
+    display_->pacer = FramePacer(DisplayRate::query());
+    display_->pacer.start(*window);
+}
+
+void Application::toggleFullScreen() {
+    if (!display_) {
+        return;
+    }
+    display_->fullScreen = !display_->fullScreen;
+    // The same window object, made anew: the screens keep their pointers to it.
+    openGameWindow(*window, display_->fullScreen, display_->open);
+    fitPicture(*window, pictureSize_);
+    display_->pacer.start(*window);
 }
 
 void Application::openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
@@ -26,6 +79,10 @@ void Application::openWindow(sf::RenderWindow& window, const sf::VideoMode& mode
 
 bool Application::init() {
     window = makeWindow_();
+    pictureSize_ = window->getView().getSize();
+    if (display_) {
+        startPacing();
+    }
     StateManager& states = StateManager::instance();
     states.window = window;
     const std::string firstScreen = assemble_(states);
@@ -51,6 +108,9 @@ void Application::runFrame() {
     update();
     render();
     window->display();
+    if (display_) {
+        display_->pacer.onFrame(*window, lastFrameTime_);
+    }
 }
 
 void Application::handleEvent(const sf::Event& event) {
@@ -61,6 +121,13 @@ void Application::handleEvent(const sf::Event& event) {
             break;
         case sf::Event::KeyPressed:
             input.onKeyPressed(event.key.code);
+            if (event.key.code == sf::Keyboard::F11 ||
+                (event.key.code == sf::Keyboard::Enter && event.key.alt)) {
+                toggleFullScreen();
+            }
+            break;
+        case sf::Event::Resized:
+            fitPicture(*window, pictureSize_);
             break;
         case sf::Event::KeyReleased:
             input.onKeyReleased(event.key.code);
@@ -115,8 +182,10 @@ sf::Time Application::frameTime() {
         // Screens entered before the first frame took no frame's time.
         states.takeSwitchingTime();
     }
+    const sf::Time elapsed = frameClock_->restart();
+    lastFrameTime_ = elapsed;
     // Loading a level or entering a screen is no time of play.
-    const sf::Time played = frameClock_->restart() - states.takeSwitchingTime();
+    const sf::Time played = elapsed - states.takeSwitchingTime();
     return std::clamp(played, sf::Time::Zero, maxFrameTime());
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/FramePacer.hpp"
 #include "core/GameClock.hpp"
 
 class StateManager;
@@ -24,9 +25,17 @@ public:
     using WindowOpener = std::function<void(sf::RenderWindow& window, const sf::VideoMode& mode,
                                             const sf::String& title, sf::Uint32 style)>;
 
-    // The factory returns an open window: the game's full-screen one
-    // (createGameWindow) or another (tests, tools).
+    // The size of the picture the game draws, whatever the window's size.
+    static constexpr unsigned int pictureWidth = 1920;
+    static constexpr unsigned int pictureHeight = 1080;
+
+    // The factory returns an open window: the game's own one
+    // (createGameWindow) or another (tests, tools). Whatever its view shows
+    // when made is shown whole, scaled and centred, through every resize.
     Application(WindowFactory makeWindow, Assembly assemble);
+    // The game's own window: its frames paced to the display, and F11 or
+    // Alt+Enter switching between full screen and a window (reopened with open).
+    void manageDisplay(bool fullScreen, WindowOpener open = openWindow);
 
     bool init();
     void run();
@@ -38,10 +47,18 @@ public:
     void render();
     void shutdown();
 
+    // Full screen at the desktop's own resolution, or a resizable window;
+    // either shows the whole picture.
     static std::shared_ptr<sf::RenderWindow> createGameWindow(
-        const WindowOpener& open = openWindow);
+        bool fullScreen = true, const WindowOpener& open = openWindow);
+    static void openGameWindow(sf::RenderWindow& window, bool fullScreen,
+                               const WindowOpener& open = openWindow);
     static void openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
                            const sf::String& title, sf::Uint32 style);
+    // The size of the game's window when it is not full screen.
+    static sf::VideoMode windowedMode(const sf::VideoMode& desktop);
+    // Shows the picture whole in the window's present size.
+    static void fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize);
 
     // The most game time one frame simulates, and its fixed steps: a longer
     // stall slows the game down instead of moving bodies through walls.
@@ -53,7 +70,18 @@ public:
 
     std::shared_ptr<sf::RenderWindow> window;
 
+    bool fullScreen() const { return display_ && display_->fullScreen; }
+
 private:
+    struct ManagedDisplay {
+        bool fullScreen;
+        WindowOpener open;
+        FramePacer pacer;
+    };
+
+    void startPacing();
+    void toggleFullScreen();
+
     // The steps of update, in the order they run.
     void closeOnEscape();
     sf::Time frameTime();
@@ -74,6 +102,9 @@ private:
     Assembly assemble_;
     // Started by the first update, so the first frame time is about zero.
     std::optional<GameClock> frameClock_;
+    sf::Time lastFrameTime_ = sf::Time::Zero;
+    sf::Vector2f pictureSize_;
+    std::optional<ManagedDisplay> display_;
     sf::Time accumulator_ = sf::Time::Zero;
     std::uint64_t fixedSteps_ = 0;
 };

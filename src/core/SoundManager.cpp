@@ -3,6 +3,8 @@
 #include <iostream>
 #include <vector>
 
+#include "scene/LibraryErrors.hpp"
+
 namespace {
 
 // Volumes on the 0 to 100 scale; other effects keep the full 100.
@@ -30,13 +32,41 @@ SoundManager::~SoundManager() {
 }
 
 void SoundManager::loadSound(const std::string& path, const std::string& name) {
+    if (!hasDevice() || buffers.count(name) != 0) {
+        return;
+    }
+    LibraryErrors libraryErrors;
     auto buffer = std::make_unique<sf::SoundBuffer>();
-    // A file that cannot be read leaves the buffer empty; SFML says why.
-    buffer->loadFromFile(path);
+    if (!buffer->loadFromFile(path)) {
+        std::cerr << "Sound could not be loaded: " << path << " (" << libraryErrors.reason() << ")"
+                  << std::endl;
+        // Kept empty, so that the name plays silence and a later file does not take its place.
+    }
     buffers.emplace(name, std::move(buffer));
 }
 
+bool SoundManager::playMusic(const std::string& path, float volume) {
+    if (!hasDevice()) {
+        return false;
+    }
+    LibraryErrors libraryErrors;
+    music = std::make_unique<sf::Music>();
+    if (!music->openFromFile(path)) {
+        std::cerr << "music cant be loaded: " << path << " (" << libraryErrors.reason() << ")"
+                  << std::endl;
+        music.reset();
+        return false;
+    }
+    music->setVolume(volume);
+    music->setLoop(true);
+    music->play();
+    return true;
+}
+
 void SoundManager::playSound(const std::string& name) {
+    if (!hasDevice()) {
+        return;
+    }
     auto buffer = buffers.find(name);
     if (buffer == buffers.end()) {
         std::cerr << "sound not loaded: " << name << std::endl;
@@ -64,7 +94,7 @@ void SoundManager::releaseFinishedSound() {
 }
 
 void SoundManager::reset() {
-    music.stop();
+    music.reset();
     sounds.clear();
     buffers.clear();
 }
@@ -74,15 +104,22 @@ bool SoundManager::hasDevice() {
         return hasDevice_;
     }
     deviceChecked_ = true;
-    const std::vector<sf::Int16> silence(probeSamples, 0);
-    sf::SoundBuffer buffer;
-    if (!buffer.loadFromSamples(silence.data(), silence.size(), 1, probeRate)) {
-        return hasDevice_;
+    {
+        // Without a device every call of the probe fails; those complaints
+        // are replaced by the one line below.
+        LibraryErrors libraryErrors;
+        const std::vector<sf::Int16> silence(probeSamples, 0);
+        sf::SoundBuffer buffer;
+        if (buffer.loadFromSamples(silence.data(), silence.size(), 1, probeRate)) {
+            sf::Sound probe(buffer);
+            probe.play();
+            // Without a device nothing ever plays.
+            hasDevice_ = probe.getStatus() == sf::SoundSource::Playing;
+            probe.stop();
+        }
     }
-    sf::Sound probe(buffer);
-    probe.play();
-    // Without a device nothing ever plays.
-    hasDevice_ = probe.getStatus() == sf::SoundSource::Playing;
-    probe.stop();
+    if (!hasDevice_) {
+        std::cerr << "no audio device: playing without sound" << std::endl;
+    }
     return hasDevice_;
 }

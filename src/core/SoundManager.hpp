@@ -11,27 +11,32 @@
 #include <string>
 
 // The game's audio: the looping music, the effects loaded under short names
-// and the one-shot voices still playing. Without an audio device everything
-// here still works and stays silent.
+// and the one-shot voices still playing. Without an audio device it says so
+// once and makes no sound object at all: the game plays on in silence.
 class SoundManager {
 public:
     static constexpr std::size_t maxVoices = 256;
 
     static SoundManager& instance();
 
-    // The first buffer stored under a name stays, even if its file could not
-    // be read (it then plays silence).
+    // The first buffer stored under a name stays. A file that cannot be read
+    // is reported, naming it, and its name plays nothing.
     void loadSound(const std::string& path, const std::string& name);
     // Starts a new voice of the named effect. Dropped when maxVoices are
     // pending; a name never loaded is reported on standard error.
     void playSound(const std::string& name);
+    // Opens the music and starts it looping at the volume; music that cannot
+    // be opened is reported and not played. False when nothing plays.
+    bool playMusic(const std::string& path, float volume);
     // Releases the oldest voice if it has stopped: at most one per frame.
     void releaseFinishedSound();
     void reset();
     // Whether an audio device plays what is started; asked once, then kept.
+    // Without one, the first call writes one line on standard error.
     bool hasDevice();
 
-    sf::Music music;
+    // Null until music is played.
+    std::unique_ptr<sf::Music> music;
     // Oldest first.
     std::list<std::unique_ptr<sf::Sound>> sounds;
     std::map<std::string, std::unique_ptr<sf::SoundBuffer>> buffers;

@@ -15,7 +15,9 @@
 namespace {
 
 void buildSpriteRenderer(const MapObject& object, const ObjectGroup&, GameObject& owner) {
-    owner.addComponent(MapComponentReader::spriteRenderer(object));
+    if (auto sprite = MapComponentReader::spriteRenderer(object)) {
+        owner.addComponent(std::move(sprite));
+    }
 }
 
 void buildRigidBody(const MapObject& object, const ObjectGroup&, GameObject& owner) {

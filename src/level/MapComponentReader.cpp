@@ -102,6 +102,11 @@ std::unique_ptr<SpriteRenderer> MapComponentReader::spriteRenderer(const MapObje
     if (auto found = object.properties.find("filename"); found != object.properties.end()) {
         filename = found->second;
     }
+    if (filename.empty()) {
+        std::cerr << "c_spriteRenderer of map object \"" << object.name
+                  << "\" has no filename: no sprite added" << std::endl;
+        return nullptr;
+    }
     auto sprite = std::make_unique<SpriteRenderer>(filename);
     if (auto found = object.properties.find("layer"); found != object.properties.end()) {
         sprite->layer = mapLayer(found->second);

@@ -18,6 +18,7 @@ public:
     static std::unique_ptr<Collider> collider(const MapObject& object);
     // The defaults, then the mass from the object's "c_rigidbody_mass".
     static std::unique_ptr<RigidBody> rigidBody(const MapObject& object);
-    // "filename" names the picture, "layer" the draw layer (0 to 99).
+    // "filename" names the picture, "layer" the draw layer (0 to 99); null, with
+    // a line on standard error naming the object, when there is no file name.
     static std::unique_ptr<SpriteRenderer> spriteRenderer(const MapObject& object);
 };

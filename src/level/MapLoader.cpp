@@ -16,6 +16,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/LayerRenderer.hpp"
+#include "scene/LibraryErrors.hpp"
 
 namespace {
 
@@ -83,7 +84,13 @@ void MapLoader::loadTilesets(const TileMap& map) {
                   << " and tilesize: " << tileset.tileWidth << ", " << tileset.tileHeight
                   << std::endl;
         auto texture = std::make_shared<sf::Texture>();
-        if (!texture->loadFromFile(assetPath + tileset.imageSource)) {
+        bool loaded = false;
+        {
+            // One line for a missing tileset picture, not the library's as well.
+            LibraryErrors libraryErrors;
+            loaded = texture->loadFromFile(assetPath + tileset.imageSource);
+        }
+        if (!loaded) {
             sf::err() << "Could not load texture " << assetPath << tileset.imageSource << std::endl;
         }
         tilesetTextures[tileset.name] = std::move(texture);

@@ -8,6 +8,7 @@
 
 #include "level/ComponentFactory.hpp"
 #include "level/TileMap.hpp"
+#include "scene/AssetFolder.hpp"
 
 class GameObject;
 class LayerRenderer;
@@ -26,7 +27,7 @@ public:
     GameObject* loadMap(const std::string& path, sf::Vector2f offset);
 
     // Prefixed to every tileset image file name.
-    std::string assetPath = "../assets/";
+    std::string assetPath = AssetFolder::get();
     // One texture per tileset name, replaced by every load of a tileset of that name.
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
     ComponentFactory factory;

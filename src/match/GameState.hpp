@@ -10,6 +10,7 @@
 #include "actors/IMatchEvents.hpp"
 #include "core/State.hpp"
 #include "match/PointPopup.hpp"
+#include "scene/AssetFolder.hpp"
 
 class GameObject;
 class Player;
@@ -38,8 +39,7 @@ public:
     // The running match's number, noMatch between matches.
     int matchNumber() const override { return playing_ ? matchNumber_ : noMatch; }
 
-    // Read relative to the working directory.
-    std::string levelPath = "../assets/Map.tmx";
+    std::string levelPath = AssetFolder::path(AssetFolder::marker);
 
     // Seconds of play left.
     float matchTimeLeft = 120.f;

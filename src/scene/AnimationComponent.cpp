@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "scene/TextureCache.hpp"
+
 AnimationComponent::AnimationComponent(std::string filename, int frameWidth, int frameHeight)
     : SpriteRenderer(std::move(filename)), frameWidth(frameWidth), frameHeight(frameHeight) {
     setOrigin(frameWidth * 0.5f, frameHeight * 0.5f);
@@ -54,9 +56,17 @@ void AnimationComponent::update(sf::Time dt) {
 }
 
 void AnimationComponent::cutFrames() {
-    const int sheetWidth = static_cast<int>(texture.getSize().x);
-    const int sheetHeight = static_cast<int>(texture.getSize().y);
-    // A sheet that failed to load or cannot hold one frame gets no frames:
+    if (texture == nullptr) {
+        return;
+    }
+    if (TextureCache::instance().isPlaceholder(*texture)) {
+        // A missing sheet shows one frame's size of the checker.
+        setTextureRect(sf::IntRect(0, 0, frameWidth, frameHeight));
+        return;
+    }
+    const int sheetWidth = static_cast<int>(texture->getSize().x);
+    const int sheetHeight = static_cast<int>(texture->getSize().y);
+    // A sheet that cannot hold one frame gets no frames:
     // the sprite keeps showing the whole sheet.
     if (frameWidth <= 0 || frameHeight <= 0 || sheetWidth < frameWidth ||
         sheetHeight < frameHeight) {

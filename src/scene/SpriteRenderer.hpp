@@ -14,10 +14,12 @@ class SpriteRenderer : public RenderComponent, public sf::Sprite {
 public:
     explicit SpriteRenderer(std::string filename);
 
-    // Loads the picture and makes the key colour transparent.
+    // Takes the picture from the texture cache (the placeholder when it is
+    // missing, or when no file name was given, which is reported).
     void init() override;
     void draw(sf::RenderTarget& target) override;
 
-    sf::Texture texture;
+    // Shared with every sprite of the same picture; set by init.
+    const sf::Texture* texture = nullptr;
     std::string filename;
 };

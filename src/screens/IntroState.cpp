@@ -1,10 +1,9 @@
 #include "screens/IntroState.hpp"
 
-#include <iostream>
-
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
+#include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/PictureScreen.hpp"
 
@@ -13,30 +12,16 @@ namespace {
 const sf::Time shownFor = sf::seconds(2);
 constexpr float musicVolume = 75.f;
 
-void startMusic() {
-    sf::Music& music = SoundManager::instance().music;
-    if (!music.openFromFile("../assets/Sound/dark.wav")) {
-        std::cout << "music cant be loaded" << std::endl;
-    }
-    music.setVolume(musicVolume);
-    music.setLoop(true);
-    // Without a device the music's streaming thread would spin on failing
-    // calls, writing errors from two threads at once.
-    if (SoundManager::instance().hasDevice()) {
-        music.play();
-    }
-}
-
 }  // namespace
 
 void IntroState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) {
     gui.setTarget(*window);
     manager = &stateManager;
     SoundManager& sound = SoundManager::instance();
-    sound.loadSound("../assets/Sound/drawKnife1.ogg", "knife");
-    sound.loadSound("../assets/Sound/dash1.flac", "dash");
-    startMusic();
-    sound.loadSound("../assets/Sound/blood.wav", "blood");
+    sound.loadSound(AssetFolder::path("Sound/drawKnife1.ogg"), "knife");
+    sound.loadSound(AssetFolder::path("Sound/dash1.flac"), "dash");
+    sound.playMusic(AssetFolder::path("Sound/dark.wav"), musicVolume);
+    sound.loadSound(AssetFolder::path("Sound/blood.wav"), "blood");
     showPicture("background", "start.png");
 }
 

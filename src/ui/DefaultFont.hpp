@@ -5,15 +5,18 @@
 
 namespace ui {
 
-// The one font of every widget, DejaVu Sans, loaded on first use. When it
-// cannot be loaded this says so once on standard error and widgets draw no text.
+// The one font of every widget, DejaVu Sans, shipped with the game's content
+// and loaded on first use. When it cannot be loaded this says so once on
+// standard error and widgets draw no text.
 class DefaultFont {
 public:
-    static constexpr const char* standardPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The font file in the asset folder.
+    static std::string standardPath();
 
     // Null when the font could not be loaded.
     static const sf::Font* get();
-    // Points at another file and forgets what was loaded (tests).
+    // Points at another file, or back at the standard one when empty, and
+    // forgets what was loaded (tests).
     static void usePath(const std::string& path);
 };
 

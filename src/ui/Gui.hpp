@@ -11,15 +11,19 @@
 
 namespace ui {
 
-// The widgets of one screen, drawn in the order they were added, in window
-// pixels, above everything the scene draws.
+// The widgets of one screen, drawn in the order they were added, above
+// everything the scene draws. Widgets are placed in the picture's
+// coordinates: they are drawn through the target's view, as the scene is,
+// and mouse and touch positions reach them mapped through that view.
 class Gui {
 public:
     void setTarget(sf::RenderTarget& target) { target_ = &target; }
     sf::RenderTarget* getTarget() const { return target_; }
 
     // Offers the event to the widgets, last added first; true when one used it.
-    bool handleEvent(const sf::Event& event);
+    bool handleEvent(const sf::Event& windowEvent);
+    // The event with its window pixel position turned into picture coordinates.
+    sf::Event inPictureCoordinates(const sf::Event& event) const;
     void draw();
 
     void add(const Widget::Ptr& widget, const std::string& name);

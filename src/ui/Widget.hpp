@@ -7,7 +7,7 @@
 
 namespace ui {
 
-// Something a Gui draws above the scene, placed in window pixels.
+// Something a Gui draws above the scene, placed in picture coordinates.
 class Widget {
 public:
     using Ptr = std::shared_ptr<Widget>;

@@ -86,8 +86,8 @@ TEST_F(PictureContentTest, EveryPictureLoadsThroughTheGamesSpriteLoader) {
         SpriteRenderer* sprite = spawn(file)->addComponent(std::make_unique<SpriteRenderer>(file));
         updateScene();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << file;
-        EXPECT_GT(sprite->texture.getSize().x, 0u) << file;
-        EXPECT_GT(sprite->texture.getSize().y, 0u) << file;
+        EXPECT_GT(sprite->texture->getSize().x, 0u) << file;
+        EXPECT_GT(sprite->texture->getSize().y, 0u) << file;
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(PictureContentTest, EverySheetIsWholeFramesAndHoldsTheHighestFrameUsed) {
         updateScene();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << sheet.file;
 
-        const sf::Vector2u size = animation->texture.getSize();
+        const sf::Vector2u size = animation->texture->getSize();
         EXPECT_EQ(size.x % static_cast<unsigned>(sheet.frameWidth), 0u) << sheet.file;
         EXPECT_EQ(size.y % static_cast<unsigned>(sheet.frameHeight), 0u) << sheet.file;
         const sf::IntRect last = animation->current->rects.back();

@@ -45,8 +45,9 @@ TEST_F(SoundContentTest, EveryEffectLoadsIsShortAndIsHeard) {
 }
 
 TEST_F(SoundContentTest, MusicOpensLastsHalfAMinuteAndStaysSmall) {
-    ASSERT_TRUE(sound.music.openFromFile("../assets/Sound/dark.wav"));
-    EXPECT_GE(sound.music.getDuration(), sf::seconds(30));
+    sf::Music music;
+    ASSERT_TRUE(music.openFromFile("../assets/Sound/dark.wav"));
+    EXPECT_GE(music.getDuration(), sf::seconds(30));
     EXPECT_LT(std::filesystem::file_size(RealAssets::path("Sound/dark.wav")), 3u * 1024 * 1024);
 }
 

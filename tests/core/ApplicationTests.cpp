@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/GameAssembly.hpp"
 #include "core/Application.hpp"
 #include "core/GuardedRun.hpp"
 #include "core/InputManager.hpp"
+#include "core/Letterbox.hpp"
 #include "core/StateManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "support/ScriptedState.hpp"
@@ -291,29 +293,101 @@ TEST(GuardedRunTest, CleanRunReturnsZeroAndAnythingThrownReturnsOne) {
     EXPECT_EQ(errors.str(), "Vesperkin stopped: unknown error\n");
 }
 
-TEST(GameWindowTest, IsTheFullScreenWindowTitledVesperkin) {
-    TestWorld world;
-    // SFML cannot be asked for a window's title or style, so the opening is recorded.
-    struct Opening {
-        sf::VideoMode mode;
-        std::string title;
-        sf::Uint32 style;
-    };
-    std::vector<Opening> openings;
-    const auto recordAndOpen = [&](sf::RenderWindow& window, const sf::VideoMode& mode,
-                                   const sf::String& title, sf::Uint32 style) {
+// SFML cannot be asked for a window's title or style, so the openings are recorded.
+struct Opening {
+    sf::VideoMode mode;
+    std::string title;
+    sf::Uint32 style;
+};
+
+Application::WindowOpener recordingOpener(std::vector<Opening>& openings) {
+    return [&openings](sf::RenderWindow& window, const sf::VideoMode& mode, const sf::String& title,
+                       sf::Uint32 style) {
         openings.push_back({mode, title.toAnsiString(), style});
         Application::openWindow(window, mode, title, style);
     };
+}
 
-    std::shared_ptr<sf::RenderWindow> window = Application::createGameWindow(recordAndOpen);
+const sf::Vector2f picture(1920, 1080);
 
-    ASSERT_EQ(openings.size(), 1u);
-    EXPECT_EQ(openings[0].title, "Vesperkin");
+TEST(GameWindowTest, FullScreenAtTheDesktopsOwnModeOrAResizableWindowShowingTheWholePicture) {
+    TestWorld world;
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    struct Case {
+        bool fullScreen;
+        sf::VideoMode mode;
+        sf::Uint32 style;
+    };
+    const Case cases[] = {
+        {true, desktop, sf::Style::Fullscreen},
+        {false, Application::windowedMode(desktop), sf::Style::Default},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullScreen ? "full screen" : "windowed");
+        std::vector<Opening> openings;
+        auto window = Application::createGameWindow(c.fullScreen, recordingOpener(openings));
+
+        ASSERT_EQ(openings.size(), 1u);
+        EXPECT_EQ(openings[0].title, "Vesperkin");
+        EXPECT_EQ(openings[0].style, c.style);
+        EXPECT_EQ(openings[0].mode, c.mode);
+        ASSERT_TRUE(window->isOpen());
+        EXPECT_EQ(window->getView().getSize(), picture);
+        EXPECT_EQ(window->getView().getViewport(),
+                  Letterbox::view(window->getSize(), picture).getViewport());
+    }
+}
+
+TEST(GameWindowTest, EveryResizeShowsThePictureWholeAndCentred) {
+    TestWorld world;
+    auto app = GameAssembly::makeApplication([] {
+        auto window = std::make_shared<sf::RenderWindow>(sf::VideoMode(960, 540), "resize test",
+                                                         sf::Style::Default);
+        Application::fitPicture(*window, picture);
+        return window;
+    });
+    app->init();
+    for (const sf::Vector2u size : {sf::Vector2u(1024, 768), sf::Vector2u(1280, 720),
+                                    sf::Vector2u(600, 900), sf::Vector2u(2560, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        app->window->setSize(size);
+        sf::Event resized;
+        resized.type = sf::Event::Resized;
+        resized.size = sf::Event::SizeEvent{size.x, size.y};
+        app->handleEvent(resized);
+
+        const sf::View& view = app->window->getView();
+        EXPECT_EQ(view.getSize(), picture);
+        EXPECT_EQ(view.getViewport(), Letterbox::view(size, picture).getViewport());
+    }
+}
+
+TEST(GameWindowTest, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
+    TestWorld world;
+    auto app = GameAssembly::makeApplication([] { return Application::createGameWindow(false); });
+    std::vector<Opening> openings;
+    app->manageDisplay(false, recordingOpener(openings));
+    app->init();
+    sf::RenderWindow* const window = app->window.get();
+    const auto press = [&](sf::Keyboard::Key code, bool alt) {
+        sf::Event event = keyEvent(sf::Event::KeyPressed, code);
+        event.key.alt = alt;
+        app->handleEvent(event);
+    };
+
+    press(sf::Keyboard::F11, false);
+    press(sf::Keyboard::Enter, false);
+    press(sf::Keyboard::Enter, true);
+
+    ASSERT_EQ(openings.size(), 2u) << "Enter alone switches nothing";
     EXPECT_EQ(openings[0].style, sf::Uint32(sf::Style::Fullscreen));
-    EXPECT_EQ(openings[0].mode, sf::VideoMode(1920, 1080, 32));
-    ASSERT_TRUE(window->isOpen());
-    EXPECT_EQ(window->getSize(), sf::Vector2u(1920, 1080));
+    EXPECT_EQ(openings[0].mode, sf::VideoMode::getDesktopMode());
+    EXPECT_EQ(openings[1].style, sf::Uint32(sf::Style::Default));
+    EXPECT_FALSE(app->fullScreen());
+    EXPECT_EQ(app->window.get(), window) << "the screens keep their window";
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(window->getView().getSize(), picture);
+    window->setVerticalSyncEnabled(false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ protected:
 TEST_F(SoundManagerTest, TheNullDriverCountsAsADeviceAndTheMusicPlays) {
     auto app = world.startApplication();
     EXPECT_TRUE(sound.hasDevice());
-    EXPECT_EQ(sound.music.getStatus(), sf::SoundSource::Playing);
-    EXPECT_TRUE(sound.music.getLoop());
+    ASSERT_NE(sound.music, nullptr);
+    EXPECT_EQ(sound.music->getStatus(), sf::SoundSource::Playing);
+    EXPECT_TRUE(sound.music->getLoop());
 }
 
 TEST_F(SoundManagerTest, EachEffectPlaysAtItsVolume) {
@@ -163,34 +165,38 @@ TEST_F(SoundReleaseTest, PlayingVoiceAtTheFrontHoldsBackFinishedOnes) {
     EXPECT_TRUE(pending[2].empty());
 }
 
-// Without any audio device (no OpenAL backend at all) loading, playing and
-// the frame loop's releases carry on, silently. Runs in a fresh process,
-// since OpenAL picks its device once per process.
-TEST(SoundWithoutDeviceDeathTest, GameRunsOnSilently) {
+// Without any audio device (no OpenAL backend at all) the game says so once
+// and makes no sound object: no voices, no buffers, no music, no complaints
+// from OpenAL. Runs in a fresh process, since OpenAL picks its device once
+// per process.
+TEST(SoundWithoutDeviceDeathTest, OneLineThenSilence) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("ALSOFT_DRIVERS", "none", 1);
+            testing::internal::CaptureStderr();
             TestWorld world;
             auto app = world.startApplication();
             SoundManager& sound = SoundManager::instance();
             sound.loadSound(click, "dash");
-            // Without a device no voice is ever playing, so every frame
-            // releases the one voice just started.
-            bool eachReleasedByItsFrame = true;
             for (int frame = 0; frame < 5; ++frame) {
                 sound.playSound("dash");
-                const bool started = sound.sounds.size() == 1;
+                sound.playSound("knife");
                 world.runFrames(*app, 1, sf::milliseconds(16));
-                eachReleasedByItsFrame = eachReleasedByItsFrame && started && sound.sounds.empty();
             }
-            // No music either: its streaming thread would write errors
-            // alongside the main thread's.
-            const bool musicSilent =
-                !sound.hasDevice() && sound.music.getStatus() == sf::SoundSource::Stopped;
-            std::exit(eachReleasedByItsFrame && musicSilent ? 0 : 1);
+            const bool nothingMade =
+                sound.sounds.empty() && sound.buffers.empty() && sound.music == nullptr;
+            const bool noDevice = !sound.hasDevice();
+            const std::string errors = testing::internal::GetCapturedStderr();
+            const std::string line = "no audio device: playing without sound\n";
+            const bool oneLine = errors.find(line) != std::string::npos &&
+                                 errors.find(line) == errors.rfind(line) &&
+                                 errors.find("OpenAL") == std::string::npos &&
+                                 errors.find("audio device\n") == std::string::npos;
+            std::cerr << errors;
+            std::exit(nothingMade && noDevice && oneLine ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "Failed to open the audio device");
+        ::testing::ExitedWithCode(0), "no audio device: playing without sound");
 }
 
 }  // namespace

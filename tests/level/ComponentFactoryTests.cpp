@@ -83,7 +83,10 @@ TEST_F(ComponentFactoryTest, EveryPropertyBuildsItsComponentLast) {
     EXPECT_EQ(MapLoader::instance().factory.builders.size(), std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.property);
-        const std::unique_ptr<GameObject> owner = build(c.property, objectWith({}));
+        // A sprite needs its picture's name; the others need no property.
+        const bool sprite = std::string(c.property) == "c_spriteRenderer";
+        const std::unique_ptr<GameObject> owner = build(
+            c.property, sprite ? objectWith({{"filename", "Textures/sheet.png"}}) : objectWith({}));
         ASSERT_FALSE(owner->newComponents.empty());
         EXPECT_EQ(typeid(*owner->newComponents.back()), c.type);
         EXPECT_EQ(owner->newComponents.back()->gameObject, owner.get());

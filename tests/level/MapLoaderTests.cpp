@@ -166,7 +166,7 @@ TEST_F(MapLoaderTest, EverythingHasJoinedAndStartedWhenLoadReturns) {
     EXPECT_TRUE(crate->newComponents.empty());
     SpriteRenderer* sprite = crate->getComponent<SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->texture.getSize(), sf::Vector2u(64, 64));
+    EXPECT_EQ(sprite->texture->getSize(), sf::Vector2u(64, 64));
     EXPECT_FLOAT_EQ(crate->getComponent<RigidBody>()->inverseMass, 0.5f);
 }
 

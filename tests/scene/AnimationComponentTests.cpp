@@ -186,7 +186,7 @@ TEST_F(AnimationTest, CreatorSlipsNeitherCrashNorCutGarbage) {
         }
         testing::internal::GetCapturedStderr();
 
-        const sf::Vector2u size = walk->texture.getSize();
+        const sf::Vector2u size = walk->texture->getSize();
         EXPECT_TRUE(walk->current->rects.empty()) << c.what;
         EXPECT_EQ(walk->getTextureRect(), sf::IntRect(0, 0, int(size.x), int(size.y))) << c.what;
     }

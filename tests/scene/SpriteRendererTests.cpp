@@ -10,6 +10,7 @@
 #include "level/MapComponentReader.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/SpriteRenderer.hpp"
+#include "scene/TextureCache.hpp"
 #include "support/Canvas.hpp"
 #include "support/Scene.hpp"
 #include "support/SheetFixture.hpp"
@@ -52,7 +53,7 @@ TEST_F(SpriteRendererTest, OnlyTheExactKeyColourBecomesTransparent) {
         {{0, 255, 0, 255}, 255, {0, 255, 0}},
     };
     SpriteRenderer* sprite = showPicture("Textures/key-colours.png");
-    const sf::Image loaded = sprite->texture.copyToImage();
+    const sf::Image loaded = sprite->texture->copyToImage();
     const sf::Image shown = canvas.drawLayers(background);
 
     for (unsigned i = 0; i < 4; ++i) {
@@ -76,24 +77,46 @@ TEST_F(SpriteRendererTest, DrawnAtTheOwnersPositionPlusItsOwnOffset) {
     EXPECT_EQ(shown.getPixel(110, 49), background);
 }
 
-TEST_F(SpriteRendererTest, MissingPictureWritesBothMessagesAndTheGameGoesOn) {
-    // The graphics library's own complaints go elsewhere, so only ours are read.
-    std::ostringstream libraryErrors;
-    std::streambuf* const libraryStream = sf::err().rdbuf(libraryErrors.rdbuf());
+TEST_F(SpriteRendererTest, MissingPictureIsReportedOnceAndEverySpriteOfItShowsThePlaceholder) {
     testing::internal::CaptureStderr();
-    SpriteRenderer* sprite = showPicture("Textures/missing.png", {20, 20});
+    SpriteRenderer* first = showPicture("Textures/missing.png", {20, 20});
+    SpriteRenderer* second = showPicture("Textures/missing.png", {80, 20});
     const std::string errors = testing::internal::GetCapturedStderr();
-    sf::err().rdbuf(libraryStream);
 
-    EXPECT_EQ(errors, "Image could not be loaded!Texture could not be loaded!");
-    EXPECT_EQ(sprite->texture.getSize(), sf::Vector2u(0, 0));
-    updateScene(sf::milliseconds(16));
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.rfind("Picture could not be loaded: ../assets/Textures/missing.png", 0), 0u)
+        << errors;
+    EXPECT_EQ(errors.back(), '\n');
+    EXPECT_EQ(first->texture, &TextureCache::placeholder());
+    EXPECT_EQ(second->texture, first->texture);
     const sf::Image shown = canvas.drawLayers(background);
-    for (unsigned y = 0; y < shown.getSize().y; y += 4) {
-        for (unsigned x = 0; x < shown.getSize().x; x += 4) {
-            ASSERT_EQ(shown.getPixel(x, y), background) << x << ", " << y;
-        }
+    for (const sf::Vector2u corner : {sf::Vector2u(20, 20), sf::Vector2u(80, 20)}) {
+        EXPECT_EQ(shown.getPixel(corner.x + 1, corner.y + 1), sf::Color::Magenta);
+        EXPECT_EQ(shown.getPixel(corner.x + 9, corner.y + 1), sf::Color::Black);
     }
+}
+
+TEST_F(SpriteRendererTest, APictureIsLoadedOnceAndShared) {
+    testing::internal::CaptureStderr();
+    SpriteRenderer* first = showPicture(sheetFile);
+    SpriteRenderer* second = showPicture(sheetFile, {50, 0});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    EXPECT_EQ(first->texture, second->texture);
+    EXPECT_FALSE(TextureCache::instance().isPlaceholder(*first->texture));
+}
+
+TEST_F(SpriteRendererTest, SpriteWithoutFileNameNamesItsObjectAndShowsThePlaceholder) {
+    testing::internal::CaptureStderr();
+    SpriteRenderer* sprite =
+        spawn("nameless")->addComponent(std::make_unique<SpriteRenderer>(std::string()));
+    updateScene();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("\"nameless\""), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Picture could not be loaded"), std::string::npos) << errors;
+    EXPECT_EQ(sprite->texture, &TextureCache::placeholder());
 }
 
 TEST_F(SpriteRendererTest, TextureRectangleChosenBeforeJoiningIsKept) {
@@ -128,7 +151,6 @@ TEST_F(SpriteRendererTest, MapSpriteReadsItsPictureAndDrawLayer) {
         {{{"filename", sheetFile}, {"layer", "5x"}}, sheetFile, 0, true},
         {{{"filename", sheetFile}, {"layer", ""}}, sheetFile, 0, true},
         {{{"filename", sheetFile}, {"layer", "99999999999"}}, sheetFile, 0, true},
-        {{{"c_spriteRenderer", ""}}, "", 0, false},
     };
     for (const Case& c : cases) {
         TestWorld::resetSingletons();
@@ -155,6 +177,24 @@ TEST_F(SpriteRendererTest, MapSpriteReadsItsPictureAndDrawLayer) {
                       (std::vector<RenderComponent*>{joined}))
                 << layerText;
         }
+    }
+}
+
+TEST_F(SpriteRendererTest, MapSpriteWithoutFileNameIsRefusedNamingTheObject) {
+    for (const std::map<std::string, std::string>& properties :
+         {std::map<std::string, std::string>{{"c_spriteRenderer", ""}},
+          std::map<std::string, std::string>{{"filename", ""}, {"layer", "3"}}}) {
+        MapObject object;
+        object.name = "Torch";
+        object.properties = properties;
+
+        testing::internal::CaptureStderr();
+        auto sprite = MapComponentReader::spriteRenderer(object);
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(sprite, nullptr);
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("\"Torch\""), std::string::npos) << errors;
     }
 }
 

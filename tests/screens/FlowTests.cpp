@@ -37,9 +37,9 @@ protected:
     // screen. Its status is not asked for Playing: on a loaded machine the audio
     // thread can fall behind the null driver and the stream then reports Stopped.
     bool musicPlaying() {
-        const sf::Music& music = SoundManager::instance().music;
-        return music.getDuration() > sf::Time::Zero && music.getLoop() &&
-               music.getVolume() == 75.f && music.getStatus() != sf::SoundSource::Paused;
+        const sf::Music* music = SoundManager::instance().music.get();
+        return music != nullptr && music->getDuration() > sf::Time::Zero && music->getLoop() &&
+               music->getVolume() == 75.f && music->getStatus() != sf::SoundSource::Paused;
     }
     // One push of a stick, long enough for one step and released before a second.
     void nudgeStick(unsigned int joystick, float position) {

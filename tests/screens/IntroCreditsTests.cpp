@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "core/SoundManager.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -24,9 +25,10 @@ TEST_F(IntroCreditsTest, IntroLoadsTheEffectsAndStartsTheLoopingMusic) {
     EXPECT_EQ(sound.buffers.count("knife"), 1u);
     EXPECT_EQ(sound.buffers.count("dash"), 1u);
     EXPECT_EQ(sound.buffers.count("blood"), 1u);
-    EXPECT_EQ(sound.music.getStatus(), sf::SoundSource::Playing);
-    EXPECT_TRUE(sound.music.getLoop());
-    EXPECT_FLOAT_EQ(sound.music.getVolume(), 75.f);
+    ASSERT_NE(sound.music, nullptr);
+    EXPECT_EQ(sound.music->getStatus(), sf::SoundSource::Playing);
+    EXPECT_TRUE(sound.music->getLoop());
+    EXPECT_FLOAT_EQ(sound.music->getVolume(), 75.f);
 }
 
 TEST_F(IntroCreditsTest, EachPictureFillsTheScreenFromTheTopLeft) {
@@ -117,9 +119,10 @@ TEST_F(IntroCreditsTest, ScreensEnteredAgainStartNoSecondTimer) {
     EXPECT_TRUE(showing("credits"));
 }
 
-// Without its music file the intro says so on standard output and the game
-// goes on in silence.
-TEST(IntroMusicTest, MissingMusicIsReportedOnStandardOutput) {
+// Without its files the intro names each missing one once, on standard
+// error, and the game goes on in silence: music that cannot be opened is
+// not played.
+TEST(IntroMusicTest, EachMissingFileIsReportedOnceOnStandardError) {
     namespace fs = std::filesystem;
     const fs::path home = fs::current_path();
     const fs::path bare = fs::temp_directory_path() / "vesperkin-intro-test" / "bin";
@@ -130,17 +133,29 @@ TEST(IntroMusicTest, MissingMusicIsReportedOnStandardOutput) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     auto app = world.startApplication();
+    world.runFrames(*app, 3, sf::milliseconds(10));
     const std::string output = testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
+    const std::string errors = testing::internal::GetCapturedStderr();
     fs::current_path(home);
 
-    EXPECT_EQ(output, "music cant be loaded\n");
+    EXPECT_EQ(output, "");
+    for (const std::string file : {"Sound/drawKnife1.ogg", "Sound/dash1.flac", "Sound/blood.wav",
+                                   "Sound/dark.wav", "start.png"}) {
+        const std::string path = "../assets/" + file;
+        EXPECT_NE(errors.find(path), std::string::npos) << file << "\n" << errors;
+        EXPECT_EQ(errors.find(path), errors.rfind(path)) << file << "\n" << errors;
+    }
+    EXPECT_NE(errors.find("music cant be loaded: ../assets/Sound/dark.wav"), std::string::npos);
+    // One line per file: five files, five lines.
+    std::istringstream lines(errors);
+    int fileLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        fileLines += line.find("../assets/") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(fileLines, 5) << errors;
     SoundManager& sound = SoundManager::instance();
-    EXPECT_NE(sound.music.getStatus(), sf::SoundSource::Playing);
-    EXPECT_TRUE(sound.music.getLoop());
-    EXPECT_FLOAT_EQ(sound.music.getVolume(), 75.f);
+    EXPECT_EQ(sound.music, nullptr);
     EXPECT_EQ(sound.buffers.size(), 3u);
-    world.runFrames(*app, 3, sf::milliseconds(10));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
+#include "scene/TextureCache.hpp"
 #include "support/ScriptedState.hpp"
 
 TestWorld::TestWorld()
@@ -41,6 +42,8 @@ void TestWorld::resetSingletons() {
     InputManager::instance().reset();
     TimerManager::instance().reset();
     SoundManager::instance().reset();
+    // Pictures are kept by name: another test may mean another folder's.
+    TextureCache::instance().clear();
     MapLoader::instance().tilesetTextures.clear();
     // The game's whole table, whatever a test registered or removed.
     MapLoader::instance().factory = ComponentFactory();

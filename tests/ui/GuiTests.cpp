@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include "core/Letterbox.hpp"
 #include "core/StateManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderComponent.hpp"
@@ -147,7 +148,7 @@ TEST(GuiTest, MissingFontIsReportedOnceAndWidgetsGoOnWithoutText) {
     EXPECT_NE(errors.find("/nonexistent/DejaVuSans.ttf"), std::string::npos);
     EXPECT_EQ(label->getFullSize(), sf::Vector2f(0, 0));
     EXPECT_EQ(inkBounds(image, sf::Color::Black), sf::IntRect());
-    ui::DefaultFont::usePath(ui::DefaultFont::standardPath);
+    ui::DefaultFont::usePath("");
 }
 
 // Fills the whole window, in the topmost draw layer.
@@ -187,6 +188,49 @@ TEST(GuiTest, ScreenWidgetsAreDrawnAboveEveryDrawLayer) {
 
     EXPECT_EQ(image.getPixel(30, 30), sf::Color::Blue);
     EXPECT_EQ(image.getPixel(150, 50), sf::Color::Red);
+}
+
+// Remembers where the last mouse press reached it.
+class MouseRecorder : public ui::Widget {
+public:
+    sf::Vector2f getFullSize() const override { return {0, 0}; }
+    void draw(sf::RenderTarget&) const override {}
+    bool handleEvent(const sf::Event& event) override {
+        if (event.type == sf::Event::MouseButtonPressed) {
+            pressedAt = sf::Vector2i(event.mouseButton.x, event.mouseButton.y);
+        }
+        return false;
+    }
+    sf::Vector2i pressedAt{-1, -1};
+};
+
+// A 400 x 300 window showing an 800 x 450 picture: half size, bars of 37 and 38 rows.
+TEST(GuiTest, WidgetsScaleWithThePictureAndTheMouseReachesThemInPictureCoordinates) {
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(400, 300));
+    target.setView(Letterbox::view({400, 300}, {800, 450}));
+    ui::Gui gui;
+    gui.setTarget(target);
+    auto box = ui::TextBox::create();
+    box->setSize(400, 200);
+    box->setPosition(400, 250);
+    box->setBackgroundColor(sf::Color::Blue);
+    box->setBorderColor(sf::Color::Blue);
+    gui.add(box, "box");
+    auto recorder = std::make_shared<MouseRecorder>();
+    gui.add(recorder, "mouse");
+
+    target.clear(sf::Color::Black);
+    gui.draw();
+    target.display();
+    const sf::Image image = target.getTexture().copyToImage();
+    EXPECT_EQ(inkBounds(image, sf::Color::Black), sf::IntRect(200, 37 + 125, 200, 100));
+
+    sf::Event press;
+    press.type = sf::Event::MouseButtonPressed;
+    press.mouseButton = sf::Event::MouseButtonEvent{sf::Mouse::Left, 300, 37 + 150};
+    gui.handleEvent(press);
+    EXPECT_EQ(recorder->pressedAt, sf::Vector2i(600, 300));
 }
 
 }  // namespace

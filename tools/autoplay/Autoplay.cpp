@@ -117,10 +117,12 @@ Autoplay::~Autoplay() {
 }
 
 std::shared_ptr<sf::RenderWindow> Autoplay::makeWindow() const {
-    auto window = std::make_shared<sf::RenderWindow>();
     if (options_.draw) {
-        window->create(sf::VideoMode(1920, 1080, 32), "Vesperkin autoplay", sf::Style::None);
-    } else {
+        // What a player sees: the game's own window, the picture scaled to the display.
+        return Application::createGameWindow(true);
+    }
+    auto window = std::make_shared<sf::RenderWindow>();
+    {
         // The screens need a window to attach their widgets to; nothing is drawn in it.
         window->create(sf::VideoMode(64, 64, 32), "Vesperkin autoplay", sf::Style::None);
         window->setVisible(false);
@@ -177,6 +179,11 @@ void Autoplay::frame() {
         showColliders();
         application_->render();
         application_->window->display();
+        // A screen's picture once its first frame has been drawn, not before.
+        if (!pendingScreenshot_.empty()) {
+            takeScreenshot(pendingScreenshot_);
+            pendingScreenshot_.clear();
+        }
     }
     watchScreen();
     if (screen_ == "game") {
@@ -396,7 +403,7 @@ void Autoplay::enterScreen(const std::string& name) {
         bot1_.reset();
         bot2_.reset();
     }
-    takeScreenshot(name.empty() ? "none" : name);
+    pendingScreenshot_ = name.empty() ? "none" : name;
 }
 
 void Autoplay::watchMatch() {

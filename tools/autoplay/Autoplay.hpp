@@ -90,5 +90,7 @@ private:
     bool menuShot_ = false;
     Unplug unplug_;
     int screenshotIndex_ = 0;
+    // The screen entered whose screenshot waits for its first drawn frame.
+    std::string pendingScreenshot_;
     std::chrono::steady_clock::time_point wallStart_;
 };

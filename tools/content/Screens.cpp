@@ -315,10 +315,11 @@ PixelCanvas makeCreditsScreen() {
     y += 66;
     const char* const libraries[] = {
         "SFML 2.5  -  window, drawing, gamepads and sound",
-        "TGUI 0.8  -  menus and labels",
+        "OpenAL Soft  -  sound output, through SFML",
         "RapidXml  -  reading the level",
-        "DejaVu fonts  -  every letter on screen",
+        "DejaVu Sans  -  every letter on screen",
         "Tiled  -  the level editor",
+        "Menus and labels: the game's own widgets",
     };
     for (const char* line : libraries) {
         write(screen, line, 960, y, 34, textColour, 0);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the game was asked for on its command line.
+struct GameOptions {
+    bool fullScreen = true;
+    bool help = false;
+};
+
+// The game's command line: one place for every option.
+class CommandLine {
+public:
+    // Throws std::invalid_argument, naming the argument, for one it does not know.
+    static GameOptions parse(const std::vector<std::string>& arguments);
+    static GameOptions parse(int argc, const char* const* argv);
+    static std::string usage();
+};

@@ -1,0 +1,67 @@
+#include "scene/AssetFolder.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& folder() {
+    static std::string current = AssetFolder::relativeDefault;
+    return current;
+}
+
+std::string withSlash(std::string folderPath) {
+    if (folderPath.empty() || folderPath.back() != '/') {
+        folderPath += '/';
+    }
+    return folderPath;
+}
+
+}  // namespace
+
+const std::string& AssetFolder::get() {
+    return folder();
+}
+
+void AssetFolder::set(const std::string& path) {
+    folder() = withSlash(path);
+}
+
+std::string AssetFolder::path(const std::string& relative) {
+    return folder() + relative;
+}
+
+std::vector<std::string> AssetFolder::candidates(const std::string& executablePath) {
+    std::vector<std::string> folders;
+    if (!executablePath.empty()) {
+        const fs::path binFolder = fs::path(executablePath).parent_path();
+        folders.push_back(withSlash((binFolder.parent_path() / "assets").string()));
+    }
+    folders.push_back(relativeDefault);
+    return folders;
+}
+
+std::string AssetFolder::locate(const std::vector<std::string>& candidates) {
+    std::string tried;
+    for (const std::string& candidate : candidates) {
+        std::error_code error;
+        if (fs::is_regular_file(fs::path(candidate) / marker, error)) {
+            return candidate;
+        }
+        tried += (tried.empty() ? "" : ", ") + candidate;
+    }
+    std::error_code error;
+    const std::string workingDirectory = fs::current_path(error).string();
+    throw std::runtime_error(std::string("the game's content (") + marker +
+                             ") was found in none of: " + tried + " (working directory " +
+                             workingDirectory + ")");
+}
+
+std::string AssetFolder::executablePath() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the game's content lives. Every path to content is made here. The
+// program entry points it at the assets/ folder found beside the executable;
+// tests and tools keep the default, "../assets/" from the working directory.
+class AssetFolder {
+public:
+    static constexpr const char* relativeDefault = "../assets/";
+    // The file whose presence marks a folder as the game's content.
+    static constexpr const char* marker = "Map.tmx";
+
+    // The folder, ending in a slash.
+    static const std::string& get();
+    static void set(const std::string& folder);
+    // A file under the folder, by its name relative to it.
+    static std::string path(const std::string& relative);
+
+    // The folders to try, in order: assets/ beside the executable's folder
+    // (none when the executable's path is unknown), then the default.
+    static std::vector<std::string> candidates(const std::string& executablePath);
+    // The first candidate that holds the marker; throws naming every folder tried.
+    static std::string locate(const std::vector<std::string>& candidates);
+    // The running program's own file (/proc/self/exe), empty when unknown.
+    static std::string executablePath();
+};

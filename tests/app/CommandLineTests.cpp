@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.hpp"
+
+namespace {
+
+TEST(CommandLineTest, FullScreenUnlessAWindowIsAskedFor) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool fullScreen;
+        bool help;
+    };
+    const Case cases[] = {
+        {{}, true, false},
+        {{"--windowed"}, false, false},
+        {{"--help"}, true, true},
+        {{"--windowed", "-h"}, false, true},
+    };
+    for (const Case& c : cases) {
+        const GameOptions options = CommandLine::parse(c.arguments);
+        EXPECT_EQ(options.fullScreen, c.fullScreen) << c.arguments.size();
+        EXPECT_EQ(options.help, c.help) << c.arguments.size();
+    }
+}
+
+TEST(CommandLineTest, TheProgramsOwnNameIsNoOptionAndUnknownOnesAreNamed) {
+    const char* const argv[] = {"vesperkin", "--windowed"};
+    EXPECT_FALSE(CommandLine::parse(2, argv).fullScreen);
+    try {
+        CommandLine::parse({"--fullscreen=no"});
+        FAIL() << "an unknown option was accepted";
+    } catch (const std::invalid_argument& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"--fullscreen=no\""), std::string::npos) << message;
+        EXPECT_NE(message.find("--windowed"), std::string::npos) << message;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "scene/AssetFolder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game installed at root: root/bin/vesperkin, and root/assets/ when holdsContent.
+struct Install {
+    fs::path root;
+    Install(const std::string& name, bool holdsContent)
+        : root(fs::temp_directory_path() / "vesperkin-asset-folder-test" / name) {
+        fs::remove_all(root);
+        fs::create_directories(root / "bin");
+        if (holdsContent) {
+            fs::create_directories(root / "assets");
+            std::ofstream(root / "assets" / AssetFolder::marker) << "<map/>";
+        }
+    }
+    ~Install() { fs::remove_all(root); }
+    std::string executable() const { return (root / "bin" / "vesperkin").string(); }
+    std::string assets() const { return (root / "assets").string() + "/"; }
+};
+
+// Runs in another working directory and puts the old one back.
+struct WorkingDirectory {
+    fs::path previous = fs::current_path();
+    explicit WorkingDirectory(const fs::path& folder) { fs::current_path(folder); }
+    ~WorkingDirectory() { fs::current_path(previous); }
+};
+
+TEST(AssetFolderTest, TheFolderBesideTheExecutablesFolderComesFirstThenTheRelativeOne) {
+    EXPECT_EQ(AssetFolder::candidates("/opt/vesperkin/bin/vesperkin"),
+              (std::vector<std::string>{"/opt/vesperkin/assets/", "../assets/"}));
+    EXPECT_EQ(AssetFolder::candidates(""), (std::vector<std::string>{"../assets/"}));
+    const std::string self = AssetFolder::executablePath();
+    EXPECT_TRUE(fs::is_regular_file(self)) << self;
+}
+
+TEST(AssetFolderTest, ContentIsFoundWhateverTheWorkingDirectory) {
+    const Install game("game", true);
+    const Install elsewhere("elsewhere", true);
+    const Install empty("empty", false);
+    struct Case {
+        const char* what;
+        fs::path workingDirectory;
+        std::string executable;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"from bin/", game.root / "bin", game.executable(), game.assets()},
+        {"from the temp folder", fs::temp_directory_path(), game.executable(), game.assets()},
+        {"from another game's bin/", elsewhere.root / "bin", game.executable(), game.assets()},
+        {"nothing beside the executable", elsewhere.root / "bin", empty.executable(), "../assets/"},
+        {"executable unknown", elsewhere.root / "bin", "", "../assets/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WorkingDirectory inside(c.workingDirectory);
+        EXPECT_EQ(AssetFolder::locate(AssetFolder::candidates(c.executable)), c.found);
+    }
+}
+
+TEST(AssetFolderTest, NoContentAnywhereStopsWithOneMessageNamingEveryFolderTried) {
+    const Install empty("empty", false);
+    const WorkingDirectory inside(empty.root / "bin");
+    try {
+        AssetFolder::locate(AssetFolder::candidates(empty.executable()));
+        FAIL() << "no content, yet a folder was chosen";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(empty.assets()), std::string::npos) << message;
+        EXPECT_NE(message.find("../assets/"), std::string::npos) << message;
+        EXPECT_NE(message.find(AssetFolder::marker), std::string::npos) << message;
+        EXPECT_NE(message.find((empty.root / "bin").string()), std::string::npos) << message;
+    }
+}
+
+TEST(AssetFolderTest, PathsAreMadeUnderTheChosenFolder) {
+    EXPECT_EQ(AssetFolder::get(), "../assets/");
+    EXPECT_EQ(AssetFolder::path("Sound/dark.wav"), "../assets/Sound/dark.wav");
+    AssetFolder::set("/opt/vesperkin/assets");
+    EXPECT_EQ(AssetFolder::path("Map.tmx"), "/opt/vesperkin/assets/Map.tmx");
+    AssetFolder::set(AssetFolder::relativeDefault);
+    EXPECT_EQ(AssetFolder::get(), "../assets/");
+}
+
+}  // namespace
