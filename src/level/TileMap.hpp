@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "level/ObjectGroup.hpp"
@@ -15,4 +16,7 @@ struct TileMap {
     std::vector<Tileset> tilesets;
     std::vector<TileLayer> layers;
     std::vector<ObjectGroup> objectGroups;
+    // What the reader accepted but read differently from what the file says (a number out of
+    // range or not a whole number, short layer data); each names the element and attribute.
+    std::vector<std::string> notes;
 };
