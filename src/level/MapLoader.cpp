@@ -1,5 +1,6 @@
 #include "level/MapLoader.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Err.hpp>
 #include <SFML/System/FileInputStream.hpp>
@@ -80,6 +81,8 @@ std::unique_ptr<GameObject> MapLoader::makeMapObject(const TileMap& map) {
     component->mapSize =
         sf::Vector2f(static_cast<float>(static_cast<long long>(map.width) * map.tileWidth),
                      static_cast<float>(static_cast<long long>(map.height) * map.tileHeight));
+    component->marginTopLeft = map.marginTopLeft;
+    component->marginBottomRight = map.marginBottomRight;
     return object;
 }
 
@@ -93,9 +96,15 @@ void MapLoader::loadTilesets(const TileMap& map) {
                       << " width filename: " << tileset.imageSource
                       << " and tilesize: " << tileset.tileWidth << ", " << tileset.tileHeight
                       << std::endl;
-            if (!texture->loadFromFile(assetPath + tileset.imageSource)) {
+            sf::Image image;
+            if (!image.loadFromFile(assetPath + tileset.imageSource)) {
                 sf::err() << "Could not load texture " << assetPath << tileset.imageSource
                           << std::endl;
+            } else {
+                if (tileset.transparentColor) {
+                    image.createMaskFromColor(*tileset.transparentColor);
+                }
+                texture->loadFromImage(image);
             }
         }
         tilesetTextures[tileset.name] = texture;
@@ -123,8 +132,9 @@ void MapLoader::addTileLayers(const TileMap& map, sf::Vector2f offset) {
 // A layer's tint and opacity, as the colour its tiles' pixels are multiplied by.
 sf::Color MapLoader::layerColor(const TileLayer& layer) {
     sf::Color color = layer.tint;
-    const float opacity = std::clamp(layer.opacity, 0.f, 1.f) * static_cast<float>(color.a);
-    color.a = static_cast<sf::Uint8>(opacity + 0.5f);
+    // Tiled's renderer takes opacity in steps of 1/256, scaled to 255.
+    const int steps = static_cast<int>(std::clamp(layer.opacity, 0.f, 1.f) * 256.f);
+    color.a = static_cast<sf::Uint8>(((steps * 255) >> 8) * color.a / 255);
     return color;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct Tileset {
     // Relative to the asset folder (an external tileset's own folder is prefixed); empty for a
     // tileset without image.
     std::string imageSource;
+    // The image's colour that Tiled shows as transparent ("trans"); absent when none.
+    std::optional<sf::Color> transparentColor;
     // The tileset file it came from, as the map names it; empty for a tileset inside the map.
     std::string source;
     // Animated tiles by their id within the tileset.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -466,6 +467,10 @@ void readTilesetBody(const XmlNode& node, const std::string& numbered, Tileset& 
     tileset.tileCount = optionalNumber(node, "tilecount", 0, where, notes);
     if (const XmlNode* image = node.first_node("image")) {
         tileset.imageSource = valueOf(requireAttribute(*image, "source", childOf("image", where)));
+        if (const XmlAttribute* trans = image->first_attribute("trans")) {
+            const std::string hex = "#" + valueOf(*trans);
+            tileset.transparentColor = toColor(hex);
+        }
     } else {
         std::cerr << "Tileset " << inQuotes(tileset.name)
                   << " has no image; its tiles cannot be drawn" << std::endl;
@@ -727,10 +732,22 @@ bool isNamed(const XmlNode& node, std::string_view name) {
 
 // The layers and object groups of the map or of a group layer, in document order; the tile
 // layers of groups inside come where the group stands, as Tiled draws them.
+// Widens the map's margins to make room for a layer's offset, as Tiled does.
+void makeRoomFor(const sf::Vector2f& offset, TileMap& map) {
+    map.marginTopLeft.x = std::max(map.marginTopLeft.x, std::ceil(-offset.x));
+    map.marginTopLeft.y = std::max(map.marginTopLeft.y, std::ceil(-offset.y));
+    map.marginBottomRight.x = std::max(map.marginBottomRight.x, std::ceil(offset.x));
+    map.marginBottomRight.y = std::max(map.marginBottomRight.y, std::ceil(offset.y));
+}
+
 void readLayers(const XmlNode& parent, const GroupLook& look, TileMap& map, Reading& reading) {
     for (const XmlNode* node = parent.first_node(); node != nullptr; node = node->next_sibling()) {
         if (node->type() != rapidxml::node_element) {
             continue;
+        }
+        if (isNamed(*node, "layer") || isNamed(*node, "objectgroup") ||
+            isNamed(*node, "imagelayer")) {
+            makeRoomFor(lookInside(*node, look).offset, map);
         }
         if (isNamed(*node, "layer")) {
             map.layers.push_back(readLayer(*node, look, reading));

@@ -34,6 +34,7 @@ void appendSprite(const sf::Sprite& sprite, sf::VertexArray& vertices) {
 void LayerRenderer::draw(sf::RenderTarget& target) {
     batchTilesIfChanged();
     sf::RenderStates states(transform.getTransform());
+    states.blendMode = blendMode;
     for (const Batch& batch : batches_) {
         states.texture = batch.texture;
         target.draw(batch.vertices, states);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Transformable.hpp>
@@ -44,6 +45,9 @@ public:
     void keepTexture(std::shared_ptr<const sf::Texture> texture);
 
     std::vector<sf::Sprite> tiles;
+    // How tiles mix with what is below them; pictures made on a transparent canvas may keep
+    // colours premultiplied by alpha.
+    sf::BlendMode blendMode = sf::BlendAlpha;
     // Left at identity: it, not the owner's transform, places the tiles.
     sf::Transformable transform;
     std::vector<std::shared_ptr<const sf::Texture>> textures;
