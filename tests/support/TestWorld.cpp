@@ -8,6 +8,7 @@
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
 #include "core/TimerManager.hpp"
+#include "level/Arenas.hpp"
 #include "level/MapLoader.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -42,6 +43,7 @@ void TestWorld::resetSingletons() {
     TimerManager::instance().reset();
     SoundManager::instance().reset();
     MapLoader::instance().tilesetTextures.clear();
+    Arenas::instance().reset();
     // The game's whole table, whatever a test registered or removed.
     MapLoader::instance().factory = ComponentFactory();
     GameAssembly::registerComponentBuilders(MapLoader::instance().factory);

@@ -118,8 +118,8 @@ sf::Image renderMapPreview(const std::string& mapPath, const std::string& imageF
     }
     // The loader places tiles in window pixels; the view brings them back to map pixels.
     canvas.setView(sf::View(sf::FloatRect(-scene.marginTopLeft.x * worldScale,
-                                          -scene.marginTopLeft.y * worldScale,
-                                          size.x * worldScale, size.y * worldScale)));
+                                          -scene.marginTopLeft.y * worldScale, size.x * worldScale,
+                                          size.y * worldScale)));
     canvas.clear(sf::Color::Transparent);
     for (LayerRenderer* layer : scene.layers) {
         layer->blendMode = premultiplying;
