@@ -1,11 +1,13 @@
 #include "screens/MenuState.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
 #include <cmath>
 
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
+#include "level/Arenas.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "screens/HeldButtons.hpp"
@@ -31,12 +33,18 @@ bool connected(unsigned int joystick) {
     return GamepadBackend::current().isConnected(joystick);
 }
 
+const sf::Vector2f arenaPosition(1250.f, 450.f);
+
+std::string arenaText() {
+    return "< " + Arenas::instance().chosen().name + " >";
+}
+
 // A pad's stick as a value in [-1, 1]; an unbound pad gives none.
-float stickOf(const Controller* controller) {
+float stickOf(const Controller* controller, int axis = controls::moveYAxis) {
     if (controller == nullptr) {
         return 0.f;
     }
-    const float position = controller->axisPosition(controls::moveYAxis);
+    const float position = controller->axisPosition(axis);
     return std::abs(position) < deadZone ? 0.f : position / 100.f;
 }
 
@@ -60,6 +68,7 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
 
     addCaption("play", "Play", {500, 200}, 50, {900, 450}, highlight);
     addCaption("exit", "Exit", {500, 200}, 50, {905, 690}, white);
+    addCaption("arena", arenaText(), {600, 200}, 40, arenaPosition, white);
     addCaption("info", "Controls & Gameplay", {800, 200}, 50, {690, 570}, white);
     addCaption("p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white);
     addCaption("p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white);
@@ -88,6 +97,9 @@ void MenuState::update(sf::Time dt) {
     showConnections();
     if (inputReady) {
         moveSelection(stickValue());
+    }
+    if (inputReady && selection == playEntry) {
+        chooseArena();
     }
     if (!started) {
         return;
@@ -133,6 +145,25 @@ void MenuState::showConnections() {
     p1->setTextColor(any ? highlight : white);
     p2->setText(both ? "P2 is connected" : "P2 not connected");
     p2->setTextColor(both ? highlight : white);
+}
+
+// Left and right on the "Play" entry step through the arenas.
+void MenuState::chooseArena() {
+    float sideways = 0.f;
+    if (connected(joystick1)) {
+        sideways += stickOf(p1Controller, controls::moveXAxis);
+    }
+    if (connected(joystick2)) {
+        sideways += stickOf(p2Controller, controls::moveXAxis);
+    }
+    InputManager& input = InputManager::instance();
+    const int step = (sideways > moveThreshold || input.keyPressed(sf::Keyboard::Right)) -
+                     (sideways < -moveThreshold || input.keyPressed(sf::Keyboard::Left));
+    if (step != 0) {
+        Arenas::instance().step(step);
+        caption("arena")->setText(arenaText());
+        inputReady = false;
+    }
 }
 
 float MenuState::stickValue() const {

@@ -44,6 +44,7 @@ private:
     void showConnections();
     float stickValue() const;
     void moveSelection(float stick);
+    void chooseArena();
     void highlightSelection();
     void confirmSelection();
     ui::TextBox::Ptr caption(const std::string& name) const;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/InputManager.hpp"
+#include "level/Arenas.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "screens/MenuState.hpp"
@@ -41,7 +42,7 @@ protected:
     void waitForStart() { wait(sf::seconds(2.1)); }
 };
 
-TEST_F(MenuStateTest, BuildsTheTitleAndFiveCaptions) {
+TEST_F(MenuStateTest, BuildsTheTitleAndSixCaptions) {
     enter("menu");
     frame();
 
@@ -65,8 +66,9 @@ TEST_F(MenuStateTest, BuildsTheTitleAndFiveCaptions) {
         {"info", "Controls & Gameplay", {800, 200}, 50, {690, 570}, white},
         {"p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white},
         {"p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white},
+        {"arena", "< Crypt >", {600, 200}, 40, {1250, 450}, white},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 5u);
+    EXPECT_EQ(menu().gui.widgetCount(), 6u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
@@ -403,3 +405,33 @@ TEST_F(MenuStateTest, BackFromTheInfoScreenThePadsAreBoundAnew) {
 }
 
 }  // namespace
+
+TEST_F(MenuStateTest, SidewaysOnPlayChoosesTheArenaForTheMatch) {
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, xbox);
+    enter("menu");
+    frame();
+    ASSERT_EQ(menu().selection, MenuState::playEntry);
+    world.pads.setAxis(0, sf::Joystick::X, 100);
+    frame();
+    world.pads.setAxis(0, sf::Joystick::X, 0);
+    EXPECT_EQ(Arenas::instance().chosen().name, "Cloister");
+    EXPECT_EQ(Arenas::instance().chosen().path, "../assets/Cloister.tmx");
+    EXPECT_EQ(caption("arena").getText(), "< Cloister >");
+
+    // Wraps back to the first; on another entry sideways does nothing.
+    wait(sf::seconds(0.5));
+    world.pads.setAxis(0, sf::Joystick::X, 100);
+    frame();
+    world.pads.setAxis(0, sf::Joystick::X, 0);
+    EXPECT_EQ(caption("arena").getText(), "< Crypt >");
+    wait(sf::seconds(0.5));
+    pushStick(0, 100);
+    frame();
+    pushStick(0, 0);
+    ASSERT_EQ(menu().selection, MenuState::controlsEntry);
+    wait(sf::seconds(0.5));
+    world.pads.setAxis(0, sf::Joystick::X, 100);
+    frame();
+    EXPECT_EQ(caption("arena").getText(), "< Crypt >");
+}

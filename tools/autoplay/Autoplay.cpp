@@ -23,6 +23,7 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
+#include "level/Arenas.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -99,6 +100,9 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
     SoundManager::instance().playListener = [this](const std::string& name) {
         report_.sounds.emplace_back(gameSeconds(), name);
     };
+    if (!options_.level.empty()) {
+        Arenas::instance().choose(options_.level);
+    }
     application_ = GameAssembly::makeApplication([this] { return makeWindow(); });
 }
 
