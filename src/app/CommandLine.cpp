@@ -2,13 +2,30 @@
 
 #include <stdexcept>
 
+namespace {
+
+// The value after an option that takes one.
+const std::string& valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size()) {
+        throw std::invalid_argument(arguments[i] + " needs a level file\n" + CommandLine::usage());
+    }
+    return arguments[++i];
+}
+
+}  // namespace
+
 GameOptions CommandLine::parse(const std::vector<std::string>& arguments) {
     GameOptions options;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (argument == "--windowed") {
             options.fullScreen = false;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--level") {
+            options.level = valueOf(arguments, i);
+        } else if (argument == "--check-level") {
+            options.checkLevel = valueOf(arguments, i);
         } else {
             throw std::invalid_argument("unknown option \"" + argument + "\"\n" + usage());
         }
@@ -22,7 +39,9 @@ GameOptions CommandLine::parse(int argc, const char* const* argv) {
 
 std::string CommandLine::usage() {
     return "usage: vesperkin [options]\n"
-           "  --windowed  start in a window instead of full screen\n"
-           "  --help      show this text\n"
+           "  --windowed          start in a window instead of full screen\n"
+           "  --level FILE        play FILE (a Tiled map) instead of the menu's arena\n"
+           "  --check-level FILE  list every problem of the level FILE; exit 1 on errors\n"
+           "  --help              show this text\n"
            "F11 or Alt+Enter switches between full screen and a window while playing.\n";
 }

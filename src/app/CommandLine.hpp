@@ -7,12 +7,17 @@
 struct GameOptions {
     bool fullScreen = true;
     bool help = false;
+    // --level FILE: play this level instead of the menu's arena.
+    std::string level;
+    // --check-level FILE: list the level's problems and exit.
+    std::string checkLevel;
 };
 
 // The game's command line: one place for every option.
 class CommandLine {
 public:
-    // Throws std::invalid_argument, naming the argument, for one it does not know.
+    // Throws std::invalid_argument, naming the argument, for one it does not
+    // know or an option without its value.
     static GameOptions parse(const std::vector<std::string>& arguments);
     static GameOptions parse(int argc, const char* const* argv);
     static std::string usage();

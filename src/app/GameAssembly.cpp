@@ -7,6 +7,7 @@
 #include "level/MapLoader.hpp"
 #include "level/NumberParsing.hpp"
 #include "match/GameState.hpp"
+#include "match/LevelCheck.hpp"
 #include "match/Pentagram.hpp"
 #include "screens/CreditsState.hpp"
 #include "screens/EndState.hpp"
@@ -51,6 +52,17 @@ void GameAssembly::registerScreens(StateManager& states) {
     states.addState("end", std::make_unique<EndState>());
     states.addState("info", std::make_unique<InfoState>());
     states.addState("credits", std::make_unique<CreditsState>());
+}
+
+int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {
+    ComponentFactory factory;
+    registerComponentBuilders(factory);
+    const std::vector<LevelProblem> problems = LevelCheck::check(path, factory);
+    out << LevelCheck::describe(path, problems);
+    if (problems.empty()) {
+        out << path << ": no problems\n";
+    }
+    return LevelCheck::hasErrors(problems) ? 1 : 0;
 }
 
 void GameAssembly::registerComponentBuilders(ComponentFactory& factory) {

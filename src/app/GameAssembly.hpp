@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/Application.hpp"
@@ -21,4 +22,7 @@ public:
     static void registerScreens(StateManager& states);
     // Adds the builders of players and the pentagram to the level's own.
     static void registerComponentBuilders(ComponentFactory& factory);
+    // Checks the level with the game's builders and prints its problems; 1 when there are
+    // errors, else 0.
+    static int checkLevel(const std::string& path, std::ostream& out);
 };

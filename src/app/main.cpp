@@ -3,12 +3,14 @@
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
 #include "core/GuardedRun.hpp"
+#include "level/Arenas.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 
 int main(int argc, char** argv) {
+    int checkResult = 0;
     const int code = GuardedRun::run(
-        [argc, argv] {
+        [argc, argv, &checkResult] {
             const GameOptions options = CommandLine::parse(argc, argv);
             if (options.help) {
                 std::cout << CommandLine::usage();
@@ -17,6 +19,15 @@ int main(int argc, char** argv) {
             // The content beside the executable's folder, whatever the working directory.
             AssetFolder::set(
                 AssetFolder::locate(AssetFolder::candidates(AssetFolder::executablePath())));
+            if (!options.checkLevel.empty()) {
+                checkResult = GameAssembly::checkLevel(options.checkLevel, std::cout);
+                return;
+            }
+            // The arenas live in the folder just found.
+            Arenas::instance().reset();
+            if (!options.level.empty()) {
+                Arenas::instance().choose(options.level);
+            }
             const auto application = GameAssembly::makeApplication(
                 [&options] { return Application::createGameWindow(options.fullScreen); });
             application->manageDisplay(options.fullScreen);
@@ -26,5 +37,5 @@ int main(int argc, char** argv) {
     // Objects still alive after an error leave the draw layers and the physics
     // lists now, while those managers still exist.
     GameObjectManager::instance().reset();
-    return code;
+    return code != 0 ? code : checkResult;
 }

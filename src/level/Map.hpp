@@ -12,4 +12,8 @@ public:
 
     // The map's size in its own, unscaled pixels.
     sf::Vector2f mapSize{0.f, 0.f};
+    // Room that layer offsets take beyond the map's top-left and bottom-right edges, in map
+    // pixels; Tiled's pictures of the map make room for it.
+    sf::Vector2f marginTopLeft{0.f, 0.f};
+    sf::Vector2f marginBottomRight{0.f, 0.f};
 };

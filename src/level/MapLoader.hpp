@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "level/ComponentFactory.hpp"
+#include "level/TileCutting.hpp"
 #include "level/TileMap.hpp"
 #include "scene/AssetFolder.hpp"
 
@@ -23,7 +24,8 @@ public:
 
     // Loads the TMX file at path (relative to the working directory); offset is added,
     // in map pixels, to every tile and map object. Returns the "map" object, or null
-    // when the file cannot be opened. Malformed files throw from the reader.
+    // when the file cannot be opened. Malformed files, and a folder given for a file, throw
+    // TmxError. Hidden layers are left out, as Tiled does.
     GameObject* loadMap(const std::string& path, sf::Vector2f offset);
 
     // Prefixed to every tileset image file name.
@@ -35,12 +37,20 @@ public:
 private:
     MapLoader() = default;
 
+    // The running load's textures, by the tileset's place in the map: names may repeat.
+    std::vector<std::shared_ptr<sf::Texture>> loadedTextures_;
+
     static std::unique_ptr<TileMap> readTileMap(const std::string& path);
     static std::unique_ptr<GameObject> makeMapObject(const TileMap& map);
     void loadTilesets(const TileMap& map);
     void addTileLayers(const TileMap& map, sf::Vector2f offset);
     void addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2f offset,
                   LayerRenderer& renderer) const;
+    static sf::Color layerColor(const TileLayer& layer);
+    static void addAnimatedTile(const Tileset& tileset, const sf::Texture& texture,
+                                const std::vector<TileFrame>& frames, const TileNumber& tile,
+                                const sf::FloatRect& cell, sf::Color color,
+                                LayerRenderer& renderer);
     void addMapObjects(const TileMap& map, sf::Vector2f offset) const;
     static void addColliders(const TileMap& map);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
+#include <string>
 #include <vector>
 
 #include "level/ObjectGroup.hpp"
@@ -15,4 +17,11 @@ struct TileMap {
     std::vector<Tileset> tilesets;
     std::vector<TileLayer> layers;
     std::vector<ObjectGroup> objectGroups;
+    // Room that the offsets of all layers (tile, object and image layers, hidden or not) take
+    // beyond the map's edges, in whole pixels, as Tiled computes it.
+    sf::Vector2f marginTopLeft;
+    sf::Vector2f marginBottomRight;
+    // What the reader accepted but read differently from what the file says (a number out of
+    // range or not a whole number, short layer data); each names the element and attribute.
+    std::vector<std::string> notes;
 };

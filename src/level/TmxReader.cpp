@@ -1,14 +1,20 @@
 #include "level/TmxReader.hpp"
 
+#include "level/LayerData.hpp"
 #include "level/NumberParsing.hpp"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <rapidxml.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -16,8 +22,6 @@ namespace {
 
 using XmlNode = rapidxml::xml_node<>;
 using XmlAttribute = rapidxml::xml_attribute<>;
-
-const char* const kSaveAdvice = "; save the map in Tiled with CSV layer data and embedded tilesets";
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -231,7 +235,7 @@ int elementDepth(const char* p) {
 // ---------------------------------------------------------------------------------------------
 // Element and attribute access
 
-std::string quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
@@ -247,14 +251,14 @@ std::string_view viewOf(const XmlAttribute& attribute) {
 // among its own kind) when it has no name to show.
 std::string describe(const char* element, const std::string& name, int number) {
     if (name.empty()) {
-        return quoted(element) + " element number " + std::to_string(number);
+        return inQuotes(element) + " element number " + std::to_string(number);
     }
-    return quoted(element) + " element " + quoted(name);
+    return inQuotes(element) + " element " + inQuotes(name);
 }
 
 // The element of a child that carries no name of its own: "image" element of "tileset" ...
 std::string childOf(const char* element, const std::string& owner) {
-    return quoted(element) + " element of " + owner;
+    return inQuotes(element) + " element of " + owner;
 }
 
 // node is the element that subject describes.
@@ -262,14 +266,82 @@ const XmlAttribute& requireAttribute(const XmlNode& node, const char* name,
                                      const std::string& subject) {
     const XmlAttribute* attribute = node.first_attribute(name);
     if (attribute == nullptr) {
-        throw TmxError(subject + " has no " + quoted(name) + " attribute");
+        throw TmxError(subject + " has no " + inQuotes(name) + " attribute");
     }
     return *attribute;
+}
+
+using Notes = std::vector<std::string>;
+
+// Whether the text is a number as Tiled writes it: a sign, digits and perhaps a fraction. Whole
+// numbers are read from it by readInt, which drops the fraction.
+bool looksLikeTiledNumber(std::string_view text) {
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        ++i;
+    }
+    if (i == digits) {
+        return false;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+    }
+    return i == text.size();
+}
+
+bool fitsInt(std::string_view text) {
+    const std::string whole(text.substr(0, text.find('.')));
+    errno = 0;
+    const long long value = std::strtoll(whole.c_str(), nullptr, 10);
+    return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
+}
+
+// readInt, with a note when the reading differs from what the file says.
+int readNumber(const XmlAttribute& attribute, const std::string& subject, Notes& notes) {
+    const std::string_view text = viewOf(attribute);
+    const int value = readInt(text);
+    const char* fault = nullptr;
+    if (!looksLikeTiledNumber(text)) {
+        fault = "is not a plain number";
+    } else if (!fitsInt(text)) {
+        fault = "is out of range";
+    }
+    if (fault != nullptr) {
+        notes.push_back(subject + ": " + inQuotes(attribute.name()) + " = " + inQuotes(text) + " " +
+                        fault + "; it would be read as " + std::to_string(value));
+    }
+    return value;
+}
+
+int requiredNumber(const XmlNode& node, const char* name, const std::string& subject,
+                   Notes& notes) {
+    return readNumber(requireAttribute(node, name, subject), subject, notes);
+}
+
+int optionalNumber(const XmlNode& node, const char* name, int fallback, const std::string& subject,
+                   Notes& notes) {
+    const XmlAttribute* attribute = node.first_attribute(name);
+    return attribute != nullptr ? readNumber(*attribute, subject, notes) : fallback;
 }
 
 int optionalInt(const XmlNode& node, const char* name, int fallback) {
     const XmlAttribute* attribute = node.first_attribute(name);
     return attribute != nullptr ? readInt(viewOf(*attribute)) : fallback;
+}
+
+float optionalFloat(const XmlNode& node, const char* name, float fallback) {
+    const XmlAttribute* attribute = node.first_attribute(name);
+    if (attribute == nullptr) {
+        return fallback;
+    }
+    const std::string text = valueOf(*attribute);
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    return end == text.c_str() ? fallback : value;
 }
 
 std::string optionalString(const XmlNode& node, const char* name) {
@@ -304,64 +376,192 @@ void forEachProperty(const XmlNode& owner, const std::string& where, Visit visit
 // ---------------------------------------------------------------------------------------------
 // Map parts
 
-void readMapAttributes(const XmlNode& node, TileMap& map) {
-    const std::string where = quoted("map") + " element";
-    map.width = readInt(viewOf(requireAttribute(node, "width", where)));
-    map.height = readInt(viewOf(requireAttribute(node, "height", where)));
-    map.tileWidth = readInt(viewOf(requireAttribute(node, "tilewidth", where)));
-    map.tileHeight = readInt(viewOf(requireAttribute(node, "tileheight", where)));
+const char* const kSaveAdvice = "; save the map in Tiled as a fixed-size map";
+
+// What reading one map file carries along.
+struct Reading {
+    std::string folder;  // the map's folder, ending in '/', or empty for the working directory
+    Notes& notes;
+    int layerNumber = 0;
+    int groupNumber = 0;
+};
+
+// How the groups around a layer change the way Tiled draws it.
+struct GroupLook {
+    bool visible = true;
+    float opacity = 1.f;
+    sf::Vector2f offset;
+    sf::Color tint = sf::Color::White;
+    std::vector<std::string> names;
+};
+
+// "#rrggbb" or "#aarrggbb", as Tiled writes a tint; white for anything else.
+sf::Color toTint(std::string_view text) {
+    if (!text.empty() && text[0] == '#') {
+        text.remove_prefix(1);
+    }
+    if (text.size() != 6 && text.size() != 8) {
+        return sf::Color::White;
+    }
+    unsigned values[4] = {255, 0, 0, 0};
+    const std::size_t count = text.size() / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int high = hexDigit(text[2 * i]);
+        const int low = hexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return sf::Color::White;
+        }
+        values[i + 4 - count] = static_cast<unsigned>(high * 16 + low);
+    }
+    return sf::Color(static_cast<sf::Uint8>(values[1]), static_cast<sf::Uint8>(values[2]),
+                     static_cast<sf::Uint8>(values[3]), static_cast<sf::Uint8>(values[0]));
 }
 
-Tileset readTileset(const XmlNode& node, int number) {
+// The look of a layer or group inside the groups around it.
+GroupLook lookInside(const XmlNode& node, const GroupLook& outer) {
+    GroupLook look = outer;
+    look.visible = outer.visible && optionalInt(node, "visible", 1) != 0;
+    look.opacity = outer.opacity * optionalFloat(node, "opacity", 1.f);
+    look.offset +=
+        sf::Vector2f(optionalFloat(node, "offsetx", 0.f), optionalFloat(node, "offsety", 0.f));
+    if (const XmlAttribute* tint = node.first_attribute("tintcolor")) {
+        look.tint = look.tint * toTint(viewOf(*tint));
+    }
+    return look;
+}
+
+void readMapAttributes(const XmlNode& node, TileMap& map, Notes& notes) {
+    const std::string where = inQuotes("map") + " element";
+    map.width = requiredNumber(node, "width", where, notes);
+    map.height = requiredNumber(node, "height", where, notes);
+    map.tileWidth = requiredNumber(node, "tilewidth", where, notes);
+    map.tileHeight = requiredNumber(node, "tileheight", where, notes);
+    if (optionalInt(node, "infinite", 0) != 0) {
+        throw TmxError(where + " is an infinite map, which the game cannot play" + kSaveAdvice +
+                       " (Map > Map Properties > Infinite off)");
+    }
+}
+
+std::vector<TileFrame> readAnimation(const XmlNode& animation, const std::string& where,
+                                     Notes& notes) {
+    std::vector<TileFrame> frames;
+    for (const XmlNode* frame = animation.first_node("frame"); frame != nullptr;
+         frame = frame->next_sibling("frame")) {
+        const std::string subject = childOf("frame", where);
+        frames.push_back(TileFrame{requiredNumber(*frame, "tileid", subject, notes),
+                                   requiredNumber(*frame, "duration", subject, notes)});
+    }
+    return frames;
+}
+
+// The parts of a "tileset" element that an embedded tileset and a tileset file share.
+void readTilesetBody(const XmlNode& node, const std::string& numbered, Tileset& tileset,
+                     Notes& notes) {
+    tileset.name = valueOf(requireAttribute(node, "name", numbered));
+    const std::string where = numbered + " (" + inQuotes(tileset.name) + ")";
+    tileset.tileWidth = requiredNumber(node, "tilewidth", where, notes);
+    tileset.tileHeight = requiredNumber(node, "tileheight", where, notes);
+    tileset.margin = optionalNumber(node, "margin", 0, where, notes);
+    tileset.spacing = optionalNumber(node, "spacing", 0, where, notes);
+    tileset.columns = optionalNumber(node, "columns", 0, where, notes);
+    tileset.tileCount = optionalNumber(node, "tilecount", 0, where, notes);
+    if (const XmlNode* image = node.first_node("image")) {
+        tileset.imageSource = valueOf(requireAttribute(*image, "source", childOf("image", where)));
+        if (const XmlAttribute* trans = image->first_attribute("trans")) {
+            const std::string hex = "#" + valueOf(*trans);
+            tileset.transparentColor = toColor(hex);
+        }
+    } else {
+        std::cerr << "Tileset " << inQuotes(tileset.name)
+                  << " has no image; its tiles cannot be drawn" << std::endl;
+    }
+    for (const XmlNode* tile = node.first_node("tile"); tile != nullptr;
+         tile = tile->next_sibling("tile")) {
+        if (const XmlNode* animation = tile->first_node("animation")) {
+            const std::string tileWhere = childOf("tile", where);
+            tileset.animations[requiredNumber(*tile, "id", tileWhere, notes)] =
+                readAnimation(*animation, tileWhere, notes);
+        }
+    }
+}
+
+std::string folderOfPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+// A tileset saved in its own file (".tsx"), read relative to the map's folder; the images it
+// names are relative to the tileset file's folder.
+void readTilesetFile(const std::string& source, const std::string& numbered, Tileset& tileset,
+                     Reading& reading) {
+    const std::string path = reading.folder + source;
+    const std::string where = numbered + " (the tileset file " + inQuotes(source) + ")";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw TmxError(where + " cannot be read: there is no file " + path);
+    }
+    std::string text = readWholeFile(path);
+    if (elementDepth(text.c_str()) > kMaxElementDepth) {
+        throw TmxError(where + " nests elements more than " + std::to_string(kMaxElementDepth) +
+                       " deep");
+    }
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<0>(text.data());
+    } catch (const rapidxml::parse_error& parseError) {
+        throw TmxError(where + " is not well-formed XML: " + parseError.what());
+    }
+    const XmlNode* root = document.first_node("tileset");
+    if (root == nullptr) {
+        throw TmxError(where + " has no " + inQuotes("tileset") + " element");
+    }
+    if (root->first_attribute("source") != nullptr) {
+        throw TmxError(where + " refers to yet another tileset file");
+    }
+    tileset.source = source;
+    readTilesetBody(*root, where, tileset, reading.notes);
+    if (!tileset.imageSource.empty()) {
+        tileset.imageSource = folderOfPath(source) + tileset.imageSource;
+    }
+}
+
+Tileset readTileset(const XmlNode& node, int number, Reading& reading) {
     Tileset tileset;
     const std::string numbered = describe("tileset", "", number);
     if (const XmlAttribute* source = node.first_attribute("source")) {
-        throw TmxError(numbered + " refers to the external tileset file " +
-                       quoted(viewOf(*source)) + kSaveAdvice);
-    }
-    tileset.name = valueOf(requireAttribute(node, "name", numbered));
-    const std::string where = describe("tileset", tileset.name, number);
-    tileset.firstGid = readInt(viewOf(requireAttribute(node, "firstgid", where)));
-    tileset.tileWidth = readInt(viewOf(requireAttribute(node, "tilewidth", where)));
-    tileset.tileHeight = readInt(viewOf(requireAttribute(node, "tileheight", where)));
-    tileset.margin = optionalInt(node, "margin", 0);
-    tileset.spacing = optionalInt(node, "spacing", 0);
-    tileset.columns = optionalInt(node, "columns", 0);
-    tileset.tileCount = optionalInt(node, "tilecount", 0);
-    if (const XmlNode* image = node.first_node("image")) {
-        tileset.imageSource = valueOf(requireAttribute(*image, "source", childOf("image", where)));
+        tileset.firstGid = requiredNumber(node, "firstgid", numbered, reading.notes);
+        readTilesetFile(valueOf(*source), numbered, tileset, reading);
     } else {
-        std::cerr << "Tileset " << quoted(tileset.name)
-                  << " has no image; its tiles cannot be drawn" << std::endl;
+        // The name comes first so that every later message can show it.
+        tileset.name = valueOf(requireAttribute(node, "name", numbered));
+        tileset.firstGid = requiredNumber(node, "firstgid",
+                                          describe("tileset", tileset.name, number), reading.notes);
+        readTilesetBody(node, numbered, tileset, reading.notes);
     }
     return tileset;
 }
 
-// Checks what Tiled may write instead of plain CSV numbers.
-void checkDataIsCsv(const XmlNode& data, const std::string& where) {
-    if (const XmlAttribute* encoding = data.first_attribute("encoding")) {
-        if (viewOf(*encoding) != "csv") {
-            throw TmxError(where + " has the encoding " + quoted(viewOf(*encoding)) + kSaveAdvice);
-        }
-    }
-    if (const XmlAttribute* compression = data.first_attribute("compression")) {
-        if (compression->value_size() > 0) {
-            throw TmxError(where + " is compressed with " + quoted(viewOf(*compression)) +
-                           kSaveAdvice);
-        }
-    }
+// Checks what Tiled may write besides CSV and base64 numbers.
+void checkDataChildren(const XmlNode& data, const std::string& where) {
     for (const XmlNode* child = data.first_node(); child != nullptr;
          child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element) {
             continue;
         }
         if (std::string_view(child->name(), child->name_size()) == "chunk") {
-            throw TmxError(where +
-                           " is split into chunks: infinite maps are not supported; save the "
-                           "map as a fixed-size map with CSV layer data and embedded tilesets");
+            throw TmxError(where + " is split into chunks: infinite maps are not supported" +
+                           kSaveAdvice);
         }
-        throw TmxError(where + " holds " + quoted(child->name()) + " elements instead of numbers" +
-                       kSaveAdvice);
+        throw TmxError(where + " holds " + inQuotes(child->name()) +
+                       " elements instead of numbers; save the map in Tiled with CSV or "
+                       "Base64 layer data");
     }
 }
 
@@ -369,11 +569,9 @@ bool isSeparator(char c) {
     return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r';
 }
 
-// Tile numbers in row-major order; a short list leaves the remaining cells empty (0).
-std::vector<int> readTileData(const XmlNode& data, std::size_t cells, const std::string& where) {
-    std::vector<int> tiles(cells, 0);
-    const std::string_view text(data.value(), data.value_size());
-    std::size_t count = 0;
+// Tile numbers in row-major order.
+std::vector<int> readCsvData(std::string_view text, std::size_t cells, const std::string& where) {
+    std::vector<int> tiles;
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isSeparator(text[i])) {
@@ -386,42 +584,80 @@ std::vector<int> readTileData(const XmlNode& data, std::size_t cells, const std:
         if (i == start) {
             break;
         }
-        if (count == cells) {
+        if (tiles.size() == cells) {
             throw TmxError(where + " holds more than the " + std::to_string(cells) +
                            " tile numbers its size allows");
         }
-        tiles[count++] = readInt(text.substr(start, i - start));
+        tiles.push_back(readInt(text.substr(start, i - start)));
     }
     return tiles;
 }
 
-TileLayer readLayer(const XmlNode& node, int number) {
+// A short list leaves the remaining cells empty (0).
+std::vector<int> readTileData(const XmlNode& data, std::size_t cells, const std::string& where,
+                              Notes& notes) {
+    checkDataChildren(data, where);
+    const std::string encoding = optionalString(data, "encoding");
+    const std::string compression = optionalString(data, "compression");
+    const std::string_view text(data.value(), data.value_size());
+    std::vector<int> tiles;
+    if (encoding == "base64") {
+        try {
+            tiles = decodeLayerCells(text, compression, cells);
+        } catch (const LayerDataError& error) {
+            throw TmxError(where + " " + error.what());
+        }
+    } else if (!encoding.empty() && encoding != "csv") {
+        throw TmxError(where + " has the encoding " + inQuotes(encoding) +
+                       ", which Tiled does not write; save it as CSV or Base64");
+    } else if (!compression.empty()) {
+        throw TmxError(where + " is compressed with " + inQuotes(compression) +
+                       " without base64 encoding, which Tiled does not write");
+    } else {
+        tiles = readCsvData(text, cells, where);
+    }
+    if (tiles.size() < cells && !(tiles.empty() && encoding != "base64" && text.empty())) {
+        notes.push_back(where + " holds " + std::to_string(tiles.size()) + " of its " +
+                        std::to_string(cells) + " tile numbers; the rest are read as empty");
+    }
+    tiles.resize(cells, 0);
+    return tiles;
+}
+
+TileLayer readLayer(const XmlNode& node, const GroupLook& outer, Reading& reading) {
+    const int number = ++reading.layerNumber;
     TileLayer layer;
     layer.name = valueOf(requireAttribute(node, "name", describe("layer", "", number)));
     const std::string where = describe("layer", layer.name, number);
-    layer.width = readInt(viewOf(requireAttribute(node, "width", where)));
-    layer.height = readInt(viewOf(requireAttribute(node, "height", where)));
+    layer.width = requiredNumber(node, "width", where, reading.notes);
+    layer.height = requiredNumber(node, "height", where, reading.notes);
     forEachProperty(node, where,
                     [&layer](MapProperty property) { layer.properties.push_back(property); });
+    const GroupLook look = lookInside(node, outer);
+    layer.visible = look.visible;
+    layer.opacity = look.opacity;
+    layer.offset = look.offset;
+    layer.tint = look.tint;
+    layer.groups = outer.names;
 
     const XmlNode* data = node.first_node("data");
     if (data == nullptr) {
-        throw TmxError(where + " has no " + quoted("data") + " element");
+        throw TmxError(where + " has no " + inQuotes("data") + " element");
     }
     const std::string dataWhere = childOf("data", where);
-    checkDataIsCsv(*data, dataWhere);
+    checkDataChildren(*data, dataWhere);
     const long long cells = static_cast<long long>(layer.width) * layer.height;
     if (layer.width <= 0 || layer.height <= 0 || cells > kMaxLayerCells) {
         throw TmxError(where + " has the size " + std::to_string(layer.width) + " x " +
                        std::to_string(layer.height) + "; a layer needs a positive width and " +
                        "height and at most " + std::to_string(kMaxLayerCells) + " cells");
     }
-    layer.data = readTileData(*data, static_cast<std::size_t>(cells), dataWhere);
+    layer.data = readTileData(*data, static_cast<std::size_t>(cells), dataWhere, reading.notes);
     return layer;
 }
 
 // "x,y x,y ...": pairs separated by single spaces.
-std::vector<sf::Vector2f> readPoints(std::string_view text) {
+std::vector<sf::Vector2f> readPoints(std::string_view text, const std::string& where) {
     std::vector<sf::Vector2f> points;
     std::size_t start = 0;
     while (true) {
@@ -429,10 +665,16 @@ std::vector<sf::Vector2f> readPoints(std::string_view text) {
         const std::string_view pair = text.substr(
             start, space == std::string_view::npos ? std::string_view::npos : space - start);
         const std::size_t comma = pair.find(',');
-        const float x = parseFloat(pair.substr(0, comma));
-        const float y = parseFloat(comma == std::string_view::npos ? std::string_view()
-                                                                   : pair.substr(comma + 1));
-        points.emplace_back(x, y);
+        try {
+            const float x = parseFloat(pair.substr(0, comma));
+            const float y = parseFloat(comma == std::string_view::npos ? std::string_view()
+                                                                       : pair.substr(comma + 1));
+            points.emplace_back(x, y);
+        } catch (const std::logic_error& error) {
+            throw TmxError(where + " has the point " + inQuotes(pair) + " in " +
+                           inQuotes("points") + " = " + inQuotes(text) +
+                           ", which is not two numbers x,y (" + error.what() + ")");
+        }
         if (space == std::string_view::npos) {
             return points;
         }
@@ -440,29 +682,35 @@ std::vector<sf::Vector2f> readPoints(std::string_view text) {
     }
 }
 
-MapObject readObject(const XmlNode& node, int number, const std::string& group) {
+MapObject readObject(const XmlNode& node, int number, const std::string& group, Notes& notes) {
     MapObject object;
     object.name = optionalString(node, "name");
-    const std::string where = describe("object", object.name, number) + " in " + group;
+    std::string where = describe("object", object.name, number);
+    if (const XmlAttribute* id = node.first_attribute("id")) {
+        object.id = readInt(viewOf(*id));
+        where += " (id " + valueOf(*id) + ")";
+    }
+    where += " in " + group;
     // Tiled 1.9 and later save an object's type as "class".
     object.type = node.first_attribute("type") != nullptr ? optionalString(node, "type")
                                                           : optionalString(node, "class");
     object.gid = optionalInt(node, "gid", 0);
-    object.x = readInt(viewOf(requireAttribute(node, "x", where)));
-    object.y = readInt(viewOf(requireAttribute(node, "y", where)));
-    object.width = optionalInt(node, "width", 0);
-    object.height = optionalInt(node, "height", 0);
+    object.x = requiredNumber(node, "x", where, notes);
+    object.y = requiredNumber(node, "y", where, notes);
+    object.width = optionalNumber(node, "width", 0, where, notes);
+    object.height = optionalNumber(node, "height", 0, where, notes);
     forEachProperty(node, where, [&object](MapProperty property) {
         object.properties[property.name] = std::move(property.value);
     });
     if (const XmlNode* polygon = node.first_node("polygon")) {
-        object.points =
-            readPoints(viewOf(requireAttribute(*polygon, "points", childOf("polygon", where))));
+        object.hasPolygon = true;
+        object.points = readPoints(
+            viewOf(requireAttribute(*polygon, "points", childOf("polygon", where))), where);
     }
     return object;
 }
 
-ObjectGroup readObjectGroup(const XmlNode& node, int number) {
+ObjectGroup readObjectGroup(const XmlNode& node, int number, Notes& notes) {
     ObjectGroup group;
     group.name = valueOf(requireAttribute(node, "name", describe("objectgroup", "", number)));
     const std::string where = describe("objectgroup", group.name, number);
@@ -473,14 +721,51 @@ ObjectGroup readObjectGroup(const XmlNode& node, int number) {
     int objectNumber = 0;
     for (const XmlNode* object = node.first_node("object"); object != nullptr;
          object = object->next_sibling("object")) {
-        group.objects.push_back(readObject(*object, ++objectNumber, where));
+        group.objects.push_back(readObject(*object, ++objectNumber, where, notes));
     }
     return group;
 }
 
+bool isNamed(const XmlNode& node, std::string_view name) {
+    return std::string_view(node.name(), node.name_size()) == name;
+}
+
+// The layers and object groups of the map or of a group layer, in document order; the tile
+// layers of groups inside come where the group stands, as Tiled draws them.
+// Widens the map's margins to make room for a layer's offset, as Tiled does.
+void makeRoomFor(const sf::Vector2f& offset, TileMap& map) {
+    map.marginTopLeft.x = std::max(map.marginTopLeft.x, std::ceil(-offset.x));
+    map.marginTopLeft.y = std::max(map.marginTopLeft.y, std::ceil(-offset.y));
+    map.marginBottomRight.x = std::max(map.marginBottomRight.x, std::ceil(offset.x));
+    map.marginBottomRight.y = std::max(map.marginBottomRight.y, std::ceil(offset.y));
+}
+
+void readLayers(const XmlNode& parent, const GroupLook& look, TileMap& map, Reading& reading) {
+    for (const XmlNode* node = parent.first_node(); node != nullptr; node = node->next_sibling()) {
+        if (node->type() != rapidxml::node_element) {
+            continue;
+        }
+        if (isNamed(*node, "layer") || isNamed(*node, "objectgroup") ||
+            isNamed(*node, "imagelayer")) {
+            makeRoomFor(lookInside(*node, look).offset, map);
+        }
+        if (isNamed(*node, "layer")) {
+            map.layers.push_back(readLayer(*node, look, reading));
+        } else if (isNamed(*node, "objectgroup")) {
+            map.objectGroups.push_back(readObjectGroup(
+                *node, static_cast<int>(map.objectGroups.size()) + 1, reading.notes));
+        } else if (isNamed(*node, "group")) {
+            GroupLook inner = lookInside(*node, look);
+            inner.names.push_back(optionalString(*node, "name"));
+            ++reading.groupNumber;
+            readLayers(*node, inner, map, reading);
+        }
+    }
+}
+
 }  // namespace
 
-std::unique_ptr<TileMap> parseTileMap(char* text) {
+std::unique_ptr<TileMap> parseTileMap(char* text, const std::string& mapFolder) {
     if (elementDepth(text) > kMaxElementDepth) {
         throw TmxError("the level file nests elements more than " +
                        std::to_string(kMaxElementDepth) + " deep");
@@ -490,25 +775,20 @@ std::unique_ptr<TileMap> parseTileMap(char* text) {
 
     const XmlNode* root = document.first_node("map");
     if (root == nullptr) {
-        throw TmxError("the level file has no " + quoted("map") + " element");
+        throw TmxError("the level file has no " + inQuotes("map") + " element");
     }
     auto map = std::make_unique<TileMap>();
-    readMapAttributes(*root, *map);
+    Reading reading{mapFolder, map->notes};
+    if (!reading.folder.empty() && reading.folder.back() != '/') {
+        reading.folder += '/';
+    }
+    readMapAttributes(*root, *map, reading.notes);
 
     int number = 0;
     for (const XmlNode* node = root->first_node("tileset"); node != nullptr;
          node = node->next_sibling("tileset")) {
-        map->tilesets.push_back(readTileset(*node, ++number));
+        map->tilesets.push_back(readTileset(*node, ++number, reading));
     }
-    number = 0;
-    for (const XmlNode* node = root->first_node("layer"); node != nullptr;
-         node = node->next_sibling("layer")) {
-        map->layers.push_back(readLayer(*node, ++number));
-    }
-    number = 0;
-    for (const XmlNode* node = root->first_node("objectgroup"); node != nullptr;
-         node = node->next_sibling("objectgroup")) {
-        map->objectGroups.push_back(readObjectGroup(*node, ++number));
-    }
+    readLayers(*root, GroupLook{}, *map, reading);
     return map;
 }

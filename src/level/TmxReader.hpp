@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "level/TileMap.hpp"
 
@@ -21,8 +22,8 @@ constexpr long long kMaxLayerCells = 4'000'000;
 constexpr int kMaxElementDepth = 200;
 
 // Reads a TMX level from zero-terminated text; the text is modified while parsing and may be
-// released once the call returns. Throws rapidxml::parse_error for malformed XML,
-// std::invalid_argument ("invalid stof argument") and std::out_of_range ("stof argument out of
-// range") for polygon points that are not numbers, and TmxError for anything else the game
-// cannot use.
-std::unique_ptr<TileMap> parseTileMap(char* text);
+// released once the call returns. Tileset files (".tsx") are read from mapFolder (the working
+// directory when empty). Throws rapidxml::parse_error for malformed XML and TmxError for
+// anything else the game cannot use. What it reads differently from what the file says is
+// listed in the map's notes.
+std::unique_ptr<TileMap> parseTileMap(char* text, const std::string& mapFolder = "");

@@ -1,5 +1,7 @@
 #include "match/GameState.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+#include <iostream>
 #include <stdexcept>
 
 #include "actors/Bird.hpp"
@@ -7,6 +9,7 @@
 #include "core/InputManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
+#include "level/Arenas.hpp"
 #include "level/MapLoader.hpp"
 #include "match/Candles.hpp"
 #include "match/MatchResult.hpp"
@@ -18,6 +21,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/EndState.hpp"
+#include "screens/HeldButtons.hpp"
 #include "ui/Label.hpp"
 
 namespace {
@@ -39,6 +43,11 @@ const sf::Vector2f pauseCentre(960.f, 480.f);
 const sf::Color pauseColor(255, 255, 255, 255);
 // The level is drawn three times its own size.
 constexpr float mapScale = 3.f;
+// The list of a broken level's problems.
+constexpr int problemLinesShown = 20;
+constexpr unsigned int problemTextSize = 24;
+const sf::Vector2f problemTextPosition(40.f, 40.f);
+constexpr float problemsMinimumSeconds = 1.f;
 
 Player* playerNamed(const std::string& name) {
     GameObject* object = GameObjectManager::instance().find(name);
@@ -78,7 +87,13 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     slotInPlay_ = {};
     // Player 1 of the level takes player 1's slot, whatever a previous load took.
     InputManager::instance().rewindSlots();
-    loadLevel();
+    const std::string path = levelPath.empty() ? Arenas::instance().chosen().path : levelPath;
+    levelProblems = LevelCheck::check(path, MapLoader::instance().factory);
+    if (LevelCheck::hasErrors(levelProblems)) {
+        showLevelProblems(path);
+        return;
+    }
+    loadLevel(path);
     setupCandles();
     matchNumber_ = ++lastMatchNumber();
     playing_ = true;
@@ -95,7 +110,29 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     gui.add(pause, "pause");
 }
 
-void GameState::loadLevel() {
+void GameState::showLevelProblems(const std::string& path) {
+    problemsShownFor_ = 0.f;
+    std::cerr << LevelCheck::describe(path, levelProblems);
+    std::string text = "The level " + path + " cannot be played:\n";
+    int shown = 0;
+    for (const LevelProblem& problem : levelProblems) {
+        if (++shown > problemLinesShown) {
+            text += "... and " + std::to_string(levelProblems.size() - problemLinesShown) +
+                    " more (see the level check)\n";
+            break;
+        }
+        text += (problem.error ? "error: " : "warning: ") +
+                (problem.where.empty() ? "" : problem.where + ": ") + problem.what + "\n";
+    }
+    text += "\nPress Space or a button to return to the menu";
+    auto label = ui::Label::create();
+    label->setText(text);
+    label->setTextSize(problemTextSize);
+    label->setPosition(problemTextPosition);
+    gui.add(label, "LevelProblems");
+}
+
+void GameState::loadLevel(const std::string& levelPath) {
     GameObject* map = MapLoader::instance().loadMap(levelPath, sf::Vector2f(0.f, 0.f));
     if (map == nullptr) {
         throw std::runtime_error("The level \"" + levelPath + "\" could not be opened");
@@ -179,11 +216,20 @@ void GameState::addPopup(const std::string& playerName) {
 }
 
 void GameState::update(sf::Time dt) {
+    const float seconds = dt.asSeconds();
+    if (!playing_) {
+        problemsShownFor_ += seconds;
+        const bool pressed =
+            InputManager::instance().keyPressed(sf::Keyboard::Space) || confirmHeldOnAnyPad();
+        if (problemsShownFor_ > problemsMinimumSeconds && pressed && manager != nullptr) {
+            manager->switchState("menu");
+        }
+        return;
+    }
     watchPads();
     if (holdsWorld()) {
         return;
     }
-    const float seconds = dt.asSeconds();
     hideExpiredPopups();
     spawnBirds(seconds);
     placeScoreLabel(playerOne, "P1Points");

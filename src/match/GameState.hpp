@@ -9,8 +9,8 @@
 
 #include "actors/IMatchEvents.hpp"
 #include "core/State.hpp"
+#include "match/LevelCheck.hpp"
 #include "match/PointPopup.hpp"
-#include "scene/AssetFolder.hpp"
 
 class GameObject;
 class Player;
@@ -39,7 +39,11 @@ public:
     // The running match's number, noMatch between matches.
     int matchNumber() const override { return playing_ ? matchNumber_ : noMatch; }
 
-    std::string levelPath = AssetFolder::path(AssetFolder::marker);
+    // Read relative to the working directory; empty for the arena chosen in the menu.
+    std::string levelPath;
+    // The problems the level check found in the level of the running screen; with errors
+    // among them the screen lists them instead of starting a match.
+    std::vector<LevelProblem> levelProblems;
 
     // Seconds of play left.
     float matchTimeLeft = 120.f;
@@ -62,7 +66,8 @@ private:
         std::vector<int> points;
     };
 
-    void loadLevel();
+    void loadLevel(const std::string& path);
+    void showLevelProblems(const std::string& path);
     void scheduleRoutes();
     void addScoreLabel(const std::string& playerName, const std::string& labelName,
                        sf::Color color);
@@ -77,6 +82,8 @@ private:
     void showPause(const std::string& text);
 
     int matchNumber_ = noMatch;
+    // Seconds the problem list has been shown; a button held from the menu must not leave it.
+    float problemsShownFor_ = 0.f;
     bool playing_ = false;
     bool resuming_ = false;
     // Slots that have held a connected pad in this match; only those pause it.

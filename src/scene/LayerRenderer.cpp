@@ -34,9 +34,38 @@ void appendSprite(const sf::Sprite& sprite, sf::VertexArray& vertices) {
 void LayerRenderer::draw(sf::RenderTarget& target) {
     batchTilesIfChanged();
     sf::RenderStates states(transform.getTransform());
+    states.blendMode = blendMode;
     for (const Batch& batch : batches_) {
         states.texture = batch.texture;
         target.draw(batch.vertices, states);
+    }
+}
+
+void LayerRenderer::update(sf::Time dt) {
+    if (animatedTiles.empty()) {
+        return;
+    }
+    clock_ += dt;
+    for (const AnimatedTile& animated : animatedTiles) {
+        sf::Time total;
+        for (const Frame& frame : animated.frames) {
+            total += frame.duration;
+        }
+        if (total <= sf::Time::Zero || animated.tile >= tiles.size()) {
+            continue;
+        }
+        sf::Time into = sf::microseconds(clock_.asMicroseconds() % total.asMicroseconds());
+        for (const Frame& frame : animated.frames) {
+            if (into < frame.duration) {
+                sf::Sprite& sprite = tiles[animated.tile];
+                if (sprite.getTextureRect() != frame.textureRect) {
+                    sprite.setTextureRect(frame.textureRect);
+                    framesChanged_ = true;
+                }
+                break;
+            }
+            into -= frame.duration;
+        }
     }
 }
 
@@ -46,9 +75,10 @@ std::size_t LayerRenderer::drawCalls() {
 }
 
 void LayerRenderer::batchTilesIfChanged() {
-    if (batchedTiles_ == tiles.size()) {
+    if (batchedTiles_ == tiles.size() && !framesChanged_) {
         return;
     }
+    framesChanged_ = false;
     batches_.clear();
     for (const sf::Sprite& tile : tiles) {
         // A sprite without a texture draws nothing.

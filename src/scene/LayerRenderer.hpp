@@ -1,9 +1,11 @@
 #pragma once
 
+#include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Transformable.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/System/Time.hpp>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -19,9 +21,22 @@
 // that share a texture: the same picture as drawing each sprite, in far fewer
 // draw calls. The arrays are made at the first draw after tiles were added;
 // a tile changed in place after that is not seen.
+//
+// Animated tiles change their texture rectangle as the frame clock runs; all of a layer's
+// animations share one clock, started when the layer was made.
 class LayerRenderer : public RenderComponent {
 public:
+    struct Frame {
+        sf::IntRect textureRect;  // flips applied
+        sf::Time duration;
+    };
+    struct AnimatedTile {
+        std::size_t tile = 0;  // index into tiles
+        std::vector<Frame> frames;
+    };
+
     void draw(sf::RenderTarget& target) override;
+    void update(sf::Time dt) override;
 
     // Draw calls one frame of this layer takes.
     std::size_t drawCalls();
@@ -30,9 +45,13 @@ public:
     void keepTexture(std::shared_ptr<const sf::Texture> texture);
 
     std::vector<sf::Sprite> tiles;
+    // How tiles mix with what is below them; pictures made on a transparent canvas may keep
+    // colours premultiplied by alpha.
+    sf::BlendMode blendMode = sf::BlendAlpha;
     // Left at identity: it, not the owner's transform, places the tiles.
     sf::Transformable transform;
     std::vector<std::shared_ptr<const sf::Texture>> textures;
+    std::vector<AnimatedTile> animatedTiles;
 
 private:
     struct Batch {
@@ -44,4 +63,6 @@ private:
 
     std::vector<Batch> batches_;
     std::size_t batchedTiles_ = 0;
+    bool framesChanged_ = false;
+    sf::Time clock_;
 };

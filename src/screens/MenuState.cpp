@@ -1,10 +1,12 @@
 #include "screens/MenuState.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
 #include <cmath>
 
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
+#include "level/Arenas.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "screens/HeldButtons.hpp"
@@ -29,9 +31,15 @@ InputSlot& slot(int index) {
     return InputManager::instance().slot(index);
 }
 
+const sf::Vector2f arenaPosition(1250.f, 450.f);
+
+std::string arenaText() {
+    return "< " + Arenas::instance().chosen().name + " >";
+}
+
 // A slot's stick as a value in [-1, 1]; an empty slot gives none.
-float stickOf(const InputSlot& place) {
-    const float position = place.axisPosition(controls::moveYAxis);
+float stickOf(const InputSlot& place, int axis = controls::moveYAxis) {
+    const float position = place.axisPosition(axis);
     return std::abs(position) < deadZone ? 0.f : position / 100.f;
 }
 
@@ -56,6 +64,7 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
 
     addCaption("play", "Play", {500, 200}, 50, {900, 450}, highlight);
     addCaption("exit", "Exit", {500, 200}, 50, {905, 690}, white);
+    addCaption("arena", arenaText(), {600, 200}, 40, arenaPosition, white);
     addCaption("info", "Controls & Gameplay", {800, 200}, 50, {690, 570}, white);
     addCaption("p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white);
     addCaption("p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white);
@@ -86,6 +95,9 @@ void MenuState::update(sf::Time dt) {
     showUnmappedPad();
     if (inputReady) {
         moveSelection(stickValue());
+    }
+    if (inputReady && selection == playEntry) {
+        chooseArena();
     }
     if (!started) {
         return;
@@ -124,6 +136,20 @@ void MenuState::showUnmappedPad() {
                       : "\"" + unmapped.front().name +
                             "\" has no mapping: add its line to assets/gamecontrollerdb.txt "
                             "(see README) and restart");
+}
+
+// Left and right on the "Play" entry step through the arenas.
+void MenuState::chooseArena() {
+    const float sideways =
+        stickOf(slot(0), controls::moveXAxis) + stickOf(slot(1), controls::moveXAxis);
+    InputManager& input = InputManager::instance();
+    const int step = (sideways > moveThreshold || input.keyPressed(sf::Keyboard::Right)) -
+                     (sideways < -moveThreshold || input.keyPressed(sf::Keyboard::Left));
+    if (step != 0) {
+        Arenas::instance().step(step);
+        caption("arena")->setText(arenaText());
+        inputReady = false;
+    }
 }
 
 float MenuState::stickValue() const {

@@ -38,6 +38,7 @@ private:
     void showUnmappedPad();
     float stickValue() const;
     void moveSelection(float stick);
+    void chooseArena();
     void highlightSelection();
     void confirmSelection();
     ui::TextBox::Ptr caption(const std::string& name) const;

@@ -40,4 +40,20 @@ TEST(CommandLineTest, TheProgramsOwnNameIsNoOptionAndUnknownOnesAreNamed) {
     }
 }
 
+TEST(CommandLineTest, LevelOptionsTakeTheFileAfterThem) {
+    const GameOptions play = CommandLine::parse({"--level", "arena.tmx", "--windowed"});
+    EXPECT_EQ(play.level, "arena.tmx");
+    EXPECT_FALSE(play.fullScreen);
+    EXPECT_EQ(CommandLine::parse({"--check-level", "x.tmx"}).checkLevel, "x.tmx");
+    for (const char* option : {"--level", "--check-level"}) {
+        SCOPED_TRACE(option);
+        try {
+            CommandLine::parse({option});
+            FAIL() << "an option without its file was accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(option), std::string::npos) << error.what();
+        }
+    }
+}
+
 }  // namespace

@@ -11,8 +11,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const char* const kSaveAdvice = "CSV layer data and embedded tilesets";
-
 std::string repeat(const std::string& text, int times) {
     std::string result;
     for (int i = 0; i < times; ++i) {
@@ -134,9 +132,8 @@ void PrintTo(const UnsupportedDataCase& c, std::ostream* os) {
 
 class UnsupportedSaveFormat : public ::testing::TestWithParam<UnsupportedDataCase> {};
 
-TEST_P(UnsupportedSaveFormat, RejectedWithAdviceToSaveAsCsv) {
-    EXPECT_THAT(tmxErrorOf(GetParam().text),
-                AllOf(HasSubstr(kSaveAdvice), HasSubstr(GetParam().named)));
+TEST_P(UnsupportedSaveFormat, RejectedNamingTheFault) {
+    EXPECT_THAT(tmxErrorOf(GetParam().text), HasSubstr(GetParam().named));
 }
 
 std::string layerData(const std::string& attributes, const std::string& contents) {
@@ -147,16 +144,23 @@ std::string layerData(const std::string& attributes, const std::string& contents
 INSTANTIATE_TEST_SUITE_P(
     TmxReader, UnsupportedSaveFormat,
     ::testing::Values(
-        UnsupportedDataCase{"ExternalTileset",
-                            levelWith(R"(<tileset firstgid="1" source="city.tsx"/>)"),
-                            "\"city.tsx\""},
-        UnsupportedDataCase{"Base64", layerData(R"( encoding="base64")", "AQAAAAIAAAA="),
-                            "\"base64\""},
-        UnsupportedDataCase{
-            "Zlib", layerData(R"( encoding="base64" compression="zlib")", "eJxjZGBg"), "\"Floor\""},
+        UnsupportedDataCase{"UnknownEncoding", layerData(R"( encoding="hex")", "0102"), "\"hex\""},
         UnsupportedDataCase{"CompressionWithCsv",
                             layerData(R"( encoding="csv" compression="gzip")", "1,2"), "\"gzip\""},
-        UnsupportedDataCase{"Zstd", layerData(R"( compression="zstd")", "1,2"), "\"zstd\""},
+        UnsupportedDataCase{"UnknownCompression",
+                            layerData(R"( encoding="base64" compression="lzma")", "AQAAAAIAAIA="),
+                            "\"lzma\""},
+        UnsupportedDataCase{"Base64NotBase64", layerData(R"( encoding="base64")", "AQ*AAAIAAIA="),
+                            "\"*\""},
+        UnsupportedDataCase{"ZlibThatIsNotZlib",
+                            layerData(R"( encoding="base64" compression="zlib")", "AQAAAAIAAIA="),
+                            "not valid compressed data"},
+        UnsupportedDataCase{
+            "Base64TooLong",
+            layerData(R"( encoding="base64" compression="zlib")", "eJxjZGBgYAJiZiAGAAA0AAc="),
+            "more than the 8 bytes"},
+        UnsupportedDataCase{"Base64OddByteCount", layerData(R"( encoding="base64")", "AQAA"),
+                            "not a whole number"},
         UnsupportedDataCase{"TileElements", layerData("", R"(<tile gid="1"/><tile gid="2"/>)"),
                             "\"tile\""},
         UnsupportedDataCase{"TextThenTileElements", layerData("", R"(1,<tile gid="2"/>)"),
@@ -164,8 +168,55 @@ INSTANTIATE_TEST_SUITE_P(
         UnsupportedDataCase{"InfiniteMapChunks",
                             layerData(R"( encoding="csv")",
                                       R"(<chunk x="0" y="0" width="2" height="1">1,2</chunk>)"),
-                            "infinite"}),
+                            "infinite"},
+        UnsupportedDataCase{
+            "InfiniteMap",
+            R"(<map width="2" height="1" tilewidth="16" tileheight="16" infinite="1"/>)",
+            "infinite"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Every way Tiled saves layer data gives the same cells: 1 and 2 flipped horizontally.
+struct SavedDataCase {
+    const char* label;
+    const char* attributes;
+    const char* contents;
+};
+
+void PrintTo(const SavedDataCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class LayerDataAsTiledSavesIt : public ::testing::TestWithParam<SavedDataCase> {};
+
+TEST_P(LayerDataAsTiledSavesIt, ReadsTheSameCells) {
+    auto map = parseText(layerData(GetParam().attributes, GetParam().contents));
+    EXPECT_EQ(map->layers.at(0).data, (std::vector<int>{1, static_cast<int>(0x80000002u)}));
+    EXPECT_TRUE(map->notes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TmxReader, LayerDataAsTiledSavesIt,
+    ::testing::Values(SavedDataCase{"Csv", R"( encoding="csv")", "1,2147483650"},
+                      SavedDataCase{"Base64", R"( encoding="base64")", "\n   AQAAAAIAAIA=\n  "},
+                      SavedDataCase{"Zlib", R"( encoding="base64" compression="zlib")",
+                                    "eJxjZGBgYGJgaAAAAJgAhA=="},
+                      SavedDataCase{"Gzip", R"( encoding="base64" compression="gzip")",
+                                    "H4sIAAAAAAACA2NkYGBgYmBoAABclDnuCAAAAA=="},
+                      SavedDataCase{"Zstd", R"( encoding="base64" compression="zstd")",
+                                    "KLUv/QRYQQAAAQAAAAIAAIBw2QS2"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(TmxReader, ShortLayerData_EmptyCellsAndANoteNamingTheLayer) {
+    for (const char* data :
+         {R"(<data encoding="csv">5</data>)", R"(<data encoding="base64">BQAAAA==</data>)"}) {
+        SCOPED_TRACE(data);
+        auto map = parseText(levelWith(R"(<layer name="Floor" width="2" height="1">)" +
+                                       std::string(data) + "</layer>"));
+        EXPECT_EQ(map->layers.at(0).data, (std::vector<int>{5, 0}));
+        ASSERT_EQ(map->notes.size(), 1u);
+        EXPECT_THAT(map->notes[0], AllOf(HasSubstr("\"Floor\""), HasSubstr("1 of its 2")));
+    }
+}
 
 TEST(TmxReader, EmptyCompressionAttribute_MeansPlainData) {
     auto map = parseText(layerData(R"( encoding="csv" compression="")", "1,2"));

@@ -9,6 +9,7 @@
 
 #include "level/TmxTestSupport.hpp"
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Pair;
@@ -293,25 +294,15 @@ void PrintTo(const BadPointsCase& c, std::ostream* os) {
 
 class PolygonPointsFailing : public ::testing::TestWithParam<BadPointsCase> {};
 
-TEST_P(PolygonPointsFailing, RaisesTheFloatConversionError) {
+TEST_P(PolygonPointsFailing, ErrorNamesTheObjectThePointAndTheConversionFault) {
     const std::string level =
-        levelWithGroup(std::string(R"(<object x="0" y="0"><polygon points=")") + GetParam().points +
-                       R"("/></object>)");
-    if (GetParam().outOfRange) {
-        try {
-            parseText(level);
-            FAIL() << "no exception";
-        } catch (const std::out_of_range& error) {
-            EXPECT_STREQ(error.what(), "stof argument out of range");
-        }
-    } else {
-        try {
-            parseText(level);
-            FAIL() << "no exception";
-        } catch (const std::invalid_argument& error) {
-            EXPECT_STREQ(error.what(), "invalid stof argument");
-        }
-    }
+        levelWithGroup(std::string(R"(<object id="7" name="Ramp" x="0" y="0"><polygon points=")") +
+                       GetParam().points + R"("/></object>)");
+    EXPECT_THAT(
+        tmxErrorOf(level),
+        AllOf(HasSubstr("\"Ramp\" (id 7)"), HasSubstr("\"Actors\""), HasSubstr(GetParam().points),
+              HasSubstr(GetParam().outOfRange ? "stof argument out of range"
+                                              : "invalid stof argument")));
 }
 
 INSTANTIATE_TEST_SUITE_P(TmxReader, PolygonPointsFailing,
@@ -425,7 +416,10 @@ TEST(TmxReader, TiledSavedMap_ReadsWhatTheGameUsesAndIgnoresTheRest) {
     EXPECT_EQ(map->tilesets[0].name, "Dungeon");
     EXPECT_EQ(map->tilesets[0].imageSource, "Textures/dungeon.png");
 
-    EXPECT_THAT(namesOf(map->layers), ElementsAre("Floor", "Top"));
+    // The group's layer comes where the group stands, with the group's opacity.
+    EXPECT_THAT(namesOf(map->layers), ElementsAre("Floor", "Hidden Tiles", "Top"));
+    EXPECT_FLOAT_EQ(map->layers[1].opacity, 0.5f);
+    EXPECT_THAT(map->layers[1].groups, ElementsAre("Decor"));
     const TileLayer& floor = map->layers[0];
     EXPECT_THAT(floor.data,
                 ElementsAre(1, 2, 3, 4, 5, 6, 7, static_cast<int>(0x80000009u), 0, 0, 0, 9));
@@ -434,8 +428,8 @@ TEST(TmxReader, TiledSavedMap_ReadsWhatTheGameUsesAndIgnoresTheRest) {
     EXPECT_EQ(floor.properties[1].value, "first line\nsecond line");
     EXPECT_EQ(floor.properties[2].name, "spawn");
 
-    EXPECT_THAT(namesOf(map->objectGroups), ElementsAre("Actors"));
-    const ObjectGroup& actors = map->objectGroups[0];
+    EXPECT_THAT(namesOf(map->objectGroups), ElementsAre("Hidden Objects", "Actors"));
+    const ObjectGroup& actors = map->objectGroups[1];
     EXPECT_FALSE(actors.visible);
     EXPECT_EQ(actors.color, sf::Color(255, 128, 0, 255));
     EXPECT_THAT(namesOf(actors.objects), ElementsAre("Player 1", "Marker", "Pool", "Sign",

@@ -394,30 +394,40 @@ TEST_F(GameStateTest, RouteTimersDoNothingOnAnotherScreen) {
     EXPECT_EQ(MatchWorld::object("Pentagram"), nullptr);
 }
 
-TEST_F(GameStateTest, MissingLevelFileIsOneClearError) {
-    game().levelPath = MatchWorld::fixture("no-such-level.tmx");
-    try {
-        match.startMatch();
-        FAIL() << "a match without its level started";
-    } catch (const std::runtime_error& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("no-such-level.tmx"), std::string::npos) << message;
-        EXPECT_NE(message.find("could not be opened"), std::string::npos) << message;
-    }
-}
-
-TEST_F(GameStateTest, LevelLackingPlayerPentagramOrMapBodyNamesAllThatIsMissing) {
-    game().levelPath = MatchWorld::fixture("incomplete.tmx");
-    try {
-        match.startMatch();
-        FAIL() << "a match on an incomplete level started";
-    } catch (const std::runtime_error& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("incomplete.tmx"), std::string::npos) << message;
-        EXPECT_NE(message.find("\"Player 2\""), std::string::npos) << message;
-        EXPECT_NE(message.find("\"Pentagram\""), std::string::npos) << message;
-        EXPECT_NE(message.find("\"map\""), std::string::npos) << message;
-        EXPECT_EQ(message.find("\"Player 1\""), std::string::npos) << message;
+// A broken level shows its problems instead of a match, and the players get back to the menu.
+TEST_F(GameStateTest, BrokenLevelListsItsProblemsAndLeadsBackToTheMenu) {
+    struct Case {
+        const char* level;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"no-such-level.tmx", {"cannot be opened"}},
+        {"incomplete.tmx", {"\"Player 2\"", "\"Pentagram\"", "\"map\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        game().levelPath = MatchWorld::fixture(c.level);
+        ::testing::internal::CaptureStderr();
+        ASSERT_NO_THROW(match.startMatch());
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(match.states().current, &game());
+        EXPECT_TRUE(LevelCheck::hasErrors(game().levelProblems));
+        auto label = game().gui.get<ui::Label>("LevelProblems");
+        ASSERT_NE(label, nullptr);
+        const std::string shown = label->getText();
+        EXPECT_NE(shown.find(c.level), std::string::npos) << shown;
+        EXPECT_NE(printed.find(c.level), std::string::npos) << printed;
+        for (const std::string& part : c.named) {
+            EXPECT_NE(shown.find(part), std::string::npos) << shown;
+        }
+        EXPECT_EQ(MatchWorld::object("Player 1"), nullptr);
+        // A button still held from the menu does not leave at once.
+        match.world.pads.setButton(0, PadButton::South, true);
+        EXPECT_NO_THROW(match.frames(30));
+        EXPECT_EQ(match.states().current, &game()) << "left before the list could be read";
+        match.frames(60);
+        EXPECT_EQ(match.states().current, match.states().getState("menu"));
+        match.world.pads.setButton(0, PadButton::South, false);
     }
 }
 

@@ -236,3 +236,27 @@ TEST_F(BatchingTest, TilesAddedAfterTheFirstFrame_AreDrawnToo) {
 }
 
 }  // namespace
+
+TEST(LayerRendererAnimation, FramesFollowTheFrameClockAndLoop) {
+    LayerRenderer renderer;
+    renderer.tiles.emplace_back();
+    const sf::IntRect first(0, 0, 16, 16);
+    const sf::IntRect second(16, 0, 16, 16);
+    renderer.tiles[0].setTextureRect(first);
+    renderer.animatedTiles.push_back(
+        {0, {{first, sf::milliseconds(100)}, {second, sf::milliseconds(250)}}});
+
+    struct Step {
+        int ms;
+        sf::IntRect shown;
+    };
+    // 50 ms: first; 110: second; 349: second; 350 wraps to the first; 460: second.
+    const Step steps[] = {{50, first}, {60, second}, {239, second}, {1, first}, {110, second}};
+    int elapsed = 0;
+    for (const Step& step : steps) {
+        elapsed += step.ms;
+        SCOPED_TRACE(elapsed);
+        renderer.update(sf::milliseconds(step.ms));
+        EXPECT_EQ(renderer.tiles[0].getTextureRect(), step.shown);
+    }
+}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/InputManager.hpp"
+#include "level/Arenas.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "screens/MenuState.hpp"
@@ -69,8 +70,9 @@ TEST_F(MenuStateTest, BuildsTheTitleAndSixCaptions) {
         {"p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white},
         {"p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white},
         {"nomapping", "", {1700, 80}, 28, {110, 990}, warning},
+        {"arena", "< Crypt >", {600, 200}, 40, {1250, 450}, white},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 6u);
+    EXPECT_EQ(menu().gui.widgetCount(), 7u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
@@ -424,3 +426,33 @@ TEST_F(MenuStateTest, BackFromTheInfoScreenEachPadKeepsItsSlot) {
 }
 
 }  // namespace
+
+TEST_F(MenuStateTest, SidewaysOnPlayChoosesTheArenaForTheMatch) {
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, xbox);
+    enter("menu");
+    frame();
+    ASSERT_EQ(menu().selection, MenuState::playEntry);
+    world.pads.setAxis(0, PadAxis::LeftX, 1.f);
+    frame();
+    world.pads.setAxis(0, PadAxis::LeftX, 0.f);
+    EXPECT_EQ(Arenas::instance().chosen().name, "Cloister");
+    EXPECT_EQ(Arenas::instance().chosen().path, "../assets/Cloister.tmx");
+    EXPECT_EQ(caption("arena").getText(), "< Cloister >");
+
+    // Wraps back to the first; on another entry sideways does nothing.
+    wait(sf::seconds(0.5));
+    world.pads.setAxis(0, PadAxis::LeftX, 1.f);
+    frame();
+    world.pads.setAxis(0, PadAxis::LeftX, 0.f);
+    EXPECT_EQ(caption("arena").getText(), "< Crypt >");
+    wait(sf::seconds(0.5));
+    pushStick(0, 100);
+    frame();
+    pushStick(0, 0);
+    ASSERT_EQ(menu().selection, MenuState::controlsEntry);
+    wait(sf::seconds(0.5));
+    world.pads.setAxis(0, PadAxis::LeftX, 1.f);
+    frame();
+    EXPECT_EQ(caption("arena").getText(), "< Crypt >");
+}

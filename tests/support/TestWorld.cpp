@@ -8,6 +8,7 @@
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
 #include "core/TimerManager.hpp"
+#include "level/Arenas.hpp"
 #include "level/MapLoader.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -45,6 +46,7 @@ void TestWorld::resetSingletons() {
     // Pictures are kept by name: another test may mean another folder's.
     TextureCache::instance().clear();
     MapLoader::instance().tilesetTextures.clear();
+    Arenas::instance().reset();
     // The game's whole table, whatever a test registered or removed.
     MapLoader::instance().factory = ComponentFactory();
     GameAssembly::registerComponentBuilders(MapLoader::instance().factory);

@@ -50,6 +50,17 @@ TEST_P(MapPreviewOfFixture, PictureMatchesTiledsOwnPixelForPixel) {
 INSTANTIATE_TEST_SUITE_P(TileFixtures, MapPreviewOfFixture,
                          ::testing::Values("flips", "spaced", "large"));
 
+TEST_F(MapPreview, WhatTiledSaves_PictureMatchesTiledsOwnPixelForPixel) {
+    // A tileset file in a folder of its own, CSV, base64, zlib, gzip and zstd layers, an
+    // animated tile (its first frame), a group with an offset around a hidden group, a hidden
+    // layer, and an empty tileset sharing its first number with a full one.
+    const std::string tiledDir = std::string(VESPERKIN_FIXTURES_DIR) + "/tiled/";
+    const sf::Image shown = renderMapPreview(tiledDir + "features.tmx");
+    sf::Image expected;
+    ASSERT_TRUE(expected.loadFromFile(tiledDir + "expected/features.png"));
+    expectSamePicture(shown, expected, "features");
+}
+
 TEST_F(MapPreview, ImagesFromANamedFolder_ObjectsLeftOut) {
     // The map is read from one folder and its tileset images from another; it also holds a
     // player with a sprite, which the picture does not show.

@@ -23,6 +23,7 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
+#include "level/Arenas.hpp"
 #include "match/GameState.hpp"
 #include "match/Pentagram.hpp"
 #include "physics/BoxCollider.hpp"
@@ -108,6 +109,9 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
     SoundManager::instance().playListener = [this](const std::string& name) {
         report_.sounds.emplace_back(gameSeconds(), name);
     };
+    if (!options_.level.empty()) {
+        Arenas::instance().choose(options_.level);
+    }
     application_ = GameAssembly::makeApplication([this] { return makeWindow(); });
 }
 

@@ -59,6 +59,7 @@ const char* usage() {
            "  --colliders      draw the collider outlines\n"
            "  --realtime       pace the frames to the wall clock (for sound recordings)\n"
            "  --check          exit with 1 when a check of the run fails\n"
+           "  --level F        play the level file F (relative to bin/)\n"
            "  --wave-summary F only report the peak level and silence of a WAV file\n";
 }
 
@@ -93,6 +94,8 @@ Options parseOptions(int argc, char** argv) {
             options.realtime = true;
         } else if (option == "--check") {
             options.check = true;
+        } else if (option == "--level") {
+            options.level = value();
         } else if (option == "--wave-summary") {
             options.waveSummary = value();
         } else if (option == "--help" || option == "-h") {

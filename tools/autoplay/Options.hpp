@@ -27,6 +27,8 @@ struct Options {
     // Only summarise this recording and stop.
     std::string waveSummary;
     bool help = false;
+    // Empty: the menu's first arena.
+    std::string level;
 };
 
 // Throws std::invalid_argument naming the option and value that are wrong.

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     try {
-        parseTileMap(text.data());
+        parseTileMap(text.data(), VESPERKIN_FUZZ_TILESETS);
     } catch (const std::exception&) {
     }
     return 0;

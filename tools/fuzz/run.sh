@@ -12,6 +12,7 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
 cmake --build "$build" --target tmx_fuzzer -j 2
 mkdir -p "$build/corpus" "$build/artifacts"
 "$build/tools/fuzz/tmx_fuzzer" "$build/corpus" "$root/tests/fixtures/tmx-corpus" \
+  "$root/tests/fixtures/tiled" \
   -dict="$root/tools/fuzz/tmx.dict" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
   -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
   -artifact_prefix="$build/artifacts/"

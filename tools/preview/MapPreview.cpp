@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <algorithm>
 #include <utility>
 
 #include "level/Map.hpp"
@@ -59,7 +60,10 @@ TileLayerScene loadTileLayers(const std::string& mapPath, const std::string& ima
         throw MapPreviewError("cannot open the map file " + mapPath);
     }
     TileLayerScene scene;
-    scene.mapSize = map->getComponent<Map>()->mapSize;
+    const Map* component = map->getComponent<Map>();
+    scene.mapSize = component->mapSize;
+    scene.marginTopLeft = component->marginTopLeft;
+    scene.marginBottomRight = component->marginBottomRight;
     // The tile layers joined in map order, before every other object.
     for (const auto& object : GameObjectManager::instance().objects) {
         if (LayerRenderer* layer = object->getComponent<LayerRenderer>()) {
@@ -69,11 +73,41 @@ TileLayerScene loadTileLayers(const std::string& mapPath, const std::string& ima
     return scene;
 }
 
+namespace {
+
+// Tiled's renderer mixes in colours premultiplied by alpha and divides them out when it saves
+// the picture; on a transparent canvas that keeps a half-transparent tile's own colour.
+const sf::BlendMode premultiplying(sf::BlendMode::SrcAlpha, sf::BlendMode::OneMinusSrcAlpha,
+                                   sf::BlendMode::Add, sf::BlendMode::One,
+                                   sf::BlendMode::OneMinusSrcAlpha, sf::BlendMode::Add);
+
+void divideOutAlpha(sf::Image& picture) {
+    const sf::Vector2u size = picture.getSize();
+    for (unsigned y = 0; y < size.y; ++y) {
+        for (unsigned x = 0; x < size.x; ++x) {
+            sf::Color pixel = picture.getPixel(x, y);
+            if (pixel.a == 0 || pixel.a == 255) {
+                continue;
+            }
+            const auto divide = [&pixel](sf::Uint8 value) {
+                return static_cast<sf::Uint8>(std::min(255, (value * 255 + pixel.a / 2) / pixel.a));
+            };
+            pixel.r = divide(pixel.r);
+            pixel.g = divide(pixel.g);
+            pixel.b = divide(pixel.b);
+            picture.setPixel(x, y, pixel);
+        }
+    }
+}
+
+}  // namespace
+
 sf::Image renderMapPreview(const std::string& mapPath, const std::string& imageFolder) {
     const SceneCleared cleared;
     const TileLayerScene scene = loadTileLayers(mapPath, imageFolder);
-    const sf::Vector2f size = scene.mapSize;
-    if (size.x < 1.f || size.y < 1.f) {
+    // Tiled's picture makes room for layers that offsets move beyond the map's edges.
+    const sf::Vector2f size = scene.mapSize + scene.marginTopLeft + scene.marginBottomRight;
+    if (scene.mapSize.x < 1.f || scene.mapSize.y < 1.f) {
         throw MapPreviewError("the map " + mapPath + " has no area to draw");
     }
     sf::RenderTexture canvas;
@@ -83,11 +117,16 @@ sf::Image renderMapPreview(const std::string& mapPath, const std::string& imageF
             std::to_string(static_cast<long long>(size.y)) + " pixels for " + mapPath);
     }
     // The loader places tiles in window pixels; the view brings them back to map pixels.
-    canvas.setView(sf::View(sf::FloatRect(0.f, 0.f, size.x * worldScale, size.y * worldScale)));
+    canvas.setView(sf::View(sf::FloatRect(-scene.marginTopLeft.x * worldScale,
+                                          -scene.marginTopLeft.y * worldScale, size.x * worldScale,
+                                          size.y * worldScale)));
     canvas.clear(sf::Color::Transparent);
     for (LayerRenderer* layer : scene.layers) {
+        layer->blendMode = premultiplying;
         layer->draw(canvas);
     }
     canvas.display();
-    return canvas.getTexture().copyToImage();
+    sf::Image picture = canvas.getTexture().copyToImage();
+    divideOutAlpha(picture);
+    return picture;
 }

@@ -16,7 +16,9 @@ public:
 
 // A map's tile layers, live in the game's scene.
 struct TileLayerScene {
-    sf::Vector2f mapSize;                // in map pixels
+    sf::Vector2f mapSize;        // in map pixels
+    sf::Vector2f marginTopLeft;  // room for layer offsets beyond the edges
+    sf::Vector2f marginBottomRight;
     std::vector<LayerRenderer*> layers;  // in map order; they belong to the scene
 };
 
