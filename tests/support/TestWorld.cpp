@@ -13,6 +13,14 @@
 #include "scene/RenderManager.hpp"
 #include "support/ScriptedState.hpp"
 
+namespace {
+
+// The loader's settings as the game starts, taken before any test points it
+// at its own images or switches its component builders off.
+const std::string gameAssetPath = MapLoader::instance().assetPath;
+
+}  // namespace
+
 TestWorld::TestWorld()
     : TestWorld(std::make_unique<ManualTimeSource>(), std::make_unique<FakeGamepadBackend>()) {}
 
@@ -40,7 +48,13 @@ void TestWorld::resetSingletons() {
     InputManager::instance().reset();
     TimerManager::instance().reset();
     SoundManager::instance().reset();
-    MapLoader::instance().tilesetTextures.clear();
+    // A test that stopped at a failed assertion never took its listener
+    // back; it would reach into that test's gone locals.
+    SoundManager::instance().playListener = nullptr;
+    MapLoader& loader = MapLoader::instance();
+    loader.tilesetTextures.clear();
+    loader.assetPath = gameAssetPath;
+    loader.factory = ComponentFactory();
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {
