@@ -15,14 +15,17 @@ constexpr float musicVolume = 75.f;
 
 void startMusic() {
     sf::Music& music = SoundManager::instance().music;
-    if (!music.openFromFile("../assets/Sound/dark.wav")) {
+    const bool opened = music.openFromFile("../assets/Sound/dark.wav");
+    if (!opened) {
         std::cout << "music cant be loaded" << std::endl;
     }
     music.setVolume(musicVolume);
     music.setLoop(true);
+    // A music that failed to open still holds the format of the last file it
+    // streamed, and play() would start that stream again with nothing to read.
     // Without a device the music's streaming thread would spin on failing
     // calls, writing errors from two threads at once.
-    if (SoundManager::instance().hasDevice()) {
+    if (opened && SoundManager::instance().hasDevice()) {
         music.play();
     }
 }
