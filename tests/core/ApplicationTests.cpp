@@ -139,8 +139,8 @@ TEST_P(FrameAccumulatorTest, AccumulatorRunsWholeStepsAndCarriesTheRest) {
     int steps = 0;
     GameObject* counter = spawn("counter");
     world.step(*app, sf::Time::Zero);
-    static_cast<RecordingComponent*>(counter->components[0].get())->hook =
-        [&](const std::string& call) { steps += call == "fixedUpdate"; };
+    auto* recorder = static_cast<RecordingComponent*>(counter->components[0].get());
+    recorder->hook = [&](const std::string& call) { steps += call == "fixedUpdate"; };
 
     std::vector<int> seen;
     for (std::size_t i = 0; i < GetParam().stepsPerFrame.size(); ++i) {
@@ -148,6 +148,9 @@ TEST_P(FrameAccumulatorTest, AccumulatorRunsWholeStepsAndCarriesTheRest) {
         world.step(*app, GetParam().frame);
         seen.push_back(steps);
     }
+    // The counter lives on until the world empties the scene after this body,
+    // and its last calls would still reach the hook and the gone steps.
+    recorder->hook = nullptr;
 
     EXPECT_EQ(seen, GetParam().stepsPerFrame);
 }

@@ -16,6 +16,14 @@
 #include "scene/TextureCache.hpp"
 #include "support/ScriptedState.hpp"
 
+namespace {
+
+// The loader's settings as the game starts, taken before any test points it
+// at its own images or switches its component builders off.
+const std::string gameAssetPath = MapLoader::instance().assetPath;
+
+}  // namespace
+
 TestWorld::TestWorld()
     : TestWorld(std::make_unique<ManualTimeSource>(), std::make_unique<FakeGamepadBackend>()) {}
 
@@ -43,13 +51,18 @@ void TestWorld::resetSingletons() {
     InputManager::instance().reset();
     TimerManager::instance().reset();
     SoundManager::instance().reset();
+    // A test that stopped at a failed assertion never took its listener
+    // back; it would reach into that test's gone locals.
+    SoundManager::instance().playListener = nullptr;
     // Pictures are kept by name: another test may mean another folder's.
     TextureCache::instance().clear();
-    MapLoader::instance().tilesetTextures.clear();
+    MapLoader& loader = MapLoader::instance();
+    loader.tilesetTextures.clear();
+    loader.assetPath = gameAssetPath;
     Arenas::instance().reset();
     // The game's whole table, whatever a test registered or removed.
-    MapLoader::instance().factory = ComponentFactory();
-    GameAssembly::registerComponentBuilders(MapLoader::instance().factory);
+    loader.factory = ComponentFactory();
+    GameAssembly::registerComponentBuilders(loader.factory);
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {
