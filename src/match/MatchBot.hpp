@@ -4,25 +4,37 @@
 #include <SFML/System/Vector2.hpp>
 #include <optional>
 #include <random>
-#include <string>
 
-#include "BotPads.hpp"
+#include "match/ComputerLevel.hpp"
 
 class GameObject;
 
 // One player's bot in a match. It reads the scene through the game's own
-// objects and answers with what to hold on its pad: pick a free bat, get on
-// the side of it away from the "Bird Wall", aim through it at the wall and
-// throw; take the pentagram's lane while the pentagram is out; dash now and
-// then to cover ground.
+// objects and answers with what to hold on its controls: pick a free bat,
+// get on the side of it away from the "Bird Wall", aim through it at the
+// wall and throw; take the pentagram's lane while the pentagram is out; dash
+// now and then to cover ground. Its level slows its reactions, spoils its
+// aim and spaces its throws; its own seeded generator makes it repeatable.
 class MatchBot {
 public:
-    MatchBot(std::string playerName, std::uint32_t seed);
+    // What the bot holds this frame. Sticks in [-1, 1]; throw and dash are
+    // held, and a new throw or dash needs them let go in between.
+    struct Intent {
+        float moveX = 0.f;
+        float moveY = 0.f;
+        float aimX = 0.f;
+        float aimY = 0.f;
+        bool throwKnife = false;
+        bool dash = false;
+    };
 
-    // otherTarget: the bird object the other bot is after (id), or -1.
-    BotPads::Intent decide(float matchSeconds, int otherTarget);
+    explicit MatchBot(std::uint32_t seed, ComputerLevel level = ComputerLevel::strongest());
+
+    // me: the player's object it plays. matchSeconds: time since the match
+    // began. otherTarget: the bird object the other bot is after (id), or -1.
+    Intent decide(GameObject& me, float matchSeconds, int otherTarget);
     int targetId() const { return targetId_; }
-    const std::string& playerName() const { return playerName_; }
+    const ComputerLevel& level() const { return level_; }
 
 private:
     struct Scene {
@@ -33,7 +45,9 @@ private:
         sf::Vector2f pentagram;
     };
 
-    std::optional<Scene> readScene() const;
+    std::optional<Scene> readScene(GameObject& me) const;
+    Intent decideNow(const Scene& scene, float matchSeconds, int otherTarget);
+    sf::Vector2f strayAim(sf::Vector2f aim);
     GameObject* chooseBird(const Scene& scene, int otherTarget);
     sf::Vector2f wallTarget(const Scene& scene) const;
     bool pentagramLane(const Scene& scene) const;
@@ -43,8 +57,11 @@ private:
     bool lineHitsWall(const Scene& scene, sf::Vector2f from, sf::Vector2f direction,
                       float minDistance) const;
 
-    std::string playerName_;
+    ComputerLevel level_;
     std::mt19937 random_;
+    Intent held_;
+    float nextDecisionAt_ = 0.f;
+    float nextThrowAt_ = 0.f;
     int targetId_ = -1;
     float retargetAt_ = 0.f;
     float nextDashAt_ = 4.f;

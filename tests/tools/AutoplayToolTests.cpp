@@ -37,7 +37,7 @@ TEST_P(BotPadsTest, IntentReadsBackAsTheSameLogicalControls) {
     const InputDevice& controller = *input.slot(0).device;
     const PadId id = pads.pads[1]->id();
 
-    BotPads::Intent intent;
+    MatchBot::Intent intent;
     intent.moveX = -0.5f;
     intent.moveY = 1.f;
     intent.aimX = 0.25f;
@@ -54,10 +54,9 @@ TEST_P(BotPadsTest, IntentReadsBackAsTheSameLogicalControls) {
     EXPECT_FALSE(controller.buttonPressed(controls::confirmButton));
 
     input.snapshotControllerButtons();
-    BotPads::Intent dashAndConfirm;
-    dashAndConfirm.dash = true;
-    dashAndConfirm.confirm = true;
-    pads.hold(id, dashAndConfirm);
+    MatchBot::Intent dash;
+    dash.dash = true;
+    pads.hold(id, dash, true);
     input.pollControllers();
     EXPECT_TRUE(controller.buttonPressed(controls::dashButton));
     EXPECT_TRUE(controller.buttonPressed(controls::confirmButton));

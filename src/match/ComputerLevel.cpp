@@ -1,0 +1,23 @@
+#include "match/ComputerLevel.hpp"
+
+#include <stdexcept>
+
+const std::vector<ComputerLevel>& ComputerLevel::all() {
+    static const std::vector<ComputerLevel> levels = {
+        {"easy", 0.35f, 14.f, 1.6f},
+        {"normal", 0.15f, 6.f, 0.8f},
+        {"hard", 0.f, 0.f, 0.f},
+    };
+    return levels;
+}
+
+const ComputerLevel& ComputerLevel::named(const std::string& name) {
+    std::string known;
+    for (const ComputerLevel& level : all()) {
+        if (level.name == name) {
+            return level;
+        }
+        known += (known.empty() ? "" : ", ") + level.name;
+    }
+    throw std::invalid_argument("unknown computer level \"" + name + "\" (known: " + known + ")");
+}
