@@ -4,8 +4,8 @@
 
 const std::vector<ComputerLevel>& ComputerLevel::all() {
     static const std::vector<ComputerLevel> levels = {
-        {"easy", 0.35f, 14.f, 1.6f},
-        {"normal", 0.15f, 6.f, 0.8f},
+        {"easy", 0.5f, 20.f, 2.5f},
+        {"normal", 0.25f, 10.f, 1.2f},
         {"hard", 0.f, 0.f, 0.f},
     };
     return levels;
