@@ -293,7 +293,13 @@ void Autoplay::seatComputers() {
                 return;
             }
         }
+        // The pad it displaces is pulled out, so it cannot take a slot a pad
+        // leaves (see --unplug); the last one stays to dismiss the winner screen.
+        const PadId displaced = padInSlot(slot);
         input.leave(slot);
+        if (displaced >= 0 && pads_->pads.size() > 1) {
+            pads_->unplug(displaced);
+        }
         input.join(std::make_unique<ComputerOpponent>(ComputerLevel::named(level), botSeed(slot)));
     }
 }
