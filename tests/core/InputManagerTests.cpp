@@ -219,6 +219,43 @@ TEST_F(FrameLoopInputTest, ButtonEdgeIsTrueInOneFrameAndFalseDuringItsFixedSteps
     EXPECT_GT(fixedSteps, 0);
 }
 
+// A device that is not a pad, holding the confirm button from the start.
+class HeldConfirm : public InputDevice {
+public:
+    std::string name() const override { return "held"; }
+    bool connected() const override { return true; }
+    void poll() override { down = true; }
+    void snapshotButtons() override { wasDown = down; }
+    bool buttonPressed(int button) const override {
+        return button == controls::confirmButton && down && !wasDown;
+    }
+    bool anyButtonPressed() const override { return buttonPressed(controls::confirmButton); }
+    float axisPosition(int) const override { return 0.f; }
+
+    bool down = false;
+    bool wasDown = false;
+};
+
+TEST_F(InputManagerTest, JoinSeatsADeviceInTheFirstFreeSlotWithNothingNewlyPressed) {
+    world.pads.connect(1, "Pad One");
+    world.pads.connect(2, "Pad Two");
+    input.bindPads();
+    input.leave(0);
+    EXPECT_EQ(slotNames(), (Names{"", "Pad Two"}));
+
+    EXPECT_EQ(input.join(std::make_unique<HeldConfirm>()), 0);
+    EXPECT_FALSE(input.slot(0).buttonPressed(controls::confirmButton)) << "held before it came";
+    EXPECT_EQ(input.join(std::make_unique<HeldConfirm>()), -1) << "no slot free";
+
+    // Pads bind around it; it never goes away by itself.
+    input.leave(1);
+    input.bindPads();
+    EXPECT_EQ(slotNames(), (Names{"held", "Pad One"}));
+    input.leave(0);
+    input.bindPads();
+    EXPECT_EQ(slotNames(), (Names{"Pad Two", "Pad One"}));
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +38,7 @@ TEST_P(BotPadsTest, IntentReadsBackAsTheSameLogicalControls) {
     const InputDevice& controller = *input.slot(0).device;
     const PadId id = pads.pads[1]->id();
 
-    BotPads::Intent intent;
+    MatchBot::Intent intent;
     intent.moveX = -0.5f;
     intent.moveY = 1.f;
     intent.aimX = 0.25f;
@@ -54,10 +55,9 @@ TEST_P(BotPadsTest, IntentReadsBackAsTheSameLogicalControls) {
     EXPECT_FALSE(controller.buttonPressed(controls::confirmButton));
 
     input.snapshotControllerButtons();
-    BotPads::Intent dashAndConfirm;
-    dashAndConfirm.dash = true;
-    dashAndConfirm.confirm = true;
-    pads.hold(id, dashAndConfirm);
+    MatchBot::Intent dash;
+    dash.dash = true;
+    pads.hold(id, dash, true);
     input.pollControllers();
     EXPECT_TRUE(controller.buttonPressed(controls::dashButton));
     EXPECT_TRUE(controller.buttonPressed(controls::confirmButton));
@@ -173,9 +173,9 @@ std::vector<char*> argv(std::vector<std::string>& words) {
 }
 
 TEST(AutoplayOptionsTest, ReadsEveryOption) {
-    std::vector<std::string> words = {"autoplay", "--matches", "3",   "--no-draw", "--seed",
-                                      "9",        "--fps",     "120", "--pads",    "switch,ps",
-                                      "--check",  "--unplug",  "30"};
+    std::vector<std::string> words = {"autoplay", "--matches", "3",   "--no-draw",  "--seed",
+                                      "9",        "--fps",     "120", "--pads",     "switch,ps",
+                                      "--check",  "--unplug",  "30",  "--computer", "2:easy"};
     auto args = argv(words);
     const Options options = parseOptions(static_cast<int>(args.size()), args.data());
     EXPECT_EQ(options.matches, 3);
@@ -185,6 +185,12 @@ TEST(AutoplayOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.pads, (std::vector<std::string>{"switch", "ps"}));
     EXPECT_EQ(options.unplugAt, 30);
     EXPECT_TRUE(options.check);
+    EXPECT_EQ(options.computers, (std::array<std::string, 2>{"", "easy"}));
+
+    std::vector<std::string> both = {"autoplay", "--computer", "2:hard", "--computer", "1:normal"};
+    auto bothArgs = argv(both);
+    EXPECT_EQ(parseOptions(static_cast<int>(bothArgs.size()), bothArgs.data()).computers,
+              (std::array<std::string, 2>{"normal", "hard"}));
 }
 
 TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
@@ -197,6 +203,11 @@ TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
         {"autoplay", "--no-draw", "--screenshots", "d"},
         {"autoplay", "--pads", "xbox,nes"},
         {"autoplay", "--unplug", "0"},
+        {"autoplay", "--computer", "3:hard"},
+        {"autoplay", "--computer", "hard"},
+        {"autoplay", "--computer", "1:expert"},
+        {"autoplay", "--computer", "1:easy", "--computer", "1:hard"},
+        {"autoplay", "--computer", "1:easy", "--unplug", "30"},
     };
     for (auto words : cases) {
         auto args = argv(words);

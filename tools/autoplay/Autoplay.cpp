@@ -24,6 +24,7 @@
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
 #include "level/Arenas.hpp"
+#include "match/ComputerOpponent.hpp"
 #include "match/GameState.hpp"
 #include "match/Pentagram.hpp"
 #include "physics/BoxCollider.hpp"
@@ -39,6 +40,7 @@ namespace {
 
 // Match times, in seconds, at which a screenshot is taken.
 constexpr double matchShots[] = {10.0, 60.0, 119.0};
+const char* const playerNames[] = {"Player 1", "Player 2"};
 // The longest a run may take in game time per match, before it is called stuck.
 constexpr double stuckAfterSeconds = 60.0;
 constexpr double matchSeconds = 120.0;
@@ -76,6 +78,20 @@ PadId padInSlot(int slot) {
     const auto* pad =
         dynamic_cast<const Controller*>(InputManager::instance().slot(slot).device.get());
     return pad != nullptr ? pad->padId : -1;
+}
+
+// The first slot's pad, or -1 when no slot holds one.
+PadId seatedPad() {
+    for (int slot = 0; slot < InputManager::slotCount; ++slot) {
+        if (padInSlot(slot) >= 0) {
+            return padInSlot(slot);
+        }
+    }
+    return -1;
+}
+
+const ComputerOpponent* computerInSlot(int slot) {
+    return dynamic_cast<const ComputerOpponent*>(InputManager::instance().slot(slot).device.get());
 }
 
 PadId padOf(const std::string& playerName) {
@@ -223,7 +239,11 @@ void Autoplay::driveBots() {
 
 void Autoplay::driveMenu() {
     auto* menu = dynamic_cast<MenuState*>(StateManager::instance().current);
-    if (!menu || !menu->started) {
+    if (!menu) {
+        return;
+    }
+    seatComputers();
+    if (!menu->started) {
         return;
     }
     if (!menuShot_) {
@@ -233,39 +253,83 @@ void Autoplay::driveMenu() {
     }
     const int wanted =
         matchesStarted_ < options_.matches ? MenuState::playEntry : MenuState::exitEntry;
-    BotPads::Intent intent;
+    if (options_.allComputers()) {
+        // No pad sits in a slot to move the highlight or confirm: do what
+        // confirming the entry does.
+        if (wanted == MenuState::playEntry) {
+            StateManager::instance().switchState("game");
+        } else {
+            application_->window->close();
+        }
+        return;
+    }
+    MatchBot::Intent intent;
+    bool confirm = false;
     if (menu->selection != wanted) {
         intent.moveY = menu->selection < wanted ? 1.f : -1.f;
         confirmHeld_ = false;
     } else {
         // "Play" wants a fresh press: let go between presses.
-        intent.confirm = !confirmHeld_;
-        confirmHeld_ = intent.confirm;
+        confirm = !confirmHeld_;
+        confirmHeld_ = confirm;
     }
-    // Player 1's pad, or the first one plugged in while no slot holds a pad.
-    const PadId pad = padInSlot(0);
-    pads_->hold(pad >= 0 || pads_->pads.empty() ? pad : pads_->pads.front()->id(), intent);
+    // The first seated pad, or the first one plugged in while no slot holds a pad.
+    const PadId pad = seatedPad();
+    pads_->hold(pad >= 0 || pads_->pads.empty() ? pad : pads_->pads.front()->id(), intent, confirm);
+}
+
+// The menu seats the pads as they come; a computer then takes its slot from
+// the pad there. join fills the first free slot, so a computer waits until
+// the slots before its own are taken.
+void Autoplay::seatComputers() {
+    InputManager& input = InputManager::instance();
+    for (int slot = 0; slot < InputManager::slotCount; ++slot) {
+        const std::string& level = options_.computers[static_cast<std::size_t>(slot)];
+        if (level.empty() || computerInSlot(slot) != nullptr) {
+            continue;
+        }
+        for (int before = 0; before < slot; ++before) {
+            if (input.slot(before).device == nullptr) {
+                return;
+            }
+        }
+        // The pad it displaces is pulled out, so it cannot take a slot a pad
+        // leaves (see --unplug); the last one stays to dismiss the winner screen.
+        const PadId displaced = padInSlot(slot);
+        input.leave(slot);
+        if (displaced >= 0 && pads_->pads.size() > 1) {
+            pads_->unplug(displaced);
+        }
+        input.join(std::make_unique<ComputerOpponent>(ComputerLevel::named(level), botSeed(slot)));
+    }
+}
+
+std::uint32_t Autoplay::botSeed(int slot) const {
+    return options_.seed * 2u + 1u + static_cast<std::uint32_t>(slot);
 }
 
 void Autoplay::driveWinnerScreen() {
     if (screenSeconds() < winnerScreenPause) {
         return;
     }
-    BotPads::Intent intent;
-    intent.confirm = true;
     if (!pads_->pads.empty()) {
-        pads_->hold(pads_->pads.back()->id(), intent);
+        pads_->hold(pads_->pads.back()->id(), MatchBot::Intent(), true);
     }
 }
 
 void Autoplay::driveMatch() {
-    if (!bot1_ || !bot2_) {
-        return;
-    }
     const float t = static_cast<float>(screenSeconds());
-    const int target2 = bot2_->targetId();
-    pads_->hold(padOf(bot1_->playerName()), bot1_->decide(t, target2));
-    pads_->hold(padOf(bot2_->playerName()), bot2_->decide(t, bot1_->targetId()));
+    for (std::size_t i = 0; i < bots_.size(); ++i) {
+        GameObject* me = GameObjectManager::instance().find(playerNames[i]);
+        if (!bots_[i] || !me) {
+            continue;
+        }
+        // What the other player's bot or computer is after.
+        const std::optional<MatchBot>& other = bots_[1 - i];
+        const ComputerOpponent* computer = computerInSlot(static_cast<int>(1 - i));
+        const int otherTarget = other ? other->targetId() : computer ? computer->targetId() : -1;
+        pads_->hold(padOf(playerNames[i]), bots_[i]->decide(*me, t, otherTarget));
+    }
     if (options_.unplugAt > 0) {
         pullAndReplug();
     }
@@ -310,9 +374,7 @@ void Autoplay::pullAndReplug() {
         return;
     }
     if (match->paused) {
-        BotPads::Intent press;
-        press.confirm = true;
-        pads_->hold(unplug_.newPad, press);
+        pads_->hold(unplug_.newPad, MatchBot::Intent(), true);
         return;
     }
     unplug_.resumed = true;
@@ -382,8 +444,13 @@ void Autoplay::enterScreen(const std::string& name) {
             report_.fail("match " + std::to_string(report_.matches.size()) +
                          ": a player has no pad at the start");
         }
-        bot1_.emplace("Player 1", options_.seed * 2u + 1u);
-        bot2_.emplace("Player 2", options_.seed * 2u + 2u);
+        for (std::size_t i = 0; i < bots_.size(); ++i) {
+            // A player whose slot holds the computer plays without a pad bot.
+            bots_[i].reset();
+            if (computerInSlot(static_cast<int>(i)) == nullptr) {
+                bots_[i].emplace(botSeed(static_cast<int>(i)));
+            }
+        }
     } else if (name == "end" && !report_.matches.empty()) {
         RunReport::Match& match = report_.matches.back();
         auto* end = dynamic_cast<EndState*>(StateManager::instance().current);
@@ -404,8 +471,7 @@ void Autoplay::enterScreen(const std::string& name) {
         }
         std::cout << "memory after match " << report_.matches.size() << ": " << residentKiB()
                   << " KiB" << std::endl;
-        bot1_.reset();
-        bot2_.reset();
+        bots_ = {};
     }
     pendingScreenshot_ = name.empty() ? "none" : name;
 }

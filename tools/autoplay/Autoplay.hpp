@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -9,10 +10,10 @@
 #include <string>
 
 #include "BotPads.hpp"
-#include "MatchBot.hpp"
 #include "Options.hpp"
 #include "PentagramWatch.hpp"
 #include "RunReport.hpp"
+#include "match/MatchBot.hpp"
 
 class Application;
 class BotPads;
@@ -20,8 +21,9 @@ class GameState;
 class ManualTimeSource;
 
 // Drives the real game from the intro to the last winner screen and out
-// through the menu's "Exit", with bots on both pads, the manual clock and a
-// fixed seed, and reports what happened.
+// through the menu's "Exit", with bots on both pads (or the game's computer
+// opponent in a slot), the manual clock and a fixed seed, and reports what
+// happened.
 class Autoplay {
 public:
     explicit Autoplay(Options options);
@@ -45,6 +47,8 @@ private:
     void pollWindowEvents();
     void driveBots();
     void driveMenu();
+    void seatComputers();
+    std::uint32_t botSeed(int slot) const;
     void driveWinnerScreen();
     void driveMatch();
     void pullAndReplug();
@@ -77,8 +81,8 @@ private:
     double screenEnteredAt_ = 0.0;
     int matchesStarted_ = 0;
     bool confirmHeld_ = false;
-    std::optional<MatchBot> bot1_;
-    std::optional<MatchBot> bot2_;
+    // The pad bots of "Player 1" and "Player 2"; none for a player the computer plays.
+    std::array<std::optional<MatchBot>, 2> bots_;
     std::map<int, BirdSeen> birds_;
     std::map<int, bool> knives_;
     // Players already reported outside the arena this match.

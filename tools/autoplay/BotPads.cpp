@@ -31,7 +31,7 @@ void BotPads::releaseAll() {
     }
 }
 
-void BotPads::hold(PadId id, const Intent& intent) {
+void BotPads::hold(PadId id, const MatchBot::Intent& intent, bool confirm) {
     for (auto& pad : pads) {
         if (pad->id() != id) {
             continue;
@@ -40,7 +40,7 @@ void BotPads::hold(PadId id, const Intent& intent) {
         pad->setStick(PadAxis::LeftY, intent.moveY);
         pad->setStick(PadAxis::RightX, intent.aimX);
         pad->setStick(PadAxis::RightY, intent.aimY);
-        pad->press(PadButton::South, intent.confirm);
+        pad->press(PadButton::South, confirm);
         pad->setTrigger(PadAxis::TriggerRight, intent.throwKnife ? 1.f : 0.f);
         pad->setTrigger(PadAxis::TriggerLeft, intent.dash ? 1.f : 0.f);
     }

@@ -5,30 +5,21 @@
 #include <vector>
 
 #include "VirtualPad.hpp"
+#include "match/MatchBot.hpp"
 
 // The bots' gamepads: SDL virtual pads of real pads' layouts. A bot says
-// what it wants in the game's logical terms (move, aim, confirm, throw,
-// dash); its pad reports it as the raw buttons and axes the real pad would,
-// so the game reads it through SDL's mappings and its own Controller.
+// what it wants in the game's logical terms (move, aim, throw, dash, and
+// confirm in the menus); its pad reports it as the raw buttons and axes the
+// real pad would, so the game reads it through SDL's mappings and its own
+// Controller.
 class BotPads {
 public:
-    // What one bot holds this frame. Sticks in [-1, 1].
-    struct Intent {
-        float moveX = 0.f;
-        float moveY = 0.f;
-        float aimX = 0.f;
-        float aimY = 0.f;
-        bool confirm = false;
-        bool throwKnife = false;
-        bool dash = false;
-    };
-
     // Plugs in one pad per layout key, in order, each with its layout's
     // mapping line. Throws std::invalid_argument for an unknown key.
     explicit BotPads(const std::vector<std::string>& layouts);
 
     // Ignored for a pad that is not plugged in.
-    void hold(PadId pad, const Intent& intent);
+    void hold(PadId pad, const MatchBot::Intent& intent, bool confirm = false);
     void releaseAll();
     // Returns the layout key of the pad pulled out; empty when there was none.
     std::string unplug(PadId pad);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PadLayout.hpp"
+#include "match/ComputerLevel.hpp"
 
 namespace {
 
@@ -42,6 +43,27 @@ std::vector<std::string> padList(const std::string& value) {
     return keys;
 }
 
+// "S:LEVEL": the computer at that level in player slot S (1 or 2).
+void seatComputer(Options& options, const std::string& value) {
+    const std::size_t colon = value.find(':');
+    const std::string slot = value.substr(0, colon);
+    if (colon == std::string::npos || (slot != "1" && slot != "2")) {
+        throw std::invalid_argument("--computer takes S:LEVEL with S 1 or 2, not \"" + value +
+                                    "\"");
+    }
+    const std::string level = value.substr(colon + 1);
+    try {
+        ComputerLevel::named(level);
+    } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument(std::string("--computer: ") + error.what());
+    }
+    std::string& seat = options.computers[slot == "1" ? 0 : 1];
+    if (!seat.empty()) {
+        throw std::invalid_argument("--computer: slot " + slot + " is given twice");
+    }
+    seat = level;
+}
+
 }  // namespace
 
 const char* usage() {
@@ -60,6 +82,8 @@ const char* usage() {
            "  --realtime       pace the frames to the wall clock (for sound recordings)\n"
            "  --check          exit with 1 when a check of the run fails\n"
            "  --level F        play the level file F (relative to bin/)\n"
+           "  --computer S:L   the game's computer opponent at level L (easy, normal, hard)\n"
+           "                   plays player S (1 or 2) instead of a pad bot; may be given twice\n"
            "  --wave-summary F only report the peak level and silence of a WAV file\n";
 }
 
@@ -96,6 +120,8 @@ Options parseOptions(int argc, char** argv) {
             options.check = true;
         } else if (option == "--level") {
             options.level = value();
+        } else if (option == "--computer") {
+            seatComputer(options, value());
         } else if (option == "--wave-summary") {
             options.waveSummary = value();
         } else if (option == "--help" || option == "-h") {
@@ -106,6 +132,9 @@ Options parseOptions(int argc, char** argv) {
     }
     if (!options.draw && !options.screenshotDir.empty()) {
         throw std::invalid_argument("--screenshots needs drawing; leave out --no-draw");
+    }
+    if (options.unplugAt > 0 && !options.computers[0].empty()) {
+        throw std::invalid_argument("--unplug pulls player 1's pad; player 1 is the computer");
     }
     return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ struct Options {
     bool help = false;
     // Empty: the menu's first arena.
     std::string level;
+    // Per player slot, the computer level seated there instead of a pad bot; empty: a pad.
+    std::array<std::string, 2> computers;
+
+    bool anyComputer() const { return !computers[0].empty() || !computers[1].empty(); }
+    bool allComputers() const { return !computers[0].empty() && !computers[1].empty(); }
 };
 
 // Throws std::invalid_argument naming the option and value that are wrong.

@@ -1,4 +1,4 @@
-#include "MatchBot.hpp"
+#include "match/MatchBot.hpp"
 
 #include <SFML/Graphics/Shape.hpp>
 #include <algorithm>
@@ -75,15 +75,15 @@ Bird* freeBird(GameObject& object) {
 
 }  // namespace
 
-MatchBot::MatchBot(std::string playerName, std::uint32_t seed)
-    : playerName_(std::move(playerName)), random_(seed) {}
+MatchBot::MatchBot(std::uint32_t seed, ComputerLevel level)
+    : level_(std::move(level)), random_(seed) {}
 
-std::optional<MatchBot::Scene> MatchBot::readScene() const {
+std::optional<MatchBot::Scene> MatchBot::readScene(GameObject& me) const {
     auto& objects = GameObjectManager::instance();
     Scene scene;
-    scene.me = objects.find(playerName_);
+    scene.me = &me;
     GameObject* wall = objects.find("Bird Wall");
-    if (!scene.me || !wall) {
+    if (!wall) {
         return std::nullopt;
     }
     bool any = false;
@@ -207,14 +207,32 @@ GameObject* MatchBot::throwableBird(const Scene& scene) const {
     return nullptr;
 }
 
-BotPads::Intent MatchBot::decide(float matchSeconds, int otherTarget) {
-    BotPads::Intent intent;
-    auto scene = readScene();
-    if (!scene) {
-        return intent;
+MatchBot::Intent MatchBot::decide(GameObject& me, float matchSeconds, int otherTarget) {
+    // A slow bot keeps holding what it chose until its reaction time is up.
+    if (matchSeconds < nextDecisionAt_) {
+        return held_;
     }
-    Player* player = scene->me->getComponent<Player>();
-    const sf::Vector2f me = scene->me->getPosition();
+    nextDecisionAt_ = matchSeconds + level_.reactionSeconds;
+    auto scene = readScene(me);
+    held_ = scene ? decideNow(*scene, matchSeconds, otherTarget) : Intent();
+    return held_;
+}
+
+sf::Vector2f MatchBot::strayAim(sf::Vector2f aim) {
+    if (level_.aimErrorDegrees <= 0.f) {
+        return aim;
+    }
+    std::uniform_real_distribution<float> stray(-level_.aimErrorDegrees, level_.aimErrorDegrees);
+    const float radians = stray(random_) * 3.14159265f / 180.f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {aim.x * c - aim.y * s, aim.x * s + aim.y * c};
+}
+
+MatchBot::Intent MatchBot::decideNow(const Scene& scene, float matchSeconds, int otherTarget) {
+    Intent intent;
+    Player* player = scene.me->getComponent<Player>();
+    const sf::Vector2f me = scene.me->getPosition();
 
     // Keep one target for a while, so the bot does not dither between birds.
     GameObject* target = nullptr;
@@ -224,21 +242,21 @@ BotPads::Intent MatchBot::decide(float matchSeconds, int otherTarget) {
         }
     }
     if (!target || matchSeconds >= retargetAt_) {
-        target = chooseBird(*scene, otherTarget);
+        target = chooseBird(scene, otherTarget);
         targetId_ = target ? target->id : -1;
         retargetAt_ = matchSeconds + 2.f;
     }
 
     sf::Vector2f goal;
     if (target) {
-        goal = standPoint(*scene, target->getPosition());
+        goal = standPoint(scene, target->getPosition());
     } else {
         // Nothing to hunt: wander near the wall, where birds end up carried.
         if (matchSeconds >= roamUntil_) {
             std::uniform_real_distribution<float> angle(0.f, 6.2831853f);
             const float a = angle(random_);
             roamPoint_ =
-                clampToArea(scene->wallCentre + sf::Vector2f(std::cos(a), std::sin(a)) * 380.f);
+                clampToArea(scene.wallCentre + sf::Vector2f(std::cos(a), std::sin(a)) * 380.f);
             roamUntil_ = matchSeconds + 3.f;
         }
         goal = roamPoint_;
@@ -259,16 +277,19 @@ BotPads::Intent MatchBot::decide(float matchSeconds, int otherTarget) {
     }
 
     // Aim at whatever can be carried into the wall from here; else at the target.
-    GameObject* shot = throwableBird(*scene);
+    GameObject* shot = throwableBird(scene);
     GameObject* aimed = shot ? shot : target;
     if (aimed) {
-        const sf::Vector2f aim = unit(aimed->getPosition() - me);
+        const sf::Vector2f aim = strayAim(unit(aimed->getPosition() - me));
         intent.aimX = aim.x;
         intent.aimY = aim.y;
     }
     // A throw is a new press: let go for a frame between throws.
     const bool ready = player && player->throwTimer >= player->throwCooldown;
-    intent.throwKnife = shot && ready && !throwHeld_;
+    intent.throwKnife = shot && ready && !throwHeld_ && matchSeconds >= nextThrowAt_;
     throwHeld_ = intent.throwKnife;
+    if (intent.throwKnife) {
+        nextThrowAt_ = matchSeconds + level_.throwPauseSeconds;
+    }
     return intent;
 }

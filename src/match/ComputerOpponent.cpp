@@ -1,0 +1,98 @@
+#include "match/ComputerOpponent.hpp"
+
+#include <algorithm>
+
+#include "actors/Player.hpp"
+#include "core/Application.hpp"
+#include "core/InputSlot.hpp"
+#include "core/LogicalControls.hpp"
+#include "core/PressEdge.hpp"
+#include "core/StateManager.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/GameObjectManager.hpp"
+
+namespace {
+
+constexpr float axisRange = 100.f;
+
+bool holds(const Player& player, const InputDevice& device) {
+    return player.input != nullptr && player.input->device.get() == &device;
+}
+
+}  // namespace
+
+ComputerOpponent::ComputerOpponent(ComputerLevel level, std::uint32_t seed)
+    : level_(std::move(level)), seed_(seed) {}
+
+void ComputerOpponent::poll() {
+    const float elapsed = std::min(clock_.restart(), Application::maxFrameTime()).asSeconds();
+    hold(MatchBot::Intent());
+    Player* player = drivenPlayer();
+    if (player == nullptr) {
+        bot_.reset();
+        return;
+    }
+    const State* screen = StateManager::instance().current;
+    if (screen != nullptr && screen->holdsWorld()) {
+        return;
+    }
+    if (!bot_) {
+        bot_.emplace(seed_, level_);
+        playedSeconds_ = 0.f;
+    } else {
+        playedSeconds_ += elapsed;
+    }
+    hold(bot_->decide(*player->gameObject, playedSeconds_, otherComputersTarget(*player)));
+}
+
+Player* ComputerOpponent::drivenPlayer() const {
+    for (const auto& object : GameObjectManager::instance().objects) {
+        Player* player = object->getComponent<Player>();
+        if (player != nullptr && holds(*player, *this)) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+int ComputerOpponent::otherComputersTarget(const Player& mine) const {
+    for (const auto& object : GameObjectManager::instance().objects) {
+        const Player* player = object->getComponent<Player>();
+        if (player == nullptr || player == &mine || player->input == nullptr) {
+            continue;
+        }
+        if (const auto* other =
+                dynamic_cast<const ComputerOpponent*>(player->input->device.get())) {
+            return other->targetId();
+        }
+    }
+    return -1;
+}
+
+void ComputerOpponent::hold(const MatchBot::Intent& intent) {
+    const auto stick = [](float value) { return std::clamp(value, -1.f, 1.f) * axisRange; };
+    axes_[controls::moveXAxis] = stick(intent.moveX);
+    axes_[controls::moveYAxis] = stick(intent.moveY);
+    axes_[controls::aimXAxis] = stick(intent.aimX);
+    axes_[controls::aimYAxis] = stick(intent.aimY);
+    buttons_[controls::throwButton] = intent.throwKnife;
+    buttons_[controls::dashButton] = intent.dash;
+}
+
+void ComputerOpponent::snapshotButtons() {
+    previousButtons_ = buttons_;
+}
+
+bool ComputerOpponent::buttonPressed(int button) const {
+    return wentDown(buttons_, previousButtons_, button);
+}
+
+bool ComputerOpponent::anyButtonPressed() const {
+    return std::any_of(buttons_.begin(), buttons_.end(),
+                       [this](const auto& entry) { return buttonPressed(entry.first); });
+}
+
+float ComputerOpponent::axisPosition(int axis) const {
+    auto found = axes_.find(axis);
+    return found != axes_.end() ? found->second : 0.f;
+}
