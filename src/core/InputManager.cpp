@@ -245,22 +245,6 @@ void InputManager::reportUnmapped(const PadInfo& pad) {
     }
 }
 
-int InputManager::join(std::unique_ptr<InputDevice> device) {
-    for (InputSlot& place : slots_) {
-        if (place.device == nullptr) {
-            device->poll();
-            device->snapshotButtons();
-            place.device = std::move(device);
-            return place.index;
-        }
-    }
-    return -1;
-}
-
-void InputManager::leave(int slot) {
-    this->slot(slot).device.reset();
-}
-
 InputSlot* InputManager::takeSlot() {
     bindPads();
     if (slotsHandedOut_ >= slotCount) {

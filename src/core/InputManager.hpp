@@ -44,12 +44,6 @@ public:
 
     InputSlot& slot(int index) { return slots_.at(static_cast<std::size_t>(index)); }
     const InputSlot& slot(int index) const { return slots_.at(static_cast<std::size_t>(index)); }
-    // Seats the device in the first free slot, polled once and with its
-    // buttons snapshot, so what it already holds is no new press. Returns the
-    // slot's index, or -1 (the device dropped) when every slot is taken.
-    int join(std::unique_ptr<InputDevice> device);
-    // Empties the slot.
-    void leave(int slot);
     // Empties the slots whose device went away, then gives each empty slot,
     // player 1's first, the longest-connected mapped pad that no slot holds
     // and that did not leave its slot. A pad without a mapping is reported

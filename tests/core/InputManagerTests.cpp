@@ -247,13 +247,12 @@ TEST_F(InputManagerTest, JoinSeatsADeviceInTheFirstFreeSlotWithNothingNewlyPress
     EXPECT_FALSE(input.slot(0).buttonPressed(controls::confirmButton)) << "held before it came";
     EXPECT_EQ(input.join(std::make_unique<HeldConfirm>()), -1) << "no slot free";
 
-    // Pads bind around it; it never goes away by itself.
+    // Pads bind around it; it never goes away by itself. Pads that left
+    // wait for their confirm (see JoiningTest), a new one binds at once.
     input.leave(1);
+    world.pads.connect(3, "Pad Three");
     input.bindPads();
-    EXPECT_EQ(slotNames(), (Names{"held", "Pad One"}));
-    input.leave(0);
-    input.bindPads();
-    EXPECT_EQ(slotNames(), (Names{"Pad Two", "Pad One"}));
+    EXPECT_EQ(slotNames(), (Names{"held", "Pad Three"}));
 }
 
 }  // namespace
