@@ -48,7 +48,7 @@ TEST_P(MapPreviewOfFixture, PictureMatchesTiledsOwnPixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TileFixtures, MapPreviewOfFixture,
-                         ::testing::Values("flips", "spaced", "large"));
+                         ::testing::Values("flips", "spaced", "large", "halves", "veils"));
 
 TEST_F(MapPreview, WhatTiledSaves_PictureMatchesTiledsOwnPixelForPixel) {
     // A tileset file in a folder of its own, CSV, base64, zlib, gzip and zstd layers, an
