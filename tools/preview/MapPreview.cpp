@@ -5,6 +5,10 @@
 #include <SFML/Graphics/Transform.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,6 +17,7 @@
 
 #include "level/Map.hpp"
 #include "level/MapLoader.hpp"
+#include "level/TmxReader.hpp"
 #include "level/WorldScale.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -99,19 +104,48 @@ private:
     std::unordered_map<const sf::Texture*, sf::Image> images_;
 };
 
+// What Tiled's renderer makes of a layer's opacity and tint. The game folds both into the
+// colour of its tiles; Tiled applies them apart.
+struct LayerLook {
+    int coverage = 255;
+    sf::Color tint = sf::Color::White;
+};
+
+// The look of each layer the loader made, by its number in the map: the loader names a
+// layer's object "layer_" and that number.
+std::vector<LayerLook> layerLooks(const std::string& mapPath) {
+    std::ifstream file(mapPath, std::ios::binary);
+    std::vector<char> text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    text.push_back('\0');
+    const std::unique_ptr<TileMap> map = parseTileMap(text.data(), folderOf(mapPath));
+    std::vector<LayerLook> looks;
+    for (const TileLayer& layer : map->layers) {
+        looks.push_back({MapLoader::opacityCoverage(layer.opacity), layer.tint});
+    }
+    return looks;
+}
+
+LayerLook lookOf(const LayerRenderer& layer, const std::vector<LayerLook>& looks) {
+    const std::string prefix = "layer_";
+    const std::string& name = layer.gameObject->name;
+    const std::size_t number =
+        name.rfind(prefix, 0) == 0 ? std::strtoul(name.c_str() + prefix.size(), nullptr, 10) : 0;
+    return number < looks.size() ? looks[number] : LayerLook{};
+}
+
 // Paints one tile sprite as Tiled's renderer paints a tile, row by row over the rectangle it
 // covers: every picture pixel whose centre the tile covers takes the tile's pixel there (its
 // texture rectangle carries the flips), tinted and mixed in at the layer's opacity with Qt's
 // own arithmetic. toPicture takes the sprite's window pixels to picture pixels.
 void paintTile(const sf::Sprite& sprite, const sf::Transform& toPicture, const sf::Image& texture,
-               sf::Image& picture) {
+               const LayerLook& look, sf::Image& picture) {
     const sf::Transform place = toPicture * sprite.getTransform();
     const sf::Transform back = place.getInverse();
     const sf::FloatRect local = sprite.getLocalBounds();
     const sf::FloatRect bounds = place.transformRect(local);
     const sf::IntRect cut = sprite.getTextureRect();
-    const sf::Color colour = sprite.getColor();
-    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255;
+    const bool tinted = look.tint != sf::Color::White;
     const sf::Vector2u textureSize = texture.getSize();
     const sf::Vector2u size = picture.getSize();
 
@@ -140,14 +174,14 @@ void paintTile(const sf::Sprite& sprite, const sf::Transform& toPicture, const s
                     pixel = qtPremultiplied(
                         texture.getPixel(static_cast<unsigned>(u), static_cast<unsigned>(v)));
                     if (tinted) {
-                        pixel = qtTinted(pixel, colour);
+                        pixel = qtTinted(pixel, look.tint);
                     }
                 }
             }
             pixels.push_back(pixel);
             row.push_back(picture.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
         }
-        qtPaintSpan(row.data(), pixels.data(), static_cast<int>(row.size()), colour.a);
+        qtPaintSpan(row.data(), pixels.data(), static_cast<int>(row.size()), look.coverage);
         for (int x = x0; x < x1; ++x) {
             picture.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
                              row[static_cast<std::size_t>(x - x0)]);
@@ -178,11 +212,13 @@ sf::Image renderMapPreview(const std::string& mapPath, const std::string& imageF
     toMap.translate(scene.marginTopLeft);
     toMap.scale(1.f / worldScale, 1.f / worldScale);
     TexturePixels textures;
+    const std::vector<LayerLook> looks = layerLooks(mapPath);
     for (LayerRenderer* layer : scene.layers) {
         const sf::Transform toPicture = toMap * layer->transform.getTransform();
+        const LayerLook look = lookOf(*layer, looks);
         for (const sf::Sprite& tile : layer->tiles) {
             if (tile.getTexture() != nullptr) {
-                paintTile(tile, toPicture, textures.of(*tile.getTexture()), picture);
+                paintTile(tile, toPicture, textures.of(*tile.getTexture()), look, picture);
             }
         }
     }

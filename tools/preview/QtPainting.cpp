@@ -213,9 +213,16 @@ sf::Color qtTinted(sf::Color premultipliedPixel, sf::Color tint) {
     const sf::Color multiplied(multiply(premultipliedPixel.r, tint.r),
                                multiply(premultipliedPixel.g, tint.g),
                                multiply(premultipliedPixel.b, tint.b), 255);
-    // ... and keeping only where the tile was brings its alpha back.
-    return {times(multiplied.r, premultipliedPixel.a), times(multiplied.g, premultipliedPixel.a),
-            times(multiplied.b, premultipliedPixel.a), premultipliedPixel.a};
+    // ... keeping only where the tile was brings its alpha back ...
+    const unsigned alpha = premultipliedPixel.a;
+    const sf::Color kept(times(multiplied.r, alpha), times(multiplied.g, alpha),
+                         times(multiplied.b, alpha), premultipliedPixel.a);
+    // ... and the tint's own alpha fades it all.
+    if (tint.a == 255) {
+        return kept;
+    }
+    return {times(kept.r, tint.a), times(kept.g, tint.a), times(kept.b, tint.a),
+            times(kept.a, tint.a)};
 }
 
 void qtPaintSpan(sf::Color* row, const sf::Color* pixels, int count, int coverage) {

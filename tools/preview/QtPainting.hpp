@@ -14,11 +14,12 @@
 // Colours multiplied by alpha in 8 bits, rounded to nearest, as Qt keeps a tileset picture.
 sf::Color qtPremultiplied(sf::Color straight);
 
-// A premultiplied tile pixel tinted as Tiled tints a layer's tiles: the picture multiplied by
-// the tint's colour, then cut back to the pixel's own alpha.
+// A premultiplied tile pixel tinted as Tiled tints a layer's tiles (any tint but opaque
+// white): the picture multiplied by the tint's colour, cut back to the pixel's own alpha, and
+// the whole multiplied by the tint's alpha.
 sf::Color qtTinted(sf::Color premultipliedPixel, sf::Color tint);
 
 // Paints count premultiplied pixels over count pixels of a picture row (straight alpha) as
-// Qt paints one span "source over" at the given coverage, 0 to 255 (the loader's layer
-// colour carries the coverage Qt makes of a layer's opacity).
+// Qt paints one span "source over" at the given coverage, 0 to 255
+// (MapLoader::opacityCoverage of the layer's opacity).
 void qtPaintSpan(sf::Color* row, const sf::Color* pixels, int count, int coverage);
