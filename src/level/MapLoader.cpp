@@ -136,12 +136,15 @@ void MapLoader::addTileLayers(const TileMap& map, sf::Vector2f offset) {
     }
 }
 
+int MapLoader::opacityCoverage(float opacity) {
+    const int steps = static_cast<int>(std::clamp(opacity, 0.f, 1.f) * 256.f);
+    return (steps * 255) >> 8;
+}
+
 // A layer's tint and opacity, as the colour its tiles' pixels are multiplied by.
 sf::Color MapLoader::layerColor(const TileLayer& layer) {
     sf::Color color = layer.tint;
-    // Tiled's renderer takes opacity in steps of 1/256, scaled to 255.
-    const int steps = static_cast<int>(std::clamp(layer.opacity, 0.f, 1.f) * 256.f);
-    color.a = static_cast<sf::Uint8>(((steps * 255) >> 8) * color.a / 255);
+    color.a = static_cast<sf::Uint8>(opacityCoverage(layer.opacity) * color.a / 255);
     return color;
 }
 

@@ -34,6 +34,10 @@ public:
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
     ComponentFactory factory;
 
+    // The coverage (0 to 255) Tiled's renderer makes of a layer's opacity: steps of 1/256,
+    // scaled to 255.
+    static int opacityCoverage(float opacity);
+
 private:
     MapLoader() = default;
 

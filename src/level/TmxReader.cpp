@@ -682,7 +682,28 @@ std::vector<sf::Vector2f> readPoints(std::string_view text, const std::string& w
     }
 }
 
-MapObject readObject(const XmlNode& node, int number, const std::string& group, Notes& notes) {
+// Tiled shows an object shifted by the offsets of its object group and the groups around it;
+// the game puts it there too, at the whole pixel of the shifted position.
+int shiftedBy(float offset, int read, const XmlAttribute& attribute) {
+    if (offset == 0.f) {
+        return read;
+    }
+    const std::string_view text = viewOf(attribute);
+    const double exact = looksLikeTiledNumber(text) && fitsInt(text)
+                             ? std::strtod(std::string(text).c_str(), nullptr)
+                             : static_cast<double>(read);
+    return static_cast<int>(std::clamp(std::trunc(exact + static_cast<double>(offset)),
+                                       static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+int shiftedNumber(const XmlNode& node, const char* name, float offset, const std::string& subject,
+                  Notes& notes) {
+    const XmlAttribute& attribute = requireAttribute(node, name, subject);
+    return shiftedBy(offset, readNumber(attribute, subject, notes), attribute);
+}
+
+MapObject readObject(const XmlNode& node, int number, const std::string& group,
+                     const sf::Vector2f& offset, Notes& notes) {
     MapObject object;
     object.name = optionalString(node, "name");
     std::string where = describe("object", object.name, number);
@@ -695,8 +716,8 @@ MapObject readObject(const XmlNode& node, int number, const std::string& group, 
     object.type = node.first_attribute("type") != nullptr ? optionalString(node, "type")
                                                           : optionalString(node, "class");
     object.gid = optionalInt(node, "gid", 0);
-    object.x = requiredNumber(node, "x", where, notes);
-    object.y = requiredNumber(node, "y", where, notes);
+    object.x = shiftedNumber(node, "x", offset.x, where, notes);
+    object.y = shiftedNumber(node, "y", offset.y, where, notes);
     object.width = optionalNumber(node, "width", 0, where, notes);
     object.height = optionalNumber(node, "height", 0, where, notes);
     forEachProperty(node, where, [&object](MapProperty property) {
@@ -710,7 +731,9 @@ MapObject readObject(const XmlNode& node, int number, const std::string& group, 
     return object;
 }
 
-ObjectGroup readObjectGroup(const XmlNode& node, int number, Notes& notes) {
+// offset: the group's own with those of the groups around it.
+ObjectGroup readObjectGroup(const XmlNode& node, int number, const sf::Vector2f& offset,
+                            Notes& notes) {
     ObjectGroup group;
     group.name = valueOf(requireAttribute(node, "name", describe("objectgroup", "", number)));
     const std::string where = describe("objectgroup", group.name, number);
@@ -721,7 +744,7 @@ ObjectGroup readObjectGroup(const XmlNode& node, int number, Notes& notes) {
     int objectNumber = 0;
     for (const XmlNode* object = node.first_node("object"); object != nullptr;
          object = object->next_sibling("object")) {
-        group.objects.push_back(readObject(*object, ++objectNumber, where, notes));
+        group.objects.push_back(readObject(*object, ++objectNumber, where, offset, notes));
     }
     return group;
 }
@@ -745,15 +768,16 @@ void readLayers(const XmlNode& parent, const GroupLook& look, TileMap& map, Read
         if (node->type() != rapidxml::node_element) {
             continue;
         }
+        const sf::Vector2f offset = lookInside(*node, look).offset;
         if (isNamed(*node, "layer") || isNamed(*node, "objectgroup") ||
             isNamed(*node, "imagelayer")) {
-            makeRoomFor(lookInside(*node, look).offset, map);
+            makeRoomFor(offset, map);
         }
         if (isNamed(*node, "layer")) {
             map.layers.push_back(readLayer(*node, look, reading));
         } else if (isNamed(*node, "objectgroup")) {
             map.objectGroups.push_back(readObjectGroup(
-                *node, static_cast<int>(map.objectGroups.size()) + 1, reading.notes));
+                *node, static_cast<int>(map.objectGroups.size()) + 1, offset, reading.notes));
         } else if (isNamed(*node, "group")) {
             GroupLook inner = lookInside(*node, look);
             inner.names.push_back(optionalString(*node, "name"));

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -129,4 +130,78 @@ TEST(TmxReaderNumbers, ReadingsThatDifferFromTheFileAreNotedWithTheirPlace) {
                       HasSubstr("out of range"), HasSubstr("read as 2")));
     EXPECT_THAT(map->notes[1], AllOf(HasSubstr("\"Player 1\" (id 3)"), HasSubstr("\"y\""),
                                      HasSubstr("\"1e9\""), HasSubstr("read as 1")));
+}
+
+TEST(TmxReaderGroups, ObjectsAreWhereTiledShowsThemShiftedByTheOffsetsAroundThem) {
+    struct Case {
+        const char* label;
+        std::string children;  // one object named "O" among them
+        int x;
+        int y;
+    };
+    const Case cases[] = {
+        {"NoOffset", R"(<objectgroup name="A"><object name="O" x="10" y="20"/></objectgroup>)", 10,
+         20},
+        {"OnTheObjectGroup",
+         R"(<objectgroup name="A" offsetx="5" offsety="-3">
+              <object name="O" x="10" y="20"/></objectgroup>)",
+         15, 17},
+        {"OnAParentGroup",
+         R"(<group name="G" offsetx="4" offsety="6">
+              <objectgroup name="A"><object name="O" x="10" y="20"/></objectgroup></group>)",
+         14, 26},
+        {"OnTheObjectGroupAndTwoGroupsAroundIt",
+         R"(<group name="Outer" offsetx="1" offsety="2"><group name="Inner" offsetx="10"
+              offsety="20"><objectgroup name="A" offsetx="100" offsety="200">
+              <object name="O" x="10" y="20"/></objectgroup></group></group>)",
+         121, 242},
+        {"GroupClosedBeforeTheObjectGroup",
+         R"(<group name="G" offsetx="50" offsety="50"><objectgroup name="In"/></group>
+            <objectgroup name="A"><object name="O" x="10" y="20"/></objectgroup>)",
+         10, 20},
+        {"HiddenGroupsShiftToo",
+         R"(<group name="G" visible="0" offsetx="-4"><objectgroup name="A" visible="0">
+              <object name="O" x="10" y="20"/></objectgroup></group>)",
+         6, 20},
+        {"FractionsAddUpBeforeTheWholePixelIsTaken",
+         R"(<objectgroup name="A" offsetx="0.5" offsety="-0.75">
+              <object name="O" x="10.75" y="3.5"/></objectgroup>)",
+         11, 2},
+        {"ANumberReadDifferentlyIsShiftedAsRead",
+         R"(<objectgroup name="A" offsety="5"><object name="O" x="10" y="1e9"/></objectgroup>)", 10,
+         6},
+        {"AHugeOffsetStopsAtTheLargestWholeNumber",
+         R"(<objectgroup name="A" offsetx="1e20" offsety="-1e20">
+              <object name="O" x="10" y="20"/></objectgroup>)",
+         INT_MAX, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto map = parseText(levelWith(c.children));
+        const MapObject* found = nullptr;
+        for (const ObjectGroup& group : map->objectGroups) {
+            for (const MapObject& object : group.objects) {
+                found = object.name == "O" ? &object : found;
+            }
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->x, c.x);
+        EXPECT_EQ(found->y, c.y);
+    }
+}
+
+TEST(TmxReaderGroups, AShiftedPolygonKeepsItsOutlineAndTheLayersKeepTheirOffsets) {
+    auto map = parseText(levelWith(R"(
+        <group name="G" offsetx="8" offsety="16">
+          <objectgroup name="Colliders" offsetx="1">
+            <object name="P" x="2" y="3"><polygon points="0,0 4,0 4,4"/></object>
+          </objectgroup>
+          <layer name="Floor" width="1" height="1"><data>1</data></layer>
+        </group>)"));
+    const MapObject& polygon = map->objectGroups.at(0).objects.at(0);
+    EXPECT_EQ(polygon.x, 11);
+    EXPECT_EQ(polygon.y, 19);
+    EXPECT_THAT(polygon.points, ElementsAre(sf::Vector2f(0.f, 0.f), sf::Vector2f(4.f, 0.f),
+                                            sf::Vector2f(4.f, 4.f)));
+    EXPECT_EQ(map->layers.at(0).offset, sf::Vector2f(8.f, 16.f));
 }

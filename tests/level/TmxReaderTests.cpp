@@ -436,8 +436,9 @@ TEST(TmxReader, TiledSavedMap_ReadsWhatTheGameUsesAndIgnoresTheRest) {
                                                      "Bird Wall", "Lamp", "Ramp", "Rail"));
     const MapObject& player = actors.objects[0];
     EXPECT_EQ(player.type, "player");
-    EXPECT_EQ(player.x, 24);
-    EXPECT_EQ(player.y, 40);
+    // At 24.5, 40.25 in the file, shifted by the group's offset 1, 1 as Tiled shows it.
+    EXPECT_EQ(player.x, 25);
+    EXPECT_EQ(player.y, 41);
     EXPECT_THAT(player.properties,
                 ElementsAre(Pair("c_player", "1"), Pair("c_spriteRenderer", "player.png")));
     for (const MapObject& object : actors.objects) {
@@ -445,7 +446,7 @@ TEST(TmxReader, TiledSavedMap_ReadsWhatTheGameUsesAndIgnoresTheRest) {
             EXPECT_TRUE(object.points.empty()) << object.name;
         }
     }
-    EXPECT_EQ(actors.objects[4].x, 32);
+    EXPECT_EQ(actors.objects[4].x, 33);
     EXPECT_EQ(actors.objects[4].width, 0);
     EXPECT_EQ(static_cast<std::uint32_t>(actors.objects[5].gid), 0x80000002u);
     EXPECT_EQ(actors.objects[6].points,

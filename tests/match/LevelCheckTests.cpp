@@ -65,6 +65,11 @@ TEST(LevelCheck, ShippedLevelHasNoProblems) {
     EXPECT_THAT(LevelCheck::check(path, gameFactory()), ::testing::IsEmpty());
 }
 
+TEST(LevelCheck, SecondArenaWithItsTilesetFileHasNoProblems) {
+    const std::string path = std::string(VESPERKIN_ASSETS_DIR) + "/Cloister.tmx";
+    EXPECT_THAT(LevelCheck::check(path, gameFactory()), ::testing::IsEmpty());
+}
+
 TEST(LevelCheck, FindsEachMistakeInABrokenCopyOfTheShippedLevel) {
     const Mistake mistakes[] = {
         {"MassNotANumber",
@@ -111,6 +116,10 @@ TEST(LevelCheck, FindsEachMistakeInABrokenCopyOfTheShippedLevel) {
          R"(name="Player 2" x="416" y="160")",
          R"(name="Player 2" x="600" y="160")",
          {"\"Player 2\" (id 2)", "off the map"}},
+        {"PlayersShiftedByTheirLayerOffset",
+         R"(id="6" name="Actors">)",
+         R"(id="6" name="Actors" offsetx="200">)",
+         {"\"Player 2\" (id 2)", "616, 160", "off the map"}},
         {"SpawnPointInsideAWall",
          R"(name="Bat Pit" x="240" y="144")",
          R"(name="Bat Pit" x="0" y="0")",

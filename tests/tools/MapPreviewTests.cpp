@@ -47,8 +47,11 @@ TEST_P(MapPreviewOfFixture, PictureMatchesTiledsOwnPixelForPixel) {
     expectSamePicture(shown, expectedPicture(name), name);
 }
 
+// "veils" holds pixels that Qt, and so the preview, rounds through the processor's
+// approximate reciprocal; its picture was made on an AMD EPYC and a processor whose
+// reciprocal rounds otherwise may see a few pixels one step apart (see the fixtures' README).
 INSTANTIATE_TEST_SUITE_P(TileFixtures, MapPreviewOfFixture,
-                         ::testing::Values("flips", "spaced", "large"));
+                         ::testing::Values("flips", "spaced", "large", "halves", "veils"));
 
 TEST_F(MapPreview, WhatTiledSaves_PictureMatchesTiledsOwnPixelForPixel) {
     // A tileset file in a folder of its own, CSV, base64, zlib, gzip and zstd layers, an

@@ -1,32 +1,31 @@
 #!/usr/bin/env python3
-"""Writes the second arena, assets/Cloister.tmx, and its tileset file assets/crypt.tsx, as
-Tiled saves them: the tileset in its own file, layers compressed (zlib, zstd, gzip). Made by
-following docs/levels.md; open it in Tiled to change it further. Run from the repository root."""
+"""Lays out the second arena and has Tiled save it: assets/Cloister.tmx and its tileset file
+assets/crypt.tsx are written by Tiled itself (`tiled --export-map tmx`, `--export-tileset tsx`,
+the writer behind File > Save) from a draft this script makes, so they are files Tiled saved:
+the tileset in its own file, the tile layers base64 with zlib compression. Made by following
+docs/levels.md. The arena has been saved by Tiled since; once it is changed in Tiled, running
+this again would throw those changes away. Needs Tiled 1.8 or later on the PATH; runs without
+a display. Run from the repository root."""
 import base64
-import gzip
+import os
 import random
 import struct
 import subprocess
+import tempfile
 import zlib
 
 W, H, T = 32, 18, 16
 
 
-def packed(cells, compression):
-    data = struct.pack("<%dI" % len(cells), *cells)
-    if compression == "zlib":
-        data = zlib.compress(data, 9)
-    elif compression == "gzip":
-        data = gzip.compress(data, mtime=0)
-    elif compression == "zstd":
-        data = subprocess.run(["zstd", "-c", "-q", "-19"], input=data, capture_output=True,
-                              check=True).stdout
-    return base64.b64encode(data).decode()
+# Tiled keeps one layer format per map, the one of the last layer it read, and saves every
+# layer in it.
+def packed(cells):
+    return base64.b64encode(zlib.compress(struct.pack("<%dI" % len(cells), *cells), 9)).decode()
 
 
-def layer(layer_id, name, cells, compression):
+def layer(layer_id, name, cells):
     return (f' <layer id="{layer_id}" name="{name}" width="{W}" height="{H}">\n'
-            f'  <data encoding="base64" compression="{compression}">\n   {packed(cells, compression)}\n'
+            f'  <data encoding="base64" compression="zlib">\n   {packed(cells)}\n'
             f'  </data>\n </layer>\n')
 
 
@@ -149,7 +148,7 @@ tsx = '''<?xml version="1.0" encoding="UTF-8"?>
 tmx = f'''<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="{W}" height="{H}" tilewidth="{T}" tileheight="{T}" infinite="0" nextlayerid="7" nextobjectid="{next_id[0]}">
  <tileset firstgid="1" source="crypt.tsx"/>
-{layer(1, "Floor", floor, "zlib")}{layer(2, "Walls", walls, "zstd")}{layer(3, "Decor", decor, "gzip")} <objectgroup color="#00b7ff" id="4" name="Actors">
+{layer(1, "Floor", floor)}{layer(2, "Walls", walls)}{layer(3, "Decor", decor)} <objectgroup color="#00b7ff" id="4" name="Actors">
 {chr(10).join(actors)}
  </objectgroup>
  <objectgroup color="#cd0829" id="5" name="Fixtures">
@@ -160,7 +159,24 @@ tmx = f'''<?xml version="1.0" encoding="UTF-8"?>
  </objectgroup>
 </map>
 '''
-with open("assets/crypt.tsx", "w") as out:
-    out.write(tsx)
-with open("assets/Cloister.tmx", "w") as out:
-    out.write(tmx)
+
+
+def saved_by_tiled(kind, draft_text, target):
+    """Writes the draft beside the target, so that the paths in it stay right, and has Tiled
+    read it and write the target."""
+    folder, name = os.path.split(target)
+    suffix = os.path.splitext(name)[1]
+    with tempfile.NamedTemporaryFile("w", dir=folder, prefix=".draft-", suffix=suffix,
+                                     delete=False) as draft:
+        draft.write(draft_text)
+    try:
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        subprocess.run(["tiled", f"--export-{kind}", suffix[1:], draft.name, target], env=env,
+                       check=True)
+    finally:
+        os.remove(draft.name)
+
+
+# The tileset file first: the map's draft names it.
+saved_by_tiled("tileset", tsx, "assets/crypt.tsx")
+saved_by_tiled("map", tmx, "assets/Cloister.tmx")
