@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <cstdlib>
 #include <string>
 
 #include "MapPreview.hpp"
@@ -19,12 +20,17 @@ sf::Image expectedPicture(const std::string& name) {
     return picture;
 }
 
-// Every pixel, colour and alpha; reports the first difference.
-void expectSamePicture(const sf::Image& shown, const sf::Image& expected, const std::string& name) {
+// Every pixel, colour and alpha, at most `steps` apart in each channel;
+// reports the first difference.
+void expectSamePicture(const sf::Image& shown, const sf::Image& expected, const std::string& name,
+                       int steps = 0) {
     ASSERT_EQ(shown.getSize(), expected.getSize()) << name;
+    const auto near = [steps](sf::Uint8 a, sf::Uint8 b) { return std::abs(a - b) <= steps; };
     for (unsigned y = 0; y < expected.getSize().y; ++y) {
         for (unsigned x = 0; x < expected.getSize().x; ++x) {
-            ASSERT_EQ(shown.getPixel(x, y), expected.getPixel(x, y))
+            const sf::Color a = shown.getPixel(x, y);
+            const sf::Color b = expected.getPixel(x, y);
+            ASSERT_TRUE(near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a))
                 << name << " at " << x << ", " << y;
         }
     }
@@ -47,11 +53,17 @@ TEST_P(MapPreviewOfFixture, PictureMatchesTiledsOwnPixelForPixel) {
     expectSamePicture(shown, expectedPicture(name), name);
 }
 
-// "veils" holds pixels that Qt, and so the preview, rounds through the processor's
-// approximate reciprocal; its picture was made on an AMD EPYC and a processor whose
-// reciprocal rounds otherwise may see a few pixels one step apart (see the fixtures' README).
 INSTANTIATE_TEST_SUITE_P(TileFixtures, MapPreviewOfFixture,
-                         ::testing::Values("flips", "spaced", "large", "halves", "veils"));
+                         ::testing::Values("flips", "spaced", "large", "halves"));
+
+// "veils" holds pixels that Qt, and so the preview, rounds through the processor's
+// approximate reciprocal: its picture was made on an AMD EPYC, and a processor whose
+// reciprocal rounds otherwise sees some pixels one step apart, in Tiled as in the preview
+// (see the fixtures' README). Exact on the machine that made it.
+TEST_F(MapPreview, HalfTransparentTilesMatchTiledsOwnToOneStep) {
+    const sf::Image shown = renderMapPreview(tilesDir + "veils.tmx");
+    expectSamePicture(shown, expectedPicture("veils"), "veils", 1);
+}
 
 TEST_F(MapPreview, WhatTiledSaves_PictureMatchesTiledsOwnPixelForPixel) {
     // A tileset file in a folder of its own, CSV, base64, zlib, gzip and zstd layers, an
