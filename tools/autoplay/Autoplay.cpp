@@ -17,6 +17,8 @@
 #include "core/Controller.hpp"
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "core/ManualTimeSource.hpp"
 #include "core/RandomSource.hpp"
 #include "core/SdlGamepadBackend.hpp"
@@ -76,6 +78,18 @@ PadId padInSlot(int slot) {
     const auto* pad =
         dynamic_cast<const Controller*>(InputManager::instance().slot(slot).device.get());
     return pad != nullptr ? pad->padId : -1;
+}
+
+// The slot the keyboard-and-mouse player holds, or -1.
+int keyboardSeat() {
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        const auto* keyboard = dynamic_cast<const KeyboardDevice*>(
+            InputManager::instance().slot(index).device.get());
+        if (keyboard != nullptr && &keyboard->layout == &KeyboardLayout::withMouse()) {
+            return index;
+        }
+    }
+    return -1;
 }
 
 PadId padOf(const std::string& playerName) {
@@ -212,6 +226,7 @@ void Autoplay::pollWindowEvents() {
 
 void Autoplay::driveBots() {
     pads_->releaseAll();
+    keysWanted_ = KeyboardBot::Held();
     if (screen_ == "menu") {
         driveMenu();
     } else if (screen_ == "end") {
@@ -219,10 +234,59 @@ void Autoplay::driveBots() {
     } else if (screen_ == "game") {
         driveMatch();
     }
+    if (options_.keyboardSlot > 0) {
+        sendKeyboardEvents();
+    }
+}
+
+void Autoplay::sendKeyboardEvents() {
+    for (const sf::Event& event : keyboard_.hold(keysWanted_, *application_->window)) {
+        application_->handleEvent(event);
+    }
+}
+
+bool Autoplay::seatKeyboardPlayer() {
+    const InputManager& input = InputManager::instance();
+    const int wanted = options_.keyboardSlot - 1;
+    // Every press is let go in the next frame, so each one is new.
+    const bool tap = report_.frames % 2 == 0;
+    if (keyboardSeat() < 0) {
+        const PadId inTheWay = padInSlot(wanted);
+        if (inTheWay >= 0) {
+            tapPadButton(inTheWay, PadButton::Back);
+        } else if (tap) {
+            keysWanted_.keys.insert(sf::Keyboard::Enter);
+        }
+        return true;
+    }
+    if (input.slot(1 - wanted).ready()) {
+        return false;
+    }
+    for (const auto& pad : pads_->pads) {
+        if (pad->layout().key != "generic" && pad->id() != padInSlot(wanted)) {
+            tapPadButton(pad->id(), PadButton::South);
+            break;
+        }
+    }
+    return true;
+}
+
+void Autoplay::tapPadButton(PadId pad, PadButton button) {
+    if (report_.frames % 2 != 0) {
+        return;
+    }
+    for (const auto& virtualPad : pads_->pads) {
+        if (virtualPad->id() == pad) {
+            virtualPad->press(button, true);
+        }
+    }
 }
 
 void Autoplay::driveMenu() {
     auto* menu = dynamic_cast<MenuState*>(StateManager::instance().current);
+    if (options_.keyboardSlot > 0 && menu && seatKeyboardPlayer()) {
+        return;
+    }
     if (!menu || !menu->started) {
         return;
     }
@@ -264,8 +328,19 @@ void Autoplay::driveMatch() {
     }
     const float t = static_cast<float>(screenSeconds());
     const int target2 = bot2_->targetId();
-    pads_->hold(padOf(bot1_->playerName()), bot1_->decide(t, target2));
-    pads_->hold(padOf(bot2_->playerName()), bot2_->decide(t, bot1_->targetId()));
+    const BotPads::Intent intent1 = bot1_->decide(t, target2);
+    const BotPads::Intent intent2 = bot2_->decide(t, bot1_->targetId());
+    const int keyboard = keyboardSeat();
+    for (const auto& [bot, intent] : {std::pair(&*bot1_, intent1), std::pair(&*bot2_, intent2)}) {
+        GameObject* object = GameObjectManager::instance().find(bot->playerName());
+        const Player* player = object != nullptr ? object->getComponent<Player>() : nullptr;
+        if (keyboard >= 0 && player != nullptr && player->input != nullptr &&
+            player->input->index == keyboard) {
+            keysWanted_ = KeyboardBot::fromIntent(intent, object->getPosition());
+        } else {
+            pads_->hold(padOf(bot->playerName()), intent);
+        }
+    }
     if (options_.unplugAt > 0) {
         pullAndReplug();
     }

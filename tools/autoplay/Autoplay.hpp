@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BotPads.hpp"
+#include "KeyboardBot.hpp"
 #include "MatchBot.hpp"
 #include "Options.hpp"
 #include "PentagramWatch.hpp"
@@ -45,6 +46,13 @@ private:
     void pollWindowEvents();
     void driveBots();
     void driveMenu();
+    // Seats the keyboard player in its slot and the pad in the other, as
+    // people would: the pad leaves with Back, Enter joins, A joins again.
+    // False once both sit where they should.
+    bool seatKeyboardPlayer();
+    void tapPadButton(PadId pad, PadButton button);
+    // Hands the keys and buttons the keyboard bot holds this frame to the game.
+    void sendKeyboardEvents();
     void driveWinnerScreen();
     void driveMatch();
     void pullAndReplug();
@@ -79,6 +87,9 @@ private:
     bool confirmHeld_ = false;
     std::optional<MatchBot> bot1_;
     std::optional<MatchBot> bot2_;
+    // With --keyboard: its hands, and what they hold in this frame.
+    KeyboardBot keyboard_;
+    KeyboardBot::Held keysWanted_;
     std::map<int, BirdSeen> birds_;
     std::map<int, bool> knives_;
     // Players already reported outside the arena this match.

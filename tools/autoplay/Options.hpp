@@ -29,6 +29,9 @@ struct Options {
     bool help = false;
     // Empty: the menu's first arena.
     std::string level;
+    // 1 or 2: that player is a keyboard-and-mouse player whose bot sends
+    // key and mouse events; the other plays on the one pad. 0: pads only.
+    int keyboardSlot = 0;
 };
 
 // Throws std::invalid_argument naming the option and value that are wrong.
