@@ -132,6 +132,20 @@ void Application::handleEvent(const sf::Event& event) {
         case sf::Event::KeyReleased:
             input.onKeyReleased(event.key.code);
             break;
+        case sf::Event::MouseMoved:
+            input.onMouseMoved(window->mapPixelToCoords({event.mouseMove.x, event.mouseMove.y}));
+            break;
+        case sf::Event::MouseButtonPressed:
+            input.onMouseMoved(
+                window->mapPixelToCoords({event.mouseButton.x, event.mouseButton.y}));
+            input.onMouseButtonPressed(event.mouseButton.button);
+            break;
+        case sf::Event::MouseButtonReleased:
+            input.onMouseButtonReleased(event.mouseButton.button);
+            break;
+        case sf::Event::LostFocus:
+            input.releaseAll();
+            break;
         default:
             break;
     }

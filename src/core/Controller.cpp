@@ -23,10 +23,9 @@ struct AxisSource {
 // By position, as the standard layout names them: the confirm button is
 // Xbox A and PlayStation Cross.
 constexpr ButtonSource buttonSources[] = {
-    {controls::unusedNorthButton, PadButton::North},
-    {controls::confirmButton, PadButton::South},
-    {controls::unusedEastButton, PadButton::East},
-    {controls::unusedWestButton, PadButton::West},
+    {controls::unusedNorthButton, PadButton::North}, {controls::confirmButton, PadButton::South},
+    {controls::unusedEastButton, PadButton::East},   {controls::unusedWestButton, PadButton::West},
+    {controls::leaveButton, PadButton::Back},
 };
 constexpr TriggerSource triggerSources[] = {
     {controls::throwButton, PadAxis::TriggerRight},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
+#include <optional>
 #include <string>
 
 // Whatever holds a player slot and speaks the game's logical controls
@@ -22,4 +24,10 @@ public:
     virtual bool anyButtonPressed() const = 0;
     // Position of a logical axis in [-100, 100].
     virtual float axisPosition(int axis) const = 0;
+    // For a device that aims with a pointer: the point, in the picture's
+    // coordinates (those of objects and widgets), its player aims towards.
+    // Empty while it aims with the aim axes.
+    virtual std::optional<sf::Vector2f> aimPoint() const { return std::nullopt; }
+    // True for a device a person may take the slot from, as the computer.
+    virtual bool yieldsSlot() const { return false; }
 };

@@ -1,8 +1,13 @@
 #include "core/InputManager.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+#include <algorithm>
 #include <iostream>
 
 #include "core/Controller.hpp"
+#include "core/KeyboardDevice.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/PressEdge.hpp"
 
 InputManager& InputManager::instance() {
@@ -25,10 +30,53 @@ void InputManager::onKeyReleased(int key) {
     }
 }
 
+bool InputManager::keyDown(int key) const {
+    auto found = currentKeys.find(key);
+    return found != currentKeys.end() && found->second;
+}
+
 void InputManager::snapshotKeys() {
     for (const auto& [key, down] : currentKeys) {
         previousKeys[key] = down;
     }
+    for (const auto& [button, down] : mouseButtons_) {
+        previousMouseButtons_[button] = down;
+    }
+    pointerMoved_ = false;
+}
+
+void InputManager::releaseAll() {
+    for (auto& entry : currentKeys) {
+        entry.second = false;
+    }
+    for (auto& entry : mouseButtons_) {
+        entry.second = false;
+    }
+}
+
+void InputManager::onMouseMoved(sf::Vector2f point) {
+    pointerMoved_ = pointerMoved_ || point != pointer_;
+    pointer_ = point;
+}
+
+void InputManager::onMouseButtonPressed(int button) {
+    mouseButtons_[button] = true;
+}
+
+void InputManager::onMouseButtonReleased(int button) {
+    auto found = mouseButtons_.find(button);
+    if (found != mouseButtons_.end()) {
+        found->second = false;
+    }
+}
+
+bool InputManager::mousePressed(int button) const {
+    return wentDown(mouseButtons_, previousMouseButtons_, button);
+}
+
+bool InputManager::mouseDown(int button) const {
+    auto found = mouseButtons_.find(button);
+    return found != mouseButtons_.end() && found->second;
 }
 
 void InputManager::bindPads() {
@@ -44,7 +92,7 @@ void InputManager::bindPads() {
             reportUnmapped(pad);
             continue;
         }
-        if (holds(pad.id)) {
+        if (holds(pad.id) || benched_.count(pad.id) != 0) {
             continue;
         }
         for (InputSlot& place : slots_) {
@@ -64,6 +112,130 @@ bool InputManager::holds(PadId pad) const {
         }
     }
     return false;
+}
+
+bool InputManager::holdsKeyboard(const KeyboardLayout& layout) const {
+    for (const InputSlot& place : slots_) {
+        const auto* keyboard = dynamic_cast<const KeyboardDevice*>(place.device.get());
+        if (keyboard != nullptr && &keyboard->layout == &layout) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int InputManager::keyboardsSeated() const {
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const InputSlot& s) {
+        return dynamic_cast<const KeyboardDevice*>(s.device.get()) != nullptr;
+    }));
+}
+
+InputSlot* InputManager::seatFor() {
+    for (InputSlot& place : slots_) {
+        if (place.device == nullptr) {
+            return &place;
+        }
+    }
+    for (InputSlot& place : slots_) {
+        if (place.device->yieldsSlot()) {
+            return &place;
+        }
+    }
+    return nullptr;
+}
+
+void InputManager::seat(InputSlot& place, std::unique_ptr<InputDevice> device) {
+    device->poll();
+    device->snapshotButtons();
+    place.device = std::move(device);
+}
+
+int InputManager::join(std::unique_ptr<InputDevice> device) {
+    for (InputSlot& place : slots_) {
+        if (place.device == nullptr) {
+            seat(place, std::move(device));
+            return place.index;
+        }
+    }
+    return -1;
+}
+
+void InputManager::leave(int slotIndex) {
+    InputSlot& place = slot(slotIndex);
+    if (const auto* controller = dynamic_cast<const Controller*>(place.device.get())) {
+        benched_.insert(controller->padId);
+    }
+    place.device.reset();
+}
+
+int InputManager::admitNewcomers() {
+    int joined = 0;
+    admitPads(joined);
+    admitKeyboard(KeyboardLayout::withMouse(), joined);
+    admitKeyboard(KeyboardLayout::arrowKeys(), joined);
+    return joined;
+}
+
+void InputManager::admitPads(int& joined) {
+    const GamepadBackend& backend = GamepadBackend::current();
+    std::map<PadId, bool> confirmDown;
+    for (const PadInfo& pad : backend.pads()) {
+        const bool down = backend.isButtonPressed(pad.id, PadButton::South);
+        confirmDown[pad.id] = down;
+        // A pad first seen here may have been holding the button already.
+        auto before = padConfirmDown_.find(pad.id);
+        const bool pressed = down && before != padConfirmDown_.end() && !before->second;
+        if (!pressed || !pad.mapped || holds(pad.id)) {
+            continue;
+        }
+        InputSlot* place = seatFor();
+        if (place == nullptr) {
+            continue;
+        }
+        benched_.erase(pad.id);
+        seat(*place, std::make_unique<Controller>(pad));
+        ++joined;
+    }
+    padConfirmDown_ = std::move(confirmDown);
+}
+
+void InputManager::admitKeyboard(const KeyboardLayout& layout, int& joined) {
+    if (holdsKeyboard(layout)) {
+        return;
+    }
+    // Alt+Enter switches full screen instead.
+    if (keyDown(sf::Keyboard::LAlt) || keyDown(sf::Keyboard::RAlt)) {
+        return;
+    }
+    bool pressed = false;
+    for (const KeyboardLayout::ButtonSource& source : layout.buttons) {
+        if (source.logical != controls::confirmButton) {
+            continue;
+        }
+        for (sf::Keyboard::Key key : source.keys) {
+            pressed = pressed || keyPressed(key);
+        }
+        for (sf::Mouse::Button button : source.mouseButtons) {
+            pressed = pressed || mousePressed(button);
+        }
+    }
+    InputSlot* place = pressed ? seatFor() : nullptr;
+    if (place == nullptr) {
+        return;
+    }
+    seat(*place, std::make_unique<KeyboardDevice>(layout));
+    ++joined;
+}
+
+int InputManager::releaseLeavers() {
+    int left = 0;
+    for (InputSlot& place : slots_) {
+        if (place.buttonPressed(controls::leaveButton)) {
+            leave(place.index);
+            ++left;
+        }
+    }
+    return left;
 }
 
 void InputManager::reportUnmapped(const PadInfo& pad) {
@@ -120,4 +292,10 @@ void InputManager::reset() {
     clearControllers();
     unmapped_.clear();
     reported_.clear();
+    benched_.clear();
+    padConfirmDown_.clear();
+    mouseButtons_.clear();
+    previousMouseButtons_.clear();
+    pointer_ = {};
+    pointerMoved_ = false;
 }

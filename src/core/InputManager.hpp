@@ -1,15 +1,19 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "core/GamepadBackend.hpp"
 #include "core/InputSlot.hpp"
+#include "core/KeyboardLayout.hpp"
 
-// Keyboard state fed by window events, kept for this frame and the last one
-// so that code can ask whether a key went down in this frame; and the two
-// player slots, each holding the device (a gamepad) one player plays with.
+// Keyboard and mouse state fed by window events, kept for this frame and the
+// last one so that code can ask whether a key went down in this frame; and
+// the two player slots, each holding the device one player plays with: a
+// gamepad, a keyboard player or the computer.
 class InputManager {
 public:
     static constexpr int slotCount = 2;
@@ -21,14 +25,47 @@ public:
     void onKeyPressed(int key);
     // A key that was never pressed is not added.
     void onKeyReleased(int key);
+    bool keyDown(int key) const;
+    // Keys and mouse buttons: this frame's state becomes the previous one.
     void snapshotKeys();
+    // Everything let go, as when the window loses the focus and its key
+    // releases go elsewhere.
+    void releaseAll();
+
+    // point: where the pointer is, in the picture's coordinates.
+    void onMouseMoved(sf::Vector2f point);
+    void onMouseButtonPressed(int button);
+    void onMouseButtonReleased(int button);
+    bool mousePressed(int button) const;
+    bool mouseDown(int button) const;
+    sf::Vector2f pointer() const { return pointer_; }
+    // True when the mouse moved since the last snapshot.
+    bool pointerMoved() const { return pointerMoved_; }
 
     InputSlot& slot(int index) { return slots_.at(static_cast<std::size_t>(index)); }
     const InputSlot& slot(int index) const { return slots_.at(static_cast<std::size_t>(index)); }
     // Empties the slots whose device went away, then gives each empty slot,
-    // player 1's first, the longest-connected mapped pad that no slot holds.
-    // A pad without a mapping is reported once and never takes a slot.
+    // player 1's first, the longest-connected mapped pad that no slot holds
+    // and that did not leave its slot. A pad without a mapping is reported
+    // once and never takes a slot.
     void bindPads();
+    // Seats the device in the first free slot and returns the slot's index,
+    // or -1 when none is free. Buttons held as it joins are not new presses.
+    int join(std::unique_ptr<InputDevice> device);
+    // Empties the slot; a pad that leaves takes no slot by itself again
+    // until it presses confirm (see admitNewcomers).
+    void leave(int slot);
+    // Every device that holds no slot and pressed confirm in this frame (a
+    // pad's South button, Enter, Space or a left click for the keyboard and
+    // mouse, Right Ctrl or keypad 0 for the arrow-keys player) takes the next
+    // free slot, else one held by a device that yields it. Returns how many
+    // joined.
+    int admitNewcomers();
+    // Every seated device whose leave button went down in this frame leaves.
+    // Returns how many left.
+    int releaseLeavers();
+    // Slots held by keyboard players.
+    int keyboardsSeated() const;
     // For the level's players, in the order they are built: binds the pads,
     // then hands out player 1's slot, then player 2's; null after that.
     InputSlot* takeSlot();
@@ -53,11 +90,26 @@ public:
 private:
     InputManager() = default;
     bool holds(PadId pad) const;
+    bool holdsKeyboard(const KeyboardLayout& layout) const;
     void reportUnmapped(const PadInfo& pad);
+    // Buttons held as the device takes the slot are not new presses.
+    void seat(InputSlot& place, std::unique_ptr<InputDevice> device);
+    // The slot a joining device takes, or null.
+    InputSlot* seatFor();
+    void admitPads(int& joined);
+    void admitKeyboard(const KeyboardLayout& layout, int& joined);
 
     std::array<InputSlot, slotCount> slots_{InputSlot(0), InputSlot(1)};
     int slotsHandedOut_ = 0;
     std::vector<PadInfo> unmapped_;
     // Pads already reported, so binding every frame does not flood the console.
     std::set<PadId> reported_;
+    // Pads that left their slot and wait for a confirm press to join again.
+    std::set<PadId> benched_;
+    // Unseated pads' confirm buttons as the last admitNewcomers saw them.
+    std::map<PadId, bool> padConfirmDown_;
+    std::map<int, bool> mouseButtons_;
+    std::map<int, bool> previousMouseButtons_;
+    sf::Vector2f pointer_;
+    bool pointerMoved_ = false;
 };

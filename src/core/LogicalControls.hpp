@@ -1,8 +1,8 @@
 #pragma once
 
-// The game's logical gamepad controls: the players, the menu and the
-// autoplay's pads all speak these numbers. A Controller reads them from a
-// pad's standard controls.
+// The game's logical controls: the players, the menu and the autoplay's
+// pads all speak these numbers. A Controller reads them from a pad's
+// standard controls, a KeyboardDevice from keys and the mouse.
 namespace controls {
 
 // South face button (Xbox A, PlayStation Cross).
@@ -15,6 +15,10 @@ constexpr int dashButton = 7;
 constexpr int unusedNorthButton = 0;
 constexpr int unusedEastButton = 2;
 constexpr int unusedWestButton = 3;
+
+// A pad's Back (Select, Share, Minus): leaves the player slot in the menu.
+// The keyboards have keys of their own for it.
+constexpr int leaveButton = 8;
 
 // Stick axes; positive x is right, positive y is down. Aim is the right
 // stick, move the left one.

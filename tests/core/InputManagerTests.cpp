@@ -220,3 +220,125 @@ TEST_F(FrameLoopInputTest, ButtonEdgeIsTrueInOneFrameAndFalseDuringItsFixedSteps
 }
 
 }  // namespace
+
+namespace {
+
+// A device that gives its slot to the first person who asks.
+class YieldingDevice : public InputDevice {
+public:
+    std::string name() const override { return "yielding"; }
+    bool connected() const override { return true; }
+    void poll() override {}
+    void snapshotButtons() override {}
+    bool buttonPressed(int) const override { return false; }
+    bool anyButtonPressed() const override { return false; }
+    float axisPosition(int) const override { return 0.f; }
+    bool yieldsSlot() const override { return true; }
+};
+
+// The menu's frame as far as the slots go: devices read, newcomers in,
+// leavers out, and this frame's presses become old.
+class JoiningTest : public InputManagerTest {
+protected:
+    void frame(const std::function<void()>& events = [] {}) {
+        events();
+        input.pollControllers();
+        input.bindPads();
+        joined += input.admitNewcomers();
+        left += input.releaseLeavers();
+        input.snapshotKeys();
+        input.snapshotControllerButtons();
+    }
+
+    void press(PadId pad, PadButton button) {
+        frame([&] { world.pads.setButton(pad, button, true); });
+        frame([&] { world.pads.setButton(pad, button, false); });
+    }
+
+    void tap(sf::Keyboard::Key key) {
+        frame([&] { input.onKeyPressed(key); });
+        frame([&] { input.onKeyReleased(key); });
+    }
+
+    int joined = 0;
+    int left = 0;
+};
+
+TEST_F(JoiningTest, EachDeviceTakesTheNextFreeSlotWithItsFirstConfirm) {
+    frame();
+    EXPECT_EQ(slotNames(), (Names{"", ""}));
+    frame([&] { input.onMouseButtonPressed(sf::Mouse::Left); });
+    EXPECT_EQ(slotNames(), (Names{"keyboard and mouse", ""})) << "a click joins";
+    frame([&] { input.onMouseButtonReleased(sf::Mouse::Left); });
+    tap(sf::Keyboard::Enter);
+    EXPECT_EQ(joined, 1) << "the keyboard and mouse are one player";
+
+    tap(sf::Keyboard::RControl);
+    EXPECT_EQ(slotNames(), (Names{"keyboard and mouse", "keyboard, arrow keys"}));
+    world.pads.connect(4, "Late Pad");
+    press(4, PadButton::South);
+    EXPECT_EQ(slotNames(), (Names{"keyboard and mouse", "keyboard, arrow keys"}))
+        << "no slot is free";
+    EXPECT_EQ(joined, 2);
+}
+
+// The press that joins is not also the device's first press: it would
+// otherwise confirm the menu entry in the next frame.
+TEST_F(JoiningTest, TheJoiningPressIsNotANewPressOfTheSeatedDevice) {
+    frame([&] { input.onKeyPressed(sf::Keyboard::Space); });
+    ASSERT_TRUE(input.slot(0).ready());
+    input.pollControllers();
+    EXPECT_FALSE(input.slot(0).buttonPressed(controls::confirmButton)) << "still held";
+    input.snapshotControllerButtons();
+
+    frame([&] { input.onKeyReleased(sf::Keyboard::Space); });
+    input.onKeyPressed(sf::Keyboard::Space);
+    input.pollControllers();
+    EXPECT_TRUE(input.slot(0).buttonPressed(controls::confirmButton)) << "pressed again";
+}
+
+TEST_F(JoiningTest, APadThatLeftWaitsForItsConfirmToJoinAgain) {
+    world.pads.connect(1, "Pad One");
+    world.pads.connect(2, "Pad Two");
+    frame();
+    ASSERT_EQ(slotNames(), (Names{"Pad One", "Pad Two"})) << "pads join by themselves";
+
+    press(1, PadButton::Back);
+    EXPECT_EQ(slotNames(), (Names{"", "Pad Two"}));
+    EXPECT_EQ(left, 1);
+    frame();
+    EXPECT_EQ(slotNames(), (Names{"", "Pad Two"})) << "not bound again by itself";
+
+    tap(sf::Keyboard::Enter);
+    EXPECT_EQ(slotNames(), (Names{"keyboard and mouse", "Pad Two"}));
+    tap(sf::Keyboard::BackSpace);
+    EXPECT_EQ(slotNames(), (Names{"", "Pad Two"}));
+    press(1, PadButton::South);
+    EXPECT_EQ(slotNames(), (Names{"Pad One", "Pad Two"}));
+}
+
+TEST_F(JoiningTest, APersonTakesTheSlotOfADeviceThatYieldsIt) {
+    world.pads.connect(1, "Pad One");
+    frame();
+    EXPECT_EQ(input.join(std::make_unique<YieldingDevice>()), 1);
+    EXPECT_EQ(input.join(std::make_unique<YieldingDevice>()), -1) << "join takes free slots only";
+    tap(sf::Keyboard::Enter);
+    EXPECT_EQ(slotNames(), (Names{"Pad One", "keyboard and mouse"}));
+}
+
+// Two on one keyboard: the arrows walk the second player, so they no longer
+// aim the first one.
+TEST_F(JoiningTest, TheArrowsAimTheMousePlayerOnlyWhileHeIsAloneOnTheKeyboard) {
+    tap(sf::Keyboard::Enter);
+    frame([&] { input.onKeyPressed(sf::Keyboard::Left); });
+    EXPECT_FLOAT_EQ(input.slot(0).axisPosition(controls::aimXAxis), -100.f);
+    frame([&] { input.onKeyReleased(sf::Keyboard::Left); });
+
+    tap(sf::Keyboard::Numpad0);
+    ASSERT_EQ(input.keyboardsSeated(), 2);
+    frame([&] { input.onKeyPressed(sf::Keyboard::Right); });
+    EXPECT_FLOAT_EQ(input.slot(0).axisPosition(controls::aimXAxis), -100.f);
+    EXPECT_FLOAT_EQ(input.slot(1).axisPosition(controls::moveXAxis), 100.f);
+}
+
+}  // namespace

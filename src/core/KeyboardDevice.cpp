@@ -1,0 +1,104 @@
+#include "core/KeyboardDevice.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
+#include "core/PressEdge.hpp"
+
+namespace {
+
+constexpr float axisRange = 100.f;
+
+int clampUnit(int value) {
+    return std::clamp(value, -1, 1);
+}
+
+}  // namespace
+
+void KeyboardDevice::poll() {
+    for (auto& entry : buttons_) {
+        entry.second = false;
+    }
+    // Several sources may feed one logical button: any of them holds it.
+    for (const KeyboardLayout::ButtonSource& source : layout.buttons) {
+        buttons_[source.logical] = buttons_[source.logical] || held(source);
+    }
+    walk_ = heldDirection(layout.walkKeys);
+    pollAim();
+}
+
+bool KeyboardDevice::held(const KeyboardLayout::ButtonSource& source) const {
+    const InputManager& input = InputManager::instance();
+    return std::any_of(source.keys.begin(), source.keys.end(),
+                       [&input](sf::Keyboard::Key key) { return input.keyDown(key); }) ||
+           std::any_of(source.mouseButtons.begin(), source.mouseButtons.end(),
+                       [&input](sf::Mouse::Button button) { return input.mouseDown(button); });
+}
+
+sf::Vector2i KeyboardDevice::heldDirection(
+    const std::vector<KeyboardLayout::KeyDirection>& keys) const {
+    const InputManager& input = InputManager::instance();
+    sf::Vector2i sum;
+    for (const KeyboardLayout::KeyDirection& entry : keys) {
+        if (input.keyDown(entry.key)) {
+            sum += sf::Vector2i(entry.x, entry.y);
+        }
+    }
+    return {clampUnit(sum.x), clampUnit(sum.y)};
+}
+
+void KeyboardDevice::pollAim() {
+    const InputManager& input = InputManager::instance();
+    if (layout.aimsWithMouse && input.pointerMoved()) {
+        aimingWithPointer_ = true;
+    }
+    if (layout.aimKeysShared && input.keyboardsSeated() > 1) {
+        return;
+    }
+    const sf::Vector2i keys = heldDirection(layout.aimKeys);
+    if (keys == sf::Vector2i()) {
+        return;
+    }
+    const float length = std::hypot(static_cast<float>(keys.x), static_cast<float>(keys.y));
+    aim_ = sf::Vector2f(static_cast<float>(keys.x), static_cast<float>(keys.y)) / length;
+    aimingWithPointer_ = false;
+}
+
+void KeyboardDevice::snapshotButtons() {
+    for (const auto& [button, down] : buttons_) {
+        previousButtons_[button] = down;
+    }
+}
+
+bool KeyboardDevice::buttonPressed(int button) const {
+    return wentDown(buttons_, previousButtons_, button);
+}
+
+bool KeyboardDevice::anyButtonPressed() const {
+    return std::any_of(buttons_.begin(), buttons_.end(),
+                       [this](const auto& entry) { return buttonPressed(entry.first); });
+}
+
+float KeyboardDevice::axisPosition(int axis) const {
+    switch (axis) {
+        case controls::moveXAxis:
+            return static_cast<float>(walk_.x) * axisRange;
+        case controls::moveYAxis:
+            return static_cast<float>(walk_.y) * axisRange;
+        case controls::aimXAxis:
+            return aimingWithPointer_ ? 0.f : aim_.x * axisRange;
+        case controls::aimYAxis:
+            return aimingWithPointer_ ? 0.f : aim_.y * axisRange;
+        default:
+            return 0.f;
+    }
+}
+
+std::optional<sf::Vector2f> KeyboardDevice::aimPoint() const {
+    if (!aimingWithPointer_) {
+        return std::nullopt;
+    }
+    return InputManager::instance().pointer();
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
+#include "core/LogicalControls.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+using Button = sf::Mouse::Button;
+
+// What a pad would report: the logical buttons pressed in the frame and the
+// axes in [-100, 100].
+struct Reading {
+    std::vector<int> pressed;
+    float moveX = 0.f;
+    float moveY = 0.f;
+    float aimX = 0.f;
+    float aimY = 0.f;
+};
+
+struct Case {
+    std::string what;
+    const KeyboardLayout& layout;
+    std::vector<Key> keys;
+    std::vector<Button> mouseButtons;
+    Reading expected;
+};
+
+class KeyboardDeviceTest : public ::testing::Test {
+protected:
+    // One frame: the events arrive, the device reads them, the frame ends.
+    Reading frame(KeyboardDevice& device, const std::vector<Key>& keys,
+                  const std::vector<Button>& mouseButtons) {
+        for (Key key : keys) {
+            input.onKeyPressed(key);
+        }
+        for (Button button : mouseButtons) {
+            input.onMouseButtonPressed(button);
+        }
+        device.poll();
+        Reading reading;
+        for (int button : allButtons) {
+            if (device.buttonPressed(button)) {
+                reading.pressed.push_back(button);
+            }
+        }
+        reading.moveX = device.axisPosition(controls::moveXAxis);
+        reading.moveY = device.axisPosition(controls::moveYAxis);
+        reading.aimX = device.axisPosition(controls::aimXAxis);
+        reading.aimY = device.axisPosition(controls::aimYAxis);
+        device.snapshotButtons();
+        input.snapshotKeys();
+        return reading;
+    }
+
+    static constexpr int allButtons[] = {controls::confirmButton, controls::throwButton,
+                                         controls::dashButton, controls::leaveButton};
+    TestWorld world;
+    InputManager& input = InputManager::instance();
+};
+
+constexpr float full = 100.f;
+constexpr float diagonal = 70.710678f;
+
+TEST_F(KeyboardDeviceTest, KeysAndMouseReadAsThePadsLogicalControls) {
+    const KeyboardLayout& mouse = KeyboardLayout::withMouse();
+    const KeyboardLayout& arrows = KeyboardLayout::arrowKeys();
+    const int confirm = controls::confirmButton;
+    const int throwKnife = controls::throwButton;
+    const int dash = controls::dashButton;
+    const int leave = controls::leaveButton;
+    const Case cases[] = {
+        {"nothing held", mouse, {}, {}, {}},
+        {"W walks up", mouse, {Key::W}, {}, {{}, 0, -full}},
+        {"A and S walk down-left", mouse, {Key::A, Key::S}, {}, {{}, -full, full}},
+        {"A and D cancel out", mouse, {Key::A, Key::D}, {}, {}},
+        {"Enter confirms", mouse, {Key::Enter}, {}, {{confirm}}},
+        {"Space confirms", mouse, {Key::Space}, {}, {{confirm}}},
+        {"a left click confirms and throws", mouse, {}, {Button::Left}, {{confirm, throwKnife}}},
+        {"the right button dashes", mouse, {}, {Button::Right}, {{dash}}},
+        {"Left Shift dashes", mouse, {Key::LShift}, {}, {{dash}}},
+        {"Right Shift is the other player's", mouse, {Key::RShift}, {}, {}},
+        {"Backspace leaves", mouse, {Key::BackSpace}, {}, {{leave}}},
+        {"an arrow aims", mouse, {Key::Left}, {}, {{}, 0, 0, -full, 0}},
+        {"two arrows aim diagonally",
+         mouse,
+         {Key::Up, Key::Right},
+         {},
+         {{}, 0, 0, diagonal, -diagonal}},
+        {"arrows walk the other player", arrows, {Key::Down, Key::Left}, {}, {{}, -full, full}},
+        {"W A S D are not the other player's", arrows, {Key::W, Key::D}, {}, {}},
+        {"I J K L aim", arrows, {Key::I}, {}, {{}, 0, 0, 0, -full}},
+        {"keypad 3 aims down-right", arrows, {Key::Numpad3}, {}, {{}, 0, 0, diagonal, diagonal}},
+        {"Right Ctrl throws and confirms", arrows, {Key::RControl}, {}, {{confirm, throwKnife}}},
+        {"keypad 0 throws and confirms", arrows, {Key::Numpad0}, {}, {{confirm, throwKnife}}},
+        {"Right Shift dashes", arrows, {Key::RShift}, {}, {{dash}}},
+        {"keypad + dashes", arrows, {Key::Add}, {}, {{dash}}},
+        {"Delete leaves", arrows, {Key::Delete}, {}, {{leave}}},
+        {"a click is not the arrow player's", arrows, {}, {Button::Left}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input.reset();
+        KeyboardDevice device(c.layout);
+        frame(device, {}, {});
+        const Reading reading = frame(device, c.keys, c.mouseButtons);
+        EXPECT_EQ(reading.pressed, c.expected.pressed);
+        EXPECT_FLOAT_EQ(reading.moveX, c.expected.moveX);
+        EXPECT_FLOAT_EQ(reading.moveY, c.expected.moveY);
+        EXPECT_NEAR(reading.aimX, c.expected.aimX, 1e-3);
+        EXPECT_NEAR(reading.aimY, c.expected.aimY, 1e-3);
+        EXPECT_FALSE(device.aimPoint().has_value());
+    }
+}
+
+// A press is a press in one frame only, as on a pad: holding the key does
+// not throw again.
+TEST_F(KeyboardDeviceTest, AHeldKeyPressesOnce) {
+    KeyboardDevice device(KeyboardLayout::withMouse());
+    EXPECT_EQ(frame(device, {}, {Button::Left}).pressed.size(), 2u);
+    EXPECT_TRUE(frame(device, {}, {}).pressed.empty()) << "still held";
+    input.onMouseButtonReleased(Button::Left);
+    frame(device, {}, {});
+    EXPECT_EQ(frame(device, {}, {Button::Left}).pressed.size(), 2u) << "pressed again";
+}
+
+// The aim stays where the keys or the mouse last put it, so a click throws
+// without an arrow held; the last thing used decides.
+TEST_F(KeyboardDeviceTest, AimFollowsWhicheverWasUsedLast) {
+    KeyboardDevice device(KeyboardLayout::withMouse());
+    frame(device, {}, {});
+    EXPECT_FALSE(device.aimPoint().has_value()) << "the mouse has not moved yet";
+
+    input.onMouseMoved({300.f, 200.f});
+    frame(device, {}, {});
+    ASSERT_TRUE(device.aimPoint().has_value());
+    EXPECT_EQ(*device.aimPoint(), sf::Vector2f(300.f, 200.f));
+    EXPECT_EQ(device.axisPosition(controls::aimXAxis), 0.f);
+
+    Reading reading = frame(device, {Key::Down}, {});
+    EXPECT_FALSE(device.aimPoint().has_value()) << "an arrow takes over";
+    EXPECT_FLOAT_EQ(reading.aimY, full);
+    input.onKeyReleased(Key::Down);
+    reading = frame(device, {}, {});
+    EXPECT_FLOAT_EQ(reading.aimY, full) << "kept after letting go";
+
+    input.onMouseMoved({300.f, 200.f});
+    frame(device, {}, {});
+    EXPECT_FALSE(device.aimPoint().has_value()) << "the pointer did not move";
+    input.onMouseMoved({310.f, 200.f});
+    frame(device, {}, {});
+    EXPECT_TRUE(device.aimPoint().has_value());
+}
+
+// Keys let go while the window had no focus never arrive: losing the focus
+// lets go of everything, so no player walks on by himself.
+TEST_F(KeyboardDeviceTest, LosingTheFocusLetsGoOfEverything) {
+    KeyboardDevice device(KeyboardLayout::withMouse());
+    frame(device, {Key::D}, {Button::Right});
+    input.releaseAll();
+    const Reading reading = frame(device, {}, {});
+    EXPECT_EQ(reading.moveX, 0.f);
+    EXPECT_FALSE(input.mouseDown(Button::Right));
+}
+
+}  // namespace
