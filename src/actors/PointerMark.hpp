@@ -11,7 +11,7 @@
 class PointerMark : public RenderComponent {
 public:
     static constexpr int drawLayer = 13;
-    static constexpr float radius = 14.f;
+    static constexpr float radius = 18.f;
 
     explicit PointerMark(sf::Color colour);
 

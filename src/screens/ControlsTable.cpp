@@ -19,7 +19,7 @@ constexpr float columnGap = 16.f;
 constexpr unsigned int largestText = 24;
 constexpr unsigned int smallestText = 16;
 constexpr unsigned int noteTextSize = 19;
-constexpr float rowSpacing = 1.75f;
+constexpr float rowSpacing = 1.9f;
 
 const sf::Color headingColour(255, 190, 90, 255);
 const sf::Color actionColour(240, 230, 210, 255);

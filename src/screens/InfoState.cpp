@@ -17,7 +17,7 @@ const sf::Time inputLock = sf::seconds(2);
 // A dark band over the picture's own line on leaving, which names only the
 // pad and Space.
 constexpr float bandTop = 950.f;
-const sf::Color bandColour(8, 6, 14, 240);
+const sf::Color bandColour(8, 6, 14, 255);
 const char* const backLine = "Press A / Cross, Enter, Space or click to go back";
 constexpr unsigned int backTextSize = 34;
 constexpr float backLineCentreY = 992.f;

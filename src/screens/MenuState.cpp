@@ -4,6 +4,7 @@
 #include <SFML/Window/Mouse.hpp>
 #include <cmath>
 
+#include "core/Application.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
@@ -226,7 +227,7 @@ void MenuState::showSeats() {
         box->setSize(size.x, size.y);
         if (index == 1) {
             // Player 2 keeps to the right edge, however long its text.
-            const float right = static_cast<float>(window->getView().getSize().x) - seatMargin;
+            const float right = static_cast<float>(Application::pictureWidth) - seatMargin;
             box->setPosition(std::round(right - size.x), seatTop);
         }
     }
@@ -360,7 +361,8 @@ void MenuState::stepOpponent(int step) {
     const int seat = computerSlot();
     if (seat >= 0) {
         for (int level = 0; level < static_cast<int>(levels.size()); ++level) {
-            current = levels[static_cast<std::size_t>(level)] == computerLevel ? level + 1 : current;
+            current =
+                levels[static_cast<std::size_t>(level)] == computerLevel ? level + 1 : current;
         }
         input.leave(seat);
     }

@@ -83,8 +83,8 @@ PadId padInSlot(int slot) {
 // The slot the keyboard-and-mouse player holds, or -1.
 int keyboardSeat() {
     for (int index = 0; index < InputManager::slotCount; ++index) {
-        const auto* keyboard = dynamic_cast<const KeyboardDevice*>(
-            InputManager::instance().slot(index).device.get());
+        const auto* keyboard =
+            dynamic_cast<const KeyboardDevice*>(InputManager::instance().slot(index).device.get());
         if (keyboard != nullptr && &keyboard->layout == &KeyboardLayout::withMouse()) {
             return index;
         }
