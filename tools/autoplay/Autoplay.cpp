@@ -250,7 +250,14 @@ bool Autoplay::seatKeyboardPlayer() {
     const int wanted = options_.keyboardSlot - 1;
     // Every press is let go in the next frame, so each one is new.
     const bool tap = report_.frames % 2 == 0;
-    if (keyboardSeat() < 0) {
+    const int seat = keyboardSeat();
+    if (seat >= 0 && seat != wanted) {
+        if (tap) {
+            keysWanted_.keys.insert(sf::Keyboard::BackSpace);
+        }
+        return true;
+    }
+    if (seat < 0) {
         const PadId inTheWay = padInSlot(wanted);
         if (inTheWay >= 0) {
             tapPadButton(inTheWay, PadButton::Back);
