@@ -99,8 +99,9 @@ int keyStep(sf::Keyboard::Key back, sf::Keyboard::Key back2, sf::Keyboard::Key o
            (input.keyPressed(back) || input.keyPressed(back2));
 }
 
-std::string opponentText(bool computer, const std::string& level) {
-    return computer ? "Opponent: computer (" + level + ")" : "Opponent: person";
+// The computer names its level itself: "computer (normal)".
+std::string opponentText(int computerSlot) {
+    return computerSlot >= 0 ? "Opponent: " + slot(computerSlot).deviceName() : "Opponent: person";
 }
 
 }  // namespace
@@ -125,8 +126,7 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     GameObjectManager::instance().add(std::move(title));
 
     addEntry("play", "Play", entryPlaces[0].top, entryPlaces[0].textSize);
-    addEntry("opponent", opponentText(computerSlot() >= 0, computerLevel), entryPlaces[1].top,
-             entryPlaces[1].textSize);
+    addEntry("opponent", opponentText(computerSlot()), entryPlaces[1].top, entryPlaces[1].textSize);
     addEntry("info", "Controls & Gameplay", entryPlaces[2].top, entryPlaces[2].textSize);
     addEntry("exit", "Exit", entryPlaces[3].top, entryPlaces[3].textSize);
     addCaption("arena", arenaText(), fittedSize(arenaText(), arenaTextSize), arenaTextSize,
@@ -220,7 +220,7 @@ void MenuState::showSeats() {
     for (int index : {0, 1}) {
         const InputSlot& place = slot(index);
         auto box = caption(index == 0 ? "p1connect" : "p2connect");
-        const std::string text = seatCaption(place, computerLevel);
+        const std::string text = seatCaption(place);
         box->setText(text);
         box->setTextColor(place.ready() ? highlight : white);
         const sf::Vector2f size = fittedSize(text, seatTextSize);
@@ -244,7 +244,7 @@ void MenuState::showUnmappedPad() {
 }
 
 void MenuState::showOpponent() {
-    const std::string text = opponentText(computerSlot() >= 0, computerLevel);
+    const std::string text = opponentText(computerSlot());
     if (caption("opponent")->getText() != text) {
         setEntryText("opponent", text);
     }

@@ -28,7 +28,8 @@ public:
     // The computer's levels, in the order "Opponent" steps through them.
     static const std::vector<std::string>& computerLevels();
 
-    // Makes the computer opponent of a level ("easy", "normal", "hard").
+    // Makes the computer opponent of a level ("easy", "normal", "hard"); a
+    // device whose yieldsSlot is true, named with its level ("computer (easy)").
     using ComputerMaker = std::function<std::unique_ptr<InputDevice>(const std::string& level)>;
 
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;

@@ -39,13 +39,13 @@ std::string joinWays() {
     return seated(KeyboardLayout::arrowKeys()) ? "A" : "A or Right Ctrl";
 }
 
-std::string seatCaption(const InputSlot& slot, const std::string& computerLevel) {
+std::string seatCaption(const InputSlot& slot) {
     const std::string player = "P" + std::to_string(slot.index + 1) + ": ";
     if (!slot.ready()) {
         return player + "press " + joinWays() + " to join";
     }
     if (slot.device->yieldsSlot()) {
-        return player + slot.deviceName() + " (" + computerLevel + ")";
+        return player + slot.deviceName();
     }
     return player + slot.deviceName() + " (" + leaveKey(slot) + " leaves)";
 }

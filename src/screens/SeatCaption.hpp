@@ -11,8 +11,9 @@ class InputSlot;
 std::string joinWays();
 // What a slot holds and how to leave it, or how to join it:
 // "P1: keyboard and mouse (Backspace leaves)", "P2: computer (normal)",
-// "P2: press A, Enter or a click to join".
-std::string seatCaption(const InputSlot& slot, const std::string& computerLevel);
+// "P2: press A, Enter or a click to join". The computer names its level
+// itself.
+std::string seatCaption(const InputSlot& slot);
 // What "Play" still needs, e.g. "Player 2: join with A, Enter or a click,
 // or choose a computer opponent"; empty when both slots are filled.
 std::string missingPlayers();

@@ -24,7 +24,8 @@ const std::string arrowKeys = "keyboard, arrow keys (Delete leaves)";
 // slot to a person.
 class FakeComputer : public InputDevice {
 public:
-    std::string name() const override { return "computer"; }
+    explicit FakeComputer(std::string level) : level(std::move(level)) {}
+    std::string name() const override { return "computer (" + level + ")"; }
     bool connected() const override { return true; }
     void poll() override {}
     void snapshotButtons() override {}
@@ -32,6 +33,8 @@ public:
     bool anyButtonPressed() const override { return false; }
     float axisPosition(int) const override { return 0.f; }
     bool yieldsSlot() const override { return true; }
+
+    const std::string level;
 };
 
 class MenuKeyboardMouseTest : public ScreenTest {
@@ -71,7 +74,7 @@ protected:
     void giveTheMenuAComputer() {
         menu().makeComputer = [this](const std::string& level) {
             levelsMade.push_back(level);
-            return std::make_unique<FakeComputer>();
+            return std::make_unique<FakeComputer>(level);
         };
     }
 

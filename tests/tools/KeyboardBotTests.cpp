@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "BotPads.hpp"
 #include "KeyboardBot.hpp"
 #include "core/Application.hpp"
 #include "core/InputManager.hpp"
@@ -66,15 +67,12 @@ TEST_F(KeyboardBotTest, IntentReadsBackAsThePadsLogicalControls) {
     BotPads::Intent dashing;
     dashing.dash = true;
     dashing.moveX = 1.f;
-    BotPads::Intent confirming;
-    confirming.confirm = true;
     const Case cases[] = {
         {"up and left", upLeft, -100.f, -100.f, false, false, false},
         {"down and right", downRight, 100.f, 100.f, false, false, false},
         {"a third or less is rest", nudge, 0.f, 0.f, false, false, false},
         {"throw", throwing, 0.f, 0.f, true, false, true},
         {"dash while walking", dashing, 100.f, 0.f, false, true, false},
-        {"confirm", confirming, 0.f, 0.f, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +87,17 @@ TEST_F(KeyboardBotTest, IntentReadsBackAsThePadsLogicalControls) {
         hold(BotPads::Intent(), {400.f, 300.f});
         endFrame();
     }
+}
+
+TEST_F(KeyboardBotTest, EnterHeldIsAConfirm) {
+    KeyboardBot::Held enter;
+    enter.keys = {sf::Keyboard::Enter};
+    for (const sf::Event& event : bot.hold(enter, *app->window)) {
+        app->handleEvent(event);
+    }
+    InputManager::instance().pollControllers();
+    EXPECT_TRUE(device().buttonPressed(controls::confirmButton));
+    EXPECT_FALSE(device().buttonPressed(controls::throwButton));
 }
 
 TEST_F(KeyboardBotTest, ThePointerGoesAlongTheAimFromThePlayer) {

@@ -2,38 +2,29 @@
 
 #include <cmath>
 
-namespace {
-
-// A stick pushed this far is a walking key held.
-constexpr float keyThreshold = 0.33f;
-
-}  // namespace
-
-KeyboardBot::Held KeyboardBot::fromIntent(const BotPads::Intent& intent, sf::Vector2f at) {
+KeyboardBot::Held KeyboardBot::forPlay(sf::Vector2f move, sf::Vector2f aim, bool throwKnife,
+                                       bool dash, sf::Vector2f at) {
     Held held;
     using Key = sf::Keyboard;
-    if (intent.moveY < -keyThreshold) {
+    if (move.y < -keyThreshold) {
         held.keys.insert(Key::W);
-    } else if (intent.moveY > keyThreshold) {
+    } else if (move.y > keyThreshold) {
         held.keys.insert(Key::S);
     }
-    if (intent.moveX < -keyThreshold) {
+    if (move.x < -keyThreshold) {
         held.keys.insert(Key::A);
-    } else if (intent.moveX > keyThreshold) {
+    } else if (move.x > keyThreshold) {
         held.keys.insert(Key::D);
     }
-    if (intent.confirm) {
-        held.keys.insert(Key::Enter);
-    }
-    if (intent.throwKnife) {
+    if (throwKnife) {
         held.buttons.insert(sf::Mouse::Left);
     }
-    if (intent.dash) {
+    if (dash) {
         held.buttons.insert(sf::Mouse::Right);
     }
-    const float length = std::hypot(intent.aimX, intent.aimY);
+    const float length = std::hypot(aim.x, aim.y);
     if (length > 0.f) {
-        held.pointer = at + sf::Vector2f(intent.aimX, intent.aimY) * (aimReach / length);
+        held.pointer = at + aim * (aimReach / length);
     }
     return held;
 }

@@ -6,8 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "BotPads.hpp"
-
 // A keyboard-and-mouse player's hands for the autoplay. A bot says what it
 // wants as it would on a pad; this holds the keys and mouse buttons a person
 // would (W A S D to walk, the pointer to aim, the left button to throw, the
@@ -26,9 +24,18 @@ public:
     // How far from the player the pointer is put in the aiming direction.
     static constexpr float aimReach = 240.f;
 
-    // The keys and buttons for the intent of the player standing at `at`:
-    // a stick pushed past a third is a walking key held.
-    static Held fromIntent(const BotPads::Intent& intent, sf::Vector2f at);
+    // A stick pushed this far is a walking key held.
+    static constexpr float keyThreshold = 0.33f;
+
+    // The keys and buttons for a bot's intent in a match (sticks, throw and
+    // dash, as a match bot gives them) for the player standing at `at`.
+    template <class Intent>
+    static Held fromIntent(const Intent& intent, sf::Vector2f at) {
+        return forPlay({intent.moveX, intent.moveY}, {intent.aimX, intent.aimY}, intent.throwKnife,
+                       intent.dash, at);
+    }
+    static Held forPlay(sf::Vector2f move, sf::Vector2f aim, bool throwKnife, bool dash,
+                        sf::Vector2f at);
 
     // The events from what was held to `wanted`: releases first, then the
     // pointer's move, then presses. Mouse positions are window pixels, mapped
