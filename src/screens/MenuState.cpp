@@ -190,6 +190,9 @@ void MenuState::update(sf::Time dt) {
         moveSelection(sticks(controls::moveYAxis));
     }
     stepSideways();
+    if (selection != opponentEntry) {
+        opponentNote_.clear();
+    }
     showSeats();
     showUnmappedPad();
     showOpponent();

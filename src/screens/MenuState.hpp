@@ -80,7 +80,8 @@ private:
     void act(int entry, bool pressed);
     ui::TextBox::Ptr caption(const std::string& name) const;
 
-    // Why the computer could not be seated, until the entry changes again.
+    // Why the computer could not be seated, while "Opponent" stays highlighted
+    // and nobody joins or leaves.
     std::string opponentNote_;
     // A pad joined with its confirm button and still holds it.
     bool heldSinceJoin_ = false;

@@ -352,6 +352,9 @@ TEST_F(MenuKeyboardMouseTest, TheComputerNeedsAFreeSlotAndAHook) {
     tapKey(sf::Keyboard::Right);
     EXPECT_EQ(text("opponent"), "Opponent: person");
     EXPECT_EQ(text("missing"), "No computer opponent in this build");
+    tapKey(sf::Keyboard::Up);
+    EXPECT_EQ(text("missing"), "") << "the note goes with the highlight";
+    tapKey(sf::Keyboard::Down);
 
     giveTheMenuAComputer();
     tapKey(sf::Keyboard::Right);
