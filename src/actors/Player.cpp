@@ -6,10 +6,12 @@
 #include <string>
 
 #include "actors/Heading.hpp"
+#include "actors/PointerMark.hpp"
 #include "actors/Projectile.hpp"
 #include "core/InputSlot.hpp"
 #include "core/LogicalControls.hpp"
 #include "core/SoundManager.hpp"
+#include "core/StateManager.hpp"
 #include "physics/CollisionLayers.hpp"
 #include "physics/IgnoredLayers.hpp"
 #include "physics/RigidBody.hpp"
@@ -49,6 +51,8 @@ constexpr float reticleScale = 3.75f;
 constexpr float bodyScale = 5.625f;
 constexpr float reticleOrigin = 8.f;
 constexpr int frameSize = 16;
+// A pointer this near the player's centre gives no direction to aim in.
+constexpr float pointerOnPlayer = 0.5f;
 constexpr float framesPerSecond = 8.f;
 
 struct AnimationFrames {
@@ -89,6 +93,16 @@ float addPrecise(float value, double delta) {
 }
 
 }  // namespace
+
+const sf::Color& Player::colour(int slotIndex) {
+    static const sf::Color blue(0, 183, 255, 255);
+    static const sf::Color green(86, 182, 45, 255);
+    return slotIndex == 0 ? blue : green;
+}
+
+Player::~Player() {
+    showSystemCursor(true);
+}
 
 void Player::attach(GameObject& owner) {
     Component::attach(owner);
@@ -131,8 +145,10 @@ void Player::update(sf::Time dt) {
     if (!dashing && !recovering) {
         moveDirection = sf::Vector2f(axis(controls::moveXAxis), axis(controls::moveYAxis));
     }
-    const sf::Vector2f aim(axis(controls::aimXAxis), axis(controls::aimYAxis));
+    const std::optional<sf::Vector2f> point = aimPoint();
+    const sf::Vector2f aim = aimDirection(point);
     showReticle(aim);
+    showPointer(point);
     if (pressed(controls::throwButton) && throwTimer >= throwCooldown) {
         throwTimer = sf::Time::Zero;
         if (!isZero(aim)) {
@@ -199,6 +215,48 @@ float Player::axis(int logicalAxis) const {
 
 bool Player::pressed(int logicalButton) const {
     return input != nullptr && input->buttonPressed(logicalButton);
+}
+
+std::optional<sf::Vector2f> Player::aimPoint() const {
+    if (input == nullptr || !input->ready()) {
+        return std::nullopt;
+    }
+    return input->device->aimPoint();
+}
+
+sf::Vector2f Player::aimDirection(const std::optional<sf::Vector2f>& point) const {
+    if (!point) {
+        return {axis(controls::aimXAxis), axis(controls::aimYAxis)};
+    }
+    const sf::Vector2f towards = *point - gameObject->getPosition();
+    if (std::hypot(towards.x, towards.y) < pointerOnPlayer) {
+        return {0.f, 0.f};
+    }
+    return unit(towards);
+}
+
+void Player::showPointer(const std::optional<sf::Vector2f>& point) {
+    showSystemCursor(!point);
+    if (point && pointerMark == nullptr) {
+        const int slotIndex = input != nullptr ? input->index : 1;
+        pointerMark = gameObject->addComponent(std::make_unique<PointerMark>(colour(slotIndex)));
+    }
+    if (pointerMark != nullptr) {
+        pointerMark->visible = point.has_value();
+        pointerMark->point = point.value_or(pointerMark->point);
+    }
+}
+
+// The system cursor would cover the mark: hidden while this player aims
+// with the pointer, back as soon as it does not, or the match ends.
+void Player::showSystemCursor(bool show) {
+    if (cursorHidden_ != show) {
+        return;
+    }
+    if (sf::RenderWindow* window = StateManager::instance().window.get()) {
+        window->setMouseCursorVisible(show);
+    }
+    cursorHidden_ = !show;
 }
 
 void Player::startDash() {

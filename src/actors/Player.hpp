@@ -1,7 +1,9 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Time.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <optional>
 
 #include "physics/IRigidBodyObserver.hpp"
 #include "scene/Component.hpp"
@@ -9,14 +11,22 @@
 
 class AnimationComponent;
 class InputSlot;
+class PointerMark;
 class RigidBody;
 class SpriteRenderer;
 
-// A gamepad-driven character: walks with one stick, aims with the other,
-// dashes and throws knives. Everything it does goes through its RigidBody.
+// A character driven by its slot's device: walks with one stick, aims with
+// the other (or at the mouse pointer, which then shows as its mark instead of
+// the system cursor), dashes and throws knives. Everything it does goes
+// through its RigidBody.
 class Player : public Component, public IRigidBodyObserver {
 public:
+    // Player 1's colour and player 2's, as the figures wear them.
+    static const sf::Color& colour(int slotIndex);
+
     Player() = default;
+    // Gives the system cursor back if this player hid it.
+    ~Player() override;
 
     // Builds the reticle and the body animation, coloured by the player slot.
     void attach(GameObject& owner) override;
@@ -54,11 +64,20 @@ public:
     sf::Vector2f lastDirection{0.f, 1.f};
     // The aiming sprite, owned by the object.
     SpriteRenderer* reticle = nullptr;
+    // The mark at the pointer, made when the device first aims with one;
+    // owned by the object.
+    PointerMark* pointerMark = nullptr;
 
 private:
     // A logical stick axis in [-1, 1] after the dead zone; 0 without a pad.
     float axis(int logicalAxis) const;
     bool pressed(int logicalButton) const;
+    // Where the device's pointer is, when it aims with one.
+    std::optional<sf::Vector2f> aimPoint() const;
+    // The aim stick, or the unit direction towards the pointer; (0, 0) for none.
+    sf::Vector2f aimDirection(const std::optional<sf::Vector2f>& point) const;
+    void showPointer(const std::optional<sf::Vector2f>& point);
+    void showSystemCursor(bool show);
 
     void startDash();
     void showReticle(sf::Vector2f aim);
@@ -68,4 +87,5 @@ private:
     void setBodyAlpha(int alpha);
 
     Lifeline<Player> lifeline_{this};
+    bool cursorHidden_ = false;
 };

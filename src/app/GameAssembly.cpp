@@ -2,10 +2,12 @@
 
 #include "actors/Player.hpp"
 #include "core/InputManager.hpp"
+#include "core/RandomSource.hpp"
 #include "core/StateManager.hpp"
 #include "level/ComponentFactory.hpp"
 #include "level/MapLoader.hpp"
 #include "level/NumberParsing.hpp"
+#include "match/ComputerOpponent.hpp"
 #include "match/GameState.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/Pentagram.hpp"
@@ -47,7 +49,16 @@ std::string GameAssembly::assemble(StateManager& states) {
 
 void GameAssembly::registerScreens(StateManager& states) {
     states.addState("intro", std::make_unique<IntroState>());
-    states.addState("menu", std::make_unique<MenuState>());
+    auto menu = std::make_unique<MenuState>();
+    for (const ComputerLevel& level : ComputerLevel::all()) {
+        menu->computerLevels.push_back(level.name);
+    }
+    menu->makeComputer = [](const std::string& level) {
+        // From the game's random seam, so a fixed seed gives the same opponent.
+        return std::make_unique<ComputerOpponent>(ComputerLevel::named(level),
+                                                  RandomSource::engine()());
+    };
+    states.addState("menu", std::move(menu));
     states.addState("game", std::make_unique<GameState>());
     states.addState("end", std::make_unique<EndState>());
     states.addState("info", std::make_unique<InfoState>());

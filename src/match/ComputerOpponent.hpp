@@ -25,6 +25,8 @@ public:
     // "computer (LEVEL)", e.g. "computer (normal)".
     std::string name() const override { return "computer (" + level_.name + ")"; }
     bool connected() const override { return true; }
+    // A person who joins in the menu takes its place.
+    bool yieldsSlot() const override { return true; }
     void poll() override;
     void snapshotButtons() override;
     bool buttonPressed(int button) const override;

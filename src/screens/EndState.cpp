@@ -1,11 +1,10 @@
 #include "screens/EndState.hpp"
 
-#include <SFML/Window/Keyboard.hpp>
-
 #include "core/InputManager.hpp"
 #include "core/StateManager.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "screens/ConfirmPress.hpp"
 #include "screens/HeldButtons.hpp"
 #include "ui/Label.hpp"
 
@@ -52,7 +51,7 @@ void EndState::showWinnerFigure() {
 }
 
 void EndState::update(sf::Time) {
-    if (InputManager::instance().keyPressed(sf::Keyboard::Space) || confirmHeldOnAnyPad()) {
+    if (confirmPressedByAnyone() || confirmHeldOnAnyPad()) {
         manager->switchState("menu");
     }
 }

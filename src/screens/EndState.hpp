@@ -5,7 +5,8 @@
 #include "core/State.hpp"
 
 // The winner screen after every match: the winner's line and a large idle
-// figure, until Space or a pad button leads back to the menu.
+// figure, until any confirm (Enter, Space, a click, a seated player's
+// confirm) or a held pad button leads back to the menu.
 class EndState : public State {
 public:
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;

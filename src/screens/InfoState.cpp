@@ -1,25 +1,34 @@
 #include "screens/InfoState.hpp"
 
-#include <SFML/Window/Keyboard.hpp>
-
-#include "core/InputManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "screens/ConfirmPress.hpp"
+#include "screens/ControlsTable.hpp"
 #include "screens/HeldButtons.hpp"
 #include "screens/PictureScreen.hpp"
 #include "ui/Label.hpp"
+#include "ui/TextBox.hpp"
 
 namespace {
 
 const sf::Time inputLock = sf::seconds(2);
+
+// A dark band over the picture's own line on leaving, which names only the
+// pad and Space.
+constexpr float bandTop = 950.f;
+const sf::Color bandColour(8, 6, 14, 255);
+const char* const backLine = "Press A / Cross, Enter, Space or click to go back";
+constexpr unsigned int backTextSize = 34;
+constexpr float backLineCentreY = 992.f;
+const sf::Color backColour(240, 230, 210, 255);
 
 // Below the picture's two panels, which say nothing of which pads work.
 const char* const padsLine =
     "Xbox, PlayStation, Switch Pro and most other pads work; for a pad the menu says has no "
     "mapping, add its line to assets/gamecontrollerdb.txt (see README.md).";
 constexpr unsigned int padsTextSize = 20;
-constexpr float padsLineCentreY = 1056.f;
+constexpr float padsLineCentreY = 1050.f;
 const sf::Color padsColor(200, 190, 170, 255);
 
 }  // namespace
@@ -28,22 +37,35 @@ void InfoState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     gui.setTarget(*window);
     manager = &stateManager;
     showPicture("infoscreen", "info.png");
-    auto pads = ui::Label::create();
-    pads->setTextSize(padsTextSize);
-    pads->setTextColor(padsColor);
-    pads->setText(padsLine);
-    const sf::Vector2f size = pads->getFullSize();
+    ControlsTable::addTo(gui);
     const float width = static_cast<float>(window->getView().getSize().x);
-    pads->setPosition((width - size.x) / 2.f, padsLineCentreY - size.y / 2.f);
-    gui.add(pads, "pads");
+    auto band = ui::TextBox::create();
+    band->setSize(width, static_cast<float>(window->getView().getSize().y) - bandTop);
+    band->setPosition(0.f, bandTop);
+    band->setBackgroundColor(bandColour);
+    band->setBorderColor(bandColour);
+    gui.add(band, "band");
+    addCentredLine("back", backLine, backTextSize, backColour, {width / 2.f, backLineCentreY});
+    addCentredLine("pads", padsLine, padsTextSize, padsColor, {width / 2.f, padsLineCentreY});
     TimerManager::instance().addTimer(inputLock, [this] { inputEnabled = true; });
+}
+
+void InfoState::addCentredLine(const std::string& name, const std::string& text,
+                               unsigned int textSize, sf::Color colour, sf::Vector2f centre) {
+    auto line = ui::Label::create();
+    line->setTextSize(textSize);
+    line->setTextColor(colour);
+    line->setText(text);
+    const sf::Vector2f size = line->getFullSize();
+    line->setPosition(centre.x - size.x / 2.f, centre.y - size.y / 2.f);
+    gui.add(line, name);
 }
 
 void InfoState::update(sf::Time) {
     if (!inputEnabled) {
         return;
     }
-    if (InputManager::instance().keyPressed(sf::Keyboard::Space) || confirmHeldOnAnyPad()) {
+    if (confirmPressedByAnyone() || confirmHeldOnAnyPad()) {
         manager->switchState("menu");
     }
 }

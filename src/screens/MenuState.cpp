@@ -1,21 +1,28 @@
 #include "screens/MenuState.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <cmath>
 
+#include "core/Application.hpp"
+#include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
 #include "level/Arenas.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
+#include "screens/ConfirmPress.hpp"
 #include "screens/HeldButtons.hpp"
+#include "screens/SeatCaption.hpp"
+#include "ui/TextLayout.hpp"
 
 namespace {
 
 const sf::Color highlight(205, 8, 41, 255);
 const sf::Color white(255, 255, 255, 255);
 const sf::Color transparent(0, 0, 0, 0);
+const sf::Color warning(255, 200, 80, 255);
 
 const sf::Vector2f titlePosition(680.f, 200.f);
 constexpr float repeatPeriod = 0.4f;
@@ -25,27 +32,76 @@ constexpr float deadZone = 10.f;
 // The summed stick value, in [-1, 1] per stick, that moves the highlight.
 constexpr float moveThreshold = 0.3f;
 
-const sf::Color warning(255, 200, 80, 255);
+// The entries are centred on this line, one under the other.
+constexpr float centreX = 960.f;
+struct EntryPlace {
+    const char* name;
+    int entry;
+    float top;
+    unsigned int textSize;
+};
+const EntryPlace entryPlaces[] = {
+    {"play", MenuState::playEntry, 440.f, 50},
+    {"opponent", MenuState::opponentEntry, 522.f, 40},
+    {"info", MenuState::controlsEntry, 590.f, 50},
+    {"exit", MenuState::exitEntry, 670.f, 50},
+};
+
+const sf::Vector2f arenaPosition(1250.f, 450.f);
+constexpr unsigned int arenaTextSize = 40;
+constexpr float missingCentreY = 790.f;
+constexpr unsigned int missingTextSize = 30;
+constexpr float seatTop = 860.f;
+constexpr float seatMargin = 60.f;
+constexpr unsigned int seatTextSize = 32;
 
 InputSlot& slot(int index) {
     return InputManager::instance().slot(index);
 }
 
-const sf::Vector2f arenaPosition(1250.f, 450.f);
-
 std::string arenaText() {
     return "< " + Arenas::instance().chosen().name + " >";
 }
 
-// A slot's stick as a value in [-1, 1]; an empty slot gives none.
-float stickOf(const InputSlot& place, int axis = controls::moveYAxis) {
+// A caption's box just holds its text.
+sf::Vector2f fittedSize(const std::string& text, unsigned int textSize) {
+    const sf::Vector2f measured = ui::TextLayout::measure(text, textSize);
+    const float frame = 2.f * (ui::TextBox::padding + ui::TextBox::borderThickness);
+    return {measured.x + frame, measured.y + frame};
+}
+
+bool contains(const ui::TextBox& box, sf::Vector2f point) {
+    const sf::Vector2f at = box.getPosition();
+    const sf::Vector2f size = box.getSize();
+    return point.x >= at.x && point.y >= at.y && point.x < at.x + size.x && point.y < at.y + size.y;
+}
+
+// A pad's stick as a value in [-1, 1]. Keyboards are read by their keys, and
+// other devices do not steer the menu.
+float stickOf(const InputSlot& place, int axis) {
+    if (dynamic_cast<const Controller*>(place.device.get()) == nullptr) {
+        return 0.f;
+    }
     const float position = place.axisPosition(axis);
     return std::abs(position) < deadZone ? 0.f : position / 100.f;
 }
 
-std::string connectionText(const InputSlot& place) {
-    const std::string player = "P" + std::to_string(place.index + 1);
-    return place.ready() ? player + ": " + place.deviceName() : player + " not connected";
+float sticks(int axis) {
+    // Opposite pushes of the two sticks cancel out.
+    return stickOf(slot(0), axis) + stickOf(slot(1), axis);
+}
+
+// -1, 0 or 1 from a pair of keys pressed in this frame.
+int keyStep(sf::Keyboard::Key back, sf::Keyboard::Key back2, sf::Keyboard::Key on,
+            sf::Keyboard::Key on2) {
+    const InputManager& input = InputManager::instance();
+    return (input.keyPressed(on) || input.keyPressed(on2)) -
+           (input.keyPressed(back) || input.keyPressed(back2));
+}
+
+// The computer names its level itself: "computer (normal)".
+std::string opponentText(int computerSlot) {
+    return computerSlot >= 0 ? "Opponent: " + slot(computerSlot).deviceName() : "Opponent: person";
 }
 
 }  // namespace
@@ -56,19 +112,26 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     window = sharedWindow.get();
     started = false;
     repeatTimer = 0.f;
+    opponentNote_.clear();
+    heldSinceJoin_ = false;
 
     auto title = std::make_unique<GameObject>("title");
     title->addComponent(std::make_unique<SpriteRenderer>("titlenice.png"));
     title->setPosition(titlePosition);
     GameObjectManager::instance().add(std::move(title));
 
-    addCaption("play", "Play", {500, 200}, 50, {900, 450}, highlight);
-    addCaption("exit", "Exit", {500, 200}, 50, {905, 690}, white);
-    addCaption("arena", arenaText(), {600, 200}, 40, arenaPosition, white);
-    addCaption("info", "Controls & Gameplay", {800, 200}, 50, {690, 570}, white);
-    addCaption("p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white);
-    addCaption("p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white);
+    addEntry("play", "Play", entryPlaces[0].top, entryPlaces[0].textSize);
+    addEntry("opponent", opponentText(computerSlot()), entryPlaces[1].top, entryPlaces[1].textSize);
+    addEntry("info", "Controls & Gameplay", entryPlaces[2].top, entryPlaces[2].textSize);
+    addEntry("exit", "Exit", entryPlaces[3].top, entryPlaces[3].textSize);
+    addCaption("arena", arenaText(), fittedSize(arenaText(), arenaTextSize), arenaTextSize,
+               arenaPosition, white);
+    addCaption("missing", "", {0.f, 0.f}, missingTextSize, {0.f, missingCentreY}, warning);
+    addCaption("p1connect", "", {0.f, 0.f}, seatTextSize, {seatMargin, seatTop}, white);
+    addCaption("p2connect", "", {0.f, 0.f}, seatTextSize, {seatMargin, seatTop}, white);
     addCaption("nomapping", "", {1700, 80}, 28, {110, 990}, warning);
+    showSeats();
+    showMissingPlayers();
 }
 
 void MenuState::addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
@@ -84,26 +147,58 @@ void MenuState::addCaption(const std::string& name, const std::string& text, sf:
     gui.add(box, name);
 }
 
+void MenuState::addEntry(const std::string& name, const std::string& text, float top,
+                         unsigned int textSize) {
+    addCaption(name, "", {0.f, 0.f}, textSize, {0.f, top}, name == "play" ? highlight : white);
+    setEntryText(name, text);
+}
+
+// Centred on the menu's middle line, its box just around the text, so the
+// pointer finds the entry it is over.
+void MenuState::setEntryText(const std::string& name, const std::string& text) {
+    auto box = caption(name);
+    box->setText(text);
+    const sf::Vector2f size = fittedSize(text, box->getTextSize());
+    box->setSize(size.x, size.y);
+    box->setPosition(std::round(centreX - size.x / 2.f), box->getPosition().y);
+}
+
 ui::TextBox::Ptr MenuState::caption(const std::string& name) const {
     return gui.get<ui::TextBox>(name);
 }
 
 void MenuState::update(sf::Time dt) {
     countDown(dt.asSeconds());
-    InputManager::instance().bindPads();
-    showConnections();
-    showUnmappedPad();
+    InputManager& input = InputManager::instance();
+    input.bindPads();
+    const int joined = input.admitNewcomers();
+    const int left = input.releaseLeavers();
+    if (joined > 0 || left > 0) {
+        opponentNote_.clear();
+    }
+    // The press that seated a pad is still held in the next frames: it is
+    // not a confirm for "Controls & Gameplay" or "Exit".
+    heldSinceJoin_ = (heldSinceJoin_ || joined > 0) && confirmHeldOnAnyPad();
+    followPointer();
+    moveByKeys();
     if (inputReady) {
-        moveSelection(stickValue());
+        moveSelection(sticks(controls::moveYAxis));
     }
-    if (inputReady && selection == playEntry) {
-        chooseArena();
+    stepSideways();
+    if (selection != opponentEntry) {
+        opponentNote_.clear();
     }
+    showSeats();
+    showUnmappedPad();
+    showOpponent();
+    showMissingPlayers();
     if (!started) {
         return;
     }
     highlightSelection();
-    confirmSelection();
+    if (joined == 0) {
+        confirmSelection();
+    }
 }
 
 void MenuState::countDown(float seconds) {
@@ -119,12 +214,20 @@ void MenuState::countDown(float seconds) {
     }
 }
 
-void MenuState::showConnections() {
+void MenuState::showSeats() {
     for (int index : {0, 1}) {
         const InputSlot& place = slot(index);
         auto box = caption(index == 0 ? "p1connect" : "p2connect");
-        box->setText(connectionText(place));
+        const std::string text = seatCaption(place);
+        box->setText(text);
         box->setTextColor(place.ready() ? highlight : white);
+        const sf::Vector2f size = fittedSize(text, seatTextSize);
+        box->setSize(size.x, size.y);
+        if (index == 1) {
+            // Player 2 keeps to the right edge, however long its text.
+            const float right = static_cast<float>(Application::pictureWidth) - seatMargin;
+            box->setPosition(std::round(right - size.x), seatTop);
+        }
     }
 }
 
@@ -138,23 +241,49 @@ void MenuState::showUnmappedPad() {
                             "(see README) and restart");
 }
 
-// Left and right on the "Play" entry step through the arenas.
-void MenuState::chooseArena() {
-    const float sideways =
-        stickOf(slot(0), controls::moveXAxis) + stickOf(slot(1), controls::moveXAxis);
-    InputManager& input = InputManager::instance();
-    const int step = (sideways > moveThreshold || input.keyPressed(sf::Keyboard::Right)) -
-                     (sideways < -moveThreshold || input.keyPressed(sf::Keyboard::Left));
-    if (step != 0) {
-        Arenas::instance().step(step);
-        caption("arena")->setText(arenaText());
-        inputReady = false;
+void MenuState::showOpponent() {
+    const std::string text = opponentText(computerSlot());
+    if (caption("opponent")->getText() != text) {
+        setEntryText("opponent", text);
     }
 }
 
-float MenuState::stickValue() const {
-    // Opposite pushes of the two sticks cancel out.
-    return stickOf(slot(0)) + stickOf(slot(1));
+void MenuState::showMissingPlayers() {
+    auto box = caption("missing");
+    const std::string text = opponentNote_.empty() ? missingPlayers() : opponentNote_;
+    box->setText(text);
+    const sf::Vector2f size = fittedSize(text, missingTextSize);
+    box->setSize(size.x, size.y);
+    box->setPosition(std::round(centreX - size.x / 2.f), std::round(missingCentreY - size.y / 2.f));
+}
+
+int MenuState::entryAt(sf::Vector2f point) const {
+    for (const EntryPlace& place : entryPlaces) {
+        if (contains(*caption(place.name), point)) {
+            return place.entry;
+        }
+    }
+    return 0;
+}
+
+void MenuState::followPointer() {
+    const InputManager& input = InputManager::instance();
+    // Only a moving pointer takes the highlight: one left resting on an
+    // entry does not fight the keys and sticks.
+    if (!input.pointerMoved()) {
+        return;
+    }
+    if (const int entry = entryAt(input.pointer())) {
+        selection = entry;
+    }
+}
+
+void MenuState::moveByKeys() {
+    using Key = sf::Keyboard;
+    const int step = keyStep(Key::Up, Key::W, Key::Down, Key::S);
+    if (step != 0) {
+        selection = (selection - playEntry + step + exitEntry) % exitEntry + playEntry;
+    }
 }
 
 void MenuState::moveSelection(float stick) {
@@ -172,28 +301,126 @@ void MenuState::moveSelection(float stick) {
     }
 }
 
+// Left and right on "Play" step through the arenas, on "Opponent" through
+// the opponents.
+void MenuState::stepSideways() {
+    if (selection != playEntry && selection != opponentEntry) {
+        return;
+    }
+    using Key = sf::Keyboard;
+    int step = keyStep(Key::Left, Key::A, Key::Right, Key::D);
+    if (step == 0 && inputReady) {
+        const float sideways = sticks(controls::moveXAxis);
+        step = (sideways > moveThreshold) - (sideways < -moveThreshold);
+        if (step != 0) {
+            inputReady = false;
+        }
+    }
+    if (step == 0) {
+        return;
+    }
+    if (selection == playEntry) {
+        stepArena(step);
+    } else {
+        stepOpponent(step);
+    }
+}
+
+void MenuState::stepArena(int step) {
+    Arenas::instance().step(step);
+    const std::string text = arenaText();
+    auto box = caption("arena");
+    box->setText(text);
+    const sf::Vector2f size = fittedSize(text, arenaTextSize);
+    box->setSize(size.x, size.y);
+}
+
+int MenuState::computerSlot() const {
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        const InputSlot& place = slot(index);
+        if (place.device != nullptr && place.device->yieldsSlot()) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+// Person, then the computer's levels, round and round.
+void MenuState::stepOpponent(int step) {
+    opponentNote_.clear();
+    if (!makeComputer || computerLevels.empty()) {
+        opponentNote_ = "No computer opponent in this build";
+        return;
+    }
+    const std::vector<std::string>& levels = computerLevels;
+    const int choices = static_cast<int>(levels.size()) + 1;
+    int current = 0;
+    InputManager& input = InputManager::instance();
+    const int seat = computerSlot();
+    if (seat >= 0) {
+        for (int level = 0; level < static_cast<int>(levels.size()); ++level) {
+            current =
+                levels[static_cast<std::size_t>(level)] == computerLevel ? level + 1 : current;
+        }
+        input.leave(seat);
+    }
+    const int next = ((current + step) % choices + choices) % choices;
+    if (next == 0) {
+        return;
+    }
+    const std::string& level = levels[static_cast<std::size_t>(next - 1)];
+    if (input.join(makeComputer(level)) < 0) {
+        opponentNote_ = "Both places are taken: a player leaves first (Back, Backspace or Delete)";
+        return;
+    }
+    computerLevel = level;
+}
+
 void MenuState::highlightSelection() {
-    caption("play")->setTextColor(selection == playEntry ? highlight : white);
-    caption("info")->setTextColor(selection == controlsEntry ? highlight : white);
-    caption("exit")->setTextColor(selection == exitEntry ? highlight : white);
+    for (const EntryPlace& place : entryPlaces) {
+        caption(place.name)->setTextColor(selection == place.entry ? highlight : white);
+    }
 }
 
 void MenuState::confirmSelection() {
-    if (selection == playEntry) {
-        // A match needs both pads and a new press, not a button still held from before.
-        const bool bothPads = slot(0).ready() && slot(1).ready();
-        if (bothPads && (slot(0).buttonPressed(controls::confirmButton) ||
-                         slot(1).buttonPressed(controls::confirmButton))) {
+    InputManager& input = InputManager::instance();
+    // A click acts where it is, never on the entry highlighted elsewhere.
+    if (input.mousePressed(sf::Mouse::Left)) {
+        const sf::Vector2f at = input.pointer();
+        if (const int entry = entryAt(at)) {
+            selection = entry;
+            highlightSelection();
+            act(entry, true);
+        } else if (contains(*caption("arena"), at)) {
+            stepArena(1);
+        }
+        return;
+    }
+    act(selection, confirmKeyPressed());
+}
+
+// pressed: a confirm went down in this frame. "Controls & Gameplay" and
+// "Exit" also take a pad's button held.
+void MenuState::act(int entry, bool pressed) {
+    if (entry == playEntry) {
+        // A match needs both slots filled and a new press, not a button still held.
+        if (pressed && slot(0).ready() && slot(1).ready()) {
             started = false;
             manager->switchState("game");
         }
         return;
     }
-    if (!confirmHeldOnAnyPad()) {
+    if (entry == opponentEntry) {
+        if (pressed) {
+            stepOpponent(1);
+        }
+        return;
+    }
+    if (!pressed && (heldSinceJoin_ || !confirmHeldOnAnyPad())) {
         return;
     }
     started = false;
-    if (selection == controlsEntry) {
+    if (entry == controlsEntry) {
         manager->switchState("info");
     } else {
         window->close();
@@ -206,6 +433,6 @@ void MenuState::cleanup() {
     started = false;
     startDelay = startDelaySeconds;
     gui.removeAllWidgets();
-    // The slots keep their pads: the match is played with the pads shown here.
+    // The slots keep their devices: the match is played with those shown here.
     GameObjectManager::instance().clear();
 }

@@ -1,25 +1,47 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/State.hpp"
 #include "ui/TextBox.hpp"
 
-// The main menu, driven by the gamepads only: either stick moves the
-// highlight through "Play", "Controls & Gameplay" and "Exit", a button
-// confirms, and the bottom corners name the pad each player slot holds. Pads
-// come and go at any time; one without a mapping gets a line saying so.
+class InputDevice;
+
+// The main menu: "Play", "Opponent", "Controls & Gameplay" and "Exit".
+// Pad sticks, the arrow keys or W and S move the highlight, the pointer
+// highlights the entry under it; a pad's A, Enter, Space or a click confirms.
+// Players join a slot with their device's confirm and leave it with its leave
+// button; the bottom corners name what each slot holds. "Opponent" seats the
+// computer in a free slot. Pads come and go at any time; one without a
+// mapping gets a line saying so.
 class MenuState : public State {
 public:
     // Entries of `selection`, top to bottom.
     static constexpr int playEntry = 1;
-    static constexpr int controlsEntry = 2;
-    static constexpr int exitEntry = 3;
+    static constexpr int opponentEntry = 2;
+    static constexpr int controlsEntry = 3;
+    static constexpr int exitEntry = 4;
+
+    // Makes the computer opponent of a level ("easy", "normal", "hard"); a
+    // device whose yieldsSlot is true, named with its level ("computer (easy)").
+    using ComputerMaker = std::function<std::unique_ptr<InputDevice>(const std::string& level)>;
 
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
     void cleanup() override;
     void update(sf::Time dt) override;
 
+    // Set by the program's assembly; without it "Opponent" stays "person".
+    ComputerMaker makeComputer;
+    // The levels makeComputer takes, in the order "Opponent" steps through them.
+    std::vector<std::string> computerLevels;
+
     // Kept between visits, so the menu remembers the last entry.
     int selection = playEntry;
+    // The level of the computer last seated from here.
+    std::string computerLevel = "normal";
     // Set while on the menu; used to close the window from "Exit".
     sf::RenderWindow* window = nullptr;
     // A stick movement is taken only while set; re-armed every 0.4 s.
@@ -33,13 +55,33 @@ public:
 private:
     void addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
                     unsigned int textSize, sf::Vector2f position, sf::Color colour);
+    void addEntry(const std::string& name, const std::string& text, float top,
+                  unsigned int textSize);
+    void setEntryText(const std::string& name, const std::string& text);
     void countDown(float seconds);
-    void showConnections();
+    void showSeats();
     void showUnmappedPad();
+    void showOpponent();
+    void showMissingPlayers();
+    // The entry under the pointer, or 0.
+    int entryAt(sf::Vector2f point) const;
+    void followPointer();
+    void moveByKeys();
     float stickValue() const;
     void moveSelection(float stick);
-    void chooseArena();
+    void stepSideways();
+    void stepArena(int step);
+    void stepOpponent(int step);
+    // The slot the computer holds, or -1.
+    int computerSlot() const;
     void highlightSelection();
     void confirmSelection();
+    void act(int entry, bool pressed);
     ui::TextBox::Ptr caption(const std::string& name) const;
+
+    // Why the computer could not be seated, while "Opponent" stays highlighted
+    // and nobody joins or leaves.
+    std::string opponentNote_;
+    // A pad joined with its confirm button and still holds it.
+    bool heldSinceJoin_ = false;
 };

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "actors/ActorScene.hpp"
 #include "actors/Player.hpp"
+#include "actors/PointerMark.hpp"
 #include "actors/Projectile.hpp"
 #include "core/SoundManager.hpp"
 #include "level/Wall.hpp"
@@ -525,6 +527,109 @@ TEST_F(PlayerTest, PlayerWithoutABodyUpdatesWithoutMoving) {
     EXPECT_EQ(player->gameObject->getPosition(), sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(player->speedFactor, 1.0f);
     EXPECT_EQ(GameObjectManager::instance().findAll("proj").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A device that aims with a pointer, as the keyboard-and-mouse player does,
+// with aim axes of its own that the pointer must win over.
+class PointerDevice : public InputDevice {
+public:
+    std::string name() const override { return "pointer"; }
+    bool connected() const override { return true; }
+    void poll() override {}
+    void snapshotButtons() override { throwPressed = false; }
+    bool buttonPressed(int button) const override {
+        return button == controls::throwButton && throwPressed;
+    }
+    bool anyButtonPressed() const override { return throwPressed; }
+    float axisPosition(int axis) const override { return axis == controls::aimYAxis ? 100.f : 0.f; }
+    std::optional<sf::Vector2f> aimPoint() const override { return point; }
+
+    std::optional<sf::Vector2f> point;
+    bool throwPressed = false;
+};
+
+class PlayerPointerTest : public PlayerTest {
+protected:
+    // Player 1 at (400, 300) on the pointer device.
+    Player* joinWithPointer() {
+        auto owned = std::make_unique<PointerDevice>();
+        device = owned.get();
+        const int slot = InputManager::instance().join(std::move(owned));
+        Player* player =
+            scene.addPlayer("Player 1", {400.f, 300.f}, &InputManager::instance().slot(slot));
+        scene.frame(sf::Time::Zero);
+        return player;
+    }
+    void throwOnce() {
+        device->throwPressed = true;
+        scene.frame(sf::Time::Zero);
+        scene.frame(sf::Time::Zero);
+    }
+
+    PointerDevice* device = nullptr;
+};
+
+TEST_F(PlayerPointerTest, AimsFromThePlayerTowardsThePointerNotWithTheAimAxes) {
+    Player* player = joinWithPointer();
+    struct Case {
+        sf::Vector2f point;
+        float degrees;
+    };
+    const Case cases[] = {{{500.f, 300.f}, 0.f},
+                          {{400.f, 301.f}, 90.f},
+                          {{-50.f, 300.f}, 180.f},
+                          {{400.f, 0.f}, 270.f},
+                          {{460.f, 220.f}, 306.8699f}};
+    for (const Case& c : cases) {
+        device->point = c.point;
+        scene.frame(sf::Time::Zero);
+        EXPECT_NEAR(player->reticle->getRotation(), c.degrees, 1e-3f)
+            << c.point.x << ", " << c.point.y;
+    }
+
+    scene.wait(sf::seconds(1));
+    throwOnce();
+    GameObject* knife = GameObjectManager::instance().find("proj");
+    ASSERT_NE(knife, nullptr);
+    EXPECT_NEAR(knife->getComponent<Projectile>()->direction.x, 0.6f, 1e-6f);
+    EXPECT_NEAR(knife->getComponent<Projectile>()->direction.y, -0.8f, 1e-6f);
+}
+
+TEST_F(PlayerPointerTest, APointerOnThePlayerAimsNowhere) {
+    Player* player = joinWithPointer();
+    device->point = sf::Vector2f(400.f, 300.f);
+    scene.wait(sf::seconds(1));
+    EXPECT_EQ(player->reticle->getColor().a, 0);
+    throwOnce();
+    EXPECT_EQ(knives(), 0u);
+    EXPECT_EQ(player->throwTimer, sf::Time::Zero) << "the press still restarts the timer";
+}
+
+TEST_F(PlayerPointerTest, TheMarkFollowsThePointerInThePlayersColourWhileItAims) {
+    Player* player = joinWithPointer();
+    EXPECT_EQ(player->pointerMark, nullptr) << "made only once the device aims with a pointer";
+    scene.frame(sf::Time::Zero);
+
+    device->point = sf::Vector2f(700.f, 120.f);
+    scene.frame(sf::Time::Zero);
+    scene.frame(sf::Time::Zero);
+    ASSERT_NE(player->pointerMark, nullptr);
+    EXPECT_EQ(player->gameObject->getComponent<PointerMark>(), player->pointerMark);
+    EXPECT_EQ(player->pointerMark->point, sf::Vector2f(700.f, 120.f));
+    EXPECT_EQ(player->pointerMark->colour, Player::colour(0));
+    EXPECT_NE(Player::colour(0), Player::colour(1));
+    EXPECT_EQ(player->pointerMark->layer, PointerMark::drawLayer);
+    EXPECT_TRUE(player->pointerMark->visible);
+
+    // Aiming with the axes again (an arrow key): the mark goes, the axes aim.
+    device->point.reset();
+    scene.frame(sf::Time::Zero);
+    EXPECT_FALSE(player->pointerMark->visible);
+    EXPECT_NEAR(player->reticle->getRotation(), 90.f, 1e-3f);
 }
 
 }  // namespace

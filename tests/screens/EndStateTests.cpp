@@ -106,6 +106,20 @@ TEST_F(EndStateTest, WithNoPadsOnlyANewSpacePressLeaves) {
     EXPECT_TRUE(showing("menu"));
 }
 
+class EndConfirmTest : public EndStateTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EndConfirmTest, AnyConfirmLeaves) {
+    enterElsewhere();
+    frame();
+    finishMatch("Player 1", 3);
+    frame();
+    const bool confirms = startConfirm(GetParam());
+    frame();
+    EXPECT_EQ(showing("menu"), confirms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndConfirmTest, ::testing::ValuesIn(ScreenTest::confirmWays()));
+
 struct HeldButtonCase {
     unsigned int joystick;
     PadButton button;

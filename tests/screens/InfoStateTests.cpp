@@ -5,6 +5,7 @@
 #include "screens/InfoState.hpp"
 #include "screens/ScreenTest.hpp"
 #include "ui/Label.hpp"
+#include "ui/TextBox.hpp"
 
 namespace {
 
@@ -32,8 +33,10 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->filename, "info.png");
     EXPECT_EQ(sprite->layer, 0);
-    // One line under the picture on which pads work and how to add one.
-    ASSERT_EQ(info().gui.widgetCount(), 1u);
+    // Under the picture: how to go back, which pads work and how to add one.
+    auto back = info().gui.get<ui::Label>("back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getText(), "Press A / Cross, Enter, Space or click to go back");
     auto pads = info().gui.get<ui::Label>("pads");
     ASSERT_NE(pads, nullptr);
     EXPECT_NE(pads->getText().find("assets/gamecontrollerdb.txt"), std::string::npos);
@@ -94,6 +97,61 @@ INSTANTIATE_TEST_SUITE_P(Buttons, InfoButtonTest,
                                            HeldButtonCase{1, PadButton::East, true},
                                            HeldButtonCase{0, PadButton::West, false},
                                            HeldButtonCase{1, PadButton::North, false}));
+
+class InfoConfirmTest : public InfoStateTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(InfoConfirmTest, AnyConfirmLeavesOnceTheLockEnds) {
+    open();
+    wait(sf::seconds(2.1));
+    ASSERT_TRUE(info().inputEnabled);
+    const bool confirms = startConfirm(GetParam());
+    frame();
+    EXPECT_EQ(showing("menu"), confirms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, InfoConfirmTest, ::testing::ValuesIn(ScreenTest::confirmWays()));
+
+TEST_F(InfoStateTest, ShowsTheControlsOfEveryKindOfPlayer) {
+    open();
+    frame();
+    std::string shown;
+    for (std::size_t row = 0; row < 7; ++row) {
+        for (std::size_t column = 0; column < 4; ++column) {
+            auto cell = info().gui.get<ui::Label>("controls" + std::to_string(row) +
+                                                  std::to_string(column));
+            ASSERT_NE(cell, nullptr) << row << " " << column;
+            shown += cell->getText() + "|";
+        }
+    }
+    for (const char* expected :
+         {"|Gamepad|Keyboard and mouse|Second keyboard|", "walk|left stick|W A S D|arrow keys|",
+          "throw|RT / R2|left button|Right Ctrl, keypad 0|",
+          "dash|LT / L2|right button, Left Shift|Right Shift, keypad +|",
+          "Back|Backspace|Delete|"}) {
+        EXPECT_NE(shown.find(expected), std::string::npos) << expected;
+    }
+    std::string notes;
+    for (int line = 0; line < 4; ++line) {
+        auto note = info().gui.get<ui::Label>("controlsNote" + std::to_string(line));
+        ASSERT_NE(note, nullptr);
+        notes += note->getText() + " ";
+    }
+    EXPECT_NE(notes.find("I J K L or keypad 8 4 2 6"), std::string::npos);
+    EXPECT_NE(notes.find("common keyboards report both players' keys held at once"),
+              std::string::npos);
+    // The table covers the picture's own pad-only list and stays inside its panel.
+    auto panel = info().gui.get<ui::TextBox>("controlsPanel");
+    ASSERT_NE(panel, nullptr);
+    for (const char* name : {"controls03", "controls43", "controlsNote1"}) {
+        auto label = info().gui.get<ui::Label>(name);
+        EXPECT_LE(label->getPosition().x + label->getFullSize().x,
+                  panel->getPosition().x + panel->getSize().x)
+            << name;
+        EXPECT_LE(label->getPosition().y + label->getFullSize().y,
+                  panel->getPosition().y + panel->getSize().y)
+            << name;
+    }
+}
 
 TEST_F(InfoStateTest, EveryVisitIsLockedAgain) {
     open();

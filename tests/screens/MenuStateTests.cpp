@@ -17,6 +17,8 @@ const sf::Color white(255, 255, 255, 255);
 const sf::Color transparent(0, 0, 0, 0);
 
 const sf::Color warning(255, 200, 80, 255);
+// How the menu tells a pad's player to leave the slot.
+const std::string backLeaves = " (Back leaves)";
 
 // The south button (A, Cross) confirms "Play"; the east one only the other entries.
 constexpr PadButton confirmButton = PadButton::South;
@@ -45,7 +47,7 @@ protected:
     void waitForStart() { wait(sf::seconds(2.1)); }
 };
 
-TEST_F(MenuStateTest, BuildsTheTitleAndSixCaptions) {
+TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
     enter("menu");
     frame();
 
@@ -58,31 +60,50 @@ TEST_F(MenuStateTest, BuildsTheTitleAndSixCaptions) {
     struct Caption {
         const char* name;
         const char* text;
-        sf::Vector2f size;
         unsigned int textSize;
-        sf::Vector2f position;
         sf::Color colour;
     };
     const Caption captions[] = {
-        {"play", "Play", {500, 200}, 50, {900, 450}, highlight},
-        {"exit", "Exit", {500, 200}, 50, {905, 690}, white},
-        {"info", "Controls & Gameplay", {800, 200}, 50, {690, 570}, white},
-        {"p1connect", "P1 not connected", {500, 200}, 40, {110, 850}, white},
-        {"p2connect", "P2 not connected", {500, 200}, 40, {1410, 850}, white},
-        {"nomapping", "", {1700, 80}, 28, {110, 990}, warning},
-        {"arena", "< Crypt >", {600, 200}, 40, {1250, 450}, white},
+        {"play", "Play", 50, highlight},
+        {"opponent", "Opponent: person", 40, white},
+        {"info", "Controls & Gameplay", 50, white},
+        {"exit", "Exit", 50, white},
+        {"arena", "< Crypt >", 40, white},
+        {"missing",
+         "Join with A, Enter or a click: two people, or one and a computer opponent, make a match",
+         30, warning},
+        {"p1connect", "P1: press A, Enter or a click to join", 32, white},
+        {"p2connect", "P2: press A, Enter or a click to join", 32, white},
+        {"nomapping", "", 28, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 7u);
+    EXPECT_EQ(menu().gui.widgetCount(), 9u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
-        EXPECT_EQ(box.getSize(), c.size) << c.name;
         EXPECT_EQ(box.getTextSize(), c.textSize) << c.name;
-        EXPECT_EQ(box.getPosition(), c.position) << c.name;
         EXPECT_EQ(box.getTextColor(), c.colour) << c.name;
         EXPECT_EQ(box.getBackgroundColor(), transparent) << c.name;
         EXPECT_EQ(box.getBorderColor(), transparent) << c.name;
     }
+
+    // The entries are centred one under the other, each box just around its
+    // text, so the pointer is over one entry at most.
+    float below = 430.f;
+    for (const char* name : {"play", "opponent", "info", "exit"}) {
+        ui::TextBox& box = caption(name);
+        EXPECT_NEAR(box.getPosition().x + box.getSize().x / 2, 960.f, 1.f) << name;
+        EXPECT_GE(box.getPosition().y, below) << name;
+        EXPECT_LT(box.getSize().y, 80.f) << name;
+        below = box.getPosition().y + box.getSize().y;
+    }
+    EXPECT_LT(below, 780.f);
+    EXPECT_EQ(caption("arena").getPosition(), sf::Vector2f(1250, 450));
+    // The players' captions sit in the bottom corners, inside the picture.
+    EXPECT_EQ(caption("p1connect").getPosition(), sf::Vector2f(60, 860));
+    ui::TextBox& p2 = caption("p2connect");
+    EXPECT_NEAR(p2.getPosition().x + p2.getSize().x, 1860.f, 1.f);
+    EXPECT_EQ(p2.getPosition().y, 860.f);
+    EXPECT_EQ(caption("nomapping").getPosition(), sf::Vector2f(110, 990));
 }
 
 struct ConnectionCase {
@@ -123,14 +144,15 @@ TEST_P(MenuConnectionTest, ShowsWhichPadsAreConnected) {
 // A single pad is player 1's, whichever it is; the captions name the pads.
 INSTANTIATE_TEST_SUITE_P(
     Pads, MenuConnectionTest,
-    ::testing::Values(ConnectionCase{"None", false, false, "P1 not connected", false,
-                                     "P2 not connected", false},
-                      ConnectionCase{"OnlyTheXboxPad", true, false, "P1: Xbox Wireless Controller",
-                                     true, "P2 not connected", false},
-                      ConnectionCase{"OnlyThePlayStationPad", false, true, "P1: PS4 Controller",
-                                     true, "P2 not connected", false},
-                      ConnectionCase{"Both", true, true, "P1: Xbox Wireless Controller", true,
-                                     "P2: PS4 Controller", true}),
+    ::testing::Values(
+        ConnectionCase{"None", false, false, "P1: press A, Enter or a click to join", false,
+                       "P2: press A, Enter or a click to join", false},
+        ConnectionCase{"OnlyTheXboxPad", true, false, "P1: Xbox Wireless Controller (Back leaves)",
+                       true, "P2: press A, Enter or a click to join", false},
+        ConnectionCase{"OnlyThePlayStationPad", false, true, "P1: PS4 Controller (Back leaves)",
+                       true, "P2: press A, Enter or a click to join", false},
+        ConnectionCase{"Both", true, true, "P1: Xbox Wireless Controller (Back leaves)", true,
+                       "P2: PS4 Controller (Back leaves)", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
@@ -139,14 +161,14 @@ TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
     world.pads.connect(0, xbox);
     world.pads.connect(1, xbox);
     frame();
-    EXPECT_EQ(caption("p2connect").getText(), "P2: " + xbox);
+    EXPECT_EQ(caption("p2connect").getText(), "P2: " + xbox + backLeaves);
     EXPECT_TRUE(InputManager::instance().slot(1).ready());
 
     world.pads.disconnect(0);
     world.pads.disconnect(1);
     frame();
-    EXPECT_EQ(caption("p1connect").getText(), "P1 not connected");
-    EXPECT_EQ(caption("p2connect").getText(), "P2 not connected");
+    EXPECT_EQ(caption("p1connect").getText(), "P1: press A, Enter or a click to join");
+    EXPECT_EQ(caption("p2connect").getText(), "P2: press A, Enter or a click to join");
 }
 
 TEST_F(MenuStateTest, KeptSelectionIsShownOnlyAfterTheStartDelay) {
@@ -187,7 +209,8 @@ TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
 
     ASSERT_GE(selections.size(), 4u);
     EXPECT_EQ(std::vector<int>(selections.begin(), selections.begin() + 4),
-              (std::vector<int>{2, 3, 1, 2}))
+              (std::vector<int>{MenuState::opponentEntry, MenuState::controlsEntry,
+                                MenuState::exitEntry, MenuState::playEntry}))
         << "down from Play, and from Exit back to Play";
     EXPECT_EQ(stepTimes[0], sf::Time::Zero) << "the first push moves at once";
     for (std::size_t i = 1; i < stepTimes.size(); ++i) {
@@ -218,6 +241,11 @@ void PrintTo(const StickCase& c, std::ostream* os) {
 
 class MenuStickTest : public MenuStateTest, public ::testing::WithParamInterface<StickCase> {};
 
+// From "Play": no move, one down, one up (round to "Exit").
+constexpr int play = MenuState::playEntry;
+constexpr int next = MenuState::opponentEntry;
+constexpr int last = MenuState::exitEntry;
+
 TEST_P(MenuStickTest, SummedDeflectionMovesPastThreeTenths) {
     const StickCase& c = GetParam();
     world.pads.connect(0, xbox);
@@ -233,16 +261,16 @@ TEST_P(MenuStickTest, SummedDeflectionMovesPastThreeTenths) {
 
 // Out of 100; a deflection below 10 counts as none.
 INSTANTIATE_TEST_SUITE_P(Deflections, MenuStickTest,
-                         ::testing::Values(StickCase{"NineIsIgnored", 9, 0, 1},
-                                           StickCase{"TenIsTooLittle", 10, 0, 1},
-                                           StickCase{"ThirtyIsTooLittle", 30, 0, 1},
-                                           StickCase{"ThirtyOneMoves", 31, 0, 2},
-                                           StickCase{"SecondPadAloneMoves", 0, 31, 2},
-                                           StickCase{"ThirtyOneUpMoves", -31, 0, 3},
-                                           StickCase{"TwoSticksAtTwentyMove", 20, 20, 2},
-                                           StickCase{"TwoSticksAtTwentyUpMove", -20, -20, 3},
-                                           StickCase{"NinesDoNotAddUp", 9, 9, 1},
-                                           StickCase{"OppositeSticksCancel", 80, -80, 1}),
+                         ::testing::Values(StickCase{"NineIsIgnored", 9, 0, play},
+                                           StickCase{"TenIsTooLittle", 10, 0, play},
+                                           StickCase{"ThirtyIsTooLittle", 30, 0, play},
+                                           StickCase{"ThirtyOneMoves", 31, 0, next},
+                                           StickCase{"SecondPadAloneMoves", 0, 31, next},
+                                           StickCase{"ThirtyOneUpMoves", -31, 0, last},
+                                           StickCase{"TwoSticksAtTwentyMove", 20, 20, next},
+                                           StickCase{"TwoSticksAtTwentyUpMove", -20, -20, last},
+                                           StickCase{"NinesDoNotAddUp", 9, 9, play},
+                                           StickCase{"OppositeSticksCancel", 80, -80, play}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuStateTest, ASinglePadIsPlayerOnesWhateverItsIdAndCannotPlayAlone) {
@@ -255,8 +283,8 @@ TEST_F(MenuStateTest, ASinglePadIsPlayerOnesWhateverItsIdAndCannotPlayAlone) {
     pushStick(5, 0);
     frame();
 
-    EXPECT_EQ(caption("p1connect").getText(), "P1: " + playstation);
-    EXPECT_EQ(menu().selection, MenuState::controlsEntry) << "its stick is read";
+    EXPECT_EQ(caption("p1connect").getText(), "P1: " + playstation + backLeaves);
+    EXPECT_EQ(menu().selection, MenuState::opponentEntry) << "its stick is read";
 
     menu().selection = MenuState::playEntry;
     waitForStart();
@@ -267,8 +295,8 @@ TEST_F(MenuStateTest, ASinglePadIsPlayerOnesWhateverItsIdAndCannotPlayAlone) {
     // A pad arriving later is player 2's; player 1 keeps the first pad.
     world.pads.connect(2, xbox);
     frame();
-    EXPECT_EQ(caption("p1connect").getText(), "P1: " + playstation);
-    EXPECT_EQ(caption("p2connect").getText(), "P2: " + xbox);
+    EXPECT_EQ(caption("p1connect").getText(), "P1: " + playstation + backLeaves);
+    EXPECT_EQ(caption("p2connect").getText(), "P2: " + xbox + backLeaves);
     world.pads.setButton(2, confirmButton, true);
     frame();
     EXPECT_TRUE(showing("game"));
@@ -285,8 +313,8 @@ TEST_F(MenuStateTest, AnUnmappedPadIsSkippedAndNamedWithHowToAddItsMapping) {
     frame();
     const std::string reported = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(caption("p1connect").getText(), "P1: " + xbox);
-    EXPECT_EQ(caption("p2connect").getText(), "P2: " + playstation);
+    EXPECT_EQ(caption("p1connect").getText(), "P1: " + xbox + backLeaves);
+    EXPECT_EQ(caption("p2connect").getText(), "P2: " + playstation + backLeaves);
     EXPECT_NE(caption("nomapping").getText().find("\"USB Gamepad\" has no mapping"),
               std::string::npos);
     EXPECT_NE(caption("nomapping").getText().find("gamecontrollerdb.txt"), std::string::npos);
@@ -350,12 +378,14 @@ TEST_P(MenuConfirmTest, ButtonHeldOnEntryWaitsForTheStartDelay) {
 // once; "Play" wants a new press.
 INSTANTIATE_TEST_SUITE_P(
     Entries, MenuConfirmTest,
-    ::testing::Values(ConfirmCase{"ControlsOnSouth", 2, PadButton::South, "info"},
-                      ConfirmCase{"ControlsOnEast", 2, PadButton::East, "info"},
-                      ConfirmCase{"ExitOnSouth", 3, PadButton::South, "closed"},
-                      ConfirmCase{"ExitOnEast", 3, PadButton::East, "closed"},
-                      ConfirmCase{"PlayHeldStays", 1, confirmButton, "menu"},
-                      ConfirmCase{"ControlsIgnoresWest", 2, PadButton::West, "menu"}),
+    ::testing::Values(
+        ConfirmCase{"ControlsOnSouth", MenuState::controlsEntry, PadButton::South, "info"},
+        ConfirmCase{"ControlsOnEast", MenuState::controlsEntry, PadButton::East, "info"},
+        ConfirmCase{"ExitOnSouth", MenuState::exitEntry, PadButton::South, "closed"},
+        ConfirmCase{"ExitOnEast", MenuState::exitEntry, PadButton::East, "closed"},
+        ConfirmCase{"PlayHeldStays", MenuState::playEntry, confirmButton, "menu"},
+        ConfirmCase{"OpponentHeldStays", MenuState::opponentEntry, confirmButton, "menu"},
+        ConfirmCase{"ControlsIgnoresWest", MenuState::controlsEntry, PadButton::West, "menu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuStateTest, PlayNeedsBothPadsAndANewPress) {
@@ -420,8 +450,8 @@ TEST_F(MenuStateTest, BackFromTheInfoScreenEachPadKeepsItsSlot) {
     ASSERT_TRUE(showing("menu"));
     frame();
 
-    EXPECT_EQ(caption("p1connect").getText(), "P1: " + xbox);
-    EXPECT_EQ(caption("p2connect").getText(), "P2: " + playstation);
+    EXPECT_EQ(caption("p1connect").getText(), "P1: " + xbox + backLeaves);
+    EXPECT_EQ(caption("p2connect").getText(), "P2: " + playstation + backLeaves);
     EXPECT_TRUE(highlighted("play")) << "the kept selection waits for the start delay again";
 }
 
@@ -446,11 +476,7 @@ TEST_F(MenuStateTest, SidewaysOnPlayChoosesTheArenaForTheMatch) {
     frame();
     world.pads.setAxis(0, PadAxis::LeftX, 0.f);
     EXPECT_EQ(caption("arena").getText(), "< Crypt >");
-    wait(sf::seconds(0.5));
-    pushStick(0, 100);
-    frame();
-    pushStick(0, 0);
-    ASSERT_EQ(menu().selection, MenuState::controlsEntry);
+    menu().selection = MenuState::controlsEntry;
     wait(sf::seconds(0.5));
     world.pads.setAxis(0, PadAxis::LeftX, 1.f);
     frame();

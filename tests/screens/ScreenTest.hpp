@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Window/Event.hpp>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Application.hpp"
+#include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "core/StateManager.hpp"
 #include "support/ScriptedState.hpp"
 #include "support/TestWorld.hpp"
@@ -55,6 +60,68 @@ protected:
     void pressKey(sf::Keyboard::Key key) { app->handleEvent(keyEvent(sf::Event::KeyPressed, key)); }
     void releaseKey(sf::Keyboard::Key key) {
         app->handleEvent(keyEvent(sf::Event::KeyReleased, key));
+    }
+
+    void tapKey(sf::Keyboard::Key key) {
+        pressKey(key);
+        frame();
+        releaseKey(key);
+        frame();
+    }
+    // The pointer to a point of the picture, through the window's pixels.
+    void moveMouse(sf::Vector2f point) {
+        const sf::Vector2i pixel = app->window->mapCoordsToPixel(point);
+        sf::Event event;
+        event.type = sf::Event::MouseMoved;
+        event.mouseMove = sf::Event::MouseMoveEvent{pixel.x, pixel.y};
+        app->handleEvent(event);
+    }
+    void mouseButton(sf::Event::EventType type, sf::Mouse::Button button = sf::Mouse::Left) {
+        const sf::Vector2i pixel =
+            app->window->mapCoordsToPixel(InputManager::instance().pointer());
+        sf::Event event;
+        event.type = type;
+        event.mouseButton = sf::Event::MouseButtonEvent{button, pixel.x, pixel.y};
+        app->handleEvent(event);
+    }
+    // Moves there, presses for a frame and lets go for a frame.
+    void click(sf::Vector2f point) {
+        moveMouse(point);
+        mouseButton(sf::Event::MouseButtonPressed);
+        frame();
+        mouseButton(sf::Event::MouseButtonReleased);
+        frame();
+    }
+
+public:
+    // Ways of confirming that leave the info and winner screens, pressed
+    // without a frame: the keys of anyone, a click anywhere, a seated arrow-keys
+    // player's confirm; and a key that is none of them.
+    static std::vector<std::string> confirmWays() {
+        return {"Enter", "Space", "click", "seated Right Ctrl", "seated keypad 0", "X (none)"};
+    }
+
+protected:
+    // True for the ways that confirm.
+    bool startConfirm(const std::string& way) {
+        if (way == "click") {
+            moveMouse({100.f, 100.f});
+            mouseButton(sf::Event::MouseButtonPressed);
+            return true;
+        }
+        if (way.rfind("seated", 0) == 0) {
+            InputManager::instance().join(
+                std::make_unique<KeyboardDevice>(KeyboardLayout::arrowKeys()));
+            frame();
+        }
+        const std::map<std::string, sf::Keyboard::Key> keys = {
+            {"Enter", sf::Keyboard::Enter},
+            {"Space", sf::Keyboard::Space},
+            {"seated Right Ctrl", sf::Keyboard::RControl},
+            {"seated keypad 0", sf::Keyboard::Numpad0},
+            {"X (none)", sf::Keyboard::X}};
+        pressKey(keys.at(way));
+        return way != "X (none)";
     }
 
     static sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key code) {

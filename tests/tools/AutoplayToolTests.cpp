@@ -217,6 +217,40 @@ TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
     }
 }
 
+// The keyboard player takes one slot: the other is the one pad's.
+TEST(AutoplayOptionsTest, AKeyboardPlayerLeavesOnePadForTheOther) {
+    struct Case {
+        std::vector<std::string> words;
+        int keyboardSlot;
+        std::vector<std::string> pads;
+    };
+    const Case accepted[] = {
+        {{"autoplay", "--keyboard", "1"}, 1, {"xbox"}},
+        {{"autoplay", "--pads", "generic,ps", "--keyboard", "2"}, 2, {"generic", "ps"}},
+        {{"autoplay", "--keyboard", "2", "--pads", "switch"}, 2, {"switch"}},
+        {{"autoplay"}, 0, {"xbox", "ps"}},
+    };
+    for (Case c : accepted) {
+        auto args = argv(c.words);
+        const Options options = parseOptions(static_cast<int>(args.size()), args.data());
+        EXPECT_EQ(options.keyboardSlot, c.keyboardSlot) << c.words.size();
+        EXPECT_EQ(options.pads, c.pads) << c.words.size();
+    }
+    const std::vector<std::vector<std::string>> refused = {
+        {"autoplay", "--keyboard", "0"},
+        {"autoplay", "--keyboard", "3"},
+        {"autoplay", "--keyboard", "1", "--pads", "xbox,ps"},
+        {"autoplay", "--keyboard", "1", "--pads", "generic"},
+        {"autoplay", "--keyboard", "1", "--unplug", "30"},
+    };
+    for (auto words : refused) {
+        auto args = argv(words);
+        EXPECT_THROW(parseOptions(static_cast<int>(args.size()), args.data()),
+                     std::invalid_argument)
+            << words[3 % words.size()];
+    }
+}
+
 // Frames of a match as the pentagram watch sees them: a route of 600 px at
 // 100 px/s from (0, 0) over (300, 0) to (300, 300).
 TEST(PentagramWatchTest, FlagsAPentagramOffItsRunOrShownBeyondItsRoute) {

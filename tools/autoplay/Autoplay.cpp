@@ -17,6 +17,8 @@
 #include "core/Controller.hpp"
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "core/ManualTimeSource.hpp"
 #include "core/RandomSource.hpp"
 #include "core/SdlGamepadBackend.hpp"
@@ -85,6 +87,18 @@ PadId seatedPad() {
     for (int slot = 0; slot < InputManager::slotCount; ++slot) {
         if (padInSlot(slot) >= 0) {
             return padInSlot(slot);
+        }
+    }
+    return -1;
+}
+
+// The slot the keyboard-and-mouse player holds, or -1.
+int keyboardSeat() {
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        const auto* keyboard =
+            dynamic_cast<const KeyboardDevice*>(InputManager::instance().slot(index).device.get());
+        if (keyboard != nullptr && &keyboard->layout == &KeyboardLayout::withMouse()) {
+            return index;
         }
     }
     return -1;
@@ -228,6 +242,7 @@ void Autoplay::pollWindowEvents() {
 
 void Autoplay::driveBots() {
     pads_->releaseAll();
+    keysWanted_ = KeyboardBot::Held();
     if (screen_ == "menu") {
         driveMenu();
     } else if (screen_ == "end") {
@@ -235,11 +250,69 @@ void Autoplay::driveBots() {
     } else if (screen_ == "game") {
         driveMatch();
     }
+    if (options_.keyboardSlot > 0) {
+        sendKeyboardEvents();
+    }
+}
+
+void Autoplay::sendKeyboardEvents() {
+    for (const sf::Event& event : keyboard_.hold(keysWanted_, *application_->window)) {
+        application_->handleEvent(event);
+    }
+}
+
+bool Autoplay::seatKeyboardPlayer() {
+    const InputManager& input = InputManager::instance();
+    const int wanted = options_.keyboardSlot - 1;
+    // Every press is let go in the next frame, so each one is new.
+    const bool tap = report_.frames % 2 == 0;
+    const int seat = keyboardSeat();
+    if (seat >= 0 && seat != wanted) {
+        if (tap) {
+            keysWanted_.keys.insert(sf::Keyboard::BackSpace);
+        }
+        return true;
+    }
+    if (seat < 0) {
+        const PadId inTheWay = padInSlot(wanted);
+        if (inTheWay >= 0) {
+            tapPadButton(inTheWay, PadButton::Back);
+        } else if (tap) {
+            keysWanted_.keys.insert(sf::Keyboard::Enter);
+        }
+        return true;
+    }
+    // The other place is the pad's, or the computer's (see seatComputers).
+    if (input.slot(1 - wanted).ready() ||
+        !options_.computers[static_cast<std::size_t>(1 - wanted)].empty()) {
+        return false;
+    }
+    for (const auto& pad : pads_->pads) {
+        if (pad->layout().key != "generic" && pad->id() != padInSlot(wanted)) {
+            tapPadButton(pad->id(), PadButton::South);
+            break;
+        }
+    }
+    return true;
+}
+
+void Autoplay::tapPadButton(PadId pad, PadButton button) {
+    if (report_.frames % 2 != 0) {
+        return;
+    }
+    for (const auto& virtualPad : pads_->pads) {
+        if (virtualPad->id() == pad) {
+            virtualPad->press(button, true);
+        }
+    }
 }
 
 void Autoplay::driveMenu() {
     auto* menu = dynamic_cast<MenuState*>(StateManager::instance().current);
     if (!menu) {
+        return;
+    }
+    if (options_.keyboardSlot > 0 && seatKeyboardPlayer()) {
         return;
     }
     seatComputers();
@@ -319,6 +392,7 @@ void Autoplay::driveWinnerScreen() {
 
 void Autoplay::driveMatch() {
     const float t = static_cast<float>(screenSeconds());
+    const int keyboard = keyboardSeat();
     for (std::size_t i = 0; i < bots_.size(); ++i) {
         GameObject* me = GameObjectManager::instance().find(playerNames[i]);
         if (!bots_[i] || !me) {
@@ -328,7 +402,14 @@ void Autoplay::driveMatch() {
         const std::optional<MatchBot>& other = bots_[1 - i];
         const ComputerOpponent* computer = computerInSlot(static_cast<int>(1 - i));
         const int otherTarget = other ? other->targetId() : computer ? computer->targetId() : -1;
-        pads_->hold(padOf(playerNames[i]), bots_[i]->decide(*me, t, otherTarget));
+        const MatchBot::Intent intent = bots_[i]->decide(*me, t, otherTarget);
+        const Player* player = me->getComponent<Player>();
+        if (keyboard >= 0 && player != nullptr && player->input != nullptr &&
+            player->input->index == keyboard) {
+            keysWanted_ = KeyboardBot::fromIntent(intent, me->getPosition());
+        } else {
+            pads_->hold(padOf(playerNames[i]), intent);
+        }
     }
     if (options_.unplugAt > 0) {
         pullAndReplug();

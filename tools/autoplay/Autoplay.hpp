@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BotPads.hpp"
+#include "KeyboardBot.hpp"
 #include "Options.hpp"
 #include "PentagramWatch.hpp"
 #include "RunReport.hpp"
@@ -49,6 +50,13 @@ private:
     void driveMenu();
     void seatComputers();
     std::uint32_t botSeed(int slot) const;
+    // Seats the keyboard player in its slot and the pad in the other, as
+    // people would: the pad leaves with Back, Enter joins, A joins again.
+    // False once both sit where they should.
+    bool seatKeyboardPlayer();
+    void tapPadButton(PadId pad, PadButton button);
+    // Hands the keys and buttons the keyboard bot holds this frame to the game.
+    void sendKeyboardEvents();
     void driveWinnerScreen();
     void driveMatch();
     void pullAndReplug();

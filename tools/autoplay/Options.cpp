@@ -64,6 +64,29 @@ void seatComputer(Options& options, const std::string& value) {
     seat = level;
 }
 
+// The keyboard player takes one slot: one pad with a mapping is left for
+// the other (or, beside the computer, for the winner screen), or it would
+// take the keyboard's place first.
+void checkKeyboardPads(Options& options, bool padsGiven) {
+    if (!padsGiven) {
+        options.pads = {"xbox"};
+    }
+    int mapped = 0;
+    for (const std::string& key : options.pads) {
+        mapped += padLayout(key).key != "generic" ? 1 : 0;
+    }
+    if (mapped != 1) {
+        throw std::invalid_argument(
+            "--keyboard plays against one pad: give --pads one layout with a mapping");
+    }
+    if (options.unplugAt > 0) {
+        throw std::invalid_argument("--unplug pulls player 1's pad; it cannot go with --keyboard");
+    }
+    if (!options.computers[static_cast<std::size_t>(options.keyboardSlot - 1)].empty()) {
+        throw std::invalid_argument("--keyboard and --computer name the same player");
+    }
+}
+
 }  // namespace
 
 const char* usage() {
@@ -74,6 +97,8 @@ const char* usage() {
            "  --fps F          frames per second of game time (default 60)\n"
            "  --pads L,L,...   virtual pads plugged in, in order: xbox, ps, switch, generic\n"
            "                   (generic has no mapping; default xbox,ps)\n"
+           "  --keyboard S     player S (1 or 2) plays with keyboard and mouse, joining\n"
+           "                   with Enter; one pad (default xbox) for the other player\n"
            "  --unplug S       pull player 1's pad out S seconds into each match, plug a\n"
            "                   new one in 3 s later and press a button\n"
            "  --screenshots D  a PNG of every screen's first frame and at 10, 60 and 119 s of a "
@@ -89,6 +114,7 @@ const char* usage() {
 
 Options parseOptions(int argc, char** argv) {
     Options options;
+    bool padsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&]() -> std::string {
@@ -108,8 +134,11 @@ Options parseOptions(int argc, char** argv) {
             options.frameMicroseconds = 1000000 / wholeNumber(option, value(), 1, 1000);
         } else if (option == "--pads") {
             options.pads = padList(value());
+            padsGiven = true;
         } else if (option == "--unplug") {
             options.unplugAt = static_cast<int>(wholeNumber(option, value(), 1, 110));
+        } else if (option == "--keyboard") {
+            options.keyboardSlot = static_cast<int>(wholeNumber(option, value(), 1, 2));
         } else if (option == "--screenshots") {
             options.screenshotDir = value();
         } else if (option == "--colliders") {
@@ -129,6 +158,9 @@ Options parseOptions(int argc, char** argv) {
         } else {
             throw std::invalid_argument("unknown option \"" + option + "\"");
         }
+    }
+    if (options.keyboardSlot > 0) {
+        checkKeyboardPads(options, padsGiven);
     }
     if (!options.draw && !options.screenshotDir.empty()) {
         throw std::invalid_argument("--screenshots needs drawing; leave out --no-draw");

@@ -35,6 +35,9 @@ struct Options {
 
     bool anyComputer() const { return !computers[0].empty() || !computers[1].empty(); }
     bool allComputers() const { return !computers[0].empty() && !computers[1].empty(); }
+    // 1 or 2: that player is a keyboard-and-mouse player whose bot sends
+    // key and mouse events; the other plays on the one pad. 0: pads only.
+    int keyboardSlot = 0;
 };
 
 // Throws std::invalid_argument naming the option and value that are wrong.

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/InputDevice.hpp"
+#include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
+#include "core/KeyboardLayout.hpp"
+#include "level/Arenas.hpp"
+#include "screens/MenuState.hpp"
+#include "screens/ScreenTest.hpp"
+#include "ui/TextBox.hpp"
+
+namespace {
+
+const sf::Color highlight(205, 8, 41, 255);
+
+const std::string keyboardAndMouse = "keyboard and mouse (Backspace leaves)";
+const std::string arrowKeys = "keyboard, arrow keys (Delete leaves)";
+
+// Stands in for the computer opponent: it takes no input and yields its
+// slot to a person.
+class FakeComputer : public InputDevice {
+public:
+    explicit FakeComputer(std::string level) : level(std::move(level)) {}
+    std::string name() const override { return "computer (" + level + ")"; }
+    bool connected() const override { return true; }
+    void poll() override {}
+    void snapshotButtons() override {}
+    bool buttonPressed(int) const override { return false; }
+    bool anyButtonPressed() const override { return false; }
+    float axisPosition(int) const override { return 0.f; }
+    bool yieldsSlot() const override { return true; }
+
+    const std::string level;
+};
+
+class MenuKeyboardMouseTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        states().states["game"] = std::make_unique<ScriptedState>("game", log);
+    }
+
+    MenuState& menu() { return screenAs<MenuState>("menu"); }
+    ui::TextBox& caption(const std::string& name) {
+        auto box = menu().gui.get<ui::TextBox>(name);
+        EXPECT_NE(box, nullptr) << name;
+        return *box;
+    }
+    std::string text(const std::string& name) { return caption(name).getText(); }
+    // The middle of an entry's box, in the picture.
+    sf::Vector2f middleOf(const std::string& name) {
+        ui::TextBox& box = caption(name);
+        return box.getPosition() + box.getSize() / 2.f;
+    }
+    void waitForStart() { wait(sf::seconds(2.1)); }
+    // The menu, ready to confirm, with both slots held by pads.
+    void enterWithTwoPads() {
+        world.pads.connect(0, xbox);
+        world.pads.connect(1, playstation);
+        enter("menu");
+        waitForStart();
+    }
+    void tapPad(PadId pad, PadButton button) {
+        world.pads.setButton(pad, button, true);
+        frame();
+        world.pads.setButton(pad, button, false);
+        frame();
+    }
+    // The hook seats fakes and records the levels asked for.
+    void giveTheMenuAComputer() {
+        menu().computerLevels = {"easy", "normal", "hard"};
+        menu().makeComputer = [this](const std::string& level) {
+            levelsMade.push_back(level);
+            return std::make_unique<FakeComputer>(level);
+        };
+    }
+
+    std::vector<std::string> levelsMade;
+};
+
+// Keys do what a pad's stick and A do; Enter and Space confirm.
+struct KeyCase {
+    const char* name;
+    int from;
+    sf::Keyboard::Key key;
+    int selection;
+    const char* screen;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuKeyTest : public MenuKeyboardMouseTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(MenuKeyTest, KeysMoveTheHighlightAndConfirm) {
+    const KeyCase& c = GetParam();
+    enterWithTwoPads();
+    menu().selection = c.from;
+
+    tapKey(c.key);
+
+    if (std::string(c.screen) == "closed") {
+        EXPECT_FALSE(app->window->isOpen());
+        return;
+    }
+    EXPECT_TRUE(showing(c.screen));
+    EXPECT_EQ(menu().selection, c.selection);
+}
+
+constexpr int play = MenuState::playEntry;
+constexpr int opponent = MenuState::opponentEntry;
+constexpr int controls = MenuState::controlsEntry;
+constexpr int exitEntry = MenuState::exitEntry;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeyTest,
+    ::testing::Values(
+        KeyCase{"DownMovesDown", play, sf::Keyboard::Down, opponent, "menu"},
+        KeyCase{"SMovesDown", opponent, sf::Keyboard::S, controls, "menu"},
+        KeyCase{"DownFromExitWraps", exitEntry, sf::Keyboard::Down, play, "menu"},
+        KeyCase{"UpFromPlayWraps", play, sf::Keyboard::Up, exitEntry, "menu"},
+        KeyCase{"WMovesUp", controls, sf::Keyboard::W, opponent, "menu"},
+        KeyCase{"EnterOnControlsOpensInfo", controls, sf::Keyboard::Enter, controls, "info"},
+        KeyCase{"SpaceOnExitCloses", exitEntry, sf::Keyboard::Space, exitEntry, "closed"},
+        KeyCase{"EnterOnPlayStarts", play, sf::Keyboard::Enter, play, "game"},
+        KeyCase{"OtherKeysDoNothing", controls, sf::Keyboard::X, controls, "menu"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuKeyboardMouseTest, SidewaysKeysOnPlayStepTheArena) {
+    enterWithTwoPads();
+    tapKey(sf::Keyboard::Right);
+    EXPECT_EQ(text("arena"), "< Cloister >");
+    tapKey(sf::Keyboard::A);
+    EXPECT_EQ(text("arena"), "< Crypt >");
+    tapKey(sf::Keyboard::D);
+    EXPECT_EQ(Arenas::instance().chosen().name, "Cloister");
+
+    menu().selection = controls;
+    tapKey(sf::Keyboard::Left);
+    EXPECT_EQ(text("arena"), "< Cloister >") << "only on Play";
+}
+
+TEST_F(MenuKeyboardMouseTest, ThePointerHighlightsTheEntryUnderItAndAClickConfirmsIt) {
+    enterWithTwoPads();
+    moveMouse(middleOf("info"));
+    frame();
+    EXPECT_EQ(menu().selection, controls);
+    EXPECT_EQ(caption("info").getTextColor(), highlight);
+    EXPECT_NE(caption("play").getTextColor(), highlight);
+
+    // A pointer at rest does not take the highlight back from the keys.
+    tapKey(sf::Keyboard::Down);
+    frame();
+    EXPECT_EQ(menu().selection, exitEntry);
+
+    // Between the entries and off them nothing happens.
+    moveMouse({200.f, 300.f});
+    frame();
+    EXPECT_EQ(menu().selection, exitEntry);
+    click({200.f, 300.f});
+    EXPECT_TRUE(showing("menu"));
+    EXPECT_TRUE(app->window->isOpen());
+
+    click(middleOf("info"));
+    EXPECT_TRUE(showing("info"));
+}
+
+TEST_F(MenuKeyboardMouseTest, AClickActsWhereItIsNotOnTheHighlightedEntry) {
+    enterWithTwoPads();
+    menu().selection = exitEntry;
+    click(middleOf("arena"));
+    EXPECT_EQ(text("arena"), "< Cloister >");
+    EXPECT_TRUE(app->window->isOpen());
+
+    click(middleOf("play"));
+    EXPECT_TRUE(showing("game"));
+}
+
+// Every way of joining seats that device in the first free slot, and the
+// press that seats it confirms nothing; its leave key empties the slot again.
+struct JoinCase {
+    const char* name;
+    std::function<void(MenuKeyboardMouseTest&)> join;
+    sf::Keyboard::Key leave;
+    std::string seated;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuJoinTest : public MenuKeyboardMouseTest, public ::testing::WithParamInterface<JoinCase> {
+public:
+    void tap(sf::Keyboard::Key key) { tapKey(key); }
+    void clickOn(const std::string& entry) { click(middleOf(entry)); }
+};
+
+TEST_P(MenuJoinTest, JoinsTheFreeSlotWithoutConfirmingThenLeaves) {
+    const JoinCase& c = GetParam();
+    enter("menu");
+    waitForStart();
+    menu().selection = controls;
+
+    c.join(*this);
+    EXPECT_TRUE(showing("menu")) << "the press that joined opened nothing";
+    EXPECT_EQ(text("p1connect"), "P1: " + c.seated);
+    EXPECT_EQ(caption("p1connect").getTextColor(), highlight);
+    EXPECT_TRUE(InputManager::instance().slot(0).ready());
+    EXPECT_EQ(
+        text("missing"),
+        "Player 2: join with " +
+            std::string(c.seated == keyboardAndMouse ? "A or Right Ctrl" : "A, Enter or a click") +
+            ", or choose a computer opponent");
+
+    tapKey(c.leave);
+    EXPECT_FALSE(InputManager::instance().slot(0).ready());
+    EXPECT_EQ(text("p1connect"), "P1: press A, Enter or a click to join");
+    EXPECT_TRUE(showing("menu"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MenuJoinTest,
+    ::testing::Values(
+        JoinCase{"Enter", [](auto& t) { static_cast<MenuJoinTest&>(t).tap(sf::Keyboard::Enter); },
+                 sf::Keyboard::BackSpace, keyboardAndMouse},
+        JoinCase{"Space", [](auto& t) { static_cast<MenuJoinTest&>(t).tap(sf::Keyboard::Space); },
+                 sf::Keyboard::BackSpace, keyboardAndMouse},
+        JoinCase{"ClickOnAnEntry", [](auto& t) { static_cast<MenuJoinTest&>(t).clickOn("info"); },
+                 sf::Keyboard::BackSpace, keyboardAndMouse},
+        JoinCase{"RightCtrl",
+                 [](auto& t) { static_cast<MenuJoinTest&>(t).tap(sf::Keyboard::RControl); },
+                 sf::Keyboard::Delete, arrowKeys},
+        JoinCase{"KeypadZero",
+                 [](auto& t) { static_cast<MenuJoinTest&>(t).tap(sf::Keyboard::Numpad0); },
+                 sf::Keyboard::Delete, arrowKeys}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuKeyboardMouseTest, TwoKeyboardPlayersJoinAndPlay) {
+    enter("menu");
+    waitForStart();
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_EQ(text("p2connect"), "P2: press A or Right Ctrl to join");
+    tapKey(sf::Keyboard::RControl);
+    EXPECT_EQ(text("p1connect"), "P1: " + keyboardAndMouse);
+    EXPECT_EQ(text("p2connect"), "P2: " + arrowKeys);
+    EXPECT_EQ(text("missing"), "");
+    EXPECT_TRUE(showing("menu"));
+
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_TRUE(showing("game"));
+    EXPECT_EQ(InputManager::instance().keyboardsSeated(), 2);
+}
+
+TEST_F(MenuKeyboardMouseTest, APadThatLeftWaitsForItsAToJoinAgain) {
+    world.pads.connect(0, xbox);
+    enter("menu");
+    waitForStart();
+    ASSERT_EQ(text("p1connect"), "P1: " + xbox + " (Back leaves)");
+
+    tapPad(0, PadButton::Back);
+    wait(sf::seconds(1));
+    EXPECT_EQ(text("p1connect"), "P1: press A, Enter or a click to join");
+
+    // The keyboard takes the free slot; the pad comes back as player 2.
+    tapKey(sf::Keyboard::Enter);
+    tapPad(0, PadButton::South);
+    EXPECT_EQ(text("p1connect"), "P1: " + keyboardAndMouse);
+    EXPECT_EQ(text("p2connect"), "P2: " + xbox + " (Back leaves)");
+    EXPECT_TRUE(showing("menu")) << "the A that joined did not start the match";
+
+    tapPad(0, PadButton::South);
+    EXPECT_TRUE(showing("game"));
+}
+
+TEST_F(MenuKeyboardMouseTest, PlayWantsBothSlotsFilledAndSaysWhatIsMissing) {
+    enter("menu");
+    waitForStart();
+    EXPECT_EQ(text("missing"),
+              "Join with A, Enter or a click: two people, or one and a computer opponent, make "
+              "a match");
+
+    tapKey(sf::Keyboard::Enter);
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_TRUE(showing("menu")) << "one player is not a match";
+    EXPECT_EQ(text("missing"),
+              "Player 2: join with A or Right Ctrl, or choose a computer opponent");
+    click(middleOf("play"));
+    EXPECT_TRUE(showing("menu"));
+
+    world.pads.connect(3, xbox);
+    frame();
+    EXPECT_EQ(text("missing"), "");
+    tapKey(sf::Keyboard::Space);
+    EXPECT_TRUE(showing("game"));
+}
+
+TEST_F(MenuKeyboardMouseTest, OpponentSeatsTheComputerThroughTheHookAndStepsItsLevel) {
+    giveTheMenuAComputer();
+    enter("menu");
+    waitForStart();
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_EQ(text("opponent"), "Opponent: person");
+    menu().selection = opponent;
+
+    tapKey(sf::Keyboard::Right);
+    EXPECT_EQ(levelsMade, std::vector<std::string>{"easy"});
+    EXPECT_EQ(text("opponent"), "Opponent: computer (easy)");
+    EXPECT_EQ(text("p2connect"), "P2: computer (easy)");
+    EXPECT_EQ(text("missing"), "");
+
+    tapKey(sf::Keyboard::D);
+    click(middleOf("opponent"));
+    EXPECT_EQ(levelsMade, (std::vector<std::string>{"easy", "normal", "hard"}));
+    EXPECT_EQ(text("p2connect"), "P2: computer (hard)");
+    EXPECT_EQ(menu().selection, opponent);
+
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_EQ(text("opponent"), "Opponent: person");
+    EXPECT_FALSE(InputManager::instance().slot(1).ready());
+    EXPECT_EQ(text("p2connect"), "P2: press A or Right Ctrl to join");
+
+    tapKey(sf::Keyboard::Left);
+    EXPECT_EQ(text("opponent"), "Opponent: computer (hard)");
+    tapKey(sf::Keyboard::Up);
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_TRUE(showing("game")) << "a person and the computer make a match";
+}
+
+TEST_F(MenuKeyboardMouseTest, APersonTakesTheComputersSlotWhenNoOtherIsFree) {
+    giveTheMenuAComputer();
+    world.pads.connect(0, xbox);
+    enter("menu");
+    waitForStart();
+    menu().selection = opponent;
+    tapKey(sf::Keyboard::Right);
+    ASSERT_EQ(text("p2connect"), "P2: computer (easy)");
+
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_EQ(text("p2connect"), "P2: " + keyboardAndMouse);
+    EXPECT_EQ(text("opponent"), "Opponent: person");
+    EXPECT_EQ(menu().selection, opponent) << "the Enter that joined stepped nothing";
+    EXPECT_EQ(levelsMade.size(), 1u);
+}
+
+TEST_F(MenuKeyboardMouseTest, TheComputerNeedsAFreeSlotAndAHook) {
+    enterWithTwoPads();
+    menu().selection = opponent;
+    tapKey(sf::Keyboard::Right);
+    EXPECT_EQ(text("opponent"), "Opponent: person");
+    EXPECT_EQ(text("missing"), "No computer opponent in this build");
+    tapKey(sf::Keyboard::Up);
+    EXPECT_EQ(text("missing"), "") << "the note goes with the highlight";
+    tapKey(sf::Keyboard::Down);
+
+    giveTheMenuAComputer();
+    tapKey(sf::Keyboard::Right);
+    EXPECT_EQ(levelsMade, std::vector<std::string>{"easy"});
+    EXPECT_EQ(text("opponent"), "Opponent: person");
+    EXPECT_EQ(text("missing"),
+              "Both places are taken: a player leaves first (Back, Backspace or Delete)");
+    EXPECT_EQ(text("p2connect"), "P2: " + playstation + " (Back leaves)");
+
+    tapPad(1, PadButton::Back);
+    EXPECT_EQ(text("missing"),
+              "Player 2: join with A, Enter or a click, or choose a computer opponent");
+    tapKey(sf::Keyboard::Right);
+    EXPECT_EQ(text("p2connect"), "P2: computer (easy)");
+}
+
+}  // namespace
