@@ -8,19 +8,33 @@
 #include "core/Controller.hpp"
 #include "core/KeyboardDevice.hpp"
 #include "core/LogicalControls.hpp"
-#include "core/PressEdge.hpp"
 
 InputManager& InputManager::instance() {
     static InputManager manager;
     return manager;
 }
 
+namespace {
+
+// A press seen since the last snapshot of a key or button that was up then:
+// also one pressed and let go again before the frame read it.
+bool pressedSince(const std::set<int>& pressed, const std::map<int, bool>& previous, int key) {
+    if (pressed.count(key) == 0) {
+        return false;
+    }
+    auto before = previous.find(key);
+    return before == previous.end() || !before->second;
+}
+
+}  // namespace
+
 bool InputManager::keyPressed(int key) const {
-    return wentDown(currentKeys, previousKeys, key);
+    return pressedSince(keysPressed_, previousKeys, key);
 }
 
 void InputManager::onKeyPressed(int key) {
     currentKeys[key] = true;
+    keysPressed_.insert(key);
 }
 
 void InputManager::onKeyReleased(int key) {
@@ -42,6 +56,8 @@ void InputManager::snapshotKeys() {
     for (const auto& [button, down] : mouseButtons_) {
         previousMouseButtons_[button] = down;
     }
+    keysPressed_.clear();
+    buttonsPressed_.clear();
     pointerMoved_ = false;
 }
 
@@ -61,6 +77,7 @@ void InputManager::onMouseMoved(sf::Vector2f point) {
 
 void InputManager::onMouseButtonPressed(int button) {
     mouseButtons_[button] = true;
+    buttonsPressed_.insert(button);
 }
 
 void InputManager::onMouseButtonReleased(int button) {
@@ -71,7 +88,7 @@ void InputManager::onMouseButtonReleased(int button) {
 }
 
 bool InputManager::mousePressed(int button) const {
-    return wentDown(mouseButtons_, previousMouseButtons_, button);
+    return pressedSince(buttonsPressed_, previousMouseButtons_, button);
 }
 
 bool InputManager::mouseDown(int button) const {
@@ -296,6 +313,8 @@ void InputManager::reset() {
     padConfirmDown_.clear();
     mouseButtons_.clear();
     previousMouseButtons_.clear();
+    keysPressed_.clear();
+    buttonsPressed_.clear();
     pointer_ = {};
     pointerMoved_ = false;
 }

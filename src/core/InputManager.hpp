@@ -20,7 +20,8 @@ public:
 
     static InputManager& instance();
 
-    // True in the one frame in which the key went down.
+    // True in the one frame in which the key went down, also when it was let
+    // go again before that frame read it: a quick tap is not lost.
     bool keyPressed(int key) const;
     void onKeyPressed(int key);
     // A key that was never pressed is not added.
@@ -108,6 +109,9 @@ private:
     std::set<PadId> benched_;
     // Unseated pads' confirm buttons as the last admitNewcomers saw them.
     std::map<PadId, bool> padConfirmDown_;
+    // Keys and mouse buttons pressed since the last snapshot.
+    std::set<int> keysPressed_;
+    std::set<int> buttonsPressed_;
     std::map<int, bool> mouseButtons_;
     std::map<int, bool> previousMouseButtons_;
     sf::Vector2f pointer_;

@@ -31,10 +31,15 @@ void KeyboardDevice::poll() {
 
 bool KeyboardDevice::held(const KeyboardLayout::ButtonSource& source) const {
     const InputManager& input = InputManager::instance();
+    // A tap let go before this frame still holds the button for the frame.
     return std::any_of(source.keys.begin(), source.keys.end(),
-                       [&input](sf::Keyboard::Key key) { return input.keyDown(key); }) ||
+                       [&input](sf::Keyboard::Key key) {
+                           return input.keyDown(key) || input.keyPressed(key);
+                       }) ||
            std::any_of(source.mouseButtons.begin(), source.mouseButtons.end(),
-                       [&input](sf::Mouse::Button button) { return input.mouseDown(button); });
+                       [&input](sf::Mouse::Button button) {
+                           return input.mouseDown(button) || input.mousePressed(button);
+                       });
 }
 
 sf::Vector2i KeyboardDevice::heldDirection(

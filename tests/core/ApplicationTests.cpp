@@ -227,8 +227,9 @@ TEST_F(ApplicationTest, KeyReleaseOfANeverPressedKeyAddsNothing) {
     EXPECT_EQ(InputManager::instance().previousKeys.count(sf::Keyboard::Q), 0u);
 }
 
-TEST_F(ApplicationTest, PressAndReleaseInOneFrameIsNoPress) {
-    bool pressed = true;
+// A tap quicker than a frame is still a press: Escape closes the window.
+TEST_F(ApplicationTest, PressAndReleaseInOneFrameIsAPress) {
+    bool pressed = false;
     screen->onUpdate = [&](sf::Time) {
         pressed = InputManager::instance().keyPressed(sf::Keyboard::Escape);
     };
@@ -236,8 +237,8 @@ TEST_F(ApplicationTest, PressAndReleaseInOneFrameIsNoPress) {
     app->handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
     world.step(*app, sf::milliseconds(10));
 
-    EXPECT_FALSE(pressed);
-    EXPECT_TRUE(app->window->isOpen());
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(app->window->isOpen());
 }
 
 class EventRecorder : public ui::Widget {

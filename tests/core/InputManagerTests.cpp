@@ -188,7 +188,9 @@ TEST_F(FrameLoopInputTest, HeldKeyIsPressedInExactlyOneFrame) {
     EXPECT_GT(fixedSteps, 0);
 }
 
-TEST_F(FrameLoopInputTest, KeyPressedAndReleasedInOneFrameGivesNothing) {
+// A quick tap (or a slow frame) brings the press and the release in one
+// frame: the press still counts, once, and the key is up afterwards.
+TEST_F(FrameLoopInputTest, KeyPressedAndReleasedInOneFrameIsPressedInThatFrame) {
     addProbe([this] { return input.keyPressed(sf::Keyboard::Space); });
 
     runFrames([this](int frame) {
@@ -198,7 +200,8 @@ TEST_F(FrameLoopInputTest, KeyPressedAndReleasedInOneFrameGivesNothing) {
         }
     });
 
-    EXPECT_EQ(inUpdates, std::vector<bool>(8, false));
+    EXPECT_EQ(inUpdates, onlyFrameThree);
+    EXPECT_EQ(trueInFixedSteps, 0);
     EXPECT_FALSE(input.currentKeys.at(sf::Keyboard::Space));
 }
 

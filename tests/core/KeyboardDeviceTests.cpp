@@ -129,6 +129,21 @@ TEST_F(KeyboardDeviceTest, AHeldKeyPressesOnce) {
     EXPECT_EQ(frame(device, {}, {Button::Left}).pressed.size(), 2u) << "pressed again";
 }
 
+// Pressed and let go before the frame reads it: still one throw, as a
+// quick click at a low frame rate should be.
+TEST_F(KeyboardDeviceTest, ATapWithinOneFrameStillPressesOnce) {
+    KeyboardDevice device(KeyboardLayout::withMouse());
+    frame(device, {}, {});
+    input.onMouseButtonPressed(Button::Left);
+    input.onMouseButtonReleased(Button::Left);
+    input.onKeyPressed(Key::LShift);
+    input.onKeyReleased(Key::LShift);
+    EXPECT_EQ(
+        frame(device, {}, {}).pressed,
+        (std::vector<int>{controls::confirmButton, controls::throwButton, controls::dashButton}));
+    EXPECT_TRUE(frame(device, {}, {}).pressed.empty());
+}
+
 // The aim stays where the keys or the mouse last put it, so a click throws
 // without an arrow held; the last thing used decides.
 TEST_F(KeyboardDeviceTest, AimFollowsWhicheverWasUsedLast) {

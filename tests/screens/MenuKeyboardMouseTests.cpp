@@ -349,6 +349,8 @@ TEST_F(MenuKeyboardMouseTest, APersonTakesTheComputersSlotWhenNoOtherIsFree) {
 
 TEST_F(MenuKeyboardMouseTest, TheComputerNeedsAFreeSlotAndAHook) {
     enterWithTwoPads();
+    // The game's assembly gives the menu the real computer; a build without one:
+    menu().makeComputer = nullptr;
     menu().selection = opponent;
     tapKey(sf::Keyboard::Right);
     EXPECT_EQ(text("opponent"), "Opponent: person");

@@ -91,6 +91,9 @@ private:
     bool confirmHeld_ = false;
     // The pad bots of "Player 1" and "Player 2"; none for a player the computer plays.
     std::array<std::optional<MatchBot>, 2> bots_;
+    // With --keyboard: its hands, and what they hold in this frame.
+    KeyboardBot keyboard_;
+    KeyboardBot::Held keysWanted_;
     std::map<int, BirdSeen> birds_;
     std::map<int, bool> knives_;
     // Players already reported outside the arena this match.
