@@ -31,6 +31,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/TextureCache.hpp"
 #include "screens/EndState.hpp"
 #include "screens/MenuState.hpp"
 #include "ui/Label.hpp"
@@ -106,6 +107,10 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
     GamepadBackend::install(
         std::make_unique<SdlGamepadBackend>(SdlGamepadBackend::Devices::VirtualOnly));
     RandomSource::seed(options_.seed);
+    // Nothing is ever shown: the pictures' sizes are all the game reads of them.
+    if (!options_.draw && options_.screenshotDir.empty()) {
+        TextureCache::instance().setPixelsNeeded(false);
+    }
     SoundManager::instance().playListener = [this](const std::string& name) {
         report_.sounds.emplace_back(gameSeconds(), name);
     };
@@ -117,6 +122,7 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
 
 Autoplay::~Autoplay() {
     SoundManager::instance().playListener = nullptr;
+    TextureCache::instance().setPixelsNeeded(true);
     GamepadBackend::useHardware();
 }
 
