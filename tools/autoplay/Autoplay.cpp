@@ -63,9 +63,12 @@ std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
         return at;
     }
     for (Collider* collider : PhysicsManager::instance().colliders) {
+        // The cheap tests first: most colliders are moving birds.
+        if (!collider->hasPhysics || !collider->body || !collider->body->isStatic) {
+            continue;
+        }
         auto* box = dynamic_cast<BoxCollider*>(collider);
-        if (box && box->hasPhysics && box->body && box->body->isStatic &&
-            box->rectangle().contains(at)) {
+        if (box && box->rectangle().contains(at)) {
             return at;
         }
     }
