@@ -47,6 +47,7 @@ public:
     // Sets the velocity toward the target unless a knife carries the bird.
     void fixedUpdate(sf::Time step) override;
     void onCollision(Collider& other) override;
+    bool keepsColliders() const override { return true; }
 
     // A new random target inside x 200 to 1719, y 200 to 879, from a fresh
     // generator seeded through the game's random source.
