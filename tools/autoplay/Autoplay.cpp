@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
@@ -55,6 +57,17 @@ int scoreOf(const std::string& playerName) {
     return player ? player->score : 0;
 }
 
+// The collider as a box, when its class is BoxCollider or one derived from
+// it; each class is looked up once.
+BoxCollider* asBox(Collider* collider) {
+    static std::unordered_map<const std::type_info*, bool> boxClasses;
+    const auto [known, isNew] = boxClasses.try_emplace(collider->exactType(), false);
+    if (isNew) {
+        known->second = dynamic_cast<BoxCollider*>(collider) != nullptr;
+    }
+    return known->second ? static_cast<BoxCollider*>(collider) : nullptr;
+}
+
 // Where the player stands when its centre is in no solid, unmoving box and
 // on the screen; outside it, the walls no longer hold it.
 std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
@@ -67,7 +80,7 @@ std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
         if (!collider->hasPhysics || !collider->body || !collider->body->isStatic) {
             continue;
         }
-        auto* box = dynamic_cast<BoxCollider*>(collider);
+        BoxCollider* box = asBox(collider);
         if (box && box->rectangle().contains(at)) {
             return at;
         }
