@@ -47,6 +47,10 @@ constexpr int targetSpanX = 1520;
 constexpr int targetSpanY = 680;
 constexpr int drawMax = 10000;
 
+// Compared as strings, not C strings: the lengths decide most comparisons.
+const std::string birdWallName = "Bird Wall";
+const std::string noPointWallName = "No Point Wall";
+
 float length(sf::Vector2f v) {
     return std::hypot(v.x, v.y);
 }
@@ -206,10 +210,10 @@ void Bird::onCollision(Collider& other) {
             circle->hasPhysics = true;
         }
     }
-    if (touched.name == "Bird Wall" && hit && !scored) {
+    if (hit && !scored && touched.name == birdWallName) {
         deliver();
     }
-    if (touched.name == "No Point Wall" && !scored) {
+    if (!scored && touched.name == noPointWallName) {
         gameObject->destroy();
     }
     // The knife that carries the bird touches it in every step; only other
