@@ -80,6 +80,13 @@ SdlGamepadBackend::SdlGamepadBackend(Devices devices, const std::string& mapping
         throw std::runtime_error(std::string("SDL could not start its game-controller layer: ") +
                                  SDL_GetError());
     }
+    // The pads are read by their state: SDL need not queue an event for
+    // every stick movement and button press only to have them dropped.
+    for (const Uint32 type : {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION,
+                              SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_CONTROLLERAXISMOTION,
+                              SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
     loadMappingFile(mappingFile);
     refresh();
 }
