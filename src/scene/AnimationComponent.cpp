@@ -21,6 +21,11 @@ void AnimationComponent::addAnimation(const std::string& name, std::vector<int> 
 }
 
 void AnimationComponent::play(const std::string& name) {
+    // Actors ask every frame for the animation that is most likely playing.
+    if (current != nullptr && current->name == name) {
+        stopped = false;
+        return;
+    }
     auto found = animations.find(name);
     if (found == animations.end()) {
         std::cerr << "Animation not found: " << name << '\n';
