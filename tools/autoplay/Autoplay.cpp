@@ -438,7 +438,7 @@ void Autoplay::watchMatch() {
     match.score2 = scoreOf("Player 2");
     for (const auto& object : GameObjectManager::instance().objects) {
         if (object->getComponent<Projectile>()) {
-            if (knives_.emplace(object->id, true).second) {
+            if (knives_.insert(object->id).second) {
                 ++match.knivesThrown;
             }
             continue;

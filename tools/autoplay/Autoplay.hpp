@@ -7,6 +7,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "BotPads.hpp"
 #include "MatchBot.hpp"
@@ -79,8 +81,8 @@ private:
     bool confirmHeld_ = false;
     std::optional<MatchBot> bot1_;
     std::optional<MatchBot> bot2_;
-    std::map<int, BirdSeen> birds_;
-    std::map<int, bool> knives_;
+    std::unordered_map<int, BirdSeen> birds_;
+    std::unordered_set<int> knives_;
     // Players already reported outside the arena this match.
     std::set<std::string> escaped_;
     PentagramWatch pentagramWatch_;
