@@ -120,6 +120,7 @@ void Bird::attach(GameObject& owner) {
 void Bird::start() {
     gameObject->setPosition(startPosition);
     body = gameObject->getComponent<RigidBody>();
+    circle = gameObject->getComponent<CircleCollider>();
     if (body != nullptr) {
         body->inverseMass = inverseMass;
         body->layer = collisionlayer::bird;
@@ -201,7 +202,7 @@ void Bird::fixedUpdate(sf::Time step) {
 
 void Bird::onCollision(Collider& other) {
     GameObject& touched = *other.gameObject;
-    if (auto* circle = gameObject->getComponent<CircleCollider>()) {
+    if (circle != nullptr) {
         // A free bird passes through spawn points and is solid against the rest;
         // a hit bird stays a trigger.
         if (touched.getComponent<Spawn>() != nullptr) {

@@ -8,6 +8,7 @@
 #include "scene/Lifeline.hpp"
 
 class AnimationComponent;
+class CircleCollider;
 class GameObject;
 class Player;
 class Projectile;
@@ -75,6 +76,8 @@ public:
     AnimationComponent* animation = nullptr;
     AnimationComponent* splatter = nullptr;
     RigidBody* body = nullptr;
+    // The bird's own circle, from start on.
+    CircleCollider* circle = nullptr;
     // Set by the knife that hits the bird first.
     int points = 1;
     // Where the knife that hit the bird was thrown from.
