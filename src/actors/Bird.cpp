@@ -47,6 +47,10 @@ constexpr int targetSpanX = 1520;
 constexpr int targetSpanY = 680;
 constexpr int drawMax = 10000;
 
+// Compared as strings, not C strings: the lengths decide most comparisons.
+const std::string birdWallName = "Bird Wall";
+const std::string noPointWallName = "No Point Wall";
+
 float length(sf::Vector2f v) {
     return std::hypot(v.x, v.y);
 }
@@ -116,6 +120,7 @@ void Bird::attach(GameObject& owner) {
 void Bird::start() {
     gameObject->setPosition(startPosition);
     body = gameObject->getComponent<RigidBody>();
+    circle = gameObject->getComponent<CircleCollider>();
     if (body != nullptr) {
         body->inverseMass = inverseMass;
         body->layer = collisionlayer::bird;
@@ -197,7 +202,7 @@ void Bird::fixedUpdate(sf::Time step) {
 
 void Bird::onCollision(Collider& other) {
     GameObject& touched = *other.gameObject;
-    if (auto* circle = gameObject->getComponent<CircleCollider>()) {
+    if (circle != nullptr) {
         // A free bird passes through spawn points and is solid against the rest;
         // a hit bird stays a trigger.
         if (touched.getComponent<Spawn>() != nullptr) {
@@ -206,10 +211,10 @@ void Bird::onCollision(Collider& other) {
             circle->hasPhysics = true;
         }
     }
-    if (touched.name == "Bird Wall" && hit && !scored) {
+    if (hit && !scored && touched.name == birdWallName) {
         deliver();
     }
-    if (touched.name == "No Point Wall" && !scored) {
+    if (!scored && touched.name == noPointWallName) {
         gameObject->destroy();
     }
     // The knife that carries the bird touches it in every step; only other

@@ -8,6 +8,7 @@
 #include "scene/Lifeline.hpp"
 
 class AnimationComponent;
+class CircleCollider;
 class GameObject;
 class Player;
 class Projectile;
@@ -47,6 +48,7 @@ public:
     // Sets the velocity toward the target unless a knife carries the bird.
     void fixedUpdate(sf::Time step) override;
     void onCollision(Collider& other) override;
+    bool keepsColliders() const override { return true; }
 
     // A new random target inside x 200 to 1719, y 200 to 879, from a fresh
     // generator seeded through the game's random source.
@@ -74,6 +76,8 @@ public:
     AnimationComponent* animation = nullptr;
     AnimationComponent* splatter = nullptr;
     RigidBody* body = nullptr;
+    // The bird's own circle, from start on.
+    CircleCollider* circle = nullptr;
     // Set by the knife that hits the bird first.
     int points = 1;
     // Where the knife that hit the bird was thrown from.

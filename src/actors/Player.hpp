@@ -36,6 +36,7 @@ public:
     void fixedUpdate(sf::Time step) override;
     // Knives act on players through their own notification.
     void onCollision(Collider& other) override;
+    bool keepsColliders() const override { return true; }
 
     // Null once this player is destroyed.
     Handle<Player> handle() const { return lifeline_.handle(); }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <stdexcept>
 
 namespace {
@@ -81,6 +80,13 @@ SdlGamepadBackend::SdlGamepadBackend(Devices devices, const std::string& mapping
         throw std::runtime_error(std::string("SDL could not start its game-controller layer: ") +
                                  SDL_GetError());
     }
+    // The pads are read by their state: SDL need not queue an event for
+    // every stick movement and button press only to have them dropped.
+    for (const Uint32 type : {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION,
+                              SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_CONTROLLERAXISMOTION,
+                              SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
     loadMappingFile(mappingFile);
     refresh();
 }
@@ -119,28 +125,29 @@ void SdlGamepadBackend::loadMappingFile(const std::string& file) {
 }
 
 void SdlGamepadBackend::refresh() {
-    // Pumping reads the pads; the game takes no SDL events, so they are dropped.
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-    }
+    // Pumping reads the pads; the game takes no SDL events, so they are
+    // dropped all at once rather than taken one by one.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     dropGonePads();
     takeNewPads();
 }
 
 void SdlGamepadBackend::dropGonePads() {
-    std::set<PadId> present;
+    present_.clear();
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-        present.insert(SDL_JoystickGetDeviceInstanceID(index));
+        present_.push_back(SDL_JoystickGetDeviceInstanceID(index));
     }
+    const auto gone = [this](const Pad& pad) {
+        return std::find(present_.begin(), present_.end(), pad.info.id) == present_.end();
+    };
     for (Pad& pad : pads_) {
-        if (present.count(pad.info.id) == 0 && pad.controller != nullptr) {
+        if (gone(pad) && pad.controller != nullptr) {
             SDL_GameControllerClose(pad.controller);
             pad.controller = nullptr;
         }
     }
-    pads_.erase(std::remove_if(pads_.begin(), pads_.end(),
-                               [&](const Pad& pad) { return present.count(pad.info.id) == 0; }),
-                pads_.end());
+    pads_.erase(std::remove_if(pads_.begin(), pads_.end(), gone), pads_.end());
 }
 
 void SdlGamepadBackend::takeNewPads() {

@@ -53,4 +53,6 @@ private:
 
     Devices devices_;
     std::vector<Pad> pads_;
+    // The joysticks SDL lists, kept from refresh to refresh for its capacity.
+    std::vector<PadId> present_;
 };

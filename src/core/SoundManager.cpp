@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "core/TimeSource.hpp"
 #include "scene/LibraryErrors.hpp"
 
 namespace {
@@ -18,6 +19,10 @@ const std::map<std::string, float> effectVolumes = {
 // right after it starts, on any device.
 constexpr unsigned int probeRate = 44100;
 constexpr std::size_t probeSamples = probeRate / 2;
+
+// Past a voice's length on the game clock: late enough that the device has
+// finished it whenever the clock runs at real time.
+const sf::Time voiceEndMargin = sf::seconds(1);
 
 }  // namespace
 
@@ -75,7 +80,8 @@ void SoundManager::playSound(const std::string& name) {
     if (sounds.size() >= maxVoices) {
         return;
     }
-    auto voice = std::make_unique<sf::Sound>(*buffer->second);
+    auto voice = std::make_unique<Voice>(*buffer->second);
+    voice->endsBy = TimeSource::current().now() + buffer->second->getDuration() + voiceEndMargin;
     auto volume = effectVolumes.find(name);
     if (volume != effectVolumes.end()) {
         voice->setVolume(volume->second);
@@ -88,7 +94,14 @@ void SoundManager::playSound(const std::string& name) {
 }
 
 void SoundManager::releaseFinishedSound() {
-    if (!sounds.empty() && sounds.front()->getStatus() == sf::SoundSource::Stopped) {
+    if (sounds.empty()) {
+        return;
+    }
+    const Voice& oldest = *sounds.front();
+    // The device plays in real time: a clock far ahead of it would otherwise
+    // keep every voice pending until the voices run out.
+    const bool past = !oldest.getLoop() && TimeSource::current().now() >= oldest.endsBy;
+    if (past || oldest.getStatus() == sf::SoundSource::Stopped) {
         sounds.pop_front();
     }
 }

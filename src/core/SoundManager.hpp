@@ -28,17 +28,25 @@ public:
     // Opens the music and starts it looping at the volume; music that cannot
     // be opened is reported and not played. False when nothing plays.
     bool playMusic(const std::string& path, float volume);
-    // Releases the oldest voice if it has stopped: at most one per frame.
+    // Releases the oldest voice if it has stopped, or if it does not loop and
+    // the game clock has passed its length and a second more (a tool running
+    // the clock faster than real time): at most one per frame.
     void releaseFinishedSound();
     void reset();
     // Whether an audio device plays what is started; asked once, then kept.
     // Without one, the first call writes one line on standard error.
     bool hasDevice();
 
+    // A one-shot voice, and when it has surely ended by the game clock.
+    struct Voice : sf::Sound {
+        using sf::Sound::Sound;
+        sf::Time endsBy;
+    };
+
     // Null until music is played.
     std::unique_ptr<sf::Music> music;
     // Oldest first.
-    std::list<std::unique_ptr<sf::Sound>> sounds;
+    std::list<std::unique_ptr<Voice>> sounds;
     std::map<std::string, std::unique_ptr<sf::SoundBuffer>> buffers;
     // Told the name of every effect that starts a voice (tools that report
     // what a run played); empty in the game.

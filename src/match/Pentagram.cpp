@@ -126,5 +126,5 @@ void Pentagram::headForNextPoint() {
 }
 
 bool Pentagram::isShown(const GameObject& object) {
-    return object.getComponent<Pentagram>() != nullptr && object.active;
+    return object.active && object.getComponent<Pentagram>() != nullptr;
 }

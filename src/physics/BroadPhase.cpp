@@ -380,19 +380,10 @@ bool BroadPhase::unchangedFrom(const std::vector<Collider*>& colliders, std::siz
     return true;
 }
 
-BroadPhase::Partners BroadPhase::partners(std::size_t i) const {
-    const std::uint32_t* data = partners_.data();
-    return Partners{data + start_[i], data + start_[i + 1]};
-}
-
 std::size_t BroadPhase::partnersAfter(std::size_t i, std::size_t j) const {
     const Partners list = partners(i);
     return static_cast<std::size_t>(
         std::upper_bound(list.begin, list.end, static_cast<std::uint32_t>(j)) - list.begin);
-}
-
-const ShapeSnapshot* BroadPhase::shape(std::size_t i) const {
-    return slots_[i].kind == Kind::Other ? nullptr : &slots_[i].shape;
 }
 
 void BroadPhase::clear() {

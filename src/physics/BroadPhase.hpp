@@ -39,12 +39,17 @@ public:
 
     std::size_t size() const { return slots_.size(); }
     // The colliders j > i whose bounds meet those of collider i.
-    Partners partners(std::size_t i) const;
+    Partners partners(std::size_t i) const {
+        const std::uint32_t* data = partners_.data();
+        return Partners{data + start_[i], data + start_[i + 1]};
+    }
     // The position in partners(i) of the first partner above j.
     std::size_t partnersAfter(std::size_t i, std::size_t j) const;
     // The geometry of collider i; null for a collider of another class,
     // whose own testCollision must run.
-    const ShapeSnapshot* shape(std::size_t i) const;
+    const ShapeSnapshot* shape(std::size_t i) const {
+        return slots_[i].kind == Kind::Other ? nullptr : &slots_[i].shape;
+    }
 
     // Forgets every collider (tests).
     void clear();

@@ -1,6 +1,7 @@
 #include "physics/PhysicsManager.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "physics/Collider.hpp"
 #include "physics/CollisionInfo.hpp"
@@ -41,11 +42,16 @@ bool immovable(const RigidBody& body) {
     return body.effectiveInverseMass() == 0.f;
 }
 
-void notify(const RigidBody& body, Collider& other) {
+// True when an observer that may change the colliders was told.
+bool notify(const RigidBody& body, Collider& other) {
+    bool mayChange = false;
     // Index walk: an observer may change lists elsewhere, never this one.
     for (std::size_t i = 0; i < body.observers.size(); ++i) {
-        body.observers[i]->onCollision(other);
+        IRigidBodyObserver& observer = *body.observers[i];
+        mayChange = mayChange || !observer.keepsColliders();
+        observer.onCollision(other);
     }
+    return mayChange;
 }
 
 }  // namespace
@@ -129,12 +135,15 @@ bool PhysicsManager::testPair(std::size_t i, std::size_t j) {
     if (!overlap) {
         return !plainShapes;
     }
-    notify(*bodyA, b);
-    notify(*bodyB, a);
+    const bool changedByA = notify(*bodyA, b);
+    const bool changedByB = notify(*bodyB, a);
     if (a.hasPhysics && b.hasPhysics) {
         contacts.push_back(Contact{bodyA, bodyB, info.normal, info.depth});
     }
-    return observed || !plainShapes;
+    const bool mayHaveChanged = changedByA || changedByB || !plainShapes;
+    assert(mayHaveChanged || broadPhase_.unchangedFrom(colliders, i) ||
+           !"an observer that keeps the colliders changed one");
+    return mayHaveChanged;
 }
 
 void PhysicsManager::resolveContacts() {

@@ -52,8 +52,8 @@ private:
     PhysicsManager() = default;
 
     // Tests the pair of colliders i < j; true when code outside the physics
-    // ran (an observer, or the test of a collider class of its own), which
-    // may have changed the colliders.
+    // ran (an observer that may change colliders, or the test of a collider
+    // class of its own), which may have changed the colliders.
     bool testPair(std::size_t i, std::size_t j);
     static void resolve(const Contact& contact);
 

@@ -21,6 +21,11 @@ void AnimationComponent::addAnimation(const std::string& name, std::vector<int> 
 }
 
 void AnimationComponent::play(const std::string& name) {
+    // Actors ask every frame for the animation that is most likely playing.
+    if (current != nullptr && current->name == name) {
+        stopped = false;
+        return;
+    }
     auto found = animations.find(name);
     if (found == animations.end()) {
         std::cerr << "Animation not found: " << name << '\n';
@@ -64,8 +69,9 @@ void AnimationComponent::cutFrames() {
         setTextureRect(sf::IntRect(0, 0, frameWidth, frameHeight));
         return;
     }
-    const int sheetWidth = static_cast<int>(texture->getSize().x);
-    const int sheetHeight = static_cast<int>(texture->getSize().y);
+    const sf::Vector2u sheet = TextureCache::instance().pictureSize(*texture);
+    const int sheetWidth = static_cast<int>(sheet.x);
+    const int sheetHeight = static_cast<int>(sheet.y);
     // A sheet that cannot hold one frame gets no frames:
     // the sprite keeps showing the whole sheet.
     if (frameWidth <= 0 || frameHeight <= 0 || sheetWidth < frameWidth ||

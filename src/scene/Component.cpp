@@ -1,5 +1,8 @@
 #include "scene/Component.hpp"
 
+#include <typeindex>
+#include <unordered_map>
+
 void Component::attach(GameObject& owner) {
     gameObject = &owner;
 }
@@ -14,4 +17,11 @@ void Component::setEnabled(bool value) {
     } else {
         onDisable();
     }
+}
+
+const std::type_info& Component::canonicalType(const std::type_info& type) {
+    // Equal type_infos (of one class, however many copies the libraries
+    // hold) map to the first one seen.
+    static std::unordered_map<std::type_index, const std::type_info*> canonical;
+    return *canonical.try_emplace(std::type_index(type), &type).first->second;
 }

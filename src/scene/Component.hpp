@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/System/Time.hpp>
+#include <typeinfo>
 
 class GameObject;
 
@@ -23,6 +24,27 @@ public:
 
     void setEnabled(bool value);
 
+    // The component's own class as one address per class, so that finding a
+    // component by class compares addresses, not the classes' names.
+    const std::type_info* exactType() const {
+        if (exactType_.type == nullptr) {
+            exactType_.type = &canonicalType(typeid(*this));
+        }
+        return exactType_.type;
+    }
+    // The one type_info the scene uses for the class `type` names.
+    static const std::type_info& canonicalType(const std::type_info& type);
+
     GameObject* gameObject = nullptr;
     bool enabled = true;
+
+private:
+    // Taken on first use, when the component is whole; a copy takes its own.
+    struct TypeCache {
+        TypeCache() = default;
+        TypeCache(const TypeCache&) {}
+        TypeCache& operator=(const TypeCache&) { return *this; }
+        const std::type_info* type = nullptr;
+    };
+    mutable TypeCache exactType_;
 };

@@ -62,7 +62,9 @@ void GameObject::joinNewComponents() {
 }
 
 void GameObject::update(sf::Time dt) {
-    joinNewComponents();
+    if (!newComponents.empty()) {
+        joinNewComponents();
+    }
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (components[i]->enabled) {
             components[i]->update(dt);

@@ -29,8 +29,9 @@ public:
     // The first live component whose dynamic type is exactly T (not a subclass).
     template <class T>
     T* getComponent() const {
+        static const std::type_info* const wanted = &Component::canonicalType(typeid(T));
         for (const auto& component : components) {
-            if (typeid(*component) == typeid(T)) {
+            if (component->exactType() == wanted) {
                 return static_cast<T*>(component.get());
             }
         }

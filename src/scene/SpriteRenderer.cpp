@@ -16,7 +16,13 @@ void SpriteRenderer::init() {
         texture = &TextureCache::instance().get(filename);
     }
     // Keeps a texture rectangle the creator chose before joining.
+    const bool wholePicture = getTexture() == nullptr && getTextureRect() == sf::IntRect();
     setTexture(*texture, false);
+    if (wholePicture) {
+        // The picture's size, also for a stand-in texture without pixels.
+        const sf::Vector2u size = TextureCache::instance().pictureSize(*texture);
+        setTextureRect(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+    }
 }
 
 void SpriteRenderer::draw(sf::RenderTarget& target) {

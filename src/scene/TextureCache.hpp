@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,12 +19,24 @@ public:
     // missing picture still shows where its object is.
     static const sf::Texture& placeholder();
     bool isPlaceholder(const sf::Texture& texture) const { return &texture == &placeholder(); }
+
+    // A run that never draws (a headless tool) needs the pictures' sizes but
+    // not their pixels: without pixels a PNG picture is only read up to its
+    // size and gets an empty texture that stands for it. Applies to the
+    // pictures loaded from then on.
+    void setPixelsNeeded(bool needed) { pixelsNeeded_ = needed; }
+    // The size of the picture the texture shows: its own, or for a stand-in
+    // the picture's.
+    sf::Vector2u pictureSize(const sf::Texture& texture) const;
+
     // Forgets every picture (tests).
-    void clear() { textures_.clear(); }
+    void clear();
 
 private:
     TextureCache() = default;
 
     // Null for a picture that could not be loaded.
     std::map<std::string, std::unique_ptr<sf::Texture>> textures_;
+    std::map<const sf::Texture*, sf::Vector2u> standInSizes_;
+    bool pixelsNeeded_ = true;
 };

@@ -165,6 +165,35 @@ TEST_F(SoundReleaseTest, PlayingVoiceAtTheFrontHoldsBackFinishedOnes) {
     EXPECT_TRUE(pending[2].empty());
 }
 
+TEST_F(SoundReleaseTest, VoicesTheDeviceHasNotFinishedEndByTheGameClock) {
+    // Paused, the device never finishes them: as when a tool runs the game
+    // clock far faster than the device plays. The chime lasts 50 ms; the
+    // game clock lets it go a second after that, one voice per frame.
+    for (sf::Sound* voice : started) {
+        voice->pause();
+    }
+    using Voices = std::vector<sf::Sound*>;
+
+    for (const auto& pending : pendingAfterFrames(4)) {
+        EXPECT_EQ(pending, started);
+    }
+    world.step(*app, sf::seconds(1));
+    EXPECT_EQ(voices(), (Voices{started[1], started[2]}));
+    EXPECT_EQ(pendingAfterFrames(2), (std::vector<Voices>{{started[2]}, {}}));
+}
+
+TEST_F(SoundReleaseTest, ALoopingVoiceNeverEndsByTheGameClock) {
+    started[0]->setLoop(true);
+    started[0]->pause();
+    started[1]->stop();
+    started[2]->stop();
+
+    world.step(*app, sf::seconds(5));
+    for (const auto& pending : pendingAfterFrames(3)) {
+        EXPECT_EQ(pending, started);
+    }
+}
+
 // Without any audio device (no OpenAL backend at all) the game says so once
 // and makes no sound object: no voices, no buffers, no music, no complaints
 // from OpenAL. Runs in a fresh process, since OpenAL picks its device once

@@ -59,15 +59,18 @@ std::string contactCount() {
 
 class Recorder : public Component, public IRigidBodyObserver {
 public:
-    explicit Recorder(Journal& journal) : journal_(journal) {}
+    // Saying it keeps the colliders or not (true of it either way).
+    Recorder(Journal& journal, bool saysItKeeps) : journal_(journal), saysItKeeps_(saysItKeeps) {}
 
     void onCollision(Collider& other) override {
         journal_.lines.push_back(gameObject->name + " hit " + journal_.name(other) + " with " +
                                  contactCount() + " contacts");
     }
+    bool keepsColliders() const override { return saysItKeeps_; }
 
 private:
     Journal& journal_;
+    bool saysItKeeps_;
 };
 
 enum class Meddling {
@@ -270,7 +273,10 @@ private:
         return addCollider(owner, std::move(polygon), offset, solid);
     }
 
-    void observe(GameObject& owner) { owner.addComponent(std::make_unique<Recorder>(journal_)); }
+    // Every other recorder says it keeps the colliders, as the game's quiet observers do.
+    void observe(GameObject& owner) {
+        owner.addComponent(std::make_unique<Recorder>(journal_, recorders_++ % 2 == 0));
+    }
 
     // Shapes that touch exactly, or sit on the edge cases of the tests, on
     // static bodies that keep them in place, each observed.
@@ -496,6 +502,7 @@ private:
     std::vector<Collider*> pendingUnregister_;
     int made_ = 0;
     int collidersMade_ = 0;
+    int recorders_ = 0;
 };
 
 }  // namespace

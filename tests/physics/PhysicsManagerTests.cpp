@@ -414,6 +414,27 @@ TEST_F(DetectionTest, ColliderRegisteredDuringThePassIsTestedInIt) {
                        "second hit late", "late hit second", "hub hit late", "late hit hub"}));
 }
 
+// Says it keeps the colliders, and moves its own object anyway.
+class FalseQuiet : public Component, public IRigidBodyObserver {
+public:
+    void onCollision(Collider&) override { gameObject->move(40.f, 0.f); }
+    bool keepsColliders() const override { return true; }
+};
+
+TEST_F(DetectionTest, ObserverThatSaysItKeepsCollidersIsHeldToItInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "only debug builds look after such observers";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject* mover = addObject("mover", {100.f, 0.f});
+    addCircle(*mover, 5.f);
+    mover->addComponent(std::make_unique<FalseQuiet>());
+    addCircle(*addObject("post", {106.f, 0.f}), 5.f);
+    joinScene();
+
+    EXPECT_DEATH(physics.detectContacts(), "an observer that keeps the colliders changed one");
+}
+
 TEST_F(DetectionTest, CircleCentredOnAPolygonVertexGetsAFiniteResponse) {
     GameObject* rock = addObject("rock", {-10.f, -10.f});
     addPolygon(*rock, square(10.f));

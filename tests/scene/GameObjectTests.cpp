@@ -77,6 +77,19 @@ TEST_F(GameObjectTest, GetComponentMatchesTheExactTypeOfLiveComponentsOnly) {
     EXPECT_EQ(object.getComponent<BaseBehaviour>(), nullptr);
 }
 
+TEST_F(GameObjectTest, AComponentCopiedIntoItsBaseClassIsFoundAsTheBaseClass) {
+    auto* derived = object.addComponent(std::make_unique<DerivedBehaviour>());
+    object.update(sf::Time::Zero);
+    ASSERT_EQ(object.getComponent<DerivedBehaviour>(), derived);
+
+    // Copied once the original's class has been looked up.
+    auto* sliced = object.addComponent(std::make_unique<BaseBehaviour>(*derived));
+    object.update(sf::Time::Zero);
+
+    EXPECT_EQ(object.getComponent<BaseBehaviour>(), sliced);
+    EXPECT_EQ(object.getComponent<DerivedBehaviour>(), derived);
+}
+
 TEST_F(GameObjectTest, SetActiveRoundTripDisablesAndReenablesEveryLiveComponent) {
     add("a");
     RecordingComponent* b = add("b");

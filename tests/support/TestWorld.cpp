@@ -56,6 +56,7 @@ void TestWorld::resetSingletons() {
     SoundManager::instance().playListener = nullptr;
     // Pictures are kept by name: another test may mean another folder's.
     TextureCache::instance().clear();
+    TextureCache::instance().setPixelsNeeded(true);
     MapLoader& loader = MapLoader::instance();
     loader.tilesetTextures.clear();
     loader.assetPath = gameAssetPath;

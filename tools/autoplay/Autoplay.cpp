@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
@@ -34,6 +36,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/TextureCache.hpp"
 #include "screens/EndState.hpp"
 #include "screens/MenuState.hpp"
 #include "ui/Label.hpp"
@@ -58,6 +61,17 @@ int scoreOf(const std::string& playerName) {
     return player ? player->score : 0;
 }
 
+// The collider as a box, when its class is BoxCollider or one derived from
+// it; each class is looked up once.
+BoxCollider* asBox(Collider* collider) {
+    static std::unordered_map<const std::type_info*, bool> boxClasses;
+    const auto [known, isNew] = boxClasses.try_emplace(collider->exactType(), false);
+    if (isNew) {
+        known->second = dynamic_cast<BoxCollider*>(collider) != nullptr;
+    }
+    return known->second ? static_cast<BoxCollider*>(collider) : nullptr;
+}
+
 // Where the player stands when its centre is in no solid, unmoving box and
 // on the screen; outside it, the walls no longer hold it.
 std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
@@ -66,9 +80,12 @@ std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
         return at;
     }
     for (Collider* collider : PhysicsManager::instance().colliders) {
-        auto* box = dynamic_cast<BoxCollider*>(collider);
-        if (box && box->hasPhysics && box->body && box->body->isStatic &&
-            box->rectangle().contains(at)) {
+        // The cheap tests first: most colliders are moving birds.
+        if (!collider->hasPhysics || !collider->body || !collider->body->isStatic) {
+            continue;
+        }
+        BoxCollider* box = asBox(collider);
+        if (box && box->rectangle().contains(at)) {
             return at;
         }
     }
@@ -136,6 +153,10 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
     GamepadBackend::install(
         std::make_unique<SdlGamepadBackend>(SdlGamepadBackend::Devices::VirtualOnly));
     RandomSource::seed(options_.seed);
+    // Nothing is ever shown: the pictures' sizes are all the game reads of them.
+    if (!options_.draw && options_.screenshotDir.empty()) {
+        TextureCache::instance().setPixelsNeeded(false);
+    }
     SoundManager::instance().playListener = [this](const std::string& name) {
         report_.sounds.emplace_back(gameSeconds(), name);
     };
@@ -147,6 +168,7 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
 
 Autoplay::~Autoplay() {
     SoundManager::instance().playListener = nullptr;
+    TextureCache::instance().setPixelsNeeded(true);
     GamepadBackend::useHardware();
 }
 
@@ -563,7 +585,7 @@ void Autoplay::watchMatch() {
     match.score2 = scoreOf("Player 2");
     for (const auto& object : GameObjectManager::instance().objects) {
         if (object->getComponent<Projectile>()) {
-            if (knives_.emplace(object->id, true).second) {
+            if (knives_.insert(object->id).second) {
                 ++match.knivesThrown;
             }
             continue;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "BotPads.hpp"
 #include "KeyboardBot.hpp"
@@ -94,8 +96,8 @@ private:
     // With --keyboard: its hands, and what they hold in this frame.
     KeyboardBot keyboard_;
     KeyboardBot::Held keysWanted_;
-    std::map<int, BirdSeen> birds_;
-    std::map<int, bool> knives_;
+    std::unordered_map<int, BirdSeen> birds_;
+    std::unordered_set<int> knives_;
     // Players already reported outside the arena this match.
     std::set<std::string> escaped_;
     PentagramWatch pentagramWatch_;

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Never a raw value: SDL has not been told yet.
+constexpr int untold = -1000000;
+
 Sint16 rawAxis(float value) {
     const float clamped = std::clamp(value, -1.f, 1.f);
     return static_cast<Sint16>(clamped < 0.f ? std::lround(clamped * 32768.f)
@@ -45,6 +48,8 @@ VirtualPad::VirtualPad(const PadLayout& layout) : layout_(layout) {
         throw std::runtime_error("the virtual pad \"" + layout.key +
                                  "\" could not be plugged in: " + error);
     }
+    buttons_.assign(static_cast<std::size_t>(std::max(layout.buttons, 0)), untold);
+    axes_.assign(static_cast<std::size_t>(std::max(layout.axes, 0)), untold);
     releaseAll();
 }
 
@@ -76,15 +81,42 @@ void VirtualPad::addMapping() const {
     }
 }
 
+void VirtualPad::setButton(int button, bool down) {
+    const int state = down ? SDL_PRESSED : SDL_RELEASED;
+    const auto at = static_cast<std::size_t>(button);
+    if (at < buttons_.size() && buttons_[at] == state) {
+        return;
+    }
+    SDL_JoystickSetVirtualButton(joystick_, button, static_cast<Uint8>(state));
+    if (at < buttons_.size()) {
+        buttons_[at] = state;
+    }
+}
+
+void VirtualPad::setAxis(int axis, Sint16 value) {
+    const auto at = static_cast<std::size_t>(axis);
+    if (at < axes_.size() && axes_[at] == value) {
+        return;
+    }
+    SDL_JoystickSetVirtualAxis(joystick_, axis, value);
+    if (at < axes_.size()) {
+        axes_[at] = value;
+    }
+}
+
 void VirtualPad::releaseAll() {
     for (int button = 0; button < layout_.buttons; ++button) {
-        SDL_JoystickSetVirtualButton(joystick_, button, SDL_RELEASED);
+        setButton(button, false);
     }
     for (int axis = 0; axis < layout_.axes; ++axis) {
-        SDL_JoystickSetVirtualAxis(joystick_, axis, 0);
+        setAxis(axis, 0);
     }
-    for (int hat = 0; hat < layout_.hats; ++hat) {
-        SDL_JoystickSetVirtualHat(joystick_, hat, SDL_HAT_CENTERED);
+    // Nothing else moves the hats: centred once, they stay so.
+    if (!hatsCentred_) {
+        for (int hat = 0; hat < layout_.hats; ++hat) {
+            SDL_JoystickSetVirtualHat(joystick_, hat, SDL_HAT_CENTERED);
+        }
+        hatsCentred_ = true;
     }
     setTrigger(PadAxis::TriggerLeft, 0.f);
     setTrigger(PadAxis::TriggerRight, 0.f);
@@ -93,14 +125,14 @@ void VirtualPad::releaseAll() {
 void VirtualPad::press(PadButton button, bool down) {
     auto found = layout_.buttonIndex.find(button);
     if (found != layout_.buttonIndex.end()) {
-        SDL_JoystickSetVirtualButton(joystick_, found->second, down ? SDL_PRESSED : SDL_RELEASED);
+        setButton(found->second, down);
     }
 }
 
 void VirtualPad::setStick(PadAxis axis, float value) {
     auto found = layout_.stickIndex.find(axis);
     if (found != layout_.stickIndex.end()) {
-        SDL_JoystickSetVirtualAxis(joystick_, found->second, rawAxis(value));
+        setAxis(found->second, rawAxis(value));
     }
 }
 
@@ -110,10 +142,9 @@ void VirtualPad::setTrigger(PadAxis trigger, float value) {
     const float travel = std::clamp(value, 0.f, 1.f);
     // An analog trigger's axis runs over its whole range, resting at the low end.
     if (raw.axis >= 0) {
-        SDL_JoystickSetVirtualAxis(joystick_, raw.axis, rawAxis(travel * 2.f - 1.f));
+        setAxis(raw.axis, rawAxis(travel * 2.f - 1.f));
     }
     if (raw.button >= 0) {
-        SDL_JoystickSetVirtualButton(joystick_, raw.button,
-                                     travel > 0.5f ? SDL_PRESSED : SDL_RELEASED);
+        setButton(raw.button, travel > 0.5f);
     }
 }

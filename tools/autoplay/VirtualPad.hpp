@@ -1,6 +1,9 @@
 #pragma once
 
+#include <SDL_stdinc.h>
+
 #include <string>
+#include <vector>
 
 #include "PadLayout.hpp"
 
@@ -36,7 +39,15 @@ public:
     void setTrigger(PadAxis trigger, float value);
 
 private:
+    // SDL is told only of changes: the bots set every control every frame.
+    void setButton(int button, bool down);
+    void setAxis(int axis, Sint16 value);
+
     const PadLayout& layout_;
+    // What SDL was last told, per raw button and axis; none until first told.
+    std::vector<int> buttons_;
+    std::vector<int> axes_;
+    bool hatsCentred_ = false;
     int deviceIndex_ = -1;
     PadId id_ = -1;
     _SDL_Joystick* joystick_ = nullptr;
