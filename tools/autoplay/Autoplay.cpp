@@ -334,10 +334,12 @@ void Autoplay::driveMenu() {
     if (!menu) {
         return;
     }
+    // The computer first: a keyboard player joins the first free slot, so
+    // it finds its own once the computer sits in the one before.
+    seatComputers();
     if (options_.keyboardSlot > 0 && seatKeyboardPlayer()) {
         return;
     }
-    seatComputers();
     if (!menu->started) {
         return;
     }
@@ -358,6 +360,12 @@ void Autoplay::driveMenu() {
         }
         return;
     }
+    if (options_.keyboardSlot > 0) {
+        // The keyboard player drives the menu, as a person at the keyboard
+        // would; the pad may sit out beside the computer.
+        pressMenuKeys(menu->selection, wanted);
+        return;
+    }
     MatchBot::Intent intent;
     bool confirm = false;
     if (menu->selection != wanted) {
@@ -371,6 +379,18 @@ void Autoplay::driveMenu() {
     // The first seated pad, or the first one plugged in while no slot holds a pad.
     const PadId pad = seatedPad();
     pads_->hold(pad >= 0 || pads_->pads.empty() ? pad : pads_->pads.front()->id(), intent, confirm);
+}
+
+void Autoplay::pressMenuKeys(int selection, int wanted) {
+    // Every press is let go in the next frame, so each one is new.
+    if (report_.frames % 2 != 0) {
+        return;
+    }
+    if (selection != wanted) {
+        keysWanted_.keys.insert(selection < wanted ? sf::Keyboard::Down : sf::Keyboard::Up);
+    } else {
+        keysWanted_.keys.insert(sf::Keyboard::Enter);
+    }
 }
 
 // The menu seats the pads as they come; a computer then takes its slot from

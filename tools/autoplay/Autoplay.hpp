@@ -57,6 +57,8 @@ private:
     // False once both sit where they should.
     bool seatKeyboardPlayer();
     void tapPadButton(PadId pad, PadButton button);
+    // Arrow keys towards the wanted entry, then Enter.
+    void pressMenuKeys(int selection, int wanted);
     // Hands the keys and buttons the keyboard bot holds this frame to the game.
     void sendKeyboardEvents();
     void driveWinnerScreen();
