@@ -5,7 +5,6 @@
 
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
-#include "core/PressEdge.hpp"
 
 namespace {
 
@@ -18,12 +17,10 @@ int clampUnit(int value) {
 }  // namespace
 
 void KeyboardDevice::poll() {
-    for (auto& entry : buttons_) {
-        entry.second = false;
-    }
+    buttons_.releaseAll();
     // Several sources may feed one logical button: any of them holds it.
     for (const KeyboardLayout::ButtonSource& source : layout.buttons) {
-        buttons_[source.logical] = buttons_[source.logical] || held(source);
+        buttons_.set(source.logical, buttons_.held(source.logical) || held(source));
     }
     walk_ = heldDirection(layout.walkKeys);
     pollAim();
@@ -72,18 +69,15 @@ void KeyboardDevice::pollAim() {
 }
 
 void KeyboardDevice::snapshotButtons() {
-    for (const auto& [button, down] : buttons_) {
-        previousButtons_[button] = down;
-    }
+    buttons_.snapshot();
 }
 
 bool KeyboardDevice::buttonPressed(int button) const {
-    return wentDown(buttons_, previousButtons_, button);
+    return buttons_.pressed(button);
 }
 
 bool KeyboardDevice::anyButtonPressed() const {
-    return std::any_of(buttons_.begin(), buttons_.end(),
-                       [this](const auto& entry) { return buttonPressed(entry.first); });
+    return buttons_.anyPressed();
 }
 
 float KeyboardDevice::axisPosition(int axis) const {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
-
 #include "core/InputDevice.hpp"
 #include "core/KeyboardLayout.hpp"
+#include "core/LogicalButtons.hpp"
 
 // A keyboard player, with or without the mouse, as an input device: the
 // game's logical controls read from the InputManager's keys and mouse
@@ -31,8 +30,7 @@ private:
     bool held(const KeyboardLayout::ButtonSource& source) const;
     void pollAim();
 
-    std::map<int, bool> buttons_;
-    std::map<int, bool> previousButtons_;
+    LogicalButtons buttons_;
     sf::Vector2i walk_;
     sf::Vector2f aim_;
     bool aimingWithPointer_ = false;

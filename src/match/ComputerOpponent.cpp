@@ -6,7 +6,6 @@
 #include "core/Application.hpp"
 #include "core/InputSlot.hpp"
 #include "core/LogicalControls.hpp"
-#include "core/PressEdge.hpp"
 #include "core/StateManager.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -75,21 +74,20 @@ void ComputerOpponent::hold(const MatchBot::Intent& intent) {
     axes_[controls::moveYAxis] = stick(intent.moveY);
     axes_[controls::aimXAxis] = stick(intent.aimX);
     axes_[controls::aimYAxis] = stick(intent.aimY);
-    buttons_[controls::throwButton] = intent.throwKnife;
-    buttons_[controls::dashButton] = intent.dash;
+    buttons_.set(controls::throwButton, intent.throwKnife);
+    buttons_.set(controls::dashButton, intent.dash);
 }
 
 void ComputerOpponent::snapshotButtons() {
-    previousButtons_ = buttons_;
+    buttons_.snapshot();
 }
 
 bool ComputerOpponent::buttonPressed(int button) const {
-    return wentDown(buttons_, previousButtons_, button);
+    return buttons_.pressed(button);
 }
 
 bool ComputerOpponent::anyButtonPressed() const {
-    return std::any_of(buttons_.begin(), buttons_.end(),
-                       [this](const auto& entry) { return buttonPressed(entry.first); });
+    return buttons_.anyPressed();
 }
 
 float ComputerOpponent::axisPosition(int axis) const {

@@ -7,6 +7,7 @@
 
 #include "core/GameClock.hpp"
 #include "core/InputDevice.hpp"
+#include "core/LogicalButtons.hpp"
 #include "match/ComputerLevel.hpp"
 #include "match/MatchBot.hpp"
 
@@ -48,7 +49,6 @@ private:
     // Time between polls; play time counts only while the match runs.
     GameClock clock_;
     float playedSeconds_ = 0.f;
-    std::map<int, bool> buttons_;
-    std::map<int, bool> previousButtons_;
+    LogicalButtons buttons_;
     std::map<int, float> axes_;
 };
