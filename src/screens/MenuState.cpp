@@ -124,7 +124,7 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addEntry("opponent", opponentText(computerSlot()), entryPlaces[1].top, entryPlaces[1].textSize);
     addEntry("info", "Controls & Gameplay", entryPlaces[2].top, entryPlaces[2].textSize);
     addEntry("exit", "Exit", entryPlaces[3].top, entryPlaces[3].textSize);
-    addCaption("arena", arenaText(), fittedSize(arenaText(), arenaTextSize), arenaTextSize,
+    addCaption("arena", arenaText(), measuredSize(arenaText(), arenaTextSize), arenaTextSize,
                arenaPosition, white);
     addCaption("missing", "", {0.f, 0.f}, missingTextSize, {0.f, missingCentreY}, warning);
     addCaption("p1connect", "", {0.f, 0.f}, seatTextSize, {seatMargin, seatTop}, white);
@@ -158,9 +158,19 @@ void MenuState::addEntry(const std::string& name, const std::string& text, float
 void MenuState::setEntryText(const std::string& name, const std::string& text) {
     auto box = caption(name);
     box->setText(text);
-    const sf::Vector2f size = fittedSize(text, box->getTextSize());
+    const sf::Vector2f size = measuredSize(text, box->getTextSize());
     box->setSize(size.x, size.y);
     box->setPosition(std::round(centreX - size.x / 2.f), box->getPosition().y);
+}
+
+// Laying text out is costly and the captions are set every frame, mostly to
+// the text they already show.
+sf::Vector2f MenuState::measuredSize(const std::string& text, unsigned int textSize) {
+    auto [found, isNew] = measuredSizes_.try_emplace({text, textSize});
+    if (isNew) {
+        found->second = fittedSize(text, textSize);
+    }
+    return found->second;
 }
 
 ui::TextBox::Ptr MenuState::caption(const std::string& name) const {
@@ -221,7 +231,7 @@ void MenuState::showSeats() {
         const std::string text = seatCaption(place);
         box->setText(text);
         box->setTextColor(place.ready() ? highlight : white);
-        const sf::Vector2f size = fittedSize(text, seatTextSize);
+        const sf::Vector2f size = measuredSize(text, seatTextSize);
         box->setSize(size.x, size.y);
         if (index == 1) {
             // Player 2 keeps to the right edge, however long its text.
@@ -252,7 +262,7 @@ void MenuState::showMissingPlayers() {
     auto box = caption("missing");
     const std::string text = opponentNote_.empty() ? missingPlayers() : opponentNote_;
     box->setText(text);
-    const sf::Vector2f size = fittedSize(text, missingTextSize);
+    const sf::Vector2f size = measuredSize(text, missingTextSize);
     box->setSize(size.x, size.y);
     box->setPosition(std::round(centreX - size.x / 2.f), std::round(missingCentreY - size.y / 2.f));
 }
@@ -331,7 +341,7 @@ void MenuState::stepArena(int step) {
     const std::string text = arenaText();
     auto box = caption("arena");
     box->setText(text);
-    const sf::Vector2f size = fittedSize(text, arenaTextSize);
+    const sf::Vector2f size = measuredSize(text, arenaTextSize);
     box->setSize(size.x, size.y);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/State.hpp"
@@ -78,10 +80,13 @@ private:
     void confirmSelection();
     void act(int entry, bool pressed);
     ui::TextBox::Ptr caption(const std::string& name) const;
+    // A caption's box for the text, kept per text and size.
+    sf::Vector2f measuredSize(const std::string& text, unsigned int textSize);
 
     // Why the computer could not be seated, while "Opponent" stays highlighted
     // and nobody joins or leaves.
     std::string opponentNote_;
     // A pad joined with its confirm button and still holds it.
     bool heldSinceJoin_ = false;
+    std::map<std::pair<std::string, unsigned int>, sf::Vector2f> measuredSizes_;
 };
