@@ -78,7 +78,39 @@ Bird* freeBird(GameObject& object) {
 MatchBot::MatchBot(std::uint32_t seed, ComputerLevel level)
     : level_(std::move(level)), random_(seed) {}
 
-std::optional<MatchBot::Scene> MatchBot::readScene(GameObject& me) const {
+std::optional<sf::FloatRect> MatchBot::wallBounds(const GameObject& wall) {
+    if (wall.id == wallId_) {
+        return wall_;
+    }
+    bool any = false;
+    sf::FloatRect united;
+    for (const auto& component : wall.components) {
+        if (auto* shape = dynamic_cast<sf::Shape*>(component.get())) {
+            const sf::FloatRect bounds = shape->getGlobalBounds();
+            if (!any) {
+                united = bounds;
+                any = true;
+            } else {
+                const float right =
+                    std::max(united.left + united.width, bounds.left + bounds.width);
+                const float bottom =
+                    std::max(united.top + united.height, bounds.top + bounds.height);
+                united.left = std::min(united.left, bounds.left);
+                united.top = std::min(united.top, bounds.top);
+                united.width = right - united.left;
+                united.height = bottom - united.top;
+            }
+        }
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    wallId_ = wall.id;
+    wall_ = united;
+    return wall_;
+}
+
+std::optional<MatchBot::Scene> MatchBot::readScene(GameObject& me) {
     auto& objects = GameObjectManager::instance();
     Scene scene;
     scene.me = &me;
@@ -86,28 +118,11 @@ std::optional<MatchBot::Scene> MatchBot::readScene(GameObject& me) const {
     if (!wall) {
         return std::nullopt;
     }
-    bool any = false;
-    for (const auto& component : wall->components) {
-        if (auto* shape = dynamic_cast<sf::Shape*>(component.get())) {
-            const sf::FloatRect bounds = shape->getGlobalBounds();
-            if (!any) {
-                scene.wall = bounds;
-                any = true;
-            } else {
-                const float right =
-                    std::max(scene.wall.left + scene.wall.width, bounds.left + bounds.width);
-                const float bottom =
-                    std::max(scene.wall.top + scene.wall.height, bounds.top + bounds.height);
-                scene.wall.left = std::min(scene.wall.left, bounds.left);
-                scene.wall.top = std::min(scene.wall.top, bounds.top);
-                scene.wall.width = right - scene.wall.left;
-                scene.wall.height = bottom - scene.wall.top;
-            }
-        }
-    }
-    if (!any) {
+    const auto bounds = wallBounds(*wall);
+    if (!bounds) {
         return std::nullopt;
     }
+    scene.wall = *bounds;
     scene.wallCentre = {scene.wall.left + scene.wall.width / 2,
                         scene.wall.top + scene.wall.height / 2};
     if (GameObject* pentagram = objects.find("Pentagram")) {
@@ -117,12 +132,21 @@ std::optional<MatchBot::Scene> MatchBot::readScene(GameObject& me) const {
     return scene;
 }
 
+void MatchBot::gatherFreeBirds() {
+    freeBirds_.clear();
+    for (const auto& object : GameObjectManager::instance().objects) {
+        if (freeBird(*object)) {
+            freeBirds_.push_back(object.get());
+        }
+    }
+}
+
 GameObject* MatchBot::chooseBird(const Scene& scene, int otherTarget) {
     const sf::Vector2f me = scene.me->getPosition();
     GameObject* best = nullptr;
     float bestCost = std::numeric_limits<float>::max();
-    for (const auto& object : GameObjectManager::instance().objects) {
-        if (!freeBird(*object) || object->id == otherTarget) {
+    for (GameObject* object : freeBirds_) {
+        if (object->id == otherTarget) {
             continue;
         }
         const sf::Vector2f bird = object->getPosition();
@@ -133,7 +157,7 @@ GameObject* MatchBot::chooseBird(const Scene& scene, int otherTarget) {
             length(bird - me) + (toWall > deliverableDistance ? 600.f : 0.f) + toWall * 0.3f;
         if (cost < bestCost) {
             bestCost = cost;
-            best = object.get();
+            best = object;
         }
     }
     return best;
@@ -191,17 +215,14 @@ bool MatchBot::lineHitsWall(const Scene& scene, sf::Vector2f from, sf::Vector2f 
 
 GameObject* MatchBot::throwableBird(const Scene& scene) const {
     const sf::Vector2f me = scene.me->getPosition();
-    for (const auto& object : GameObjectManager::instance().objects) {
-        if (!freeBird(*object)) {
-            continue;
-        }
+    for (GameObject* object : freeBirds_) {
         const sf::Vector2f toBird = object->getPosition() - me;
         const float distance = length(toBird);
         if (distance > 320.f || distance < 20.f) {
             continue;
         }
         if (lineHitsWall(scene, me, unit(toBird), distance)) {
-            return object.get();
+            return object;
         }
     }
     return nullptr;
@@ -215,6 +236,8 @@ MatchBot::Intent MatchBot::decide(GameObject& me, float matchSeconds, int otherT
     nextDecisionAt_ = matchSeconds + level_.reactionSeconds;
     auto scene = readScene(me);
     held_ = scene ? decideNow(*scene, matchSeconds, otherTarget) : Intent();
+    // Birds may be gone by the next decision.
+    freeBirds_.clear();
     return held_;
 }
 
@@ -235,10 +258,11 @@ MatchBot::Intent MatchBot::decideNow(const Scene& scene, float matchSeconds, int
     const sf::Vector2f me = scene.me->getPosition();
 
     // Keep one target for a while, so the bot does not dither between birds.
+    gatherFreeBirds();
     GameObject* target = nullptr;
-    for (const auto& object : GameObjectManager::instance().objects) {
-        if (object->id == targetId_ && freeBird(*object)) {
-            target = object.get();
+    for (GameObject* object : freeBirds_) {
+        if (object->id == targetId_) {
+            target = object;
         }
     }
     if (!target || matchSeconds >= retargetAt_) {

@@ -4,6 +4,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "match/ComputerLevel.hpp"
 
@@ -45,7 +46,11 @@ private:
         sf::Vector2f pentagram;
     };
 
-    std::optional<Scene> readScene(GameObject& me) const;
+    std::optional<Scene> readScene(GameObject& me);
+    // The wall's bounds: the union of its shapes. The wall never moves, so
+    // they are read once per wall object.
+    std::optional<sf::FloatRect> wallBounds(const GameObject& wall);
+    void gatherFreeBirds();
     Intent decideNow(const Scene& scene, float matchSeconds, int otherTarget);
     sf::Vector2f strayAim(sf::Vector2f aim);
     GameObject* chooseBird(const Scene& scene, int otherTarget);
@@ -68,4 +73,8 @@ private:
     bool throwHeld_ = false;
     sf::Vector2f roamPoint_{0.f, 0.f};
     float roamUntil_ = 0.f;
+    int wallId_ = -1;
+    sf::FloatRect wall_;
+    // This decision's free birds, in the scene's order.
+    std::vector<GameObject*> freeBirds_;
 };
