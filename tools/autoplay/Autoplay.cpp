@@ -272,6 +272,7 @@ void Autoplay::driveBots() {
     } else if (screen_ == "game") {
         driveMatch();
     }
+    pads_->send();
     if (options_.keyboardSlot > 0) {
         sendKeyboardEvents();
     }

@@ -25,6 +25,12 @@ std::string BotPads::unplug(PadId pad) {
     return key;
 }
 
+void BotPads::send() {
+    for (auto& pad : pads) {
+        pad->send();
+    }
+}
+
 void BotPads::releaseAll() {
     for (auto& pad : pads) {
         pad->releaseAll();
@@ -43,5 +49,6 @@ void BotPads::hold(PadId id, const MatchBot::Intent& intent, bool confirm) {
         pad->press(PadButton::South, confirm);
         pad->setTrigger(PadAxis::TriggerRight, intent.throwKnife ? 1.f : 0.f);
         pad->setTrigger(PadAxis::TriggerLeft, intent.dash ? 1.f : 0.f);
+        pad->send();
     }
 }

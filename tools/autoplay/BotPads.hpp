@@ -20,7 +20,10 @@ public:
 
     // Ignored for a pad that is not plugged in.
     void hold(PadId pad, const MatchBot::Intent& intent, bool confirm = false);
+    // At rest from the next send or hold.
     void releaseAll();
+    // Tells SDL what the pads' controls were last set to (hold does so itself).
+    void send();
     // Returns the layout key of the pad pulled out; empty when there was none.
     std::string unplug(PadId pad);
     // A new pad of the layout, plugged in last; returns its id.

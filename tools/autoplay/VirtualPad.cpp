@@ -50,7 +50,10 @@ VirtualPad::VirtualPad(const PadLayout& layout) : layout_(layout) {
     }
     buttons_.assign(static_cast<std::size_t>(std::max(layout.buttons, 0)), untold);
     axes_.assign(static_cast<std::size_t>(std::max(layout.axes, 0)), untold);
+    wantedButtons_.assign(buttons_.size(), untold);
+    wantedAxes_.assign(axes_.size(), untold);
     releaseAll();
+    send();
 }
 
 VirtualPad::~VirtualPad() {
@@ -84,27 +87,48 @@ void VirtualPad::addMapping() const {
 void VirtualPad::setButton(int button, bool down) {
     const int state = down ? SDL_PRESSED : SDL_RELEASED;
     const auto at = static_cast<std::size_t>(button);
-    if (at < buttons_.size() && buttons_[at] == state) {
+    if (at < wantedButtons_.size()) {
+        wantedButtons_[at] = state;
+        if (!deferring_) {
+            send();
+        }
         return;
     }
     SDL_JoystickSetVirtualButton(joystick_, button, static_cast<Uint8>(state));
-    if (at < buttons_.size()) {
-        buttons_[at] = state;
-    }
 }
 
 void VirtualPad::setAxis(int axis, Sint16 value) {
     const auto at = static_cast<std::size_t>(axis);
-    if (at < axes_.size() && axes_[at] == value) {
+    if (at < wantedAxes_.size()) {
+        wantedAxes_[at] = value;
+        if (!deferring_) {
+            send();
+        }
         return;
     }
     SDL_JoystickSetVirtualAxis(joystick_, axis, value);
-    if (at < axes_.size()) {
-        axes_[at] = value;
+}
+
+void VirtualPad::send() {
+    deferring_ = false;
+    for (std::size_t at = 0; at < wantedButtons_.size(); ++at) {
+        if (wantedButtons_[at] != buttons_[at]) {
+            SDL_JoystickSetVirtualButton(joystick_, static_cast<int>(at),
+                                         static_cast<Uint8>(wantedButtons_[at]));
+            buttons_[at] = wantedButtons_[at];
+        }
+    }
+    for (std::size_t at = 0; at < wantedAxes_.size(); ++at) {
+        if (wantedAxes_[at] != axes_[at]) {
+            SDL_JoystickSetVirtualAxis(joystick_, static_cast<int>(at),
+                                       static_cast<Sint16>(wantedAxes_[at]));
+            axes_[at] = wantedAxes_[at];
+        }
     }
 }
 
 void VirtualPad::releaseAll() {
+    deferring_ = true;
     for (int button = 0; button < layout_.buttons; ++button) {
         setButton(button, false);
     }

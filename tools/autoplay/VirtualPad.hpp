@@ -31,15 +31,19 @@ public:
     void addMapping() const;
 
     // Everything at rest: buttons up, sticks centred, triggers released.
+    // From here until send, buttons and axes set reach SDL only there.
     void releaseAll();
     void press(PadButton button, bool down);
     // A stick in [-1, 1].
     void setStick(PadAxis axis, float value);
     // A trigger from 0 (rest) to 1; a digital trigger is down past half.
     void setTrigger(PadAxis trigger, float value);
+    // Tells SDL of the buttons and axes changed since it was last told: a bot
+    // lets go of everything and takes hold again every frame, and every SDL
+    // call takes its joystick lock.
+    void send();
 
 private:
-    // SDL is told only of changes: the bots set every control every frame.
     void setButton(int button, bool down);
     void setAxis(int axis, Sint16 value);
 
@@ -47,6 +51,10 @@ private:
     // What SDL was last told, per raw button and axis; none until first told.
     std::vector<int> buttons_;
     std::vector<int> axes_;
+    // What SDL is told at the next send.
+    std::vector<int> wantedButtons_;
+    std::vector<int> wantedAxes_;
+    bool deferring_ = false;
     bool hatsCentred_ = false;
     int deviceIndex_ = -1;
     PadId id_ = -1;
