@@ -35,6 +35,8 @@
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
+#include "scene/Component.hpp"
+#include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/TextureCache.hpp"
 #include "screens/EndState.hpp"
@@ -74,6 +76,29 @@ BoxCollider* asBox(Collider* collider) {
 
 // Where the player stands when its centre is in no solid, unmoving box and
 // on the screen; outside it, the walls no longer hold it.
+// An object's knife or bat, in one walk over its components: the watch looks
+// at every object in every frame. A knife is what the object is, if it has one.
+struct KnifeOrBird {
+    bool knife = false;
+    Bird* bird = nullptr;
+};
+
+KnifeOrBird knifeOrBird(const GameObject& object) {
+    static const std::type_info* const knifeType = &Component::canonicalType(typeid(Projectile));
+    static const std::type_info* const birdType = &Component::canonicalType(typeid(Bird));
+    KnifeOrBird found;
+    for (const auto& component : object.components) {
+        const std::type_info* type = component->exactType();
+        if (type == knifeType) {
+            return KnifeOrBird{true, nullptr};
+        }
+        if (type == birdType && found.bird == nullptr) {
+            found.bird = static_cast<Bird*>(component.get());
+        }
+    }
+    return found;
+}
+
 std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
     const sf::Vector2f at = player.getPosition();
     if (at.x < 0.f || at.y < 0.f || at.x > gameSize.x || at.y > gameSize.y) {
@@ -605,13 +630,14 @@ void Autoplay::watchMatch() {
     match.score1 = scoreOf("Player 1");
     match.score2 = scoreOf("Player 2");
     for (const auto& object : GameObjectManager::instance().objects) {
-        if (object->getComponent<Projectile>()) {
+        const KnifeOrBird kind = knifeOrBird(*object);
+        if (kind.knife) {
             if (knives_.insert(object->id).second) {
                 ++match.knivesThrown;
             }
             continue;
         }
-        Bird* bird = object->getComponent<Bird>();
+        Bird* bird = kind.bird;
         if (!bird) {
             continue;
         }
