@@ -69,11 +69,8 @@ std::optional<float> rayEntersBox(sf::Vector2f from, sf::Vector2f direction,
 }
 
 Bird* freeBird(GameObject& object) {
-    if (!object.active) {
-        return nullptr;
-    }
     Bird* bird = object.getComponent<Bird>();
-    return bird && !bird->hit && !bird->scored ? bird : nullptr;
+    return bird && !bird->hit && !bird->scored && object.active ? bird : nullptr;
 }
 
 }  // namespace
