@@ -46,6 +46,7 @@ void GameObject::joinNewComponents() {
     joined.reserve(joining.size());
     for (auto& component : joining) {
         joined.push_back(component.get());
+        componentKinds_ |= kindBit(component->exactType());
         components.push_back(std::move(component));
     }
     for (Component* component : joined) {

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Transformable.hpp>
 #include <SFML/System/Time.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -30,6 +31,10 @@ public:
     template <class T>
     T* getComponent() const {
         static const std::type_info* const wanted = &Component::canonicalType(typeid(T));
+        // Most lookups ask for a class the object lacks: its bit says so at once.
+        if ((componentKinds_ & kindBit(wanted)) == 0) {
+            return nullptr;
+        }
         for (const auto& component : components) {
             if (component->exactType() == wanted) {
                 return static_cast<T*>(component.get());
@@ -55,6 +60,14 @@ public:
     bool toDestroy = false;
 
 private:
+    // One of 64 bits per class; classes that share a bit only cost a search.
+    static std::uint64_t kindBit(const std::type_info* type) {
+        return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(type) >> 4) & 63);
+    }
+
     void queueComponent(std::unique_ptr<Component> component);
     void joinNewComponents();
+
+    // The bits of the classes that joined `components`.
+    std::uint64_t componentKinds_ = 0;
 };

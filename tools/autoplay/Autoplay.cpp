@@ -84,19 +84,10 @@ struct KnifeOrBird {
 };
 
 KnifeOrBird knifeOrBird(const GameObject& object) {
-    static const std::type_info* const knifeType = &Component::canonicalType(typeid(Projectile));
-    static const std::type_info* const birdType = &Component::canonicalType(typeid(Bird));
-    KnifeOrBird found;
-    for (const auto& component : object.components) {
-        const std::type_info* type = component->exactType();
-        if (type == knifeType) {
-            return KnifeOrBird{true, nullptr};
-        }
-        if (type == birdType && found.bird == nullptr) {
-            found.bird = static_cast<Bird*>(component.get());
-        }
+    if (object.getComponent<Projectile>() != nullptr) {
+        return KnifeOrBird{true, nullptr};
     }
-    return found;
+    return KnifeOrBird{false, object.getComponent<Bird>()};
 }
 
 std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
