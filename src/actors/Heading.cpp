@@ -15,6 +15,17 @@ double headingDegrees(sf::Vector2f direction) {
 }
 
 const char* walkAnimation(sf::Vector2f direction) {
+    // Away from the diagonals the larger component decides the quarter, and
+    // every actor asks every frame: the angle is only needed near them.
+    const double x = direction.x;
+    const double y = direction.y;
+    const double clearly = 1.000001;
+    if (std::abs(x) > std::abs(y) * clearly) {
+        return x > 0.0 ? "walk_right" : "walk_left";
+    }
+    if (std::abs(y) > std::abs(x) * clearly) {
+        return y > 0.0 ? "walk_south" : "walk_north";
+    }
     const double a = headingDegrees(direction);
     if (a > 315.0 || a <= 45.0) {
         return "walk_left";
