@@ -18,9 +18,16 @@ constexpr float restitution = 0.1f;
 constexpr float correctionFactor = 0.5f;
 constexpr float correctionSlop = 0.f;
 
+// A plain walk: the lists hold a few entries each, and it is asked for
+// every pair in every step.
 template <class T, class V>
 bool contains(const std::vector<T>& list, const V& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
+    for (const T& entry : list) {
+        if (entry == value) {
+            return true;
+        }
+    }
+    return false;
 }
 
 template <class T>
