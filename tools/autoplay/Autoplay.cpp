@@ -74,34 +74,31 @@ BoxCollider* asBox(Collider* collider) {
     return known->second ? static_cast<BoxCollider*>(collider) : nullptr;
 }
 
-// Where the player stands when its centre is in no solid, unmoving box and
-// on the screen; outside it, the walls no longer hold it.
-// An object's knife or bat, in one walk over its components: the watch looks
-// at every object in every frame. A knife is what the object is, if it has one.
-struct KnifeOrBird {
-    bool knife = false;
-    Bird* bird = nullptr;
-};
-
-KnifeOrBird knifeOrBird(const GameObject& object) {
-    if (object.getComponent<Projectile>() != nullptr) {
-        return KnifeOrBird{true, nullptr};
+// The solid, unmoving boxes of the level: its walls, which stand still
+// through a match, so the watch gathers them once.
+std::vector<sf::FloatRect> wallBoxes() {
+    std::vector<sf::FloatRect> walls;
+    for (Collider* collider : PhysicsManager::instance().colliders) {
+        if (!collider->hasPhysics || !collider->body || !collider->body->isStatic) {
+            continue;
+        }
+        if (BoxCollider* box = asBox(collider)) {
+            walls.push_back(box->rectangle());
+        }
     }
-    return KnifeOrBird{false, object.getComponent<Bird>()};
+    return walls;
 }
 
-std::optional<sf::Vector2f> outsideArena(const GameObject& player) {
+// Where the player stands when its centre is in no wall and on the screen;
+// outside it, the walls no longer hold it.
+std::optional<sf::Vector2f> outsideArena(const GameObject& player,
+                                         const std::vector<sf::FloatRect>& walls) {
     const sf::Vector2f at = player.getPosition();
     if (at.x < 0.f || at.y < 0.f || at.x > gameSize.x || at.y > gameSize.y) {
         return at;
     }
-    for (Collider* collider : PhysicsManager::instance().colliders) {
-        // The cheap tests first: most colliders are moving birds.
-        if (!collider->hasPhysics || !collider->body || !collider->body->isStatic) {
-            continue;
-        }
-        BoxCollider* box = asBox(collider);
-        if (box && box->rectangle().contains(at)) {
+    for (const sf::FloatRect& wall : walls) {
+        if (wall.contains(at)) {
             return at;
         }
     }
@@ -569,8 +566,9 @@ void Autoplay::enterScreen(const std::string& name) {
     if (name == "game") {
         ++matchesStarted_;
         report_.matches.emplace_back();
-        birds_.clear();
-        knives_.clear();
+        seen_.clear();
+        walls_.clear();
+        wallsKnown_ = false;
         escaped_.clear();
         pentagramWatch_ = PentagramWatch();
         pentagramFailed_ = false;
@@ -621,37 +619,47 @@ void Autoplay::watchMatch() {
     match.score1 = scoreOf("Player 1");
     match.score2 = scoreOf("Player 2");
     for (const auto& object : GameObjectManager::instance().objects) {
-        const KnifeOrBird kind = knifeOrBird(*object);
-        if (kind.knife) {
-            if (knives_.insert(object->id).second) {
-                ++match.knivesThrown;
-            }
+        // A knife is what the object is, if it has one.
+        const bool knife = object->getComponent<Projectile>() != nullptr;
+        Bird* bird = knife ? nullptr : object->getComponent<Bird>();
+        if (!knife && !bird) {
             continue;
         }
-        Bird* bird = kind.bird;
-        if (!bird) {
+        // Ids count up from 0 and are never reused: the watch's notes are indexed by them.
+        const auto id = static_cast<std::size_t>(object->id);
+        if (id >= seen_.size()) {
+            seen_.resize(id + 1);
+        }
+        Seen& seen = seen_[id];
+        const bool isNew = !seen.counted;
+        seen.counted = true;
+        if (knife) {
+            match.knivesThrown += isNew ? 1 : 0;
             continue;
         }
-        auto [seen, isNew] = birds_.try_emplace(object->id);
         match.birdsSpawned += isNew ? 1 : 0;
-        if (bird->hit && !seen->second.hit) {
-            seen->second.hit = true;
+        if (bird->hit && !seen.hit) {
+            seen.hit = true;
             ++match.birdsHit;
         }
-        if (bird->scored && !seen->second.scored) {
-            seen->second.scored = true;
+        if (bird->scored && !seen.scored) {
+            seen.scored = true;
             ++match.birdsDelivered;
             // Its value grows threefold at the wall when it came through the pentagram.
-            match.birdsTripled += bird->points == 3 * seen->second.points ? 1 : 0;
+            match.birdsTripled += bird->points == 3 * seen.points ? 1 : 0;
         }
-        seen->second.points = bird->points;
+        seen.points = bird->points;
+    }
+    if (!wallsKnown_) {
+        walls_ = wallBoxes();
+        wallsKnown_ = true;
     }
     for (const char* name : {"Player 1", "Player 2"}) {
         GameObject* player = GameObjectManager::instance().find(name);
         if (!player || escaped_.count(name) != 0) {
             continue;
         }
-        if (auto at = outsideArena(*player)) {
+        if (auto at = outsideArena(*player, walls_)) {
             escaped_.insert(name);
             std::ostringstream what;
             what << "match " << matchesStarted_ << ": " << name << " left the arena at "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <array>
 #include <chrono>
@@ -8,8 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "BotPads.hpp"
 #include "KeyboardBot.hpp"
@@ -39,7 +39,9 @@ private:
     // Frames between two polls of a hidden window's events.
     static constexpr std::uint64_t eventPollFrames = 60;
 
-    struct BirdSeen {
+    // What the watch has noted of one knife or bat.
+    struct Seen {
+        bool counted = false;
         bool hit = false;
         bool scored = false;
         int points = 0;
@@ -98,8 +100,10 @@ private:
     // With --keyboard: its hands, and what they hold in this frame.
     KeyboardBot keyboard_;
     KeyboardBot::Held keysWanted_;
-    std::unordered_map<int, BirdSeen> birds_;
-    std::unordered_set<int> knives_;
+    // By object id.
+    std::vector<Seen> seen_;
+    std::vector<sf::FloatRect> walls_;
+    bool wallsKnown_ = false;
     // Players already reported outside the arena this match.
     std::set<std::string> escaped_;
     PentagramWatch pentagramWatch_;
