@@ -16,6 +16,21 @@ GameObject* GameObjectManager::add(std::unique_ptr<GameObject> object) {
 }
 
 GameObject* GameObjectManager::find(const std::string& name) const {
+    for (const auto& [known, object] : found_) {
+        if (known == name) {
+            return object;
+        }
+    }
+    GameObject* object = search(name);
+    // A name nobody asks for twice costs little to remember; many would cost more.
+    constexpr std::size_t remembered = 16;
+    if (found_.size() < remembered) {
+        found_.emplace_back(name, object);
+    }
+    return object;
+}
+
+GameObject* GameObjectManager::search(const std::string& name) const {
     for (const auto& object : objects) {
         if (object->name == name) {
             return object.get();
@@ -38,6 +53,9 @@ void GameObjectManager::joinNewObjects() {
     // Moved out first: a constructor run while joining cannot disturb the walk.
     std::vector<std::unique_ptr<GameObject>> joining;
     joining.swap(newObjects);
+    if (!joining.empty()) {
+        forgetFound();
+    }
     for (auto& object : joining) {
         objects.push_back(std::move(object));
     }
@@ -59,6 +77,7 @@ void GameObjectManager::update(sf::Time dt) {
         if (objects[i]->toDestroy) {
             std::unique_ptr<GameObject> doomed = std::move(objects[i]);
             objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+            forgetFound();
             doomed.reset();
         } else {
             if (objects[i]->active) {
@@ -70,6 +89,7 @@ void GameObjectManager::update(sf::Time dt) {
 }
 
 void GameObjectManager::clear() {
+    forgetFound();
     std::vector<std::unique_ptr<GameObject>> leaving;
     leaving.swap(objects);
     if (walking_) {

@@ -3,6 +3,7 @@
 #include <SFML/System/Time.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/GameObject.hpp"
@@ -13,7 +14,8 @@ public:
     static GameObjectManager& instance();
 
     GameObject* add(std::unique_ptr<GameObject> object);
-    // The first live object with exactly this name; objects still waiting are not found.
+    // The first live object with exactly this name; objects still waiting are
+    // not found. An object keeps the name it joined with.
     GameObject* find(const std::string& name) const;
     std::vector<GameObject*> findAll(const std::string& name) const;
     void joinNewObjects();
@@ -33,7 +35,13 @@ private:
     GameObjectManager() = default;
     ~GameObjectManager();
 
+    GameObject* search(const std::string& name) const;
+    // Actors look up the same few names in every frame: the answers hold
+    // until an object joins or leaves.
+    void forgetFound() { found_.clear(); }
+
     bool walking_ = false;
     // Objects cleared while the update walk is inside one of them; deleted when the walk ends.
     std::vector<std::unique_ptr<GameObject>> retired_;
+    mutable std::vector<std::pair<std::string, GameObject*>> found_;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "scene/GameObjectManager.hpp"
 #include "support/RecordingComponent.hpp"
@@ -32,6 +34,46 @@ TEST_F(GameObjectManagerTest, NewObjectsAreFoundOnlyAfterTheNextUpdate) {
     EXPECT_EQ(manager.find("Pentagram Point"), first);
     EXPECT_EQ(manager.findAll("Pentagram Point"), (std::vector<GameObject*>{first, second}));
     EXPECT_TRUE(manager.findAll("pentagram point").empty()) << "names match exactly";
+}
+
+// Names are asked for in every frame; each answer must follow objects
+// joining and leaving, whatever was asked before.
+TEST_F(GameObjectManagerTest, FindFollowsObjectsJoiningAndLeaving) {
+    EXPECT_EQ(manager.find("Player 1"), nullptr);
+    GameObject* first = spawn("Player 1");
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(manager.find("Player 1"), first);
+
+    GameObject* second = spawn("Player 1");
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(manager.find("Player 1"), first);
+
+    first->destroy();
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(manager.find("Player 1"), second);
+
+    second->destroy();
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(manager.find("Player 1"), nullptr);
+
+    GameObject* third = spawn("Player 1");
+    manager.update(sf::Time::Zero);
+    EXPECT_EQ(manager.find("Player 1"), third);
+    manager.clear();
+    EXPECT_EQ(manager.find("Player 1"), nullptr);
+}
+
+TEST_F(GameObjectManagerTest, FindAnswersRightForMoreNamesThanItRemembers) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(spawn("object " + std::to_string(i)));
+    }
+    manager.update(sf::Time::Zero);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(manager.find("object " + std::to_string(i)), made[i]) << i;
+        }
+    }
 }
 
 TEST_F(GameObjectManagerTest, MarkedObjectAndItsSuccessorAreBothDeletedInOneWalk) {
