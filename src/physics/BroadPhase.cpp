@@ -8,6 +8,7 @@
 #include "physics/CircleCollider.hpp"
 #include "physics/Collider.hpp"
 #include "physics/PolygonCollider.hpp"
+#include "physics/RigidBody.hpp"
 
 namespace {
 
@@ -99,6 +100,10 @@ bool convexEnough(const geometry::Vertices& vertices, const geometry::Vertices& 
     }
     const double once = 6.283185307179586;
     return std::abs(std::abs(turning) - once) < 1e-3;
+}
+
+bool quietBody(const RigidBody* body) {
+    return body != nullptr && body->quiet();
 }
 
 }  // namespace
@@ -197,6 +202,7 @@ bool BroadPhase::refresh(Slot& slot, Collider* collider) {
     const bool oldBounded = slot.bounded;
     const bool same = slot.collider == collider && oldKind == kind && matches(slot);
     slot.collider = collider;
+    slot.quiet = quietBody(collider->body);
     slot.kind = kind;
     if (!same) {
         take(slot);
@@ -324,6 +330,9 @@ void BroadPhase::meetUnbounded() {
 }
 
 void BroadPhase::emit(std::uint32_t a, std::uint32_t b) {
+    if (slots_[a].quiet && slots_[b].quiet) {
+        return;
+    }
     const std::uint64_t low = std::min(a, b);
     const std::uint64_t high = std::max(a, b);
     pairs_.push_back(low << 32 | high);
@@ -372,8 +381,8 @@ bool BroadPhase::unchangedFrom(const std::vector<Collider*>& colliders, std::siz
     }
     for (std::size_t i = from; i < slots_.size(); ++i) {
         const Slot& slot = slots_[i];
-        if (colliders[i] != slot.collider || &typeid(*slot.collider) != slot.type ||
-            !matches(slot)) {
+        if (colliders[i] != slot.collider || quietBody(slot.collider->body) != slot.quiet ||
+            &typeid(*slot.collider) != slot.type || !matches(slot)) {
             return false;
         }
     }

@@ -11,7 +11,8 @@ class Collider;
 
 // Finds, for one detection pass, the pairs of registered colliders whose
 // shapes may overlap. A pair it leaves out is one whose shape test would
-// return false, so leaving it out changes no result. Every collider's
+// return false, or one of two quiet bodies (RigidBody::quiet), so leaving it out
+// changes no result. Every collider's
 // partners come out in ascending order, which keeps the all-pairs order of
 // notifications and contacts.
 //
@@ -34,7 +35,8 @@ public:
     // last build, and collects the pairs whose bounds meet.
     void build(const std::vector<Collider*>& colliders);
     // False when the list changed length since the build, or a collider at
-    // `from` or later was replaced or its geometry changed.
+    // `from` or later was replaced, its geometry changed or its body became
+    // quiet or stopped being so.
     bool unchangedFrom(const std::vector<Collider*>& colliders, std::size_t from) const;
 
     std::size_t size() const { return slots_.size(); }
@@ -66,6 +68,8 @@ private:
 
     struct Slot {
         Collider* collider = nullptr;
+        // The collider's body was quiet at the build.
+        bool quiet = false;
         // The collider's class, and the kind it gives; a class seen before
         // needs no lookup.
         const std::type_info* type = nullptr;

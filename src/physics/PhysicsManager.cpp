@@ -125,6 +125,9 @@ bool PhysicsManager::testPair(std::size_t i, std::size_t j) {
     if (bodyA == nullptr || bodyB == nullptr || bodyA == bodyB) {
         return false;
     }
+    if (bodyA->quiet() && bodyB->quiet()) {
+        return false;
+    }
     if (ignoresEachOther(*bodyA, *bodyB)) {
         return false;
     }

@@ -11,9 +11,10 @@ class RigidBody;
 
 // Keeps the registered colliders and the enabled bodies and advances them in
 // fixed steps: followOwners, detectContacts, resolveContacts, (the
-// components' fixed updates), integrate. Detection gives the same results, in the same order,
-// as testing every pair i < j of the collider list; a broad phase leaves out
-// the pairs that cannot overlap.
+// components' fixed updates), integrate. Detection gives the same results, in
+// the same order, as testing every pair i < j of the collider list but the
+// pairs of two quiet bodies (RigidBody::quiet); a broad phase leaves out the
+// pairs that cannot overlap.
 class PhysicsManager {
 public:
     static PhysicsManager& instance();

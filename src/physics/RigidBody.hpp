@@ -22,6 +22,10 @@ public:
     void addForce(sf::Vector2f force);
     // The inverse mass that contacts and integration use: 0 while static.
     float effectiveInverseMass() const { return isStatic ? 0.f : inverseMass; }
+    // Static and observed by nobody: two quiet bodies are never tested
+    // against each other, since that would tell nobody anything and their
+    // contact would get no response.
+    bool quiet() const { return isStatic && observers.empty(); }
 
     // Displacement collected by contact resolution, added to the next movement.
     sf::Vector2f positionCorrection{0.f, 0.f};

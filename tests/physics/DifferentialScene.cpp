@@ -80,9 +80,10 @@ enum class Meddling {
     IgnoreLayer,
     IgnoreBody,
     Register,
-    Unregister
+    Unregister,
+    FlipStatic
 };
-constexpr int meddlingKinds = 7;
+constexpr int meddlingKinds = 8;
 
 // Changes the scene in the middle of a pass, the way a game observer may.
 class Meddler : public Component, public IRigidBodyObserver {
@@ -129,6 +130,13 @@ public:
             case Meddling::Unregister:
                 if (calls_ == 2) {
                     PhysicsManager::instance().removeCollider(&other);
+                }
+                break;
+            case Meddling::FlipStatic:
+                // The other body turns static (quiet, when nobody observes
+                // it) or movable again.
+                if (other.body != nullptr) {
+                    other.body->isStatic = !other.body->isStatic;
                 }
                 break;
         }

@@ -359,6 +359,25 @@ TEST_F(DetectionTest, TwoStaticBodiesNotifyWithoutResponse) {
     EXPECT_EQ(second->getPosition(), sf::Vector2f(6.f, 0.f));
 }
 
+// Static bodies nobody observes (a level's overlapping walls) are not tested
+// against each other: their contact would get no response. One observer is
+// enough to be told again.
+TEST_F(DetectionTest, TwoStaticBodiesWithoutObserversAreNotTested) {
+    bodyOf(*first)->isStatic = true;
+    bodyOf(*second)->isStatic = true;
+    bodyOf(*first)->observers.clear();
+    bodyOf(*second)->observers.clear();
+
+    physics.detectContacts();
+    EXPECT_TRUE(physics.contacts.empty());
+    EXPECT_TRUE(log.empty());
+
+    bodyOf(*second)->observers.push_back(secondObserver);
+    physics.detectContacts();
+    EXPECT_EQ(log, (std::vector<std::string>{"second hit first"}));
+    EXPECT_EQ(physics.contacts.size(), 1u);
+}
+
 TEST_F(DetectionTest, DisabledColliderAndInactiveObjectAreStillTested) {
     secondCircle->setEnabled(false);
     first->setActive(false);

@@ -384,6 +384,11 @@ void testPair(Collider& a, Collider& b, std::vector<Contact>& contacts) {
     if (bodyA == nullptr || bodyB == nullptr || bodyA == bodyB) {
         return;
     }
+    // Two static bodies without observers: nobody to tell, no response.
+    if (bodyA->isStatic && bodyA->observers.empty() && bodyB->isStatic &&
+        bodyB->observers.empty()) {
+        return;
+    }
     if (ignoresEachOther(*bodyA, *bodyB)) {
         return;
     }
