@@ -268,25 +268,49 @@ void BroadPhase::sortAlongX(bool rebuild) {
 }
 
 void BroadPhase::sweep() {
-    sweep_.clear();
+    loud_.clear();
+    quiet_.clear();
     for (const std::uint32_t i : order_) {
         const Slot& slot = slots_[i];
         const std::uint8_t kind = slot.kind == Kind::Box      ? boxBit
                                   : slot.kind == Kind::Circle ? circleBit
                                                               : polygonBit;
-        sweep_.push_back(SweepEntry{slot.bounds, i, kind});
+        (slot.quiet ? quiet_ : loud_).push_back(SweepEntry{slot.bounds, i, kind});
     }
-    const std::size_t count = sweep_.size();
+    // Two quiet slots never pair: the level's walls, which meet one another
+    // all along, are only swept against the moving shapes.
+    const std::size_t count = loud_.size();
     for (std::size_t a = 0; a < count; ++a) {
-        const SweepEntry& first = sweep_[a];
-        const std::uint8_t meets = sweepMeets(first.kind);
-        for (std::size_t b = a + 1; b < count && sweep_[b].bounds.minX <= first.bounds.maxX; ++b) {
-            const SweepEntry& second = sweep_[b];
-            if (second.bounds.minY <= first.bounds.maxY &&
-                first.bounds.minY <= second.bounds.maxY && (meets & second.kind) != 0) {
-                emit(first.slot, second.slot);
-            }
+        const SweepEntry& first = loud_[a];
+        for (std::size_t b = a + 1; b < count && loud_[b].bounds.minX <= first.bounds.maxX; ++b) {
+            meetIfOverlapping(first, loud_[b]);
         }
+    }
+    sweepAcross(loud_, quiet_, false);
+    sweepAcross(quiet_, loud_, true);
+}
+
+// Each entry of `from` meets the entries of `to` that start along x within
+// it; ties go to the first call, so that every pair is found once.
+void BroadPhase::sweepAcross(const std::vector<SweepEntry>& from, const std::vector<SweepEntry>& to,
+                             bool after) {
+    std::size_t start = 0;
+    for (const SweepEntry& first : from) {
+        const float left = first.bounds.minX;
+        while (start < to.size() &&
+               (after ? to[start].bounds.minX <= left : to[start].bounds.minX < left)) {
+            ++start;
+        }
+        for (std::size_t b = start; b < to.size() && to[b].bounds.minX <= first.bounds.maxX; ++b) {
+            meetIfOverlapping(first, to[b]);
+        }
+    }
+}
+
+void BroadPhase::meetIfOverlapping(const SweepEntry& first, const SweepEntry& second) {
+    if (second.bounds.minY <= first.bounds.maxY && first.bounds.minY <= second.bounds.maxY &&
+        (sweepMeets(first.kind) & second.kind) != 0) {
+        emit(first.slot, second.slot);
     }
 }
 
@@ -398,7 +422,8 @@ std::size_t BroadPhase::partnersAfter(std::size_t i, std::size_t j) const {
 void BroadPhase::clear() {
     slots_.clear();
     order_.clear();
-    sweep_.clear();
+    loud_.clear();
+    quiet_.clear();
     centres_.clear();
     polygons_.clear();
     unbounded_.clear();

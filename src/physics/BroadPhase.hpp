@@ -101,6 +101,9 @@ private:
 
     void sortAlongX(bool rebuild);
     void sweep();
+    void sweepAcross(const std::vector<SweepEntry>& from, const std::vector<SweepEntry>& to,
+                     bool after);
+    void meetIfOverlapping(const SweepEntry& first, const SweepEntry& second);
     void meetCircleCentres();
     void meetUnbounded();
     void gatherPartners();
@@ -109,7 +112,9 @@ private:
     std::vector<Slot> slots_;
     // Bounded slots sorted by bounds.minX, kept from build to build.
     std::vector<std::uint32_t> order_;
-    std::vector<SweepEntry> sweep_;
+    // The bounded slots of quiet bodies and of the others, in x order.
+    std::vector<SweepEntry> loud_;
+    std::vector<SweepEntry> quiet_;
     // Bounded circles sorted by centre.minX, and bounded polygons.
     std::vector<std::uint32_t> centres_;
     std::vector<std::uint32_t> polygons_;

@@ -378,6 +378,34 @@ TEST_F(DetectionTest, TwoStaticBodiesWithoutObserversAreNotTested) {
     EXPECT_EQ(physics.contacts.size(), 1u);
 }
 
+// Moving shapes are swept apart from the quiet walls; a shape that starts
+// exactly where a wall starts still meets it, in either list order.
+TEST(QuietWalls, ShapesLevelWithAWallStillMeetIt) {
+    for (const bool wallFirst : {true, false}) {
+        SCOPED_TRACE(wallFirst ? "wall first" : "mover first");
+        TestWorld world;
+        std::vector<std::string> log;
+        const auto addWall = [] {
+            GameObject* wall = addObject("wall", {0.f, 0.f});
+            addBox(*wall, {10.f, 10.f});
+            return wall;
+        };
+        GameObject* wall = wallFirst ? addWall() : nullptr;
+        GameObject* mover = addObject("mover", {0.f, 0.f});
+        addBox(*mover, {10.f, 10.f});
+        addObserver(*mover, &log);
+        if (!wallFirst) {
+            wall = addWall();
+        }
+        joinScene();
+        bodyOf(*wall)->isStatic = true;
+
+        PhysicsManager::instance().detectContacts();
+
+        EXPECT_EQ(log, (std::vector<std::string>{"mover hit wall"}));
+    }
+}
+
 TEST_F(DetectionTest, DisabledColliderAndInactiveObjectAreStillTested) {
     secondCircle->setEnabled(false);
     first->setActive(false);
