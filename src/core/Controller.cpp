@@ -1,7 +1,6 @@
 #include "core/Controller.hpp"
 
 #include "core/LogicalControls.hpp"
-#include "core/PressEdge.hpp"
 
 namespace {
 
@@ -53,30 +52,23 @@ bool Controller::connected() const {
 void Controller::poll() {
     const GamepadBackend& pads = GamepadBackend::current();
     for (const ButtonSource& source : buttonSources) {
-        buttons[source.logical] = pads.isButtonPressed(padId, source.button);
+        buttons_.set(source.logical, pads.isButtonPressed(padId, source.button));
     }
     for (const TriggerSource& source : triggerSources) {
-        buttons[source.logical] = pads.axisPosition(padId, source.trigger) > triggerHeld;
+        buttons_.set(source.logical, pads.axisPosition(padId, source.trigger) > triggerHeld);
     }
 }
 
 void Controller::snapshotButtons() {
-    for (const auto& [button, down] : buttons) {
-        previousButtons[button] = down;
-    }
+    buttons_.snapshot();
 }
 
 bool Controller::buttonPressed(int button) const {
-    return wentDown(buttons, previousButtons, button);
+    return buttons_.pressed(button);
 }
 
 bool Controller::anyButtonPressed() const {
-    for (const auto& entry : buttons) {
-        if (buttonPressed(entry.first)) {
-            return true;
-        }
-    }
-    return false;
+    return buttons_.anyPressed();
 }
 
 float Controller::axisPosition(int axis) const {

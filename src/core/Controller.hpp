@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "core/GamepadBackend.hpp"
 #include "core/InputDevice.hpp"
+#include "core/LogicalButtons.hpp"
 
 // One gamepad as an input device: the game's logical controls read from the
 // pad's standard controls, with this frame's and the last frame's button
@@ -20,9 +20,12 @@ public:
     bool buttonPressed(int button) const override;
     bool anyButtonPressed() const override;
     float axisPosition(int axis) const override;
+    // Held in this frame's poll.
+    bool buttonHeld(int button) const { return buttons_.held(button); }
 
     PadId padId;
     std::string padName;
-    std::map<int, bool> buttons;
-    std::map<int, bool> previousButtons;
+
+private:
+    LogicalButtons buttons_;
 };

@@ -13,8 +13,8 @@ constexpr PadId pad = 4;
 
 std::set<int> buttonsDown(const Controller& controller) {
     std::set<int> down;
-    for (const auto& [button, isDown] : controller.buttons) {
-        if (isDown) {
+    for (int button = -1; button <= 32; ++button) {
+        if (controller.buttonHeld(button)) {
             down.insert(button);
         }
     }
