@@ -15,6 +15,7 @@
 #include "level/Spawn.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/CollisionLayers.hpp"
+#include "physics/Geometry.hpp"
 #include "physics/IgnoredLayers.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
@@ -51,17 +52,13 @@ constexpr int drawMax = 10000;
 const std::string birdWallName = "Bird Wall";
 const std::string noPointWallName = "No Point Wall";
 
-float length(sf::Vector2f v) {
-    return std::hypot(v.x, v.y);
-}
-
 // Distance from the position to the named player, or infinity when there is none.
 float distanceTo(const std::string& name, sf::Vector2f position, GameObject*& found) {
     found = GameObjectManager::instance().find(name);
     if (found == nullptr) {
         return INFINITY;
     }
-    return length(found->getPosition() - position);
+    return geometry::length(found->getPosition() - position);
 }
 
 }  // namespace
@@ -159,7 +156,7 @@ void Bird::update(sf::Time dt) {
         std::abs(position.y - target.y) <= wanderReach) {
         pickTarget();
     }
-    if (hit && length(position - throwOrigin) > hitRange) {
+    if (hit && geometry::length(position - throwOrigin) > hitRange) {
         gameObject->destroy();
     }
 }
@@ -191,12 +188,12 @@ void Bird::fixedUpdate(sf::Time step) {
     if (hit || body == nullptr) {
         return;
     }
-    if (chasing && length(target - gameObject->getPosition()) <= arriveRadius) {
+    if (chasing && geometry::length(target - gameObject->getPosition()) <= arriveRadius) {
         body->velocity = sf::Vector2f(0.f, 0.f);
         return;
     }
     // A bird exactly on its target has no direction to fly in.
-    const float distance = length(direction);
+    const float distance = geometry::length(direction);
     body->velocity = distance > 0.f ? direction / distance * flyingSpeed : sf::Vector2f(0.f, 0.f);
 }
 

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -41,6 +42,18 @@ struct Interval {
 
 // The largest finite float: the starting depth of a separating-axis search.
 constexpr float farAway = 3.4028235e38f;
+
+// std::hypot(v.x, v.y), inline: the C library's single-precision hypot adds
+// the squares in double and rounds the root once, as this does for finite
+// values; actors ask for lengths every step.
+inline float length(sf::Vector2f v) {
+    if (std::isfinite(v.x) && std::isfinite(v.y)) {
+        const double x = v.x;
+        const double y = v.y;
+        return static_cast<float>(std::sqrt(x * x + y * y));
+    }
+    return std::hypot(v.x, v.y);
+}
 
 inline float dot(sf::Vector2f a, sf::Vector2f b) {
     return a.x * b.x + a.y * b.y;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "physics/Geometry.hpp"
 #include "physics/NarrowPhase.hpp"
@@ -123,6 +127,51 @@ TEST(DegenerateGeometry, CircleCentredOnAVertexUsesTheEdgeAxesOnly) {
     EXPECT_TRUE(finite(info.normal));
     EXPECT_FLOAT_EQ(info.normal.y, 1.f);
     EXPECT_FLOAT_EQ(info.depth, 3.f);
+}
+
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float fromBits(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Bats fly by these lengths: the inline one must be the library's hypot to
+// the last bit, or the same seed would play another match.
+TEST(GeometryLength, IsTheLibrarysHypotBitForBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float max = std::numeric_limits<float>::max();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const sf::Vector2f cases[] = {
+        {0.f, 0.f},  {-0.f, 0.f}, {3.f, 4.f}, {-3.f, -4.f},    {tiny, tiny},
+        {tiny, 0.f}, {max, max},  {max, 1.f}, {1e-20f, 1e20f}, {inf, 1.f},
+        {1.f, -inf}, {nan, 1.f},  {inf, nan}, {0.1f, 0.2f},    {1919.5f, -1079.25f},
+    };
+    for (const sf::Vector2f& v : cases) {
+        EXPECT_EQ(bitsOf(geometry::length(v)), bitsOf(std::hypot(v.x, v.y)))
+            << "(" << v.x << ", " << v.y << ")";
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::uint32_t> anyBits;
+    std::uniform_real_distribution<float> onScreen(-2000.f, 2000.f);
+    for (int i = 0; i < 200000; ++i) {
+        const sf::Vector2f v =
+            i % 2 == 0 ? sf::Vector2f(fromBits(anyBits(random)), fromBits(anyBits(random)))
+                       : sf::Vector2f(onScreen(random), onScreen(random));
+        const float expected = std::hypot(v.x, v.y);
+        if (std::isnan(expected)) {
+            ASSERT_TRUE(std::isnan(geometry::length(v)));
+            continue;
+        }
+        ASSERT_EQ(bitsOf(geometry::length(v)), bitsOf(expected))
+            << "(" << v.x << ", " << v.y << ")";
+    }
 }
 
 }  // namespace
