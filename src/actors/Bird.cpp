@@ -162,9 +162,17 @@ void Bird::update(sf::Time dt) {
 }
 
 void Bird::faceDirection() {
-    if (animation != nullptr) {
-        animation->play(walkAnimation(direction));
+    if (animation == nullptr) {
+        return;
     }
+    const char* walk = walkAnimation(direction);
+    if (walk == facing_ && animation->current == facingAnimation_ && !animation->stopped) {
+        return;
+    }
+    animation->play(walk);
+    const bool found = animation->current != nullptr && animation->current->name == walk;
+    facing_ = found ? walk : nullptr;
+    facingAnimation_ = found ? animation->current : nullptr;
 }
 
 void Bird::lookForPrey() {

@@ -7,6 +7,7 @@
 #include "scene/Component.hpp"
 #include "scene/Lifeline.hpp"
 
+struct Animation;
 class AnimationComponent;
 class CircleCollider;
 class GameObject;
@@ -96,4 +97,9 @@ private:
     void deliver();
     void credit();
     void scheduleRemoval();
+
+    // The walk animation last asked for and found: asked again while it is
+    // still the running one, playing it would change nothing.
+    const char* facing_ = nullptr;
+    const Animation* facingAnimation_ = nullptr;
 };

@@ -168,6 +168,27 @@ TEST_F(BirdTest, FreeBirdFliesTowardItsTargetAtFlyingSpeedFacingItsDirection) {
     }
 }
 
+// The walk animation is asked for in every frame; one stopped or replaced in
+// between runs again at the next update.
+TEST_F(BirdTest, TheWalkAnimationRunsAgainAfterBeingStoppedOrReplaced) {
+    Bird* bird = addBird();
+    joinScene();
+    bird->target = bird->gameObject->getPosition() + sf::Vector2f(-300.f, 0.f);
+    AnimationComponent& bat = *bird->animation;
+    const Animation* left = &bat.animations.at("walk_left");
+    bird->update(frameTime);
+    ASSERT_EQ(bat.current, left);
+
+    bat.stopped = true;
+    bird->update(frameTime);
+    EXPECT_EQ(bat.current, left);
+    EXPECT_FALSE(bat.stopped);
+
+    bat.play("walk_north");
+    bird->update(frameTime);
+    EXPECT_EQ(bat.current, left);
+}
+
 TEST_F(BirdTest, ABirdExactlyOnItsTargetStaysStillInsteadOfGoingAstray) {
     Bird* bird = addBird();
     joinScene();
