@@ -98,8 +98,8 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     matchNumber_ = ++lastMatchNumber();
     playing_ = true;
     scheduleRoutes();
-    addScoreLabel(playerOne, "P1Points", playerOneScoreColor);
-    addScoreLabel(playerTwo, "P2Points", playerTwoScoreColor);
+    scoreLabels_[0] = addScoreLabel(playerOne, "P1Points", playerOneScoreColor);
+    scoreLabels_[1] = addScoreLabel(playerTwo, "P2Points", playerTwoScoreColor);
     addTimerLabel();
     addPopup(playerOne);
     addPopup(playerTwo);
@@ -181,8 +181,8 @@ void GameState::scheduleRoutes() {
     }
 }
 
-void GameState::addScoreLabel(const std::string& playerName, const std::string& labelName,
-                              sf::Color color) {
+ui::Label::Ptr GameState::addScoreLabel(const std::string& playerName, const std::string& labelName,
+                                        sf::Color color) {
     auto label = ui::Label::create();
     label->setText(std::to_string(scoreOf(playerName)));
     label->setTextSize(scoreTextSize);
@@ -191,6 +191,7 @@ void GameState::addScoreLabel(const std::string& playerName, const std::string& 
     }
     label->setTextColor(color);
     gui.add(label, labelName);
+    return label;
 }
 
 void GameState::addTimerLabel() {
@@ -200,6 +201,7 @@ void GameState::addTimerLabel() {
     label->setTextColor(timerColor);
     // Empty until the first update.
     gui.add(label, "timer");
+    timerLabel_ = label;
 }
 
 void GameState::addPopup(const std::string& playerName) {
@@ -232,8 +234,8 @@ void GameState::update(sf::Time dt) {
     }
     hideExpiredPopups();
     spawnBirds(seconds);
-    placeScoreLabel(playerOne, "P1Points");
-    placeScoreLabel(playerTwo, "P2Points");
+    placeScoreLabel(playerOne, scoreLabels_[0].get());
+    placeScoreLabel(playerTwo, scoreLabels_[1].get());
     runClock(seconds);
 }
 
@@ -304,8 +306,7 @@ void GameState::spawnBirds(float dt) {
     birdSpawnTimer = 0.f;
 }
 
-void GameState::placeScoreLabel(const std::string& playerName, const std::string& labelName) {
-    auto label = gui.get<ui::Label>(labelName);
+void GameState::placeScoreLabel(const std::string& playerName, ui::Label* label) {
     GameObject* object = GameObjectManager::instance().find(playerName);
     if (label == nullptr || object == nullptr) {
         return;
@@ -320,8 +321,8 @@ void GameState::placeScoreLabel(const std::string& playerName, const std::string
 void GameState::runClock(float dt) {
     if (matchTimeLeft >= 0.f) {
         matchTimeLeft -= dt;
-        if (auto label = gui.get<ui::Label>("timer")) {
-            label->setText(MatchRules::clockText(matchTimeLeft));
+        if (timerLabel_ != nullptr) {
+            timerLabel_->setText(MatchRules::clockText(matchTimeLeft));
         }
         return;
     }
@@ -364,6 +365,8 @@ void GameState::cleanup() {
     paused = false;
     resuming_ = false;
     gui.removeAllWidgets();
+    scoreLabels_ = {};
+    timerLabel_ = nullptr;
     GameObjectManager& objects = GameObjectManager::instance();
     objects.clear();
     // A bird spawned or a knife thrown in the last frame has not joined yet;

@@ -69,14 +69,15 @@ private:
     void loadLevel(const std::string& path);
     void showLevelProblems(const std::string& path);
     void scheduleRoutes();
-    void addScoreLabel(const std::string& playerName, const std::string& labelName,
-                       sf::Color color);
+    // The label, also added to the gui under its name.
+    ui::Label::Ptr addScoreLabel(const std::string& playerName, const std::string& labelName,
+                                 sf::Color color);
     void addTimerLabel();
     void addPopup(const std::string& playerName);
 
     void hideExpiredPopups();
     void spawnBirds(float dt);
-    void placeScoreLabel(const std::string& playerName, const std::string& labelName);
+    void placeScoreLabel(const std::string& playerName, ui::Label* label);
     void runClock(float dt);
     void watchPads();
     void showPause(const std::string& text);
@@ -88,4 +89,7 @@ private:
     bool resuming_ = false;
     // Slots that have held a connected pad in this match; only those pause it.
     std::array<bool, 2> slotInPlay_{};
+    // The labels set in every frame, also in the gui under their names.
+    std::array<ui::Label::Ptr, 2> scoreLabels_{};
+    ui::Label::Ptr timerLabel_;
 };
