@@ -268,15 +268,23 @@ void BroadPhase::sortAlongX(bool rebuild) {
 }
 
 void BroadPhase::sweep() {
-    loud_.clear();
-    quiet_.clear();
+    // Written field by field into place: an entry built aside and copied in
+    // whole stalls the copy on the halves just written.
+    loud_.resize(order_.size());
+    quiet_.resize(order_.size());
+    std::size_t louds = 0;
+    std::size_t quiets = 0;
     for (const std::uint32_t i : order_) {
         const Slot& slot = slots_[i];
-        const std::uint8_t kind = slot.kind == Kind::Box      ? boxBit
-                                  : slot.kind == Kind::Circle ? circleBit
-                                                              : polygonBit;
-        (slot.quiet ? quiet_ : loud_).push_back(SweepEntry{slot.bounds, i, kind});
+        SweepEntry& entry = slot.quiet ? quiet_[quiets++] : loud_[louds++];
+        entry.bounds = slot.bounds;
+        entry.slot = i;
+        entry.kind = slot.kind == Kind::Box      ? boxBit
+                     : slot.kind == Kind::Circle ? circleBit
+                                                 : polygonBit;
     }
+    loud_.resize(louds);
+    quiet_.resize(quiets);
     // Two quiet slots never pair: the level's walls, which meet one another
     // all along, are only swept against the moving shapes.
     const std::size_t count = loud_.size();
