@@ -128,9 +128,21 @@ void SdlGamepadBackend::refresh() {
     // Pumping reads the pads; the game takes no SDL events, so they are
     // dropped all at once rather than taken one by one.
     SDL_PumpEvents();
+    // Plugging a pad in and pulling one out queue a device event: without
+    // one, and with every pad mapped, the pads are the ones listed last
+    // time, and listing them again takes SDL's lock for every joystick. A
+    // mapping that comes for a pad already in queues nothing.
+    const bool devicesChanged =
+        SDL_HasEvents(SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED) ||
+        SDL_HasEvents(SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMAPPED);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    dropGonePads();
-    takeNewPads();
+    if (devicesChanged || !listed_ || awaitingMapping_) {
+        dropGonePads();
+        takeNewPads();
+        listed_ = true;
+        awaitingMapping_ = std::any_of(pads_.begin(), pads_.end(),
+                                       [](const Pad& pad) { return pad.controller == nullptr; });
+    }
 }
 
 void SdlGamepadBackend::dropGonePads() {

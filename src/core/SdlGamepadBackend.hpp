@@ -55,4 +55,8 @@ private:
     std::vector<Pad> pads_;
     // The joysticks SDL lists, kept from refresh to refresh for its capacity.
     std::vector<PadId> present_;
+    // The pads have been listed once; later a device event lists them again,
+    // and so does every refresh while a pad waits for its mapping.
+    bool listed_ = false;
+    bool awaitingMapping_ = false;
 };

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -204,6 +205,24 @@ TEST_F(SdlPadsTest, APadPulledOutLeavesAndComesBackAsANewPad) {
     EXPECT_NE(pad->id(), first);
     ASSERT_TRUE(input.slot(0).ready());
     EXPECT_EQ(dynamic_cast<const Controller&>(*input.slot(0).device).padId, pad->id());
+}
+
+// The pads are listed again only on SDL's device events: a mapping that
+// arrives while the pad is in must be one of them.
+TEST_F(SdlPadsTest, AMappingAddedWhileThePadIsInOpensItAtTheNextPoll) {
+    testing::internal::CaptureStderr();
+    SdlGamepadBackend& backend = useSdlPads();
+    auto pad = plugPad("generic");
+    input.pollControllers();
+    input.pollControllers();
+    ASSERT_EQ(backend.pads().size(), 1u);
+    EXPECT_FALSE(backend.pads()[0].mapped);
+
+    ASSERT_GE(SDL_GameControllerAddMapping(genericLine.c_str()), 0) << SDL_GetError();
+    input.pollControllers();
+    ASSERT_EQ(backend.pads().size(), 1u);
+    EXPECT_TRUE(backend.pads()[0].mapped);
+    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace
