@@ -51,6 +51,9 @@ constexpr int drawMax = 10000;
 // Compared as strings, not C strings: the lengths decide most comparisons.
 const std::string birdWallName = "Bird Wall";
 const std::string noPointWallName = "No Point Wall";
+// Looked up by every free bat in every frame.
+const std::string playerOneName = "Player 1";
+const std::string playerTwoName = "Player 2";
 
 // Distance from the position to the named player, or infinity when there is none.
 float distanceTo(const std::string& name, sf::Vector2f position, GameObject*& found) {
@@ -179,8 +182,8 @@ void Bird::lookForPrey() {
     const sf::Vector2f position = gameObject->getPosition();
     GameObject* playerOne = nullptr;
     GameObject* playerTwo = nullptr;
-    const float d1 = distanceTo("Player 1", position, playerOne);
-    const float d2 = distanceTo("Player 2", position, playerTwo);
+    const float d1 = distanceTo(playerOneName, position, playerOne);
+    const float d2 = distanceTo(playerTwoName, position, playerTwo);
     // On equal distances "Player 2" is the one chased.
     if (d2 > d1 && d1 < chaseDistance) {
         chasing = true;
