@@ -26,14 +26,17 @@ const char* walkAnimation(sf::Vector2f direction) {
     if (std::abs(y) > std::abs(x) * clearly) {
         return y > 0.0 ? "walk_south" : "walk_north";
     }
-    const double a = headingDegrees(direction);
-    if (a > 315.0 || a <= 45.0) {
+    return walkAnimationAt(headingDegrees(direction));
+}
+
+const char* walkAnimationAt(double heading) {
+    if (heading > 315.0 || heading <= 45.0) {
         return "walk_left";
     }
-    if (a <= 135.0) {
+    if (heading <= 135.0) {
         return "walk_north";
     }
-    if (a <= 225.0) {
+    if (heading <= 225.0) {
         return "walk_right";
     }
     return "walk_south";

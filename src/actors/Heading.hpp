@@ -9,3 +9,5 @@
 double headingDegrees(sf::Vector2f direction);
 // The walk animation for a direction, by its quarter of the circle.
 const char* walkAnimation(sf::Vector2f direction);
+// The same for a heading in degrees as headingDegrees gives it.
+const char* walkAnimationAt(double heading);

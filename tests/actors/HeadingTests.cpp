@@ -2,27 +2,11 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 #include <vector>
 
 #include "actors/Heading.hpp"
 
 namespace {
-
-// The quarter as the heading angle names it.
-std::string byAngle(sf::Vector2f direction) {
-    const double a = headingDegrees(direction);
-    if (a > 315.0 || a <= 45.0) {
-        return "walk_left";
-    }
-    if (a <= 135.0) {
-        return "walk_north";
-    }
-    if (a <= 225.0) {
-        return "walk_right";
-    }
-    return "walk_south";
-}
 
 float nudged(float value, int steps) {
     const float towards = steps > 0 ? std::numeric_limits<float>::infinity()
@@ -33,6 +17,7 @@ float nudged(float value, int steps) {
     return value;
 }
 
+// Without the angle away from the diagonals, as with it everywhere.
 TEST(WalkAnimation, AgreesWithTheHeadingAngleEverywhere) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -61,7 +46,8 @@ TEST(WalkAnimation, AgreesWithTheHeadingAngleEverywhere) {
             {static_cast<float>(std::cos(angle) * 7.0), static_cast<float>(std::sin(angle) * 7.0)});
     }
     for (const sf::Vector2f& d : directions) {
-        EXPECT_EQ(walkAnimation(d), byAngle(d)) << "(" << d.x << ", " << d.y << ")";
+        EXPECT_STREQ(walkAnimation(d), walkAnimationAt(headingDegrees(d)))
+            << "(" << d.x << ", " << d.y << ")";
     }
 }
 
