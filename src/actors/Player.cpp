@@ -24,7 +24,6 @@ namespace {
 
 // Stick positions run from -100 to 100; below 10 either way is rest.
 constexpr float deadZone = 10.f;
-constexpr float axisRange = 100.f;
 
 // Per physics step.
 constexpr double walkingForce = 2000.0;
@@ -210,7 +209,7 @@ float Player::axis(int logicalAxis) const {
     if (std::fabs(position) < deadZone) {
         return 0.f;
     }
-    return position / axisRange;
+    return position / controls::axisRange;
 }
 
 bool Player::pressed(int logicalButton) const {

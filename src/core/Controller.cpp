@@ -39,7 +39,6 @@ constexpr AxisSource axisSources[] = {
 
 // A trigger past half its travel is held; digital triggers jump straight to 1.
 constexpr float triggerHeld = 0.5f;
-constexpr float axisRange = 100.f;
 
 }  // namespace
 
@@ -59,22 +58,10 @@ void Controller::poll() {
     }
 }
 
-void Controller::snapshotButtons() {
-    buttons_.snapshot();
-}
-
-bool Controller::buttonPressed(int button) const {
-    return buttons_.pressed(button);
-}
-
-bool Controller::anyButtonPressed() const {
-    return buttons_.anyPressed();
-}
-
 float Controller::axisPosition(int axis) const {
     for (const AxisSource& source : axisSources) {
         if (source.logical == axis) {
-            return GamepadBackend::current().axisPosition(padId, source.axis) * axisRange;
+            return GamepadBackend::current().axisPosition(padId, source.axis) * controls::axisRange;
         }
     }
     return 0.f;

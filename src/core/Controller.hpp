@@ -3,29 +3,22 @@
 #include <string>
 
 #include "core/GamepadBackend.hpp"
-#include "core/InputDevice.hpp"
-#include "core/LogicalButtons.hpp"
+#include "core/LogicalDevice.hpp"
 
 // One gamepad as an input device: the game's logical controls read from the
 // pad's standard controls, with this frame's and the last frame's button
 // states for edge queries.
-class Controller : public InputDevice {
+class Controller : public LogicalDevice {
 public:
     explicit Controller(const PadInfo& pad);
 
     std::string name() const override { return padName; }
     bool connected() const override;
     void poll() override;
-    void snapshotButtons() override;
-    bool buttonPressed(int button) const override;
-    bool anyButtonPressed() const override;
     float axisPosition(int axis) const override;
     // Held in this frame's poll.
     bool buttonHeld(int button) const { return buttons_.held(button); }
 
     PadId padId;
     std::string padName;
-
-private:
-    LogicalButtons buttons_;
 };

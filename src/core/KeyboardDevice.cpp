@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float axisRange = 100.f;
-
 int clampUnit(int value) {
     return std::clamp(value, -1, 1);
 }
@@ -68,28 +66,16 @@ void KeyboardDevice::pollAim() {
     aimingWithPointer_ = false;
 }
 
-void KeyboardDevice::snapshotButtons() {
-    buttons_.snapshot();
-}
-
-bool KeyboardDevice::buttonPressed(int button) const {
-    return buttons_.pressed(button);
-}
-
-bool KeyboardDevice::anyButtonPressed() const {
-    return buttons_.anyPressed();
-}
-
 float KeyboardDevice::axisPosition(int axis) const {
     switch (axis) {
         case controls::moveXAxis:
-            return static_cast<float>(walk_.x) * axisRange;
+            return static_cast<float>(walk_.x) * controls::axisRange;
         case controls::moveYAxis:
-            return static_cast<float>(walk_.y) * axisRange;
+            return static_cast<float>(walk_.y) * controls::axisRange;
         case controls::aimXAxis:
-            return aimingWithPointer_ ? 0.f : aim_.x * axisRange;
+            return aimingWithPointer_ ? 0.f : aim_.x * controls::axisRange;
         case controls::aimYAxis:
-            return aimingWithPointer_ ? 0.f : aim_.y * axisRange;
+            return aimingWithPointer_ ? 0.f : aim_.y * controls::axisRange;
         default:
             return 0.f;
     }

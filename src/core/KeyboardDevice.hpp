@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/InputDevice.hpp"
 #include "core/KeyboardLayout.hpp"
-#include "core/LogicalButtons.hpp"
+#include "core/LogicalDevice.hpp"
 
 // A keyboard player, with or without the mouse, as an input device: the
 // game's logical controls read from the InputManager's keys and mouse
@@ -10,16 +9,13 @@
 // pad's stick pushed to its edge); aim keys give one of eight directions,
 // kept after they are let go so a throw needs no key held; moving the mouse
 // switches aiming to the pointer until an aim key is pressed again.
-class KeyboardDevice : public InputDevice {
+class KeyboardDevice : public LogicalDevice {
 public:
     explicit KeyboardDevice(const KeyboardLayout& layout) : layout(layout) {}
 
     std::string name() const override { return layout.name; }
     bool connected() const override { return true; }
     void poll() override;
-    void snapshotButtons() override;
-    bool buttonPressed(int button) const override;
-    bool anyButtonPressed() const override;
     float axisPosition(int axis) const override;
     std::optional<sf::Vector2f> aimPoint() const override;
 
@@ -30,7 +26,6 @@ private:
     bool held(const KeyboardLayout::ButtonSource& source) const;
     void pollAim();
 
-    LogicalButtons buttons_;
     sf::Vector2i walk_;
     sf::Vector2f aim_;
     bool aimingWithPointer_ = false;

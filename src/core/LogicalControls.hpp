@@ -21,7 +21,8 @@ constexpr int unusedWestButton = 3;
 constexpr int leaveButton = 8;
 
 // Stick axes; positive x is right, positive y is down. Aim is the right
-// stick, move the left one.
+// stick, move the left one. Every device gives them in [-axisRange, axisRange].
+constexpr float axisRange = 100.f;
 constexpr int aimYAxis = 0;
 constexpr int aimXAxis = 1;
 constexpr int moveYAxis = 2;

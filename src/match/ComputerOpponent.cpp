@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float axisRange = 100.f;
-
 bool holds(const Player& player, const InputDevice& device) {
     return player.input != nullptr && player.input->device.get() == &device;
 }
@@ -69,25 +67,15 @@ int ComputerOpponent::otherComputersTarget(const Player& mine) const {
 }
 
 void ComputerOpponent::hold(const MatchBot::Intent& intent) {
-    const auto stick = [](float value) { return std::clamp(value, -1.f, 1.f) * axisRange; };
+    const auto stick = [](float value) {
+        return std::clamp(value, -1.f, 1.f) * controls::axisRange;
+    };
     axes_[controls::moveXAxis] = stick(intent.moveX);
     axes_[controls::moveYAxis] = stick(intent.moveY);
     axes_[controls::aimXAxis] = stick(intent.aimX);
     axes_[controls::aimYAxis] = stick(intent.aimY);
     buttons_.set(controls::throwButton, intent.throwKnife);
     buttons_.set(controls::dashButton, intent.dash);
-}
-
-void ComputerOpponent::snapshotButtons() {
-    buttons_.snapshot();
-}
-
-bool ComputerOpponent::buttonPressed(int button) const {
-    return buttons_.pressed(button);
-}
-
-bool ComputerOpponent::anyButtonPressed() const {
-    return buttons_.anyPressed();
 }
 
 float ComputerOpponent::axisPosition(int axis) const {

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "core/GameClock.hpp"
-#include "core/InputDevice.hpp"
-#include "core/LogicalButtons.hpp"
+#include "core/LogicalDevice.hpp"
 #include "match/ComputerLevel.hpp"
 #include "match/MatchBot.hpp"
 
@@ -18,7 +17,7 @@ class Player;
 // (sticks, and throw and dash as presses). Its match bot decides once per
 // poll on the scene as the last frame left it. Outside a match, and while
 // the match stands still, it holds nothing.
-class ComputerOpponent : public InputDevice {
+class ComputerOpponent : public LogicalDevice {
 public:
     // The seed makes its decisions repeatable; each match starts from it again.
     ComputerOpponent(ComputerLevel level, std::uint32_t seed);
@@ -29,9 +28,6 @@ public:
     // A person who joins in the menu takes its place.
     bool yieldsSlot() const override { return true; }
     void poll() override;
-    void snapshotButtons() override;
-    bool buttonPressed(int button) const override;
-    bool anyButtonPressed() const override;
     float axisPosition(int axis) const override;
 
     const ComputerLevel& level() const { return level_; }
@@ -49,6 +45,5 @@ private:
     // Time between polls; play time counts only while the match runs.
     GameClock clock_;
     float playedSeconds_ = 0.f;
-    LogicalButtons buttons_;
     std::map<int, float> axes_;
 };
