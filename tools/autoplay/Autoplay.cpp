@@ -8,8 +8,6 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
@@ -63,17 +61,6 @@ int scoreOf(const std::string& playerName) {
     return player ? player->score : 0;
 }
 
-// The collider as a box, when its class is BoxCollider or one derived from
-// it; each class is looked up once.
-BoxCollider* asBox(Collider* collider) {
-    static std::unordered_map<const std::type_info*, bool> boxClasses;
-    const auto [known, isNew] = boxClasses.try_emplace(collider->exactType(), false);
-    if (isNew) {
-        known->second = dynamic_cast<BoxCollider*>(collider) != nullptr;
-    }
-    return known->second ? static_cast<BoxCollider*>(collider) : nullptr;
-}
-
 // The solid, unmoving boxes of the level: its walls, which stand still
 // through a match, so the watch gathers them once.
 std::vector<sf::FloatRect> wallBoxes() {
@@ -82,7 +69,7 @@ std::vector<sf::FloatRect> wallBoxes() {
         if (!collider->hasPhysics || !collider->body || !collider->body->isStatic) {
             continue;
         }
-        if (BoxCollider* box = asBox(collider)) {
+        if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
             walls.push_back(box->rectangle());
         }
     }
