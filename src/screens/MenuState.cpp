@@ -157,10 +157,15 @@ void MenuState::addEntry(const std::string& name, const std::string& text, float
 // pointer finds the entry it is over.
 void MenuState::setEntryText(const std::string& name, const std::string& text) {
     auto box = caption(name);
-    box->setText(text);
-    const sf::Vector2f size = measuredSize(text, box->getTextSize());
-    box->setSize(size.x, size.y);
+    const sf::Vector2f size = fitText(*box, text);
     box->setPosition(std::round(centreX - size.x / 2.f), box->getPosition().y);
+}
+
+sf::Vector2f MenuState::fitText(ui::TextBox& box, const std::string& text) {
+    box.setText(text);
+    const sf::Vector2f size = measuredSize(text, box.getTextSize());
+    box.setSize(size.x, size.y);
+    return size;
 }
 
 // Laying text out is costly and the captions are set every frame, mostly to
@@ -228,11 +233,8 @@ void MenuState::showSeats() {
     for (int index : {0, 1}) {
         const InputSlot& place = slot(index);
         auto box = caption(index == 0 ? "p1connect" : "p2connect");
-        const std::string text = seatCaption(place);
-        box->setText(text);
         box->setTextColor(place.ready() ? highlight : white);
-        const sf::Vector2f size = measuredSize(text, seatTextSize);
-        box->setSize(size.x, size.y);
+        const sf::Vector2f size = fitText(*box, seatCaption(place));
         if (index == 1) {
             // Player 2 keeps to the right edge, however long its text.
             const float right = static_cast<float>(Application::pictureWidth) - seatMargin;
@@ -260,10 +262,8 @@ void MenuState::showOpponent() {
 
 void MenuState::showMissingPlayers() {
     auto box = caption("missing");
-    const std::string text = opponentNote_.empty() ? missingPlayers() : opponentNote_;
-    box->setText(text);
-    const sf::Vector2f size = measuredSize(text, missingTextSize);
-    box->setSize(size.x, size.y);
+    const sf::Vector2f size =
+        fitText(*box, opponentNote_.empty() ? missingPlayers() : opponentNote_);
     box->setPosition(std::round(centreX - size.x / 2.f), std::round(missingCentreY - size.y / 2.f));
 }
 
@@ -338,11 +338,7 @@ void MenuState::stepSideways() {
 
 void MenuState::stepArena(int step) {
     Arenas::instance().step(step);
-    const std::string text = arenaText();
-    auto box = caption("arena");
-    box->setText(text);
-    const sf::Vector2f size = measuredSize(text, arenaTextSize);
-    box->setSize(size.x, size.y);
+    fitText(*caption("arena"), arenaText());
 }
 
 int MenuState::computerSlot() const {

@@ -82,6 +82,8 @@ private:
     ui::TextBox::Ptr caption(const std::string& name) const;
     // A caption's box for the text, kept per text and size.
     sf::Vector2f measuredSize(const std::string& text, unsigned int textSize);
+    // Shows the text in the box, sized just around it; the size.
+    sf::Vector2f fitText(ui::TextBox& box, const std::string& text);
 
     // Why the computer could not be seated, while "Opponent" stays highlighted
     // and nobody joins or leaves.
