@@ -102,8 +102,8 @@ PadId padInSlot(int slot) {
 // The first slot's pad, or -1 when no slot holds one.
 PadId seatedPad() {
     for (int slot = 0; slot < InputManager::slotCount; ++slot) {
-        if (padInSlot(slot) >= 0) {
-            return padInSlot(slot);
+        if (const PadId pad = padInSlot(slot); pad >= 0) {
+            return pad;
         }
     }
     return -1;
@@ -287,8 +287,7 @@ void Autoplay::sendKeyboardEvents() {
 bool Autoplay::seatKeyboardPlayer() {
     const InputManager& input = InputManager::instance();
     const int wanted = options_.keyboardSlot - 1;
-    // Every press is let go in the next frame, so each one is new.
-    const bool tap = report_.frames % 2 == 0;
+    const bool tap = tapFrame();
     const int seat = keyboardSeat();
     if (seat >= 0 && seat != wanted) {
         if (tap) {
@@ -319,8 +318,13 @@ bool Autoplay::seatKeyboardPlayer() {
     return true;
 }
 
+bool Autoplay::tapFrame() const {
+    // Every press is let go in the next frame, so each one is new.
+    return report_.frames % 2 == 0;
+}
+
 void Autoplay::tapPadButton(PadId pad, PadButton button) {
-    if (report_.frames % 2 != 0) {
+    if (!tapFrame()) {
         return;
     }
     for (const auto& virtualPad : pads_->pads) {
@@ -383,8 +387,7 @@ void Autoplay::driveMenu() {
 }
 
 void Autoplay::pressMenuKeys(int selection, int wanted) {
-    // Every press is let go in the next frame, so each one is new.
-    if (report_.frames % 2 != 0) {
+    if (!tapFrame()) {
         return;
     }
     if (selection != wanted) {

@@ -58,6 +58,8 @@ private:
     // people would: the pad leaves with Back, Enter joins, A joins again.
     // False once both sit where they should.
     bool seatKeyboardPlayer();
+    // Frames in which the bots may press: each press is let go in the next.
+    bool tapFrame() const;
     void tapPadButton(PadId pad, PadButton button);
     // Arrow keys towards the wanted entry, then Enter.
     void pressMenuKeys(int selection, int wanted);
