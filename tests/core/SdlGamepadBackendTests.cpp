@@ -112,6 +112,22 @@ TEST_P(SdlLayoutTest, ThePadsControlsReachTheGameAsTheSameLogicalControls) {
     EXPECT_TRUE(down(controls::confirmButton));
     EXPECT_FALSE(input.slot(0).device->buttonPressed(controls::throwButton));
     EXPECT_FLOAT_EQ(backend->axisPosition(id, PadAxis::TriggerRight), 0.f);
+
+    // Back leaves; Start, beside it on every pad, is not Back.
+    pad->setTrigger(PadAxis::TriggerLeft, 0.f);
+    pad->press(PadButton::South, false);
+    frame();
+    pad->press(PadButton::Start, true);
+    frame();
+    EXPECT_TRUE(backend->isButtonPressed(id, PadButton::Start));
+    EXPECT_FALSE(backend->isButtonPressed(id, PadButton::Back));
+    EXPECT_FALSE(input.slot(0).anyButtonPressed()) << "Start";
+    pad->press(PadButton::Start, false);
+    pad->press(PadButton::Back, true);
+    frame();
+    EXPECT_TRUE(backend->isButtonPressed(id, PadButton::Back));
+    EXPECT_FALSE(backend->isButtonPressed(id, PadButton::Start));
+    EXPECT_TRUE(down(controls::leaveButton)) << "Back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
