@@ -48,8 +48,8 @@ void Application::fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize)
     window.setView(Letterbox::view(window.getSize(), pictureSize));
 }
 
-void Application::manageDisplay(bool fullScreen, WindowOpener open) {
-    display_.emplace(ManagedDisplay{fullScreen, std::move(open), FramePacer()});
+void Application::manageDisplay(bool fullScreen, WindowOpener open, FramePacer::Pace pace) {
+    display_.emplace(ManagedDisplay{fullScreen, std::move(open), pace, FramePacer(0, pace)});
     if (window) {
         startPacing();
     }
@@ -57,7 +57,7 @@ void Application::manageDisplay(bool fullScreen, WindowOpener open) {
 
 void Application::startPacing() {
     // Asked once the window is open: SFML's connection to the display is made by then.
-    display_->pacer = FramePacer(DisplayRate::query());
+    display_->pacer = FramePacer(DisplayRate::query(), display_->pace);
     display_->pacer.start(*window);
 }
 

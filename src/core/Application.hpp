@@ -34,8 +34,10 @@ public:
     // when made is shown whole, scaled and centred, through every resize.
     Application(WindowFactory makeWindow, Assembly assemble);
     // The game's own window: its frames paced to the display, and F11 or
-    // Alt+Enter switching between full screen and a window (reopened with open).
-    void manageDisplay(bool fullScreen, WindowOpener open = openWindow);
+    // Alt+Enter switching between full screen and a window (reopened with
+    // open, paced with pace).
+    void manageDisplay(bool fullScreen, WindowOpener open = openWindow,
+                       FramePacer::Pace pace = FramePacer::paceWindow);
 
     bool init();
     void run();
@@ -76,6 +78,7 @@ private:
     struct ManagedDisplay {
         bool fullScreen;
         WindowOpener open;
+        FramePacer::Pace pace;
         FramePacer pacer;
     };
 

@@ -1,9 +1,17 @@
 #include "core/FramePacer.hpp"
 
-FramePacer::FramePacer(unsigned int displayRate)
-    : displayRate_(displayRate > 0 ? displayRate : fallbackRate) {}
+FramePacer::FramePacer(unsigned int displayRate, Pace pace)
+    : displayRate_(displayRate > 0 ? displayRate : fallbackRate), pace_(std::move(pace)) {}
+
+void FramePacer::paceWindow(sf::RenderWindow& window, bool verticalSync, unsigned int frameLimit) {
+    window.setVerticalSyncEnabled(verticalSync);
+    window.setFramerateLimit(frameLimit);
+}
 
 void FramePacer::start(sf::RenderWindow& window) {
+    frames_ = 0;
+    quickFrames_ = 0;
+    limited_ = false;
     apply(window);
 }
 
@@ -15,13 +23,16 @@ void FramePacer::onFrame(sf::RenderWindow& window, sf::Time frameTime) {
     if (frames_ <= settlingFrames) {
         return;
     }
-    timed_ += frameTime;
+    // A tenth of slack for a display slightly quicker than its stated rate.
+    const sf::Time displayPeriod = sf::seconds(1.f / static_cast<float>(displayRate_));
+    if (frameTime < displayPeriod * 0.9f) {
+        ++quickFrames_;
+    }
     if (frames_ < settlingFrames + timedFrames) {
         return;
     }
-    const sf::Time displayPeriod = sf::seconds(1.f / static_cast<float>(displayRate_));
-    // A tenth of slack for a display slightly quicker than its stated rate.
-    if (timed_ < displayPeriod * (static_cast<float>(timedFrames) * 0.9f)) {
+    // Most frames decide: a slow one (a level loading) hides no missing vertical sync.
+    if (quickFrames_ * 2 > timedFrames) {
         limited_ = true;
         apply(window);
     }
@@ -29,6 +40,5 @@ void FramePacer::onFrame(sf::RenderWindow& window, sf::Time frameTime) {
 
 void FramePacer::apply(sf::RenderWindow& window) const {
     // SFML advises against both at once: they fight over when a frame ends.
-    window.setVerticalSyncEnabled(!limited_);
-    window.setFramerateLimit(limited_ ? displayRate_ : 0);
+    pace_(window, !limited_, limited_ ? displayRate_ : 0);
 }

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Time.hpp>
+#include <functional>
 
 // Paces the frames of the game's window: vertical sync where the driver
 // gives it, otherwise a frame limit at the display's rate. SFML cannot tell
@@ -15,13 +16,20 @@ public:
     static constexpr int settlingFrames = 10;
     static constexpr int timedFrames = 30;
 
-    explicit FramePacer(unsigned int displayRate = fallbackRate);
+    // Sets how a window is paced: vertical sync on or off, and a frame
+    // limit in frames per second (0: none). The game's windows take it as
+    // it is; SFML cannot be asked afterwards, so tests record it instead.
+    using Pace =
+        std::function<void(sf::RenderWindow& window, bool verticalSync, unsigned int frameLimit)>;
+    static void paceWindow(sf::RenderWindow& window, bool verticalSync, unsigned int frameLimit);
 
-    // Asks for vertical sync, or sets the limit once that failed; again
-    // after the window was made anew.
+    explicit FramePacer(unsigned int displayRate = fallbackRate, Pace pace = paceWindow);
+
+    // Asks for vertical sync and times the frames anew: a window made anew
+    // (full screen switched) need not get what the last one got.
     void start(sf::RenderWindow& window);
-    // Told every shown frame's time; switches to the frame limit once the
-    // timed frames came quicker than the display's rate.
+    // Told every shown frame's time; switches to the frame limit once most
+    // of the timed frames came quicker than the display's rate.
     void onFrame(sf::RenderWindow& window, sf::Time frameTime);
     bool limited() const { return limited_; }
     unsigned int displayRate() const { return displayRate_; }
@@ -30,7 +38,8 @@ private:
     void apply(sf::RenderWindow& window) const;
 
     unsigned int displayRate_;
+    Pace pace_;
     int frames_ = 0;
-    sf::Time timed_ = sf::Time::Zero;
+    int quickFrames_ = 0;
     bool limited_ = false;
 };

@@ -9,14 +9,16 @@ struct _SDL_GameController;
 
 // The game's pads through SDL's game-controller layer: SDL's own database
 // of standard mappings, lines from the SDL_GAMECONTROLLERCONFIG environment
-// variable and from the mapping file beside the game's content. Starts only
+// variable and from the mapping file in the game's content folder. Starts only
 // SDL's joystick and game-controller parts; the window stays SFML's.
 class SdlGamepadBackend : public GamepadBackend {
 public:
     // VirtualOnly sees only SDL's virtual pads, never a real device (tests, autoplay).
     enum class Devices { All, VirtualOnly };
 
-    static constexpr const char* defaultMappingFile = "../assets/gamecontrollerdb.txt";
+    // The mapping file in the content folder the game found, whatever the
+    // working folder.
+    static std::string contentMappingFile();
 
     // The hints SDL needs before its joystick layer starts; whoever starts
     // that layer first (the backend, or a test's virtual pads) calls this.
@@ -24,7 +26,7 @@ public:
 
     // Throws std::runtime_error when SDL cannot start its game-controller layer.
     explicit SdlGamepadBackend(Devices devices = Devices::All,
-                               const std::string& mappingFile = defaultMappingFile);
+                               const std::string& mappingFile = contentMappingFile());
     ~SdlGamepadBackend() override;
     SdlGamepadBackend(const SdlGamepadBackend&) = delete;
     SdlGamepadBackend& operator=(const SdlGamepadBackend&) = delete;

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameAssembly.hpp"
@@ -392,6 +393,52 @@ TEST(GameWindowTest, F11AndAltEnterSwitchBetweenFullScreenAndAWindow) {
     EXPECT_TRUE(window->isOpen());
     EXPECT_EQ(window->getView().getSize(), picture);
     window->setVerticalSyncEnabled(false);
+}
+
+// Each window F11 or Alt+Enter opens asks for vertical sync again and is
+// timed again; on a machine without it, the new window gets the frame limit
+// too. SFML cannot be asked how a window is paced, so it is recorded.
+TEST(GameWindowTest, EveryWindowTheSwitchOpensIsPacedAgain) {
+    TestWorld world;
+    auto app = GameAssembly::makeApplication([] { return Application::createGameWindow(false); });
+    std::vector<Opening> openings;
+    std::vector<std::pair<bool, unsigned int>> pacings;
+    app->manageDisplay(false, recordingOpener(openings),
+                       [&pacings](sf::RenderWindow&, bool verticalSync, unsigned int limit) {
+                           pacings.emplace_back(verticalSync, limit);
+                       });
+    app->init();
+    const auto quickFrames = [&] {
+        for (int i = 0; i < FramePacer::settlingFrames + FramePacer::timedFrames; ++i) {
+            world.clock.advance(sf::milliseconds(1));
+            app->runFrame();
+        }
+    };
+    const auto press = [&](sf::Keyboard::Key code, bool alt) {
+        sf::Event event = keyEvent(sf::Event::KeyPressed, code);
+        event.key.alt = alt;
+        app->handleEvent(event);
+        app->handleEvent(keyEvent(sf::Event::KeyReleased, code));
+    };
+    const std::pair<bool, unsigned int> verticalSync{true, 0};
+
+    quickFrames();
+    ASSERT_EQ(pacings.size(), 2u);
+    EXPECT_EQ(pacings[0], verticalSync);
+    EXPECT_FALSE(pacings[1].first) << "no vertical sync here: the frame limit";
+    EXPECT_GT(pacings[1].second, 0u);
+    for (const auto& [key, alt] :
+         {std::pair(sf::Keyboard::F11, false), std::pair(sf::Keyboard::Enter, true)}) {
+        SCOPED_TRACE(alt ? "Alt+Enter" : "F11");
+        const std::size_t before = pacings.size();
+        press(key, alt);
+        ASSERT_EQ(pacings.size(), before + 1) << "the new window is paced";
+        EXPECT_EQ(pacings.back(), verticalSync);
+        quickFrames();
+        ASSERT_EQ(pacings.size(), before + 2) << "and timed again";
+        EXPECT_EQ(pacings.back(), pacings[1]);
+    }
+    EXPECT_EQ(openings.size(), 2u);
 }
 
 }  // namespace

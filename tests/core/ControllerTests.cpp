@@ -45,6 +45,7 @@ TEST(ControllerTest, StandardControlsBecomeTheLogicalOnes) {
         {"right trigger throws", {}, {{PadAxis::TriggerRight, 1.f}}, {controls::throwButton}},
         {"left trigger dashes", {}, {{PadAxis::TriggerLeft, 0.51f}}, {controls::dashButton}},
         {"half a trigger is not held", {}, {{PadAxis::TriggerLeft, 0.5f}}, {}},
+        {"back leaves", {PadButton::Back}, {}, {controls::leaveButton}},
         {"shoulders and start are not read",
          {PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Start},
          {},

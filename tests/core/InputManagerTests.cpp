@@ -365,6 +365,37 @@ TEST_F(JoiningTest, APersonTakesTheSlotOfADeviceThatYieldsIt) {
     EXPECT_EQ(slotNames(), (Names{"Pad One", "keyboard and mouse"}));
 }
 
+// Alt+Enter switches full screen: with either Alt key it seats nobody.
+TEST_F(JoiningTest, AltEnterSeatsNoKeyboardPlayer) {
+    for (sf::Keyboard::Key alt : {sf::Keyboard::LAlt, sf::Keyboard::RAlt}) {
+        SCOPED_TRACE(alt == sf::Keyboard::LAlt ? "left Alt" : "right Alt");
+        input.reset();
+        frame([&] { input.onKeyPressed(alt); });
+        tap(sf::Keyboard::Enter);
+        frame([&] { input.onKeyReleased(alt); });
+        EXPECT_EQ(slotNames(), (Names{"", ""}));
+        tap(sf::Keyboard::Enter);
+        EXPECT_EQ(slotNames(), (Names{"keyboard and mouse", ""})) << "Enter alone joins";
+    }
+}
+
+// Held as it was plugged in, the button was not pressed: the pad waits for
+// a new press before it takes the slot a device yields.
+TEST_F(JoiningTest, APadPluggedInWithItsButtonHeldWaitsForANewPress) {
+    tap(sf::Keyboard::Enter);
+    ASSERT_EQ(input.join(std::make_unique<YieldingDevice>()), 1);
+    world.pads.connect(4, "Held Pad");
+    world.pads.setButton(4, PadButton::South, true);
+    frame();
+    frame();
+    EXPECT_EQ(slotNames(), (Names{"keyboard and mouse", "yielding"}));
+    EXPECT_EQ(joined, 1);
+
+    frame([&] { world.pads.setButton(4, PadButton::South, false); });
+    frame([&] { world.pads.setButton(4, PadButton::South, true); });
+    EXPECT_EQ(slotNames(), (Names{"keyboard and mouse", "Held Pad"}));
+}
+
 // Two on one keyboard: the arrows walk the second player, so they no longer
 // aim the first one.
 TEST_F(JoiningTest, TheArrowsAimTheMousePlayerOnlyWhileHeIsAloneOnTheKeyboard) {

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -9,6 +12,7 @@
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
+#include "scene/AssetFolder.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
 
@@ -108,6 +112,22 @@ TEST_P(SdlLayoutTest, ThePadsControlsReachTheGameAsTheSameLogicalControls) {
     EXPECT_TRUE(down(controls::confirmButton));
     EXPECT_FALSE(input.slot(0).device->buttonPressed(controls::throwButton));
     EXPECT_FLOAT_EQ(backend->axisPosition(id, PadAxis::TriggerRight), 0.f);
+
+    // Back leaves; Start, beside it on every pad, is not Back.
+    pad->setTrigger(PadAxis::TriggerLeft, 0.f);
+    pad->press(PadButton::South, false);
+    frame();
+    pad->press(PadButton::Start, true);
+    frame();
+    EXPECT_TRUE(backend->isButtonPressed(id, PadButton::Start));
+    EXPECT_FALSE(backend->isButtonPressed(id, PadButton::Back));
+    EXPECT_FALSE(input.slot(0).anyButtonPressed()) << "Start";
+    pad->press(PadButton::Start, false);
+    pad->press(PadButton::Back, true);
+    frame();
+    EXPECT_TRUE(backend->isButtonPressed(id, PadButton::Back));
+    EXPECT_FALSE(backend->isButtonPressed(id, PadButton::Start));
+    EXPECT_TRUE(down(controls::leaveButton)) << "Back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,6 +178,38 @@ TEST_F(SdlPadsTest, AnUnknownPadPlaysOnceItsLineIsInTheMappingFile) {
     EXPECT_TRUE(input.slot(0).buttonPressed(controls::confirmButton));
     std::remove(file.c_str());
     testing::internal::GetCapturedStderr();
+}
+
+// The game finds its content beside its executable whatever folder it is
+// started from; the pads' own mappings come from there too.
+TEST_F(SdlPadsTest, TheMappingFileIsReadFromTheContentFolderWhateverTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    struct Elsewhere {
+        Elsewhere()
+            : content(fs::temp_directory_path() /
+                      ("vesperkin-content-" + std::to_string(::getpid()))),
+              working(fs::current_path()) {
+            fs::create_directories(content);
+            fs::current_path(fs::temp_directory_path());
+            AssetFolder::set(content.string());
+        }
+        ~Elsewhere() {
+            AssetFolder::set(AssetFolder::relativeDefault);
+            fs::current_path(working);
+            fs::remove_all(content);
+        }
+        const fs::path content;
+        const fs::path working;
+    } elsewhere;
+    std::ofstream(elsewhere.content / "gamecontrollerdb.txt") << genericLine << "\n";
+
+    SdlGamepadBackend& backend = useSdlPads();
+    auto pad = plugPad("generic");
+    input.pollControllers();
+    input.bindPads();
+    EXPECT_EQ(backend.fileMappings, 1);
+    ASSERT_TRUE(input.slot(0).ready());
+    EXPECT_EQ(input.slot(0).deviceName(), "USB Gamepad");
 }
 
 // The lock-out: a pad without mapping plugged in first takes no slot, and

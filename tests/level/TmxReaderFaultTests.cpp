@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "level/LayerData.hpp"
 #include "level/TmxTestSupport.hpp"
 
 using ::testing::AllOf;
@@ -205,6 +206,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedDataCase{"Zstd", R"( encoding="base64" compression="zstd")",
                                     "KLUv/QRYQQAAAQAAAAIAAIBw2QS2"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Data cut short anywhere, its checksum's last byte included, is no layer:
+// the cells it would give are not the ones saved.
+TEST(LayerData, CompressedDataCutShortAnywhereIsNotValid) {
+    const std::pair<const char*, const char*> saved[] = {
+        {"zlib", "eJxjZGBgYGJgaAAAAJgAhA=="},
+        {"gzip", "H4sIAAAAAAACA2NkYGBgYmBoAABclDnuCAAAAA=="},
+        {"zstd", "KLUv/QRYQQAAAQAAAAIAAIBw2QS2"},
+    };
+    for (const auto& [method, text] : saved) {
+        SCOPED_TRACE(method);
+        const std::vector<unsigned char> whole = decodeBase64(text);
+        ASSERT_EQ(decompress(whole, method, 8).size(), 8u);
+        for (std::size_t kept = 0; kept < whole.size(); ++kept) {
+            SCOPED_TRACE(std::to_string(kept) + " of " + std::to_string(whole.size()) + " bytes");
+            const std::vector<unsigned char> cut(whole.begin(),
+                                                 whole.begin() + static_cast<long>(kept));
+            try {
+                decompress(cut, method, 8);
+                ADD_FAILURE() << "read as whole";
+            } catch (const LayerDataError& error) {
+                EXPECT_STREQ(error.what(), "is not valid compressed data");
+            }
+        }
+    }
+}
 
 TEST(TmxReader, ShortLayerData_EmptyCellsAndANoteNamingTheLayer) {
     for (const char* data :

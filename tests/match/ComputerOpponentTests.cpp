@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -161,6 +162,63 @@ TEST(ComputerOpponentTest, TheSameSeedPlaysTheSameAndAnotherStraysOtherwise) {
         const std::vector<float> first = playedControls(level, 11);
         EXPECT_EQ(playedControls(level, 11), first);
         EXPECT_NE(playedControls(level, 12), first) << "its aim strays by its own generator";
+    }
+}
+
+// A slow computer holds its sticks between decisions: no two changes come
+// closer together than its reaction time, later decisions as well as the first.
+TEST(ComputerOpponentTest, EasyAndNormalReactNoFasterThanTheirReactionTime) {
+    for (const char* name : {"easy", "normal"}) {
+        SCOPED_TRACE(name);
+        const float reaction = ComputerLevel::named(name).reactionSeconds;
+        ComputerScene s(name);
+        s.addPlayers();
+        std::vector<float> held = s.sticks();
+        std::vector<float> changedAt;
+        const float step = static_cast<float>(ActorScene::stepTime().asSeconds());
+        for (int frame = 1; frame <= 480; ++frame) {
+            s.scene.frame();
+            if (s.sticks() != held) {
+                held = s.sticks();
+                changedAt.push_back(static_cast<float>(frame) * step);
+            }
+        }
+        ASSERT_GE(changedAt.size(), 4u) << "it decides again and again";
+        float shortest = reaction * 10.f;
+        for (std::size_t i = 1; i < changedAt.size(); ++i) {
+            shortest = std::min(shortest, changedAt[i] - changedAt[i - 1]);
+        }
+        EXPECT_GE(shortest, reaction - 1e-3f);
+    }
+}
+
+// Two computers seated together: each goes after a bat the other is not
+// after, and with one bat the second one leaves it to the first.
+TEST(ComputerOpponentTest, TwoComputersNeverGoAfterTheSameBat) {
+    for (int bats : {1, 2}) {
+        SCOPED_TRACE(std::to_string(bats) + " bats");
+        ComputerScene s;
+        InputManager& input = InputManager::instance();
+        input.leave(s.padSlot->index);
+        auto second = std::make_unique<ComputerOpponent>(ComputerLevel::named("hard"), 9);
+        const ComputerOpponent* other = second.get();
+        ASSERT_EQ(input.join(std::move(second)), s.padSlot->index);
+        if (bats == 2) {
+            s.addHoveringBird({560, 700});
+        }
+        s.addPlayers();
+        int bothAfterOne = 0;
+        for (int frame = 0; frame < 480; ++frame) {
+            s.scene.frame();
+            const int mine = s.device->targetId();
+            const int theirs = other->targetId();
+            ASSERT_TRUE(mine < 0 || mine != theirs) << "frame " << frame;
+            bothAfterOne += mine >= 0 && theirs >= 0 ? 1 : 0;
+        }
+        if (bats == 2) {
+            EXPECT_GT(bothAfterOne, 0) << "each went after its own bat";
+        }
+        EXPECT_TRUE(s.device->targetId() >= 0 || other->targetId() >= 0 || s.bird->hit);
     }
 }
 

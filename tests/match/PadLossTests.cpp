@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "actors/Projectile.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "match/MatchWorld.hpp"
@@ -41,6 +42,15 @@ protected:
     std::string pauseText() {
         auto label = match.game().gui.get<ui::Label>("pause");
         return label != nullptr && label->isVisible() ? label->getText() : "";
+    }
+    static int knivesOfPlayerOne() {
+        const Player* player = MatchWorld::player("Player 1");
+        int knives = 0;
+        for (const auto& object : GameObjectManager::instance().objects) {
+            const auto* knife = object->getComponent<Projectile>();
+            knives += knife != nullptr && knife->thrower.get() == player ? 1 : 0;
+        }
+        return knives;
     }
     sf::Vector2f playerTwoAt() { return MatchWorld::object("Player 2")->getPosition(); }
 
@@ -84,6 +94,31 @@ TEST_F(PadLossTest, APadPulledOutPausesUntilAPadIsBackAndAButtonIsPressed) {
     match.frames(60);
     EXPECT_LT(match.game().matchTimeLeft, clock - 0.9f);
     EXPECT_GT(playerTwoAt().x, stood.x) << "player 2 walks on";
+}
+
+// The press that resumes is not also the player's throw: the trigger held
+// on with the aiming stick pushed throws nothing until it is pressed again.
+TEST_F(PadLossTest, TheTriggerThatResumesThrowsNoKnife) {
+    xbox.reset();
+    match.frames(3);
+    replug = plugPad("xbox");
+    match.frames(2);
+    ASSERT_EQ(pauseText(), "Press a button to play on");
+
+    replug->setStick(PadAxis::RightX, 1.f);
+    match.frames(2);
+    EXPECT_TRUE(match.game().paused) << "a stick is no button";
+    replug->setTrigger(PadAxis::TriggerRight, 1.f);
+    match.frame();
+    EXPECT_FALSE(match.game().paused);
+    match.frames(30);
+    EXPECT_EQ(knivesOfPlayerOne(), 0);
+
+    replug->setTrigger(PadAxis::TriggerRight, 0.f);
+    match.frame();
+    replug->setTrigger(PadAxis::TriggerRight, 1.f);
+    match.frames(2);
+    EXPECT_EQ(knivesOfPlayerOne(), 1) << "a new press throws";
 }
 
 TEST_F(PadLossTest, AnotherPadTakesTheLostPlayersPlaceAndBothLostAreNamed) {

@@ -242,12 +242,23 @@ TEST(AutoplayOptionsTest, AKeyboardPlayerLeavesOnePadForTheOther) {
         {"autoplay", "--keyboard", "1", "--pads", "xbox,ps"},
         {"autoplay", "--keyboard", "1", "--pads", "generic"},
         {"autoplay", "--keyboard", "1", "--unplug", "30"},
+        {"autoplay", "--keyboard", "1", "--keyboard", "2"},
     };
     for (auto words : refused) {
         auto args = argv(words);
         EXPECT_THROW(parseOptions(static_cast<int>(args.size()), args.data()),
                      std::invalid_argument)
             << words[3 % words.size()];
+    }
+
+    std::vector<std::string> twice = {"autoplay", "--keyboard", "2", "--keyboard", "2"};
+    auto twiceArgs = argv(twice);
+    try {
+        parseOptions(static_cast<int>(twiceArgs.size()), twiceArgs.data());
+        ADD_FAILURE() << "a second --keyboard is taken";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(),
+                     "--keyboard is given twice; one player plays with the keyboard and mouse");
     }
 }
 

@@ -413,10 +413,11 @@ void Autoplay::seatComputers() {
             }
         }
         // The pad it displaces is pulled out, so it cannot take a slot a pad
-        // leaves (see --unplug); the last one stays to dismiss the winner screen.
+        // leaves (see --unplug); the last mapped one stays to dismiss the
+        // winner screen.
         const PadId displaced = padInSlot(slot);
         input.leave(slot);
-        if (displaced >= 0 && pads_->pads.size() > 1) {
+        if (displaced >= 0 && pads_->mapped().size() > 1) {
             pads_->unplug(displaced);
         }
         input.join(std::make_unique<ComputerOpponent>(ComputerLevel::named(level), botSeed(slot)));
@@ -431,8 +432,10 @@ void Autoplay::driveWinnerScreen() {
     if (screenSeconds() < winnerScreenPause) {
         return;
     }
-    if (!pads_->pads.empty()) {
-        pads_->hold(pads_->pads.back()->id(), MatchBot::Intent(), true);
+    // The last pad that can press: one without mapping would leave the run here.
+    const std::vector<PadId> mapped = pads_->mapped();
+    if (!mapped.empty()) {
+        pads_->hold(mapped.back(), MatchBot::Intent(), true);
     }
 }
 

@@ -25,6 +25,16 @@ std::string BotPads::unplug(PadId pad) {
     return key;
 }
 
+std::vector<PadId> BotPads::mapped() const {
+    std::vector<PadId> ids;
+    for (const auto& pad : pads) {
+        if (pad->layout().key != "generic") {
+            ids.push_back(pad->id());
+        }
+    }
+    return ids;
+}
+
 void BotPads::send() {
     for (auto& pad : pads) {
         pad->send();

@@ -28,6 +28,9 @@ public:
     std::string unplug(PadId pad);
     // A new pad of the layout, plugged in last; returns its id.
     PadId plug(const std::string& layout);
+    // The pads with a mapping, in the order they were plugged in: only they
+    // can press through the winner screen.
+    std::vector<PadId> mapped() const;
 
     std::vector<std::unique_ptr<VirtualPad>> pads;
 };

@@ -138,6 +138,12 @@ Options parseOptions(int argc, char** argv) {
         } else if (option == "--unplug") {
             options.unplugAt = static_cast<int>(wholeNumber(option, value(), 1, 110));
         } else if (option == "--keyboard") {
+            // One keyboard and mouse: a second would silently replace the first.
+            if (options.keyboardSlot > 0) {
+                throw std::invalid_argument(
+                    "--keyboard is given twice; one player plays "
+                    "with the keyboard and mouse");
+            }
             options.keyboardSlot = static_cast<int>(wholeNumber(option, value(), 1, 2));
         } else if (option == "--screenshots") {
             options.screenshotDir = value();

@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
             Autoplay autoplay(options);
             const RunReport report = autoplay.run();
             report.print(std::cout);
+            // The sanitizers' leak check ends the process at exit without
+            // flushing the streams: a report to a file or pipe would be lost.
+            std::cout.flush();
             status = options.check && !report.failures.empty() ? 1 : 0;
         },
         std::cerr);
