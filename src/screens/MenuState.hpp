@@ -57,6 +57,10 @@ public:
 private:
     void addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
                     unsigned int textSize, sf::Vector2f position, sf::Color colour);
+    // The "<" and ">" captions nameBack and nameOn, stepping what name shows.
+    void addArrows(const std::string& name, unsigned int textSize);
+    // Puts them on either side of name's caption.
+    void placeArrows(const std::string& name);
     void addEntry(const std::string& name, const std::string& text, float top,
                   unsigned int textSize);
     void setEntryText(const std::string& name, const std::string& text);
@@ -65,19 +69,25 @@ private:
     void showUnmappedPad();
     void showOpponent();
     void showMissingPlayers();
-    // The entry under the pointer, or 0.
-    int entryAt(sf::Vector2f point) const;
+    // The entry or arrow under the pointer, as an index into the menu's
+    // pointer targets, or -1.
+    int targetAt(sf::Vector2f point) const;
     void followPointer();
     void moveByKeys();
     float stickValue() const;
     void moveSelection(float stick);
     void stepSideways();
+    // Steps the arena on "Play", the opponent on "Opponent".
+    void stepChoice(int entry, int step);
     void stepArena(int step);
+    void showArena();
     void stepOpponent(int step);
     // The slot the computer holds, or -1.
     int computerSlot() const;
     void highlightSelection();
-    void confirmSelection();
+    // joined: a newcomer was seated by a confirm in this frame.
+    // replacedComputer: a person took the computer's place in it.
+    void confirmSelection(bool joined, bool replacedComputer);
     void act(int entry, bool pressed);
     ui::TextBox::Ptr caption(const std::string& name) const;
     // A caption's box for the text, kept per text and size.
