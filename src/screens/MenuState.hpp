@@ -14,11 +14,13 @@ class InputDevice;
 
 // The main menu: "Play", "Opponent", "Controls & Gameplay" and "Exit".
 // Pad sticks, the arrow keys or W and S move the highlight, the pointer
-// highlights the entry under it; a pad's A, Enter, Space or a click confirms.
-// Players join a slot with their device's confirm and leave it with its leave
-// button; the bottom corners name what each slot holds. "Opponent" seats the
-// computer in a free slot. Pads come and go at any time; one without a
-// mapping gets a line saying so.
+// highlights the entry or arrow under it; a pad's A, Enter, Space or a click
+// confirms. Players join a slot with their device's confirm, which also acts
+// on the entry, and leave it with its leave button; the bottom corners name
+// what each slot holds. "Opponent" seats the computer in a free slot; it and
+// the arena beside "Play" step both ways by the sideways keys or their "<"
+// and ">". Pads come and go at any time; one without a mapping gets a line
+// saying so.
 class MenuState : public State {
 public:
     // Entries of `selection`, top to bottom.
