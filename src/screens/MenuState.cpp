@@ -2,6 +2,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -143,15 +144,25 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     title->setPosition(titlePosition);
     GameObjectManager::instance().add(std::move(title));
 
+    // The arrows keep their places whatever the text between them, so that
+    // clicking one again steps again.
+    std::vector<std::string> opponents = {opponentText(-1)};
+    for (const std::string& level : computerLevels) {
+        opponents.push_back("Opponent: computer (" + level + ")");
+    }
+    std::vector<std::string> arenas;
+    for (const Arenas::Arena& arena : Arenas::instance().list) {
+        arenas.push_back(arena.name);
+    }
+    arrowSpans_ = {{"opponent", widestOf(opponents, entryPlaces[1].textSize)},
+                   {"arena", widestOf(arenas, arenaTextSize)}};
     addArrows("opponent", entryPlaces[1].textSize);
     addArrows("arena", arenaTextSize);
     addEntry("play", "Play", entryPlaces[0].top, entryPlaces[0].textSize);
     addEntry("opponent", opponentText(computerSlot()), entryPlaces[1].top, entryPlaces[1].textSize);
     addEntry("info", "Controls & Gameplay", entryPlaces[2].top, entryPlaces[2].textSize);
     addEntry("exit", "Exit", entryPlaces[3].top, entryPlaces[3].textSize);
-    const float arrowWidth = measuredSize("<", arenaTextSize).x;
-    addCaption("arena", "", {0.f, 0.f}, arenaTextSize,
-               {arenaPosition.x + arrowWidth + arrowGap, arenaPosition.y}, white);
+    addCaption("arena", "", {0.f, 0.f}, arenaTextSize, arenaPosition, white);
     showArena();
     addCaption("missing", "", {0.f, 0.f}, missingTextSize, {0.f, missingCentreY}, warning);
     addCaption("p1connect", "", {0.f, 0.f}, seatTextSize, {seatMargin, seatTop}, white);
@@ -181,15 +192,24 @@ void MenuState::addArrows(const std::string& name, unsigned int textSize) {
     }
 }
 
-void MenuState::placeArrows(const std::string& name) {
+float MenuState::widestOf(const std::vector<std::string>& texts, unsigned int textSize) {
+    float widest = 0.f;
+    for (const std::string& text : texts) {
+        widest = std::max(widest, measuredSize(text, textSize).x);
+    }
+    return widest;
+}
+
+void MenuState::placeArrows(const std::string& name, float centre) {
     const ui::TextBox& middle = *caption(name);
     auto back = caption(name + "Back");
     auto on = caption(name + "On");
+    float& span = arrowSpans_[name];
+    span = std::max(span, middle.getSize().x);
     const float top = middle.getPosition().y + (middle.getSize().y - back->getSize().y) / 2.f;
-    back->setPosition(std::round(middle.getPosition().x - arrowGap - back->getSize().x),
+    back->setPosition(std::round(centre - span / 2.f - arrowGap - back->getSize().x),
                       std::round(top));
-    on->setPosition(std::round(middle.getPosition().x + middle.getSize().x + arrowGap),
-                    std::round(top));
+    on->setPosition(std::round(centre + span / 2.f + arrowGap), std::round(top));
 }
 
 void MenuState::addEntry(const std::string& name, const std::string& text, float top,
@@ -205,7 +225,7 @@ void MenuState::setEntryText(const std::string& name, const std::string& text) {
     const sf::Vector2f size = fitText(*box, text);
     box->setPosition(std::round(centreX - size.x / 2.f), box->getPosition().y);
     if (caption(name + "Back")) {
-        placeArrows(name);
+        placeArrows(name, centreX);
     }
 }
 
@@ -394,9 +414,14 @@ void MenuState::stepArena(int step) {
     showArena();
 }
 
+// Centred between its arrows, the first of them at arenaPosition.
 void MenuState::showArena() {
-    fitText(*caption("arena"), arenaText());
-    placeArrows("arena");
+    auto box = caption("arena");
+    const sf::Vector2f size = fitText(*box, arenaText());
+    const float centre =
+        arenaPosition.x + caption("arenaBack")->getSize().x + arrowGap + arrowSpans_["arena"] / 2.f;
+    box->setPosition(std::round(centre - size.x / 2.f), arenaPosition.y);
+    placeArrows("arena", centre);
 }
 
 int MenuState::computerSlot() const {

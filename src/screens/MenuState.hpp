@@ -61,8 +61,10 @@ private:
                     unsigned int textSize, sf::Vector2f position, sf::Color colour);
     // The "<" and ">" captions nameBack and nameOn, stepping what name shows.
     void addArrows(const std::string& name, unsigned int textSize);
-    // Puts them on either side of name's caption.
-    void placeArrows(const std::string& name);
+    // Puts them on either side of name's caption, centred on centre, as far
+    // apart as its widest text.
+    void placeArrows(const std::string& name, float centre);
+    float widestOf(const std::vector<std::string>& texts, unsigned int textSize);
     void addEntry(const std::string& name, const std::string& text, float top,
                   unsigned int textSize);
     void setEntryText(const std::string& name, const std::string& text);
@@ -103,4 +105,6 @@ private:
     // A pad joined with its confirm button and still holds it.
     bool heldSinceJoin_ = false;
     std::map<std::pair<std::string, unsigned int>, sf::Vector2f> measuredSizes_;
+    // Per caption with arrows, the width of the widest text it shows.
+    std::map<std::string, float> arrowSpans_;
 };

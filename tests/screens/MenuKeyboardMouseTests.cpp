@@ -336,13 +336,16 @@ TEST_F(MenuKeyboardMouseTest, OpponentStepsBothWaysByKeysAndByItsArrows) {
     tapKey(sf::Keyboard::Enter);
     waitForStart();
     menu().selection = opponent;
+    // The arrows stay where they are, so a click there again steps again.
+    const sf::Vector2f back = middleOf("opponentBack");
+    const sf::Vector2f on = middleOf("opponentOn");
 
     const std::vector<std::pair<std::function<void()>, std::string>> steps = {
         {[&] { tapKey(sf::Keyboard::Left); }, "computer (hard)"},
         {[&] { tapKey(sf::Keyboard::A); }, "computer (normal)"},
-        {[&] { click(middleOf("opponentBack")); }, "computer (easy)"},
-        {[&] { click(middleOf("opponentBack")); }, "person"},
-        {[&] { click(middleOf("opponentOn")); }, "computer (easy)"},
+        {[&] { click(back); }, "computer (easy)"},
+        {[&] { click(back); }, "person"},
+        {[&] { click(on); }, "computer (easy)"},
         {[&] { tapKey(sf::Keyboard::Right); }, "computer (normal)"},
         {[&] { click(middleOf("opponent")); }, "computer (hard)"},
         {[&] { tapKey(sf::Keyboard::D); }, "person"},
@@ -350,7 +353,8 @@ TEST_F(MenuKeyboardMouseTest, OpponentStepsBothWaysByKeysAndByItsArrows) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         steps[i].first();
         EXPECT_EQ(text("opponent"), "Opponent: " + steps[i].second) << "step " << i;
-        // The arrows stay beside the entry as its text changes.
+        EXPECT_EQ(middleOf("opponentBack"), back) << "step " << i;
+        EXPECT_EQ(middleOf("opponentOn"), on) << "step " << i;
         EXPECT_LT(caption("opponentBack").getPosition().x, caption("opponent").getPosition().x);
         EXPECT_GT(caption("opponentOn").getPosition().x,
                   caption("opponent").getPosition().x + caption("opponent").getSize().x);
