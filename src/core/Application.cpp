@@ -27,9 +27,12 @@ void Application::openGameWindow(sf::RenderWindow& window, bool fullScreen,
     // The desktop's own mode: the display's resolution is never changed.
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     if (fullScreen) {
-        open(window, desktop, "Vesperkin", sf::Style::Fullscreen);
+        open(window, desktop, "Vesperkin", sf::Style::Fullscreen, std::nullopt);
     } else {
-        open(window, windowedMode(desktop), "Vesperkin", sf::Style::Default);
+        // Without a window manager's placement a new window opens wherever
+        // the system likes, partly off the screen.
+        const sf::VideoMode mode = windowedMode(desktop);
+        open(window, mode, "Vesperkin", sf::Style::Default, centredOn(desktop, mode));
     }
     fitPicture(window, sf::Vector2f(pictureWidth, pictureHeight));
 }
@@ -42,6 +45,13 @@ sf::VideoMode Application::windowedMode(const sf::VideoMode& desktop) {
     return sf::VideoMode(static_cast<unsigned int>(std::max(fitted.width, 1)),
                          static_cast<unsigned int>(std::max(fitted.height, 1)),
                          desktop.bitsPerPixel);
+}
+
+sf::Vector2i Application::centredOn(const sf::VideoMode& desktop, const sf::VideoMode& window) {
+    const auto half = [](unsigned int outer, unsigned int inner) {
+        return (static_cast<int>(outer) - static_cast<int>(inner)) / 2;
+    };
+    return {half(desktop.width, window.width), half(desktop.height, window.height)};
 }
 
 void Application::fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize) {
@@ -73,8 +83,12 @@ void Application::toggleFullScreen() {
 }
 
 void Application::openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
-                             const sf::String& title, sf::Uint32 style) {
+                             const sf::String& title, sf::Uint32 style,
+                             std::optional<sf::Vector2i> position) {
     window.create(mode, title, style, sf::ContextSettings());
+    if (position) {
+        window.setPosition(*position);
+    }
 }
 
 bool Application::init() {

@@ -21,9 +21,11 @@ public:
     // Registers the program's screens (and whatever else it is made of) and
     // returns the name of the first screen.
     using Assembly = std::function<std::string(StateManager& states)>;
-    // Opens the given window as sf::Window::create does; tests record what it is given.
+    // Opens the given window as sf::Window::create does, then puts it at the
+    // position on the desktop (none for full screen); tests record what it is given.
     using WindowOpener = std::function<void(sf::RenderWindow& window, const sf::VideoMode& mode,
-                                            const sf::String& title, sf::Uint32 style)>;
+                                            const sf::String& title, sf::Uint32 style,
+                                            std::optional<sf::Vector2i> position)>;
 
     // The size of the picture the game draws, whatever the window's size.
     static constexpr unsigned int pictureWidth = 1920;
@@ -56,9 +58,12 @@ public:
     static void openGameWindow(sf::RenderWindow& window, bool fullScreen,
                                const WindowOpener& open = openWindow);
     static void openWindow(sf::RenderWindow& window, const sf::VideoMode& mode,
-                           const sf::String& title, sf::Uint32 style);
+                           const sf::String& title, sf::Uint32 style,
+                           std::optional<sf::Vector2i> position);
     // The size of the game's window when it is not full screen.
     static sf::VideoMode windowedMode(const sf::VideoMode& desktop);
+    // Where a window of the size sits centred on the desktop.
+    static sf::Vector2i centredOn(const sf::VideoMode& desktop, const sf::VideoMode& window);
     // Shows the picture whole in the window's present size.
     static void fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize);
 

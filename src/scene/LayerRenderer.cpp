@@ -6,15 +6,33 @@
 
 namespace {
 
+// Texels. Scaled, a tile's edge can fall on a pixel's centre, whose sample
+// then rounds as often into the neighbouring tile of the sheet as into its
+// own: a faint line of another tile's colour. Drawn inset by this much, every
+// sample stays inside the tile's own rectangle. At the picture's own size the
+// level puts tile edges on quarter pixels, never on a pixel's centre, and the
+// tiles are drawn exactly as placed.
+constexpr float scaledInset = 1.f / 32.f;
+
+bool drawnAtOwnSize(const sf::RenderTarget& target) {
+    const sf::View& view = target.getView();
+    const sf::IntRect area = target.getViewport(view);
+    return view.getRotation() == 0.f && static_cast<float>(area.width) == view.getSize().x &&
+           static_cast<float>(area.height) == view.getSize().y;
+}
+
 // The sprite's four corners as two triangles, split along the same diagonal as the
-// triangle strip sf::Sprite draws, so each pixel samples the texture as it did.
-void appendSprite(const sf::Sprite& sprite, sf::VertexArray& vertices) {
+// triangle strip sf::Sprite draws, so each pixel samples the texture as it did; its
+// texture rectangle pulled in by inset texels on every side (mirrored ones too).
+void appendSprite(const sf::Sprite& sprite, float inset, sf::VertexArray& vertices) {
     const sf::FloatRect bounds = sprite.getLocalBounds();
     const sf::IntRect rect = sprite.getTextureRect();
-    const auto left = static_cast<float>(rect.left);
-    const auto top = static_cast<float>(rect.top);
-    const float right = left + static_cast<float>(rect.width);
-    const float bottom = top + static_cast<float>(rect.height);
+    const float insetX = rect.width < 0 ? -inset : inset;
+    const float insetY = rect.height < 0 ? -inset : inset;
+    const float left = static_cast<float>(rect.left) + insetX;
+    const float top = static_cast<float>(rect.top) + insetY;
+    const float right = static_cast<float>(rect.left + rect.width) - insetX;
+    const float bottom = static_cast<float>(rect.top + rect.height) - insetY;
     const sf::Transform& place = sprite.getTransform();
     const sf::Color colour = sprite.getColor();
 
@@ -32,7 +50,7 @@ void appendSprite(const sf::Sprite& sprite, sf::VertexArray& vertices) {
 }  // namespace
 
 void LayerRenderer::draw(sf::RenderTarget& target) {
-    batchTilesIfChanged();
+    batchTilesIfChanged(drawnAtOwnSize(target) ? 0.f : scaledInset);
     sf::RenderStates states(transform.getTransform());
     states.blendMode = blendMode;
     for (const Batch& batch : batches_) {
@@ -70,15 +88,16 @@ void LayerRenderer::update(sf::Time dt) {
 }
 
 std::size_t LayerRenderer::drawCalls() {
-    batchTilesIfChanged();
+    batchTilesIfChanged(inset_);
     return batches_.size();
 }
 
-void LayerRenderer::batchTilesIfChanged() {
-    if (batchedTiles_ == tiles.size() && !framesChanged_) {
+void LayerRenderer::batchTilesIfChanged(float inset) {
+    if (batchedTiles_ == tiles.size() && !framesChanged_ && inset == inset_) {
         return;
     }
     framesChanged_ = false;
+    inset_ = inset;
     batches_.clear();
     for (const sf::Sprite& tile : tiles) {
         // A sprite without a texture draws nothing.
@@ -88,7 +107,7 @@ void LayerRenderer::batchTilesIfChanged() {
         if (batches_.empty() || batches_.back().texture != tile.getTexture()) {
             batches_.push_back(Batch{tile.getTexture(), sf::VertexArray(sf::Triangles)});
         }
-        appendSprite(tile, batches_.back().vertices);
+        appendSprite(tile, inset, batches_.back().vertices);
     }
     batchedTiles_ = tiles.size();
 }

@@ -20,7 +20,9 @@
 // The sprites are drawn as one vertex array per run of neighbouring tiles
 // that share a texture: the same picture as drawing each sprite, in far fewer
 // draw calls. The arrays are made at the first draw after tiles were added;
-// a tile changed in place after that is not seen.
+// a tile changed in place after that is not seen. Drawn scaled (a window of
+// another size than the picture), each tile samples only inside its own
+// texture rectangle, so no line of a neighbouring tile in the sheet shows.
 //
 // Animated tiles change their texture rectangle as the frame clock runs; all of a layer's
 // animations share one clock, started when the layer was made.
@@ -59,10 +61,12 @@ private:
         sf::VertexArray vertices{sf::Triangles};
     };
 
-    void batchTilesIfChanged();
+    // inset: texels each texture rectangle is pulled in by (see draw).
+    void batchTilesIfChanged(float inset);
 
     std::vector<Batch> batches_;
     std::size_t batchedTiles_ = 0;
     bool framesChanged_ = false;
+    float inset_ = 0.f;
     sf::Time clock_;
 };

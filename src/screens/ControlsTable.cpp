@@ -1,6 +1,7 @@
 #include "screens/ControlsTable.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
@@ -15,11 +16,13 @@ const sf::Vector2f panelSize(828.f, 466.f);
 const sf::Color panelFill(13, 9, 19, 255);
 constexpr float inset = 14.f;
 constexpr float columnGap = 16.f;
-// The largest text that fits; smaller only if a column would not.
+// The largest text that fits; smaller only if a line would not, but never
+// below what a small display still shows readably.
 constexpr unsigned int largestText = 24;
-constexpr unsigned int smallestText = 16;
-constexpr unsigned int noteTextSize = 19;
+constexpr unsigned int largestNoteText = 22;
+constexpr unsigned int smallestText = 18;
 constexpr float rowSpacing = 1.9f;
+constexpr float noteSpacing = 1.4f;
 
 const sf::Color headingColour(255, 190, 90, 255);
 const sf::Color actionColour(240, 230, 210, 255);
@@ -46,9 +49,19 @@ float total(const std::vector<float>& widths) {
     return sum + columnGap * static_cast<float>(widths.size() - 1);
 }
 
-unsigned int fittingTextSize() {
-    unsigned int size = largestText;
-    while (size > smallestText && total(columnWidths(size)) > panelSize.x - 2 * inset) {
+float widestNote(unsigned int textSize) {
+    float widest = 0.f;
+    for (const std::string& note : ControlsTable::notes()) {
+        widest = std::max(widest, ui::TextLayout::measure(note, textSize).x);
+    }
+    return widest;
+}
+
+// From largest down, the first size at which widthAt fits the panel.
+unsigned int fittingTextSize(unsigned int largest,
+                             const std::function<float(unsigned int)>& widthAt) {
+    unsigned int size = largest;
+    while (size > smallestText && widthAt(size) > panelSize.x - 2 * inset) {
         --size;
     }
     return size;
@@ -87,7 +100,8 @@ void ControlsTable::addTo(ui::Gui& gui) {
     panel->setBorderColor(panelFill);
     gui.add(panel, "controlsPanel");
 
-    const unsigned int textSize = fittingTextSize();
+    const unsigned int textSize =
+        fittingTextSize(largestText, [](unsigned int size) { return total(columnWidths(size)); });
     const std::vector<float> widths = columnWidths(textSize);
     const float rowHeight = static_cast<float>(textSize) * rowSpacing;
     float y = panelAt.y + inset;
@@ -104,12 +118,13 @@ void ControlsTable::addTo(ui::Gui& gui) {
         y += rowHeight;
     }
     y += rowHeight * 0.25f;
+    const unsigned int noteTextSize = fittingTextSize(largestNoteText, widestNote);
     for (std::size_t line = 0; line < notes().size(); ++line) {
         auto note = ui::Label::create(notes()[line]);
         note->setTextSize(noteTextSize);
         note->setTextColor(noteColour);
         note->setPosition(panelAt.x + inset, y);
         gui.add(note, "controlsNote" + std::to_string(line));
-        y += static_cast<float>(noteTextSize) * 1.4f;
+        y += static_cast<float>(noteTextSize) * noteSpacing;
     }
 }

@@ -23,13 +23,14 @@ constexpr unsigned int backTextSize = 34;
 constexpr float backLineCentreY = 992.f;
 const sf::Color backColour(240, 230, 210, 255);
 
-// Below the picture's two panels, which say nothing of which pads work.
-const char* const padsLine =
-    "Xbox, PlayStation, Switch Pro and most other pads work; for a pad the menu says has no "
-    "mapping, add its line to assets/gamecontrollerdb.txt (see README.md).";
-constexpr unsigned int padsTextSize = 20;
-constexpr float padsLineCentreY = 1050.f;
-const sf::Color padsColor(200, 190, 170, 255);
+// Below the picture's two panels: how to get into a match, and the one rule
+// worth the most points.
+const char* const joinLine =
+    "In the menu, join with A, Enter or a click, or choose the computer as \"Opponent\". "
+    "A bat carried through the pentagram scores three times.";
+constexpr unsigned int joinTextSize = 24;
+constexpr float joinLineCentreY = 1046.f;
+const sf::Color joinColour(200, 190, 170, 255);
 
 }  // namespace
 
@@ -46,7 +47,7 @@ void InfoState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     band->setBorderColor(bandColour);
     gui.add(band, "band");
     addCentredLine("back", backLine, backTextSize, backColour, {width / 2.f, backLineCentreY});
-    addCentredLine("pads", padsLine, padsTextSize, padsColor, {width / 2.f, padsLineCentreY});
+    addCentredLine("join", joinLine, joinTextSize, joinColour, {width / 2.f, joinLineCentreY});
     TimerManager::instance().addTimer(inputLock, [this] { inputEnabled = true; });
 }
 

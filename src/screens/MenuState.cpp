@@ -2,7 +2,9 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
@@ -49,18 +51,40 @@ const EntryPlace entryPlaces[] = {
 
 const sf::Vector2f arenaPosition(1250.f, 450.f);
 constexpr unsigned int arenaTextSize = 40;
+// Between an arrow and what it steps.
+constexpr float arrowGap = 16.f;
 constexpr float missingCentreY = 790.f;
 constexpr unsigned int missingTextSize = 30;
 constexpr float seatTop = 860.f;
 constexpr float seatMargin = 60.f;
 constexpr unsigned int seatTextSize = 32;
 
+// What the pointer can be over: an entry, or one of the arrows beside
+// "Opponent" and the arena's name. step: what a click there steps the
+// opponent or the arena by; 0 on the entries themselves.
+struct PointerTarget {
+    const char* caption;
+    int entry;
+    int step;
+};
+const PointerTarget pointerTargets[] = {
+    {"play", MenuState::playEntry, 0},
+    {"opponent", MenuState::opponentEntry, 0},
+    {"info", MenuState::controlsEntry, 0},
+    {"exit", MenuState::exitEntry, 0},
+    {"opponentBack", MenuState::opponentEntry, -1},
+    {"opponentOn", MenuState::opponentEntry, 1},
+    {"arenaBack", MenuState::playEntry, -1},
+    {"arena", MenuState::playEntry, 1},
+    {"arenaOn", MenuState::playEntry, 1},
+};
+
 InputSlot& slot(int index) {
     return InputManager::instance().slot(index);
 }
 
 std::string arenaText() {
-    return "< " + Arenas::instance().chosen().name + " >";
+    return Arenas::instance().chosen().name;
 }
 
 // A caption's box just holds its text.
@@ -120,12 +144,26 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     title->setPosition(titlePosition);
     GameObjectManager::instance().add(std::move(title));
 
+    // The arrows keep their places whatever the text between them, so that
+    // clicking one again steps again.
+    std::vector<std::string> opponents = {opponentText(-1)};
+    for (const std::string& level : computerLevels) {
+        opponents.push_back("Opponent: computer (" + level + ")");
+    }
+    std::vector<std::string> arenas;
+    for (const Arenas::Arena& arena : Arenas::instance().list) {
+        arenas.push_back(arena.name);
+    }
+    arrowSpans_ = {{"opponent", widestOf(opponents, entryPlaces[1].textSize)},
+                   {"arena", widestOf(arenas, arenaTextSize)}};
+    addArrows("opponent", entryPlaces[1].textSize);
+    addArrows("arena", arenaTextSize);
     addEntry("play", "Play", entryPlaces[0].top, entryPlaces[0].textSize);
     addEntry("opponent", opponentText(computerSlot()), entryPlaces[1].top, entryPlaces[1].textSize);
     addEntry("info", "Controls & Gameplay", entryPlaces[2].top, entryPlaces[2].textSize);
     addEntry("exit", "Exit", entryPlaces[3].top, entryPlaces[3].textSize);
-    addCaption("arena", arenaText(), measuredSize(arenaText(), arenaTextSize), arenaTextSize,
-               arenaPosition, white);
+    addCaption("arena", "", {0.f, 0.f}, arenaTextSize, arenaPosition, white);
+    showArena();
     addCaption("missing", "", {0.f, 0.f}, missingTextSize, {0.f, missingCentreY}, warning);
     addCaption("p1connect", "", {0.f, 0.f}, seatTextSize, {seatMargin, seatTop}, white);
     addCaption("p2connect", "", {0.f, 0.f}, seatTextSize, {seatMargin, seatTop}, white);
@@ -147,6 +185,33 @@ void MenuState::addCaption(const std::string& name, const std::string& text, sf:
     gui.add(box, name);
 }
 
+void MenuState::addArrows(const std::string& name, unsigned int textSize) {
+    for (const char* arrow : {"<", ">"}) {
+        addCaption(name + (arrow[0] == '<' ? "Back" : "On"), arrow, measuredSize(arrow, textSize),
+                   textSize, {0.f, 0.f}, white);
+    }
+}
+
+float MenuState::widestOf(const std::vector<std::string>& texts, unsigned int textSize) {
+    float widest = 0.f;
+    for (const std::string& text : texts) {
+        widest = std::max(widest, measuredSize(text, textSize).x);
+    }
+    return widest;
+}
+
+void MenuState::placeArrows(const std::string& name, float centre) {
+    const ui::TextBox& middle = *caption(name);
+    auto back = caption(name + "Back");
+    auto on = caption(name + "On");
+    float& span = arrowSpans_[name];
+    span = std::max(span, middle.getSize().x);
+    const float top = middle.getPosition().y + (middle.getSize().y - back->getSize().y) / 2.f;
+    back->setPosition(std::round(centre - span / 2.f - arrowGap - back->getSize().x),
+                      std::round(top));
+    on->setPosition(std::round(centre + span / 2.f + arrowGap), std::round(top));
+}
+
 void MenuState::addEntry(const std::string& name, const std::string& text, float top,
                          unsigned int textSize) {
     addCaption(name, "", {0.f, 0.f}, textSize, {0.f, top}, name == "play" ? highlight : white);
@@ -159,6 +224,9 @@ void MenuState::setEntryText(const std::string& name, const std::string& text) {
     auto box = caption(name);
     const sf::Vector2f size = fitText(*box, text);
     box->setPosition(std::round(centreX - size.x / 2.f), box->getPosition().y);
+    if (caption(name + "Back")) {
+        placeArrows(name, centreX);
+    }
 }
 
 sf::Vector2f MenuState::fitText(ui::TextBox& box, const std::string& text) {
@@ -186,7 +254,10 @@ void MenuState::update(sf::Time dt) {
     countDown(dt.asSeconds());
     InputManager& input = InputManager::instance();
     input.bindPads();
+    const int computerBefore = computerSlot();
     const int joined = input.admitNewcomers();
+    // A person who took the computer's place has changed the opponent already.
+    const bool replacedComputer = computerBefore >= 0 && computerSlot() < 0;
     const int left = input.releaseLeavers();
     if (joined > 0 || left > 0) {
         opponentNote_.clear();
@@ -211,9 +282,8 @@ void MenuState::update(sf::Time dt) {
         return;
     }
     highlightSelection();
-    if (joined == 0) {
-        confirmSelection();
-    }
+    // The confirm that seated a newcomer also acts on the entry.
+    confirmSelection(joined > 0, replacedComputer);
 }
 
 void MenuState::countDown(float seconds) {
@@ -267,13 +337,13 @@ void MenuState::showMissingPlayers() {
     box->setPosition(std::round(centreX - size.x / 2.f), std::round(missingCentreY - size.y / 2.f));
 }
 
-int MenuState::entryAt(sf::Vector2f point) const {
-    for (const EntryPlace& place : entryPlaces) {
-        if (contains(*caption(place.name), point)) {
-            return place.entry;
+int MenuState::targetAt(sf::Vector2f point) const {
+    for (int index = 0; index < static_cast<int>(std::size(pointerTargets)); ++index) {
+        if (contains(*caption(pointerTargets[index].caption), point)) {
+            return index;
         }
     }
-    return 0;
+    return -1;
 }
 
 void MenuState::followPointer() {
@@ -283,8 +353,8 @@ void MenuState::followPointer() {
     if (!input.pointerMoved()) {
         return;
     }
-    if (const int entry = entryAt(input.pointer())) {
-        selection = entry;
+    if (const int target = targetAt(input.pointer()); target >= 0) {
+        selection = pointerTargets[target].entry;
     }
 }
 
@@ -326,19 +396,32 @@ void MenuState::stepSideways() {
             inputReady = false;
         }
     }
-    if (step == 0) {
-        return;
+    if (step != 0) {
+        stepChoice(selection, step);
     }
-    if (selection == playEntry) {
+}
+
+void MenuState::stepChoice(int entry, int step) {
+    if (entry == playEntry) {
         stepArena(step);
-    } else {
+    } else if (entry == opponentEntry) {
         stepOpponent(step);
     }
 }
 
 void MenuState::stepArena(int step) {
     Arenas::instance().step(step);
-    fitText(*caption("arena"), arenaText());
+    showArena();
+}
+
+// Centred between its arrows, the first of them at arenaPosition.
+void MenuState::showArena() {
+    auto box = caption("arena");
+    const sf::Vector2f size = fitText(*box, arenaText());
+    const float centre =
+        arenaPosition.x + caption("arenaBack")->getSize().x + arrowGap + arrowSpans_["arena"] / 2.f;
+    box->setPosition(std::round(centre - size.x / 2.f), arenaPosition.y);
+    placeArrows("arena", centre);
 }
 
 int MenuState::computerSlot() const {
@@ -382,27 +465,42 @@ void MenuState::stepOpponent(int step) {
     computerLevel = level;
 }
 
+// The selected entry, and the arrow or the arena's name under the pointer.
 void MenuState::highlightSelection() {
-    for (const EntryPlace& place : entryPlaces) {
-        caption(place.name)->setTextColor(selection == place.entry ? highlight : white);
+    const int hovered = targetAt(InputManager::instance().pointer());
+    for (int index = 0; index < static_cast<int>(std::size(pointerTargets)); ++index) {
+        const PointerTarget& target = pointerTargets[index];
+        const bool lit = target.step == 0 ? selection == target.entry : hovered == index;
+        caption(target.caption)->setTextColor(lit ? highlight : white);
     }
 }
 
-void MenuState::confirmSelection() {
+void MenuState::confirmSelection(bool joined, bool replacedComputer) {
     InputManager& input = InputManager::instance();
     // A click acts where it is, never on the entry highlighted elsewhere.
     if (input.mousePressed(sf::Mouse::Left)) {
-        const sf::Vector2f at = input.pointer();
-        if (const int entry = entryAt(at)) {
-            selection = entry;
-            highlightSelection();
-            act(entry, true);
-        } else if (contains(*caption("arena"), at)) {
-            stepArena(1);
+        const int clicked = targetAt(input.pointer());
+        if (clicked < 0) {
+            return;
+        }
+        const PointerTarget& target = pointerTargets[clicked];
+        selection = target.entry;
+        highlightSelection();
+        if (target.entry == opponentEntry && replacedComputer) {
+            return;
+        }
+        if (target.step != 0) {
+            stepChoice(target.entry, target.step);
+        } else {
+            act(target.entry, true);
         }
         return;
     }
-    act(selection, confirmKeyPressed());
+    if (selection == opponentEntry && replacedComputer) {
+        return;
+    }
+    // A newcomer's confirm is not a new press of its seated device.
+    act(selection, joined || confirmKeyPressed());
 }
 
 // pressed: a confirm went down in this frame. "Controls & Gameplay" and

@@ -14,11 +14,13 @@ class InputDevice;
 
 // The main menu: "Play", "Opponent", "Controls & Gameplay" and "Exit".
 // Pad sticks, the arrow keys or W and S move the highlight, the pointer
-// highlights the entry under it; a pad's A, Enter, Space or a click confirms.
-// Players join a slot with their device's confirm and leave it with its leave
-// button; the bottom corners name what each slot holds. "Opponent" seats the
-// computer in a free slot. Pads come and go at any time; one without a
-// mapping gets a line saying so.
+// highlights the entry or arrow under it; a pad's A, Enter, Space or a click
+// confirms. Players join a slot with their device's confirm, which also acts
+// on the entry, and leave it with its leave button; the bottom corners name
+// what each slot holds. "Opponent" seats the computer in a free slot; it and
+// the arena beside "Play" step both ways by the sideways keys or their "<"
+// and ">". Pads come and go at any time; one without a mapping gets a line
+// saying so.
 class MenuState : public State {
 public:
     // Entries of `selection`, top to bottom.
@@ -57,6 +59,12 @@ public:
 private:
     void addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
                     unsigned int textSize, sf::Vector2f position, sf::Color colour);
+    // The "<" and ">" captions nameBack and nameOn, stepping what name shows.
+    void addArrows(const std::string& name, unsigned int textSize);
+    // Puts them on either side of name's caption, centred on centre, as far
+    // apart as its widest text.
+    void placeArrows(const std::string& name, float centre);
+    float widestOf(const std::vector<std::string>& texts, unsigned int textSize);
     void addEntry(const std::string& name, const std::string& text, float top,
                   unsigned int textSize);
     void setEntryText(const std::string& name, const std::string& text);
@@ -65,19 +73,25 @@ private:
     void showUnmappedPad();
     void showOpponent();
     void showMissingPlayers();
-    // The entry under the pointer, or 0.
-    int entryAt(sf::Vector2f point) const;
+    // The entry or arrow under the pointer, as an index into the menu's
+    // pointer targets, or -1.
+    int targetAt(sf::Vector2f point) const;
     void followPointer();
     void moveByKeys();
     float stickValue() const;
     void moveSelection(float stick);
     void stepSideways();
+    // Steps the arena on "Play", the opponent on "Opponent".
+    void stepChoice(int entry, int step);
     void stepArena(int step);
+    void showArena();
     void stepOpponent(int step);
     // The slot the computer holds, or -1.
     int computerSlot() const;
     void highlightSelection();
-    void confirmSelection();
+    // joined: a newcomer was seated by a confirm in this frame.
+    // replacedComputer: a person took the computer's place in it.
+    void confirmSelection(bool joined, bool replacedComputer);
     void act(int entry, bool pressed);
     ui::TextBox::Ptr caption(const std::string& name) const;
     // A caption's box for the text, kept per text and size.
@@ -91,4 +105,6 @@ private:
     // A pad joined with its confirm button and still holds it.
     bool heldSinceJoin_ = false;
     std::map<std::pair<std::string, unsigned int>, sf::Vector2f> measuredSizes_;
+    // Per caption with arrows, the width of the widest text it shows.
+    std::map<std::string, float> arrowSpans_;
 };

@@ -75,6 +75,14 @@ void Gui::add(const Widget::Ptr& widget, const std::string& name) {
     widgets_.emplace_back(name, widget);
 }
 
+std::vector<std::string> Gui::names() const {
+    std::vector<std::string> result;
+    for (const auto& entry : widgets_) {
+        result.push_back(entry.first);
+    }
+    return result;
+}
+
 Widget::Ptr Gui::find(const std::string& name) const {
     for (const auto& entry : widgets_) {
         if (entry.first == name) {

@@ -32,6 +32,8 @@ public:
     std::shared_ptr<T> get(const std::string& name) const {
         return std::dynamic_pointer_cast<T>(find(name));
     }
+    // The names the widgets were added under, in drawing order.
+    std::vector<std::string> names() const;
     void removeAllWidgets() { widgets_.clear(); }
     std::size_t widgetCount() const { return widgets_.size(); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -303,13 +305,14 @@ struct Opening {
     sf::VideoMode mode;
     std::string title;
     sf::Uint32 style;
+    std::optional<sf::Vector2i> position;
 };
 
 Application::WindowOpener recordingOpener(std::vector<Opening>& openings) {
     return [&openings](sf::RenderWindow& window, const sf::VideoMode& mode, const sf::String& title,
-                       sf::Uint32 style) {
-        openings.push_back({mode, title.toAnsiString(), style});
-        Application::openWindow(window, mode, title, style);
+                       sf::Uint32 style, std::optional<sf::Vector2i> position) {
+        openings.push_back({mode, title.toAnsiString(), style, position});
+        Application::openWindow(window, mode, title, style, position);
     };
 }
 
@@ -336,11 +339,46 @@ TEST(GameWindowTest, FullScreenAtTheDesktopsOwnModeOrAResizableWindowShowingTheW
         EXPECT_EQ(openings[0].title, "Vesperkin");
         EXPECT_EQ(openings[0].style, c.style);
         EXPECT_EQ(openings[0].mode, c.mode);
+        EXPECT_EQ(openings[0].position.has_value(), !c.fullScreen);
         ASSERT_TRUE(window->isOpen());
         EXPECT_EQ(window->getView().getSize(), picture);
         EXPECT_EQ(window->getView().getViewport(),
                   Letterbox::view(window->getSize(), picture).getViewport());
     }
+}
+
+// The windowed game sits in the middle of the desktop, whatever its size, and
+// the window is put there.
+TEST(GameWindowTest, AWindowOpensCentredOnTheDesktop) {
+    TestWorld world;
+    struct Case {
+        sf::VideoMode desktop;
+        sf::Vector2i position;
+    };
+    // Two thirds of the desktop, 16:9, so a sixth of it on either side.
+    const Case cases[] = {
+        {sf::VideoMode(1920, 1080), {320, 180}},
+        {sf::VideoMode(1366, 768), {228, 128}},
+        {sf::VideoMode(1024, 768), {171, 192}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.desktop.width) + " x " + std::to_string(c.desktop.height));
+        EXPECT_EQ(Application::centredOn(c.desktop, Application::windowedMode(c.desktop)),
+                  c.position);
+    }
+
+    std::vector<Opening> openings;
+    auto window = Application::createGameWindow(false, recordingOpener(openings));
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    ASSERT_EQ(openings.size(), 1u);
+    ASSERT_TRUE(openings[0].position.has_value());
+    const sf::Vector2i centre(static_cast<int>(desktop.width) / 2,
+                              static_cast<int>(desktop.height) / 2);
+    const sf::Vector2i size(static_cast<int>(openings[0].mode.width),
+                            static_cast<int>(openings[0].mode.height));
+    EXPECT_LE(std::abs(openings[0].position->x + size.x / 2 - centre.x), 1);
+    EXPECT_LE(std::abs(openings[0].position->y + size.y / 2 - centre.y), 1);
+    EXPECT_EQ(window->getPosition(), *openings[0].position);
 }
 
 TEST(GameWindowTest, EveryResizeShowsThePictureWholeAndCentred) {

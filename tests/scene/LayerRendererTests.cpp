@@ -5,8 +5,10 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "core/Letterbox.hpp"
 #include "scene/LayerRenderer.hpp"
 #include "support/Canvas.hpp"
 #include "support/Scene.hpp"
@@ -109,6 +111,55 @@ TEST_F(LayerRendererTest, TileLayersDrawInMapOrderWhileOtherLayerZeroThingsComeA
         ASSERT_EQ(shown.getPixel(12, 4), green) << "frame " << frame;
         ASSERT_EQ(shown.getPixel(20, 4), blue) << "frame " << frame;
         ASSERT_EQ(shown.getPixel(28, 4), blue) << "frame " << frame;
+    }
+}
+
+// A sheet whose middle tile is green among orange ones, laid over the whole
+// picture at the game's scale, some mirrored, and shown in windows that scale
+// the picture unevenly: no pixel of the neighbours may show, not even a line
+// where two tiles meet.
+TEST_F(LayerRendererTest, ScaledToAnyWindowSize_TilesSampleOnlyTheirOwnRectangle) {
+    const sf::Color orange(255, 140, 0);
+    const sf::Color tileGreen(0, 200, 0);
+    sf::Image sheet;
+    sheet.create(48, 48, orange);
+    for (unsigned y = 16; y < 32; ++y) {
+        for (unsigned x = 16; x < 32; ++x) {
+            sheet.setPixel(x, y, tileGreen);
+        }
+    }
+    sf::Texture texture;
+    texture.loadFromImage(sheet);
+    std::vector<sf::Sprite> tiles;
+    for (int row = 0; row < 18; ++row) {
+        for (int column = 0; column < 32; ++column) {
+            const bool mirrored = (row + column) % 3 == 0;
+            sf::Sprite sprite(
+                texture, mirrored ? sf::IntRect(32, 32, -16, -16) : sf::IntRect(16, 16, 16, 16));
+            sprite.setPosition(static_cast<float>(column) * 60.f, static_cast<float>(row) * 60.f);
+            sprite.setScale(3.75f, 3.75f);
+            tiles.push_back(sprite);
+        }
+    }
+    addTileLayer(tiles);
+    updateScene();
+
+    const sf::Vector2f picture(1920, 1080);
+    for (const sf::Vector2u size :
+         {sf::Vector2u(500, 900), sf::Vector2u(1366, 768), sf::Vector2u(1024, 768),
+          sf::Vector2u(1392, 900), sf::Vector2u(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        Canvas window(size.x, size.y);
+        window.target.setView(Letterbox::view(size, picture));
+        const sf::Image shown = window.drawLayers();
+        const sf::IntRect area = Letterbox::area(size, picture);
+        for (int y = area.top; y < area.top + area.height; ++y) {
+            for (int x = area.left; x < area.left + area.width; ++x) {
+                ASSERT_EQ(shown.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)),
+                          tileGreen)
+                    << x << ", " << y;
+            }
+        }
     }
 }
 

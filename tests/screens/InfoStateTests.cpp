@@ -33,13 +33,21 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->filename, "info.png");
     EXPECT_EQ(sprite->layer, 0);
-    // Under the picture: how to go back, which pads work and how to add one.
+    // Under the picture: how to go back, and words for players (how to join,
+    // what the pentagram does), not for whoever sets up the pads.
     auto back = info().gui.get<ui::Label>("back");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getText(), "Press A / Cross, Enter, Space or click to go back");
-    auto pads = info().gui.get<ui::Label>("pads");
-    ASSERT_NE(pads, nullptr);
-    EXPECT_NE(pads->getText().find("assets/gamecontrollerdb.txt"), std::string::npos);
+    auto join = info().gui.get<ui::Label>("join");
+    ASSERT_NE(join, nullptr);
+    for (const char* words : {"join with A, Enter or a click", "computer", "pentagram"}) {
+        EXPECT_NE(join->getText().find(words), std::string::npos) << words;
+    }
+    EXPECT_EQ(join->getText().find("gamecontrollerdb"), std::string::npos);
+    // Across the picture in one line, below the line above it.
+    EXPECT_LE(join->getFullSize().x, 1920.f - 2 * 40.f);
+    EXPECT_GT(join->getPosition().y, back->getPosition().y + back->getFullSize().y);
+    EXPECT_LE(join->getPosition().y + join->getFullSize().y, 1080.f);
 }
 
 TEST_F(InfoStateTest, SpaceDuringTheLockOrHeldThroughItIsIgnored) {

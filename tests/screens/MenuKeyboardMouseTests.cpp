@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/InputDevice.hpp"
@@ -134,15 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuKeyboardMouseTest, SidewaysKeysOnPlayStepTheArena) {
     enterWithTwoPads();
     tapKey(sf::Keyboard::Right);
-    EXPECT_EQ(text("arena"), "< Cloister >");
+    EXPECT_EQ(text("arena"), "Cloister");
     tapKey(sf::Keyboard::A);
-    EXPECT_EQ(text("arena"), "< Crypt >");
+    EXPECT_EQ(text("arena"), "Crypt");
     tapKey(sf::Keyboard::D);
     EXPECT_EQ(Arenas::instance().chosen().name, "Cloister");
 
     menu().selection = controls;
     tapKey(sf::Keyboard::Left);
-    EXPECT_EQ(text("arena"), "< Cloister >") << "only on Play";
+    EXPECT_EQ(text("arena"), "Cloister") << "only on Play";
 }
 
 TEST_F(MenuKeyboardMouseTest, ThePointerHighlightsTheEntryUnderItAndAClickConfirmsIt) {
@@ -174,15 +175,16 @@ TEST_F(MenuKeyboardMouseTest, AClickActsWhereItIsNotOnTheHighlightedEntry) {
     enterWithTwoPads();
     menu().selection = exitEntry;
     click(middleOf("arena"));
-    EXPECT_EQ(text("arena"), "< Cloister >");
+    EXPECT_EQ(text("arena"), "Cloister");
     EXPECT_TRUE(app->window->isOpen());
 
     click(middleOf("play"));
     EXPECT_TRUE(showing("game"));
 }
 
-// Every way of joining seats that device in the first free slot, and the
-// press that seats it confirms nothing; its leave key empties the slot again.
+// Every way of joining seats that device in the first free slot; on "Play"
+// with one player the press has nothing more to do. Its leave key empties
+// the slot again.
 struct JoinCase {
     const char* name;
     std::function<void(MenuKeyboardMouseTest&)> join;
@@ -200,14 +202,13 @@ public:
     void clickOn(const std::string& entry) { click(middleOf(entry)); }
 };
 
-TEST_P(MenuJoinTest, JoinsTheFreeSlotWithoutConfirmingThenLeaves) {
+TEST_P(MenuJoinTest, JoinsTheFreeSlotThenLeaves) {
     const JoinCase& c = GetParam();
     enter("menu");
     waitForStart();
-    menu().selection = controls;
 
     c.join(*this);
-    EXPECT_TRUE(showing("menu")) << "the press that joined opened nothing";
+    EXPECT_TRUE(showing("menu")) << "one player is not a match";
     EXPECT_EQ(text("p1connect"), "P1: " + c.seated);
     EXPECT_EQ(caption("p1connect").getTextColor(), highlight);
     EXPECT_TRUE(InputManager::instance().slot(0).ready());
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                  sf::Keyboard::BackSpace, keyboardAndMouse},
         JoinCase{"Space", [](auto& t) { static_cast<MenuJoinTest&>(t).tap(sf::Keyboard::Space); },
                  sf::Keyboard::BackSpace, keyboardAndMouse},
-        JoinCase{"ClickOnAnEntry", [](auto& t) { static_cast<MenuJoinTest&>(t).clickOn("info"); },
+        JoinCase{"ClickOnAnEntry", [](auto& t) { static_cast<MenuJoinTest&>(t).clickOn("play"); },
                  sf::Keyboard::BackSpace, keyboardAndMouse},
         JoinCase{"RightCtrl",
                  [](auto& t) { static_cast<MenuJoinTest&>(t).tap(sf::Keyboard::RControl); },
@@ -240,18 +241,180 @@ INSTANTIATE_TEST_SUITE_P(
                  sf::Keyboard::Delete, arrowKeys}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MenuKeyboardMouseTest, TwoKeyboardPlayersJoinAndPlay) {
+// A device's first confirm seats it and acts on the entry it points at, by
+// each way a newcomer confirms: Enter, a click on the entry, a pad's A (a pad
+// that left its slot, since known pads take free slots by themselves).
+struct FirstConfirmCase {
+    const char* way;
+    int entry;
+    // A pad already holds player 1's slot, so that "Play" has a match to start.
+    bool padSeated;
+    // "game", "info", "closed", or "computer": the computer took player 2's slot.
+    const char* outcome;
+};
+
+void PrintTo(const FirstConfirmCase& c, std::ostream* os) {
+    *os << c.way << " on " << c.entry;
+}
+
+std::string firstConfirmName(const ::testing::TestParamInfo<FirstConfirmCase>& info) {
+    const char* const entries[] = {"", "Play", "Opponent", "Controls", "Exit"};
+    const std::string way = info.param.way;
+    return (way == "A" ? "PadA" : way) + "On" + entries[info.param.entry];
+}
+
+class MenuFirstConfirmTest : public MenuKeyboardMouseTest,
+                             public ::testing::WithParamInterface<FirstConfirmCase> {};
+
+TEST_P(MenuFirstConfirmTest, SeatsTheDeviceAndActsOnTheEntry) {
+    const FirstConfirmCase& c = GetParam();
+    const std::string way = c.way;
+    giveTheMenuAComputer();
+    if (c.padSeated) {
+        world.pads.connect(0, xbox);
+    }
+    if (way == "A") {
+        world.pads.connect(1, playstation);
+    }
     enter("menu");
+    frame();
+    const int newcomer = c.padSeated ? 1 : 0;
+    if (way == "A") {
+        tapPad(1, PadButton::Back);
+    }
+    menu().selection = c.entry;
     waitForStart();
+    ASSERT_FALSE(InputManager::instance().slot(newcomer).ready());
+
+    const char* const entryCaptions[] = {"", "play", "opponent", "info", "exit"};
+    if (way == "Enter") {
+        tapKey(sf::Keyboard::Enter);
+    } else if (way == "click") {
+        // The highlight is elsewhere: the click acts where it is.
+        menu().selection = c.entry == exitEntry ? play : exitEntry;
+        click(middleOf(entryCaptions[c.entry]));
+    } else {
+        tapPad(1, PadButton::South);
+    }
+
+    const std::string outcome = c.outcome;
+    if (outcome == "closed") {
+        EXPECT_FALSE(app->window->isOpen());
+        return;
+    }
+    EXPECT_TRUE(InputManager::instance().slot(newcomer).ready());
+    if (outcome == "computer") {
+        EXPECT_TRUE(showing("menu"));
+        EXPECT_EQ(text("p2connect"), "P2: computer (easy)");
+        EXPECT_EQ(text("opponent"), "Opponent: computer (easy)");
+    } else {
+        EXPECT_TRUE(showing(outcome));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MenuFirstConfirmTest,
+                         ::testing::Values(FirstConfirmCase{"Enter", play, true, "game"},
+                                           FirstConfirmCase{"Enter", opponent, false, "computer"},
+                                           FirstConfirmCase{"Enter", controls, false, "info"},
+                                           FirstConfirmCase{"Enter", exitEntry, false, "closed"},
+                                           FirstConfirmCase{"click", play, true, "game"},
+                                           FirstConfirmCase{"click", opponent, false, "computer"},
+                                           FirstConfirmCase{"click", controls, false, "info"},
+                                           FirstConfirmCase{"click", exitEntry, false, "closed"},
+                                           FirstConfirmCase{"A", play, true, "game"},
+                                           FirstConfirmCase{"A", opponent, false, "computer"},
+                                           FirstConfirmCase{"A", controls, false, "info"},
+                                           FirstConfirmCase{"A", exitEntry, false, "closed"}),
+                         firstConfirmName);
+
+// "Opponent" steps back and on with the sideways keys and with clicks on its
+// "<" and ">"; a click on the entry itself steps on.
+TEST_F(MenuKeyboardMouseTest, OpponentStepsBothWaysByKeysAndByItsArrows) {
+    giveTheMenuAComputer();
+    enter("menu");
+    // Seated, so that the clicks are the player's and not a newcomer's.
+    tapKey(sf::Keyboard::Enter);
+    waitForStart();
+    menu().selection = opponent;
+    // The arrows stay where they are, so a click there again steps again.
+    const sf::Vector2f back = middleOf("opponentBack");
+    const sf::Vector2f on = middleOf("opponentOn");
+
+    const std::vector<std::pair<std::function<void()>, std::string>> steps = {
+        {[&] { tapKey(sf::Keyboard::Left); }, "computer (hard)"},
+        {[&] { tapKey(sf::Keyboard::A); }, "computer (normal)"},
+        {[&] { click(back); }, "computer (easy)"},
+        {[&] { click(back); }, "person"},
+        {[&] { click(on); }, "computer (easy)"},
+        {[&] { tapKey(sf::Keyboard::Right); }, "computer (normal)"},
+        {[&] { click(middleOf("opponent")); }, "computer (hard)"},
+        {[&] { tapKey(sf::Keyboard::D); }, "person"},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].first();
+        EXPECT_EQ(text("opponent"), "Opponent: " + steps[i].second) << "step " << i;
+        EXPECT_EQ(middleOf("opponentBack"), back) << "step " << i;
+        EXPECT_EQ(middleOf("opponentOn"), on) << "step " << i;
+        EXPECT_LT(caption("opponentBack").getPosition().x, caption("opponent").getPosition().x);
+        EXPECT_GT(caption("opponentOn").getPosition().x,
+                  caption("opponent").getPosition().x + caption("opponent").getSize().x);
+    }
+    EXPECT_TRUE(showing("menu"));
+}
+
+// Whatever the pointer is over lights up: an entry (which the keys then
+// confirm), an arrow or the arena's name (with the entry they belong to).
+TEST_F(MenuKeyboardMouseTest, EveryEntryAndEveryArrowHighlightsUnderThePointer) {
+    enterWithTwoPads();
+    const std::vector<std::string> captions = {"play",      "opponent",     "info",
+                                               "exit",      "opponentBack", "opponentOn",
+                                               "arenaBack", "arena",        "arenaOn"};
+    struct Hover {
+        const char* over;
+        int selection;
+    };
+    const Hover hovers[] = {
+        {"exit", exitEntry},      {"info", controls},     {"opponentBack", opponent},
+        {"opponentOn", opponent}, {"opponent", opponent}, {"arenaBack", play},
+        {"arena", play},          {"arenaOn", play}};
+    for (const Hover& hover : hovers) {
+        moveMouse(middleOf(hover.over));
+        frame();
+        EXPECT_EQ(menu().selection, hover.selection) << hover.over;
+        const std::string entry = captions[static_cast<std::size_t>(hover.selection - play)];
+        for (const std::string& name : captions) {
+            const bool lit = name == hover.over || name == entry;
+            EXPECT_EQ(caption(name).getTextColor() == highlight, lit)
+                << "over " << hover.over << ": " << name;
+        }
+    }
+    EXPECT_EQ(text("arena"), "Crypt") << "hovering steps nothing";
+    EXPECT_EQ(text("opponent"), "Opponent: person");
+}
+
+TEST_F(MenuKeyboardMouseTest, TwoKeyboardPlayersJoinAndPlay) {
+    // Joining in the menu's first seconds seats and does nothing more.
+    enter("menu");
     tapKey(sf::Keyboard::Enter);
     EXPECT_EQ(text("p2connect"), "P2: press A or Right Ctrl to join");
     tapKey(sf::Keyboard::RControl);
     EXPECT_EQ(text("p1connect"), "P1: " + keyboardAndMouse);
     EXPECT_EQ(text("p2connect"), "P2: " + arrowKeys);
     EXPECT_EQ(text("missing"), "");
+    waitForStart();
     EXPECT_TRUE(showing("menu"));
 
     tapKey(sf::Keyboard::Enter);
+    EXPECT_TRUE(showing("game"));
+    EXPECT_EQ(InputManager::instance().keyboardsSeated(), 2);
+}
+
+TEST_F(MenuKeyboardMouseTest, TheSecondPlayersJoiningPressOnPlayStartsTheMatch) {
+    enter("menu");
+    waitForStart();
+    tapKey(sf::Keyboard::Enter);
+    ASSERT_TRUE(showing("menu"));
+    tapKey(sf::Keyboard::RControl);
     EXPECT_TRUE(showing("game"));
     EXPECT_EQ(InputManager::instance().keyboardsSeated(), 2);
 }
@@ -266,15 +429,15 @@ TEST_F(MenuKeyboardMouseTest, APadThatLeftWaitsForItsAToJoinAgain) {
     wait(sf::seconds(1));
     EXPECT_EQ(text("p1connect"), "P1: press A, Enter or a click to join");
 
-    // The keyboard takes the free slot; the pad comes back as player 2.
+    // The keyboard takes the free slot; the pad comes back as player 2, and
+    // its A on "Play" starts the match.
     tapKey(sf::Keyboard::Enter);
-    tapPad(0, PadButton::South);
     EXPECT_EQ(text("p1connect"), "P1: " + keyboardAndMouse);
-    EXPECT_EQ(text("p2connect"), "P2: " + xbox + " (Back leaves)");
-    EXPECT_TRUE(showing("menu")) << "the A that joined did not start the match";
-
+    wait(sf::seconds(1));
+    EXPECT_FALSE(InputManager::instance().slot(1).ready()) << "it waits for its A";
     tapPad(0, PadButton::South);
     EXPECT_TRUE(showing("game"));
+    EXPECT_EQ(InputManager::instance().slot(1).deviceName(), xbox);
 }
 
 TEST_F(MenuKeyboardMouseTest, PlayWantsBothSlotsFilledAndSaysWhatIsMissing) {

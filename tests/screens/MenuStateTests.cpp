@@ -68,7 +68,11 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"opponent", "Opponent: person", 40, white},
         {"info", "Controls & Gameplay", 50, white},
         {"exit", "Exit", 50, white},
-        {"arena", "< Crypt >", 40, white},
+        {"arena", "Crypt", 40, white},
+        {"arenaBack", "<", 40, white},
+        {"arenaOn", ">", 40, white},
+        {"opponentBack", "<", 40, white},
+        {"opponentOn", ">", 40, white},
         {"missing",
          "Join with A, Enter or a click: two people, or one and a computer opponent, make a match",
          30, warning},
@@ -76,7 +80,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"p2connect", "P2: press A, Enter or a click to join", 32, white},
         {"nomapping", "", 28, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 9u);
+    EXPECT_EQ(menu().gui.widgetCount(), 13u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
@@ -97,7 +101,19 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         below = box.getPosition().y + box.getSize().y;
     }
     EXPECT_LT(below, 780.f);
-    EXPECT_EQ(caption("arena").getPosition(), sf::Vector2f(1250, 450));
+    // "<" and ">" on either side of what they step, on its line.
+    for (const char* name : {"opponent", "arena"}) {
+        ui::TextBox& back = caption(std::string(name) + "Back");
+        ui::TextBox& middle = caption(name);
+        ui::TextBox& on = caption(std::string(name) + "On");
+        EXPECT_LT(back.getPosition().x + back.getSize().x, middle.getPosition().x) << name;
+        EXPECT_GT(on.getPosition().x, middle.getPosition().x + middle.getSize().x) << name;
+        EXPECT_NEAR(back.getPosition().y + back.getSize().y / 2,
+                    middle.getPosition().y + middle.getSize().y / 2, 1.f)
+            << name;
+        EXPECT_EQ(on.getPosition().y, back.getPosition().y) << name;
+    }
+    EXPECT_EQ(caption("arenaBack").getPosition().x, 1250.f);
     // The players' captions sit in the bottom corners, inside the picture.
     EXPECT_EQ(caption("p1connect").getPosition(), sf::Vector2f(60, 860));
     ui::TextBox& p2 = caption("p2connect");
@@ -468,17 +484,17 @@ TEST_F(MenuStateTest, SidewaysOnPlayChoosesTheArenaForTheMatch) {
     world.pads.setAxis(0, PadAxis::LeftX, 0.f);
     EXPECT_EQ(Arenas::instance().chosen().name, "Cloister");
     EXPECT_EQ(Arenas::instance().chosen().path, "../assets/Cloister.tmx");
-    EXPECT_EQ(caption("arena").getText(), "< Cloister >");
+    EXPECT_EQ(caption("arena").getText(), "Cloister");
 
     // Wraps back to the first; on another entry sideways does nothing.
     wait(sf::seconds(0.5));
     world.pads.setAxis(0, PadAxis::LeftX, 1.f);
     frame();
     world.pads.setAxis(0, PadAxis::LeftX, 0.f);
-    EXPECT_EQ(caption("arena").getText(), "< Crypt >");
+    EXPECT_EQ(caption("arena").getText(), "Crypt");
     menu().selection = MenuState::controlsEntry;
     wait(sf::seconds(0.5));
     world.pads.setAxis(0, PadAxis::LeftX, 1.f);
     frame();
-    EXPECT_EQ(caption("arena").getText(), "< Crypt >");
+    EXPECT_EQ(caption("arena").getText(), "Crypt");
 }

@@ -294,7 +294,8 @@ PixelCanvas makeStartScreen() {
     screen.paste(title, (1920 - static_cast<int>(title.width())) / 2, 24);
     write(screen, "Two hunters. One crypt. A night full of bats.", 960, 936, 40, textColour, 0,
           Lettering::serifBold);
-    write(screen, "Grab both gamepads", 960, 1000, 30, dimText, 0);
+    write(screen, "Two players on gamepads or the keyboard, or one against the computer", 960,
+          1000, 30, dimText, 0);
     return screen;
 }
 
