@@ -45,10 +45,8 @@ TEST(ControllerTest, StandardControlsBecomeTheLogicalOnes) {
         {"right trigger throws", {}, {{PadAxis::TriggerRight, 1.f}}, {controls::throwButton}},
         {"left trigger dashes", {}, {{PadAxis::TriggerLeft, 0.51f}}, {controls::dashButton}},
         {"half a trigger is not held", {}, {{PadAxis::TriggerLeft, 0.5f}}, {}},
-        {"shoulders and start are not read",
-         {PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Start},
-         {},
-         {}},
+        {"start pauses", {PadButton::Start}, {}, {controls::pauseButton}},
+        {"shoulders are not read", {PadButton::LeftShoulder, PadButton::RightShoulder}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
