@@ -128,7 +128,7 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     frame();
     auto& end = screenAs<EndState>("end");
     ASSERT_NE(end.gui.get<ui::Label>("Winner"), nullptr);
-    EXPECT_EQ(end.gui.get<ui::Label>("Winner")->getText(), "Both won, with 0 Points!");
+    EXPECT_EQ(end.gui.get<ui::Label>("Winner")->getText(), "A draw, 0 to 0");
     EXPECT_NE(GameObjectManager::instance().find("player2idle"), nullptr);
     EXPECT_EQ(GameObjectManager::instance().find("Player 1"), nullptr);
     wait(sf::seconds(1));
