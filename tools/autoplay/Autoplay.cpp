@@ -427,12 +427,20 @@ std::uint32_t Autoplay::botSeed(int slot) const {
     return options_.seed * 2u + 1u + static_cast<std::uint32_t>(slot);
 }
 
+// "Menu" (a pad's B, or Backspace), so that every match starts from the menu.
 void Autoplay::driveWinnerScreen() {
     if (screenSeconds() < winnerScreenPause) {
         return;
     }
-    if (!pads_->pads.empty()) {
-        pads_->hold(pads_->pads.back()->id(), MatchBot::Intent(), true);
+    if (const PadId pad = seatedPad(); pad >= 0) {
+        tapPadButton(pad, PadButton::East);
+    } else if (keyboardSeat() >= 0) {
+        if (tapFrame()) {
+            keysWanted_.keys.insert(sf::Keyboard::BackSpace);
+        }
+    } else {
+        // Only computers sit: do what the choice does.
+        StateManager::instance().switchState("menu");
     }
 }
 
@@ -543,8 +551,9 @@ void Autoplay::watchScreen() {
             if (!left.empty()) {
                 report_.fail("game objects left after the winner screen:" + left);
             }
-            if (InputManager::instance().anyBound()) {
-                report_.fail("controllers left bound after the winner screen");
+            if (!InputManager::instance().slot(0).ready() ||
+                !InputManager::instance().slot(1).ready()) {
+                report_.fail("a seat was emptied by the winner screen");
             }
         }
         enterScreen(name);
@@ -584,7 +593,8 @@ void Autoplay::enterScreen(const std::string& name) {
         auto* end = dynamic_cast<EndState*>(StateManager::instance().current);
         auto label = end ? end->gui.get<ui::Label>("Winner") : nullptr;
         match.winnerLine = label ? label->getText() : "";
-        const std::string expected = expectedWinnerLine(match.score1, match.score2);
+        const std::string expected =
+            expectedWinnerLine(match.score1, match.score2, options_.computers);
         if (match.winnerLine != expected) {
             report_.fail("match " + std::to_string(report_.matches.size()) +
                          ": the winner screen says \"" + match.winnerLine +
