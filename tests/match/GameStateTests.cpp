@@ -235,7 +235,7 @@ TEST_F(GameStateTest, TheWinnerScreensRematchAndMenuKeepTheSeatsTheComputerAndTh
 
         EXPECT_EQ(match.states().current, match.states().getState(c.screen));
         EXPECT_EQ(input.slot(0).device.get(), pad);
-        EXPECT_EQ(input.slot(1).device.get(), computer);
+        ASSERT_EQ(input.slot(1).device.get(), computer);
         EXPECT_EQ(static_cast<const ComputerOpponent*>(computer)->level().name, "hard");
         EXPECT_EQ(Arenas::instance().chosen().path, arena);
         if (match.states().current == &game()) {

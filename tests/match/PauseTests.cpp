@@ -87,6 +87,7 @@ TEST_P(PauseWayTest, StopsTheClockTheSceneAndTheMusicUntilResumedThenTheClockRun
     match.frame();
     ASSERT_TRUE(game().pausedByPlayer());
     EXPECT_TRUE(game().pauseMenu().isOpen());
+    EXPECT_TRUE(match.application->window->isOpen());
     const float clock = game().matchTimeLeft;
     const sf::Vector2f stood = playerTwoAt();
     const std::size_t timers = TimerManager::instance().timers.size();
@@ -153,14 +154,19 @@ TEST_F(PauseTest, PausedTimeBringsThePentagramNoSooner) {
     EXPECT_LT(shownAt, 10.f + frameTime.asSeconds() + 1e-3f);
 }
 
-TEST_F(PauseTest, EscapeTwiceQuitsAndFocusLostWhilePausedKeepsTheMenu) {
+TEST_F(PauseTest, EscapeTwiceQuitsAndTheFocusLostWhileResumingPausesAgain) {
     match.tapKey(sf::Keyboard::Escape);
     ASSERT_TRUE(match.application->window->isOpen());
     ASSERT_TRUE(game().pauseMenu().isOpen());
+    // "Resume", its Enter still held when the window loses the focus: the
+    // keys read as let go then, and must not resume the match unattended.
+    match.key(sf::Keyboard::Enter, true);
+    match.frame();
+    ASSERT_FALSE(game().pauseMenu().isOpen());
     sf::Event lost;
     lost.type = sf::Event::LostFocus;
     match.application->handleEvent(lost);
-    match.frame();
+    match.frames(3);
     EXPECT_TRUE(game().pauseMenu().isOpen());
 
     match.key(sf::Keyboard::Escape, true);
