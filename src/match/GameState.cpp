@@ -24,6 +24,7 @@
 #include "physics/RigidBody.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "screens/ConfirmPress.hpp"
 #include "screens/EndState.hpp"
 #include "screens/HeldButtons.hpp"
 #include "ui/Label.hpp"
@@ -335,16 +336,7 @@ bool GameState::runPause(float seconds) {
 }
 
 bool GameState::pauseRequested() const {
-    const InputManager& input = InputManager::instance();
-    if (input.keyPressed(sf::Keyboard::P)) {
-        return true;
-    }
-    for (int index = 0; index < InputManager::slotCount; ++index) {
-        if (input.slot(index).buttonPressed(controls::pauseButton)) {
-            return true;
-        }
-    }
-    return false;
+    return pressedInFrame({sf::Keyboard::P}, {controls::pauseButton});
 }
 
 void GameState::openPause() {

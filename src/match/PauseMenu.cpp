@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/Application.hpp"
-#include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
+#include "screens/ConfirmPress.hpp"
 
 namespace {
 
@@ -31,21 +31,6 @@ ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::st
     label->setPosition(std::round(centreX - label->getFullSize().x / 2.f), top);
     gui.add(label, name);
     return label;
-}
-
-bool resumePressed() {
-    InputManager& input = InputManager::instance();
-    if (input.keyPressed(sf::Keyboard::P)) {
-        return true;
-    }
-    for (int index = 0; index < InputManager::slotCount; ++index) {
-        const InputSlot& place = input.slot(index);
-        if (place.buttonPressed(controls::pauseButton) ||
-            place.buttonPressed(controls::unusedEastButton)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -90,7 +75,7 @@ PauseMenu::Choice PauseMenu::update(float seconds) {
     if (!open_) {
         return Choice::none;
     }
-    if (resumePressed()) {
+    if (pressedInFrame({sf::Keyboard::P}, {controls::pauseButton, controls::unusedEastButton})) {
         return Choice::resume;
     }
     const int chosen = choices_.update(seconds);

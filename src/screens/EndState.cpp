@@ -7,6 +7,7 @@
 #include "core/StateManager.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "screens/ConfirmPress.hpp"
 #include "ui/Label.hpp"
 
 namespace {
@@ -80,16 +81,7 @@ void EndState::update(sf::Time dt) {
 }
 
 bool EndState::menuPressed() const {
-    const InputManager& input = InputManager::instance();
-    if (input.keyPressed(sf::Keyboard::BackSpace)) {
-        return true;
-    }
-    for (int index = 0; index < InputManager::slotCount; ++index) {
-        if (input.slot(index).buttonPressed(controls::unusedEastButton)) {
-            return true;
-        }
-    }
-    return false;
+    return pressedInFrame({sf::Keyboard::BackSpace}, {controls::unusedEastButton});
 }
 
 void EndState::rematch() {
