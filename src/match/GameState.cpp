@@ -345,8 +345,12 @@ void GameState::openPause() {
     pauseMenu_.open();
     SoundManager::instance().dimMusic(true);
     // The pointer works the menu, also while a player's mark stands in for it.
+    showSystemCursor(true);
+}
+
+void GameState::showSystemCursor(bool show) {
     if (manager != nullptr && manager->window != nullptr) {
-        manager->window->setMouseCursorVisible(true);
+        manager->window->setMouseCursorVisible(show);
     }
 }
 
@@ -367,9 +371,9 @@ void GameState::waitForRelease(float seconds) {
     SoundManager::instance().dimMusic(false);
     for (const char* name : {playerOne, playerTwo}) {
         const Player* player = playerNamed(name);
-        if (player != nullptr && player->pointerMark != nullptr && player->pointerMark->visible &&
-            manager != nullptr && manager->window != nullptr) {
-            manager->window->setMouseCursorVisible(false);
+        if (player != nullptr && player->pointerMark != nullptr && player->pointerMark->visible) {
+            // The player's mark stands in for the pointer again.
+            showSystemCursor(false);
         }
     }
 }

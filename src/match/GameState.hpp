@@ -101,6 +101,7 @@ private:
     bool pauseRequested() const;
     void openPause();
     void waitForRelease(float seconds);
+    void showSystemCursor(bool show);
     void showPause(const std::string& text);
 
     int matchNumber_ = noMatch;
