@@ -146,4 +146,22 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     EXPECT_TRUE(musicPlaying());
 }
 
+// Outside a match nothing takes Escape: it closes the window in the frame it goes down.
+class EscapeTest : public ScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EscapeTest, EscapeQuitsAtOnce) {
+    enter(GetParam());
+    frame();
+    ASSERT_TRUE(showing(GetParam()));
+
+    pressKey(sf::Keyboard::Escape);
+    frame();
+
+    EXPECT_FALSE(app->window->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EscapeTest,
+                         ::testing::Values("intro", "credits", "menu", "info", "end"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
