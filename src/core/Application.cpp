@@ -159,6 +159,9 @@ void Application::handleEvent(const sf::Event& event) {
             break;
         case sf::Event::LostFocus:
             input.releaseAll();
+            if (State* state = StateManager::instance().current) {
+                state->focusLost();
+            }
             break;
         default:
             break;
@@ -175,6 +178,8 @@ void Application::update() {
     pollControllers();
     updateCurrentState(dt);
     if (worldHeld()) {
+        // Time the scene stands still is no time of its timers either.
+        postponeTimers(dt);
         snapshotKeys();
         snapshotControllerButtons();
         return;
@@ -198,7 +203,11 @@ void Application::render() {
 }
 
 void Application::closeOnEscape() {
-    if (InputManager::instance().keyPressed(sf::Keyboard::Escape)) {
+    if (!InputManager::instance().keyPressed(sf::Keyboard::Escape)) {
+        return;
+    }
+    State* state = StateManager::instance().current;
+    if (state == nullptr || !state->takeEscape()) {
         window->close();
     }
 }
@@ -238,6 +247,10 @@ bool Application::worldHeld() const {
 
 void Application::pollTimers() {
     TimerManager::instance().update();
+}
+
+void Application::postponeTimers(sf::Time dt) {
+    TimerManager::instance().postpone(dt);
 }
 
 void Application::updateGameObjects(sf::Time dt) {

@@ -91,6 +91,7 @@ private:
     void toggleFullScreen();
 
     // The steps of update, in the order they run.
+    // Escape closes the window unless the current screen takes it.
     void closeOnEscape();
     sf::Time frameTime();
     void releaseFinishedSound();
@@ -98,6 +99,7 @@ private:
     void updateCurrentState(sf::Time dt);
     bool worldHeld() const;
     void pollTimers();
+    void postponeTimers(sf::Time dt);
     void updateGameObjects(sf::Time dt);
     void snapshotKeys();
     void snapshotControllerButtons();

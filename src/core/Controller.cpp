@@ -24,7 +24,7 @@ struct AxisSource {
 constexpr ButtonSource buttonSources[] = {
     {controls::unusedNorthButton, PadButton::North}, {controls::confirmButton, PadButton::South},
     {controls::unusedEastButton, PadButton::East},   {controls::unusedWestButton, PadButton::West},
-    {controls::leaveButton, PadButton::Back},
+    {controls::leaveButton, PadButton::Back},        {controls::pauseButton, PadButton::Start},
 };
 constexpr TriggerSource triggerSources[] = {
     {controls::throwButton, PadAxis::TriggerRight},

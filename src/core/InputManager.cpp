@@ -49,6 +49,12 @@ bool InputManager::keyDown(int key) const {
     return found != currentKeys.end() && found->second;
 }
 
+bool InputManager::anythingDown() const {
+    const auto down = [](const std::pair<const int, bool>& entry) { return entry.second; };
+    return std::any_of(currentKeys.begin(), currentKeys.end(), down) ||
+           std::any_of(mouseButtons_.begin(), mouseButtons_.end(), down);
+}
+
 void InputManager::snapshotKeys() {
     for (const auto& [key, down] : currentKeys) {
         previousKeys[key] = down;

@@ -27,6 +27,8 @@ public:
     // A key that was never pressed is not added.
     void onKeyReleased(int key);
     bool keyDown(int key) const;
+    // True while any key or mouse button is held.
+    bool anythingDown() const;
     // Keys and mouse buttons: this frame's state becomes the previous one.
     void snapshotKeys();
     // Everything let go, as when the window loses the focus and its key

@@ -19,6 +19,9 @@ constexpr int unusedWestButton = 3;
 // A pad's Back (Select, Share, Minus): leaves the player slot in the menu.
 // The keyboards have keys of their own for it.
 constexpr int leaveButton = 8;
+// A pad's Start (Options, Plus): pauses a match and plays on. The keyboards
+// pause with P or Escape.
+constexpr int pauseButton = 9;
 
 // Stick axes; positive x is right, positive y is down. Aim is the right
 // stick, move the left one. Every device gives them in [-axisRange, axisRange].

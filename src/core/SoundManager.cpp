@@ -24,6 +24,9 @@ constexpr std::size_t probeSamples = probeRate / 2;
 // finished it whenever the clock runs at real time.
 const sf::Time voiceEndMargin = sf::seconds(1);
 
+// The part of its volume the music keeps while dimmed.
+constexpr float dimmedMusicShare = 0.25f;
+
 }  // namespace
 
 SoundManager& SoundManager::instance() {
@@ -62,10 +65,20 @@ bool SoundManager::playMusic(const std::string& path, float volume) {
         music.reset();
         return false;
     }
+    musicVolume_ = volume;
+    musicDimmed_ = false;
     music->setVolume(volume);
     music->setLoop(true);
     music->play();
     return true;
+}
+
+void SoundManager::dimMusic(bool dimmed) {
+    if (music == nullptr || dimmed == musicDimmed_) {
+        return;
+    }
+    musicDimmed_ = dimmed;
+    music->setVolume(dimmed ? musicVolume_ * dimmedMusicShare : musicVolume_);
 }
 
 void SoundManager::playSound(const std::string& name) {
@@ -108,6 +121,7 @@ void SoundManager::releaseFinishedSound() {
 
 void SoundManager::reset() {
     music.reset();
+    musicDimmed_ = false;
     sounds.clear();
     buffers.clear();
 }

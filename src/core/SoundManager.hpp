@@ -28,6 +28,9 @@ public:
     // Opens the music and starts it looping at the volume; music that cannot
     // be opened is reported and not played. False when nothing plays.
     bool playMusic(const std::string& path, float volume);
+    // Lowers the music to a quarter of the volume it was started at (a
+    // paused match), or brings it back.
+    void dimMusic(bool dimmed);
     // Releases the oldest voice if it has stopped, or if it does not loop and
     // the game clock has passed its length and a second more (a tool running
     // the clock faster than real time): at most one per frame.
@@ -56,6 +59,9 @@ private:
     SoundManager() = default;
     ~SoundManager();
 
+    // The music's volume as started, on the 0 to 100 scale.
+    float musicVolume_ = 100.f;
+    bool musicDimmed_ = false;
     bool deviceChecked_ = false;
     bool hasDevice_ = false;
 };

@@ -23,6 +23,12 @@ public:
     virtual void draw(sf::RenderTarget& target);
     // While true the scene stands still: no timers, no object updates, no physics.
     virtual bool holdsWorld() const { return false; }
+    // Escape went down in this frame, before the screen's update: true when
+    // the screen used it (a match pauses); otherwise the window closes.
+    virtual bool takeEscape() { return false; }
+    // The window lost the focus, as when it is minimised or another window
+    // is chosen; its keys and buttons read as let go.
+    virtual void focusLost() {}
 
     StateManager* manager = nullptr;
     ui::Gui gui;

@@ -27,6 +27,16 @@ void StateManager::switchState(const std::string& name) {
     if (next == nullptr || next == current) {
         return;
     }
+    enter(next);
+}
+
+void StateManager::restart() {
+    if (current != nullptr) {
+        enter(current);
+    }
+}
+
+void StateManager::enter(State* next) {
     const GameClock switching;
     if (current != nullptr) {
         current->cleanup();

@@ -19,6 +19,9 @@ public:
     // once; the current state's own name does nothing. An unknown name is
     // reported on standard error and changes nothing.
     void switchState(const std::string& name);
+    // Leaves the current state and enters it again at once (a match started
+    // over); counted as switching time like switchState.
+    void restart();
     // The time spent in switches (the old screen's cleanup and the new one's
     // init, a level load among them) since the last call.
     sf::Time takeSwitchingTime();
@@ -36,6 +39,8 @@ public:
 private:
     StateManager() = default;
     State* lookUp(const std::string& name) const;
+    // Cleans up the current state, if any, and enters the given one.
+    void enter(State* next);
 
     sf::Time switchingTime_ = sf::Time::Zero;
 };

@@ -30,6 +30,12 @@ void TimerManager::update() {
     }
 }
 
+void TimerManager::postpone(sf::Time by) {
+    for (Timer& timer : timers) {
+        timer.startTime += by;
+    }
+}
+
 void TimerManager::reset() {
     timers.clear();
 }

@@ -17,6 +17,8 @@ public:
     // Fires every due timer, oldest first. Timers added by a callback are
     // examined in the same poll, so a zero delay fires at once.
     void update();
+    // Every pending timer waits that much longer (time the scene stood still).
+    void postpone(sf::Time by);
     void reset();
 
     // Pending, in the order they were added.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/IMatchEvents.hpp"
 #include "actors/Player.hpp"
 #include "core/Application.hpp"
 #include "core/InputSlot.hpp"
@@ -33,8 +34,11 @@ void ComputerOpponent::poll() {
     if (screen != nullptr && screen->holdsWorld()) {
         return;
     }
-    if (!bot_) {
+    // A match started over (a rematch) starts from the seed again too.
+    const int match = IMatchEvents::currentMatchNumber();
+    if (!bot_ || match != botMatch_) {
         bot_.emplace(seed_, level_);
+        botMatch_ = match;
         playedSeconds_ = 0.f;
     } else {
         playedSeconds_ += elapsed;

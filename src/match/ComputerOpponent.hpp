@@ -42,6 +42,8 @@ private:
     ComputerLevel level_;
     std::uint32_t seed_;
     std::optional<MatchBot> bot_;
+    // The number of the match its bot plays.
+    int botMatch_ = 0;
     // Time between polls; play time counts only while the match runs.
     GameClock clock_;
     float playedSeconds_ = 0.f;

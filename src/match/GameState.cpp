@@ -6,12 +6,16 @@
 
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
+#include "actors/PointerMark.hpp"
 #include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
+#include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
 #include "level/Arenas.hpp"
 #include "level/MapLoader.hpp"
 #include "match/Candles.hpp"
+#include "match/ComputerOpponent.hpp"
 #include "match/MatchResult.hpp"
 #include "match/MatchRules.hpp"
 #include "match/Pentagram.hpp"
@@ -20,9 +24,11 @@
 #include "physics/RigidBody.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "screens/ConfirmPress.hpp"
 #include "screens/EndState.hpp"
 #include "screens/HeldButtons.hpp"
 #include "ui/Label.hpp"
+#include "ui/TextLayout.hpp"
 
 namespace {
 
@@ -31,8 +37,9 @@ const char* const playerTwo = "Player 2";
 const char* const pentagramName = "Pentagram";
 
 constexpr unsigned int scoreTextSize = 42;
-const sf::Color playerOneScoreColor(0, 183, 255, 100);
-const sf::Color playerTwoScoreColor(86, 182, 45, 100);
+// Dark edges keep the scores above the players readable over any tile.
+const sf::Color scoreOutlineColor(0, 0, 0, 255);
+constexpr float scoreOutlineThickness = 2.f;
 constexpr unsigned int timerTextSize = 40;
 const sf::Vector2f timerPosition(890.f, -3.f);
 const sf::Color timerColor(255, 255, 255, 255);
@@ -48,6 +55,8 @@ constexpr int problemLinesShown = 20;
 constexpr unsigned int problemTextSize = 24;
 const sf::Vector2f problemTextPosition(40.f, 40.f);
 constexpr float problemsMinimumSeconds = 1.f;
+// A "Resume" still waiting after this long says what it waits for.
+constexpr float releaseHintSeconds = 0.3f;
 
 Player* playerNamed(const std::string& name) {
     GameObject* object = GameObjectManager::instance().find(name);
@@ -62,6 +71,25 @@ Pentagram* pentagram() {
 int scoreOf(const std::string& name) {
     const Player* player = playerNamed(name);
     return player != nullptr ? player->score : 0;
+}
+
+// The computer playing the named player, or null for a person.
+const ComputerOpponent* computerOf(const std::string& name) {
+    const Player* player = playerNamed(name);
+    if (player == nullptr || player->input == nullptr) {
+        return nullptr;
+    }
+    return dynamic_cast<const ComputerOpponent*>(player->input->device.get());
+}
+
+MatchResult::Side sideOf(const std::string& name) {
+    MatchResult::Side side;
+    side.score = scoreOf(name);
+    const Player* player = playerNamed(name);
+    side.device = player != nullptr && player->input != nullptr ? player->input->deviceName() : "";
+    const ComputerOpponent* computer = computerOf(name);
+    side.computerLevel = computer != nullptr ? computer->level().name : "";
+    return side;
 }
 
 int& lastMatchNumber() {
@@ -84,6 +112,7 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     birdCounter = 0;
     paused = false;
     resuming_ = false;
+    waitingForRelease_ = false;
     slotInPlay_ = {};
     // Player 1 of the level takes player 1's slot, whatever a previous load took.
     InputManager::instance().rewindSlots();
@@ -98,14 +127,26 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     matchNumber_ = ++lastMatchNumber();
     playing_ = true;
     scheduleRoutes();
-    scoreLabels_[0] = addScoreLabel(playerOne, "P1Points", playerOneScoreColor);
-    scoreLabels_[1] = addScoreLabel(playerTwo, "P2Points", playerTwoScoreColor);
+    scoreLabels_[0] = addScoreLabel(playerOne, "P1Points", Player::colour(0));
+    scoreLabels_[1] = addScoreLabel(playerTwo, "P2Points", Player::colour(1));
     addTimerLabel();
+    // The clock's widest text: the board's sides stay put while it counts down.
+    const sf::Vector2f clockSize = ui::TextLayout::measure("0 : 00", timerTextSize);
+    scoreboard_.build(gui,
+                      {computerOf(playerOne) != nullptr ? "computer" : "P1",
+                       computerOf(playerTwo) != nullptr ? "computer" : "P2"},
+                      sf::FloatRect(timerPosition, clockSize));
     addPopup(playerOne);
     addPopup(playerTwo);
+    addPauseLabel();
+    pauseMenu_.build(gui);
+}
+
+void GameState::addPauseLabel() {
     auto pause = ui::Label::create();
     pause->setTextSize(pauseTextSize);
     pause->setTextColor(pauseColor);
+    pause->setOutline(scoreOutlineColor, scoreOutlineThickness);
     pause->setVisible(false);
     gui.add(pause, "pause");
 }
@@ -190,6 +231,7 @@ ui::Label::Ptr GameState::addScoreLabel(const std::string& playerName, const std
         label->setPosition(object->getPosition());
     }
     label->setTextColor(color);
+    label->setOutline(scoreOutlineColor, scoreOutlineThickness);
     gui.add(label, labelName);
     return label;
 }
@@ -229,6 +271,9 @@ void GameState::update(sf::Time dt) {
         return;
     }
     watchPads();
+    if (!paused && runPause(seconds)) {
+        return;
+    }
     if (holdsWorld()) {
         return;
     }
@@ -236,7 +281,101 @@ void GameState::update(sf::Time dt) {
     spawnBirds(seconds);
     placeScoreLabel(playerOne, scoreLabels_[0].get());
     placeScoreLabel(playerTwo, scoreLabels_[1].get());
+    scoreboard_.show(scoreOf(playerOne), scoreOf(playerTwo));
     runClock(seconds);
+}
+
+bool GameState::takeEscape() {
+    if (!playing_ || paused || pausedByPlayer()) {
+        return false;
+    }
+    openPause();
+    return true;
+}
+
+void GameState::focusLost() {
+    // Also while "Resume" waits: the keys let go with the focus must not resume it.
+    if (playing_ && !paused && !pauseMenu_.isOpen()) {
+        openPause();
+    }
+}
+
+bool GameState::runPause(float seconds) {
+    if (waitingForRelease_) {
+        waitForRelease(seconds);
+        return false;
+    }
+    if (!pauseMenu_.isOpen()) {
+        if (pauseRequested()) {
+            openPause();
+        }
+        return false;
+    }
+    StateManager& states = manager != nullptr ? *manager : StateManager::instance();
+    switch (pauseMenu_.update(seconds)) {
+        case PauseMenu::Choice::resume:
+            pauseMenu_.close();
+            waitingForRelease_ = true;
+            waitedSeconds_ = 0.f;
+            return false;
+        case PauseMenu::Choice::rematch:
+            states.restart();
+            return true;
+        case PauseMenu::Choice::menu:
+            states.switchState("menu");
+            return true;
+        case PauseMenu::Choice::quit:
+            if (states.window != nullptr) {
+                states.window->close();
+            }
+            return false;
+        case PauseMenu::Choice::none:
+            break;
+    }
+    return false;
+}
+
+bool GameState::pauseRequested() const {
+    return pressedInFrame({sf::Keyboard::P}, {controls::pauseButton});
+}
+
+void GameState::openPause() {
+    waitingForRelease_ = false;
+    showPause("");
+    pauseMenu_.open();
+    SoundManager::instance().dimMusic(true);
+    // The pointer works the menu, also while a player's mark stands in for it.
+    showSystemCursor(true);
+}
+
+void GameState::showSystemCursor(bool show) {
+    if (manager != nullptr && manager->window != nullptr) {
+        manager->window->setMouseCursorVisible(show);
+    }
+}
+
+// The press that chose "Resume" (or a trigger, a stick, a key held since the
+// pause) must not act in play: the match waits until all are let go.
+void GameState::waitForRelease(float seconds) {
+    waitedSeconds_ += seconds;
+    if (anythingHeld()) {
+        if (waitedSeconds_ > releaseHintSeconds) {
+            showPause("Let go of every key and button to play on");
+        }
+        return;
+    }
+    waitingForRelease_ = false;
+    // This frame still stands still, as after a pad came back.
+    resuming_ = true;
+    showPause("");
+    SoundManager::instance().dimMusic(false);
+    for (const char* name : {playerOne, playerTwo}) {
+        const Player* player = playerNamed(name);
+        if (player != nullptr && player->pointerMark != nullptr && player->pointerMark->visible) {
+            // The player's mark stands in for the pointer again.
+            showSystemCursor(false);
+        }
+    }
 }
 
 void GameState::watchPads() {
@@ -253,6 +392,12 @@ void GameState::watchPads() {
     }
     if (!paused && lost.empty()) {
         return;
+    }
+    if (!paused) {
+        // Playing on waits for the pad's player alone: the pause menu gives way.
+        pauseMenu_.close();
+        waitingForRelease_ = false;
+        SoundManager::instance().dimMusic(false);
     }
     paused = true;
     // A pad plugged in again (or another one) takes the empty slot.
@@ -353,27 +498,36 @@ void GameState::showPoints(Player* player, int points, sf::Vector2f position) {
 void GameState::cleanup() {
     // Knives deleted with the scene below must not show popups any more.
     playing_ = false;
-    const MatchResult result = MatchResult::decide(scoreOf(playerOne), scoreOf(playerTwo));
+    const MatchResult ended = result();
     StateManager& states = manager != nullptr ? *manager : StateManager::instance();
     if (auto* end = dynamic_cast<EndState*>(states.getState("end"))) {
-        end->winnerName = result.winnerName;
-        end->winnerScore = result.winnerScore;
+        end->winnerName = ended.winnerName;
+        end->winnerScore = ended.winnerScore;
+        end->resultLine = ended.headline();
+        end->playersLine = ended.lineUp();
     }
     matchTimeLeft = MatchRules::matchLength;
     birdSpawnTimer = 0.f;
     birdSpawnInterval = MatchRules::firstSpawnInterval;
     paused = false;
     resuming_ = false;
+    waitingForRelease_ = false;
+    SoundManager::instance().dimMusic(false);
     gui.removeAllWidgets();
     scoreLabels_ = {};
     timerLabel_ = nullptr;
+    scoreboard_.clear();
+    pauseMenu_.clear();
     GameObjectManager& objects = GameObjectManager::instance();
     objects.clear();
     // A bird spawned or a knife thrown in the last frame has not joined yet;
     // it must not join the next screen's scene.
     objects.discardWaiting();
-    // The players the popups belong to are gone.
+    // The players the popups belong to are gone; their seats stay for the next match.
     pointPopups.clear();
-    InputManager::instance().clearControllers();
     withdraw();
+}
+
+MatchResult GameState::result() const {
+    return MatchResult::decide(sideOf(playerOne), sideOf(playerTwo));
 }

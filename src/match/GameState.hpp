@@ -10,16 +10,22 @@
 #include "actors/IMatchEvents.hpp"
 #include "core/State.hpp"
 #include "match/LevelCheck.hpp"
+#include "match/MatchResult.hpp"
+#include "match/PauseMenu.hpp"
 #include "match/PointPopup.hpp"
+#include "match/Scoreboard.hpp"
 
 class GameObject;
 class Player;
 
 // The "game" screen: one match. It loads the level, schedules the
 // pentagram's routes, spawns birds at a rising rate, keeps the scores above
-// the players, shows the points popups, runs the two-minute clock and, when
-// the match is over, hands the winner to the "end" screen. A player's pad
-// pulled out pauses the match until a pad is back and a button is pressed.
+// the players and on the scoreboard, shows the points popups, runs the
+// two-minute clock and, when the match is over, hands the result to the
+// "end" screen. A player's pad pulled out pauses the match until a pad is
+// back and a button is pressed. Escape, P, a pad's Start or the window's
+// focus lost pause it with a menu; it plays on once every key and button is
+// let go. The players keep their seats after the match.
 class GameState : public State, public IMatchEvents {
 public:
     // Loads the level and sets up the match. Throws std::runtime_error, naming
@@ -29,7 +35,16 @@ public:
     // Decides the winner for the "end" screen, then tears the match down.
     void cleanup() override;
     // The match stands still while paused and in the frame it resumes.
-    bool holdsWorld() const override { return paused || resuming_; }
+    bool holdsWorld() const override { return paused || resuming_ || pausedByPlayer(); }
+    // Opens the pause menu of a running match; Escape while paused quits.
+    bool takeEscape() override;
+    void focusLost() override;
+    // The pause menu is open, or its "Resume" waits for every key and button to be let go.
+    bool pausedByPlayer() const { return pauseMenu_.isOpen() || waitingForRelease_; }
+    const PauseMenu& pauseMenu() const { return pauseMenu_; }
+    const Scoreboard& scoreboard() const { return scoreboard_; }
+    // The running match's result as it stands.
+    MatchResult result() const;
 
     // Shows the player's "+points" popup centred on the position. Does nothing
     // for a player who is not in the running match.
@@ -74,12 +89,19 @@ private:
                                  sf::Color color);
     void addTimerLabel();
     void addPopup(const std::string& playerName);
+    void addPauseLabel();
 
     void hideExpiredPopups();
     void spawnBirds(float dt);
     void placeScoreLabel(const std::string& playerName, ui::Label* label);
     void runClock(float dt);
     void watchPads();
+    // The player's pause; true when the match was left or started over.
+    bool runPause(float seconds);
+    bool pauseRequested() const;
+    void openPause();
+    void waitForRelease(float seconds);
+    void showSystemCursor(bool show);
     void showPause(const std::string& text);
 
     int matchNumber_ = noMatch;
@@ -87,9 +109,13 @@ private:
     float problemsShownFor_ = 0.f;
     bool playing_ = false;
     bool resuming_ = false;
+    PauseMenu pauseMenu_;
+    bool waitingForRelease_ = false;
+    float waitedSeconds_ = 0.f;
     // Slots that have held a connected pad in this match; only those pause it.
     std::array<bool, 2> slotInPlay_{};
     // The labels set in every frame, also in the gui under their names.
     std::array<ui::Label::Ptr, 2> scoreLabels_{};
     ui::Label::Ptr timerLabel_;
+    Scoreboard scoreboard_;
 };

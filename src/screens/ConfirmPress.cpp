@@ -6,17 +6,25 @@
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 
-bool confirmKeyPressed() {
-    InputManager& input = InputManager::instance();
-    if (input.keyPressed(sf::Keyboard::Enter) || input.keyPressed(sf::Keyboard::Space)) {
-        return true;
-    }
-    for (int index = 0; index < InputManager::slotCount; ++index) {
-        if (input.slot(index).buttonPressed(controls::confirmButton)) {
+bool pressedInFrame(std::initializer_list<int> keys, std::initializer_list<int> buttons) {
+    const InputManager& input = InputManager::instance();
+    for (int key : keys) {
+        if (input.keyPressed(key)) {
             return true;
         }
     }
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        for (int button : buttons) {
+            if (input.slot(index).buttonPressed(button)) {
+                return true;
+            }
+        }
+    }
     return false;
+}
+
+bool confirmKeyPressed() {
+    return pressedInFrame({sf::Keyboard::Enter, sf::Keyboard::Space}, {controls::confirmButton});
 }
 
 bool confirmPressedByAnyone() {

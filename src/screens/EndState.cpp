@@ -1,18 +1,26 @@
 #include "screens/EndState.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+
 #include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
-#include "screens/HeldButtons.hpp"
 #include "ui/Label.hpp"
 
 namespace {
 
-const sf::Vector2f lineCentre(960.f, 650.f);
+constexpr float centreX = 960.f;
+constexpr float resultCentreY = 650.f;
+constexpr unsigned int resultTextSize = 60;
+constexpr float playersCentreY = 722.f;
+constexpr unsigned int playersTextSize = 30;
+constexpr float choicesTop = 780.f;
+constexpr float choiceSpacing = 70.f;
+constexpr unsigned int choiceTextSize = 44;
 const sf::Vector2f figurePosition(960.f, 400.f);
-constexpr unsigned int lineTextSize = 60;
 // A 16-pixel frame shown 320 pixels tall.
 constexpr float figureScale = 20.f;
 constexpr int figureLayer = 12;
@@ -22,18 +30,23 @@ constexpr int figureLayer = 12;
 void EndState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) {
     gui.setTarget(*window);
     manager = &stateManager;
-    showWinnerLine();
+    shownFor_ = 0.f;
+    showLine("Winner", resultLine, resultTextSize, resultCentreY);
+    showLine("Players", playersLine, playersTextSize, playersCentreY);
+    choices_.build(gui, "choice", {"Rematch (Enter or A)", "Menu (Backspace or B)"}, centreX,
+                   choicesTop, choiceSpacing, choiceTextSize);
     showWinnerFigure();
 }
 
-void EndState::showWinnerLine() {
+void EndState::showLine(const std::string& name, const std::string& text, unsigned int textSize,
+                        float centreY) {
     auto line = ui::Label::create();
-    line->setText(winnerName + " won, with " + std::to_string(winnerScore) + " Points!");
-    line->setTextSize(lineTextSize);
+    line->setText(text);
+    line->setTextSize(textSize);
     const sf::Vector2f size = line->getFullSize();
-    line->setPosition(lineCentre.x - size.x / 2, lineCentre.y - size.y / 2);
+    line->setPosition(centreX - size.x / 2, centreY - size.y / 2);
     line->setTextColor(sf::Color(255, 255, 255, 255));
-    gui.add(line, "Winner");
+    gui.add(line, name);
 }
 
 void EndState::showWinnerFigure() {
@@ -50,15 +63,37 @@ void EndState::showWinnerFigure() {
     GameObjectManager::instance().add(std::move(figure));
 }
 
-void EndState::update(sf::Time) {
-    if (confirmPressedByAnyone() || confirmHeldOnAnyPad()) {
+void EndState::update(sf::Time dt) {
+    shownFor_ += dt.asSeconds();
+    if (shownFor_ < settleSeconds) {
+        return;
+    }
+    if (menuPressed()) {
+        manager->switchState("menu");
+        return;
+    }
+    const int chosen = choices_.update(dt.asSeconds());
+    if (chosen == rematchEntry) {
+        rematch();
+    } else if (chosen == menuEntry) {
         manager->switchState("menu");
     }
+}
+
+bool EndState::menuPressed() const {
+    return pressedInFrame({sf::Keyboard::BackSpace}, {controls::unusedEastButton});
+}
+
+void EndState::rematch() {
+    InputManager& input = InputManager::instance();
+    input.bindPads();
+    const bool seated = input.slot(0).ready() && input.slot(1).ready();
+    manager->switchState(seated ? "game" : "menu");
 }
 
 void EndState::cleanup() {
     winnerScore = 0;
     gui.removeAllWidgets();
-    InputManager::instance().clearControllers();
+    // The seats stay: a rematch, or the menu, goes on with the same players.
     GameObjectManager::instance().clear();
 }

@@ -48,6 +48,8 @@ sf::Vector2f Label::getFullSize() const {
 void Label::draw(sf::RenderTarget& target) const {
     sf::Text text = TextLayout::make(text_, textSize_, textColor_);
     text.setPosition(getPosition());
+    text.setOutlineColor(outlineColor_);
+    text.setOutlineThickness(outlineThickness_);
     target.draw(text);
 }
 

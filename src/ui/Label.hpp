@@ -21,6 +21,14 @@ public:
     unsigned int getTextSize() const { return textSize_; }
     void setTextColor(sf::Color color) { textColor_ = color; }
     sf::Color getTextColor() const { return textColor_; }
+    // A border around each letter, keeping the text readable over any picture;
+    // 0 thick draws none.
+    void setOutline(sf::Color color, float thickness) {
+        outlineColor_ = color;
+        outlineThickness_ = thickness;
+    }
+    sf::Color getOutlineColor() const { return outlineColor_; }
+    float getOutlineThickness() const { return outlineThickness_; }
     void setAutoSize(bool autoSize);
     bool getAutoSize() const { return autoSize_; }
     // Fixes the size and turns auto-size off.
@@ -35,6 +43,8 @@ private:
     std::string text_;
     unsigned int textSize_ = 18;
     sf::Color textColor_ = sf::Color::White;
+    sf::Color outlineColor_ = sf::Color::Black;
+    float outlineThickness_ = 0.f;
     bool autoSize_ = true;
     sf::Vector2f size_;
 };

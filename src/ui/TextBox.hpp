@@ -16,6 +16,11 @@ public:
     static constexpr float borderThickness = 1.f;
 
     static Ptr create();
+    // The size of a box that just holds the text, padding and border included.
+    static sf::Vector2f fittedSize(const std::string& text, unsigned int textSize);
+
+    // True when the point lies inside the box.
+    bool contains(sf::Vector2f point) const;
 
     void setText(const std::string& text) { text_ = text; }
     const std::string& getText() const { return text_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -220,6 +221,43 @@ TEST_F(ApplicationTest, EscapeClosesTheWindowInTheFrameItGoesDown) {
 
     EXPECT_FALSE(app->window->isOpen());
     EXPECT_EQ(log.back(), "screen.update") << "the rest of the frame still runs";
+}
+
+TEST_F(ApplicationTest, AScreenThatTakesEscapeKeepsTheWindowOpenUntilItDeclines) {
+    bool takes = true;
+    screen->onEscape = [&] { return takes; };
+    world.step(*app, sf::milliseconds(10));
+    log.clear();
+
+    app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+    world.step(*app, sf::milliseconds(10));
+    EXPECT_TRUE(app->window->isOpen());
+    EXPECT_EQ(log, (CallLog{"screen.escape", "screen.update"})) << "asked before its update";
+
+    // Held, it is no new press: the screen is not asked again.
+    world.step(*app, sf::milliseconds(10));
+    app->handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
+    world.step(*app, sf::milliseconds(10));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "screen.escape"), 1);
+
+    takes = false;
+    app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+    world.step(*app, sf::milliseconds(10));
+    EXPECT_FALSE(app->window->isOpen());
+}
+
+TEST_F(ApplicationTest, LosingTheFocusLetsEverythingGoAndTellsTheScreen) {
+    app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::D));
+    world.step(*app, sf::milliseconds(10));
+    ASSERT_TRUE(InputManager::instance().keyDown(sf::Keyboard::D));
+    log.clear();
+
+    sf::Event lost;
+    lost.type = sf::Event::LostFocus;
+    app->handleEvent(lost);
+
+    EXPECT_FALSE(InputManager::instance().keyDown(sf::Keyboard::D));
+    EXPECT_EQ(log, CallLog{"screen.focusLost"});
 }
 
 TEST_F(ApplicationTest, KeyReleaseOfANeverPressedKeyAddsNothing) {

@@ -46,10 +46,8 @@ TEST(ControllerTest, StandardControlsBecomeTheLogicalOnes) {
         {"left trigger dashes", {}, {{PadAxis::TriggerLeft, 0.51f}}, {controls::dashButton}},
         {"half a trigger is not held", {}, {{PadAxis::TriggerLeft, 0.5f}}, {}},
         {"back leaves", {PadButton::Back}, {}, {controls::leaveButton}},
-        {"shoulders and start are not read",
-         {PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Start},
-         {},
-         {}},
+        {"start pauses", {PadButton::Start}, {}, {controls::pauseButton}},
+        {"shoulders are not read", {PadButton::LeftShoulder, PadButton::RightShoulder}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 #include "actors/Bird.hpp"
 #include "actors/Projectile.hpp"
 #include "core/InputManager.hpp"
+#include "core/RandomSource.hpp"
 #include "level/BirdWall.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
@@ -266,6 +267,40 @@ TEST(ComputerOpponentTest, InAMatchItNeverPausesNorResumesIt) {
                  input.slot(1).axisPosition(controls::moveXAxis) != 0.f;
     }
     EXPECT_TRUE(played) << "plays on";
+}
+
+// Started over from the pause menu, the match is played by the computer as
+// the same match entered from the menu, from its seed again.
+TEST(ComputerOpponentTest, ARematchFromThePauseMenuStartsItsPlayAgain) {
+    MatchWorld match;
+    InputManager& input = InputManager::instance();
+    input.bindPads();
+    input.leave(1);
+    ASSERT_EQ(input.join(std::make_unique<ComputerOpponent>(ComputerLevel::named("hard"), 3)), 1);
+    const auto playerTwoPath = [&match] {
+        std::vector<sf::Vector2f> path;
+        for (int frame = 0; frame < 180; ++frame) {
+            match.frame();
+            path.push_back(MatchWorld::object("Player 2")->getPosition());
+        }
+        return path;
+    };
+    constexpr std::uint32_t seed = 5;
+    // Entered in a frame's screen update, as the menu and the pause menu do.
+    auto& bench = static_cast<ScriptedState&>(*match.states().getState("bench"));
+    bench.onUpdate = [&match](sf::Time) { match.states().switchState("game"); };
+    RandomSource::seed(seed);
+    match.frame();
+    ASSERT_EQ(match.states().current, &match.game());
+    const std::vector<sf::Vector2f> first = playerTwoPath();
+
+    match.tapKey(sf::Keyboard::Escape);
+    match.tapKey(sf::Keyboard::Down);
+    RandomSource::seed(seed);
+    match.key(sf::Keyboard::Enter, true);
+    match.frame();
+    ASSERT_FALSE(match.game().pausedByPlayer());
+    EXPECT_EQ(playerTwoPath(), first);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "actors/Bird.hpp"
 #include "core/InputManager.hpp"
 #include "core/TimerManager.hpp"
+#include "level/Arenas.hpp"
+#include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
 #include "match/Pentagram.hpp"
 #include "physics/RigidBody.hpp"
@@ -58,9 +60,14 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     ASSERT_TRUE(p1 && p2 && timer);
     EXPECT_EQ(p1->getText(), "0");
     EXPECT_EQ(p1->getTextSize(), 42u);
-    EXPECT_EQ(p1->getTextColor(), sf::Color(0, 183, 255, 100));
+    EXPECT_EQ(p1->getTextColor(), sf::Color(0, 183, 255, 255));
     EXPECT_EQ(p1->getPosition(), MatchWorld::object("Player 1")->getPosition());
-    EXPECT_EQ(p2->getTextColor(), sf::Color(86, 182, 45, 100));
+    EXPECT_EQ(p2->getTextColor(), sf::Color(86, 182, 45, 255));
+    // A dark edge keeps them readable over any tile.
+    for (const auto& score : {p1, p2}) {
+        EXPECT_EQ(score->getOutlineColor(), sf::Color::Black);
+        EXPECT_GE(score->getOutlineThickness(), 2.f);
+    }
     EXPECT_EQ(p2->getPosition(), MatchWorld::object("Player 2")->getPosition());
     EXPECT_EQ(timer->getText(), "");
     EXPECT_EQ(timer->getTextSize(), 40u);
@@ -79,7 +86,7 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     auto pause = label("pause");
     ASSERT_TRUE(pause);
     EXPECT_FALSE(pause->isVisible());
-    EXPECT_EQ(game().gui.widgetCount(), 6u);
+    EXPECT_FALSE(game().pauseMenu().isOpen());
 }
 
 TEST_F(GameStateTest, InitSetsUpTheLevelBodyTheCandlesAndTheFiveRoutesInOrder) {
@@ -187,9 +194,56 @@ TEST_F(GameStateTest, CleanupLeavesNothingOfTheMatchBehind) {
     EXPECT_EQ(Bird::liveCount, 0);
     EXPECT_EQ(game().gui.widgetCount(), 0u);
     EXPECT_TRUE(game().pointPopups.empty());
-    EXPECT_FALSE(InputManager::instance().anyBound());
+    EXPECT_TRUE(InputManager::instance().slot(0).ready()) << "the players keep their seats";
+    EXPECT_TRUE(InputManager::instance().slot(1).ready());
     ASSERT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
     EXPECT_EQ(GameObjectManager::instance().objects[0]->name, "player2idle");
+}
+
+// Player 1 on a pad, player 2 the computer at "hard", in the arena chosen in the menu.
+TEST_F(GameStateTest, TheWinnerScreensRematchAndMenuKeepTheSeatsTheComputerAndTheArena) {
+    Arenas::instance().choose(MatchWorld::fixture("arena.tmx"));
+    const std::string arena = Arenas::instance().chosen().path;
+    game().levelPath.clear();
+    InputManager& input = InputManager::instance();
+    input.bindPads();
+    input.leave(1);
+    input.join(std::make_unique<ComputerOpponent>(ComputerLevel::named("hard"), 7u));
+    const InputDevice* pad = input.slot(0).device.get();
+    const InputDevice* computer = input.slot(1).device.get();
+
+    struct Case {
+        sf::Keyboard::Key key;
+        const char* screen;
+    };
+    for (const Case& c :
+         {Case{sf::Keyboard::Enter, "game"}, Case{sf::Keyboard::BackSpace, "menu"}}) {
+        SCOPED_TRACE(c.screen);
+        match.startMatch();
+        const sf::Vector2f start = MatchWorld::object("Player 1")->getPosition();
+        match.frame();
+        MatchWorld::player("Player 2")->score = 59;
+        MatchWorld::player("Player 1")->score = 32;
+        endMatch();
+        ASSERT_EQ(match.states().current, &match.end());
+        EXPECT_EQ(match.end().resultLine, "Player 2 (computer, hard) won, 59 to 32");
+        EXPECT_EQ(match.end().playersLine,
+                  "Player 1: Pad One   \xC2\xB7   Player 2: computer (hard)");
+        match.frames(static_cast<int>(EndState::settleSeconds * 60) + 1);
+
+        match.tapKey(c.key);
+
+        EXPECT_EQ(match.states().current, match.states().getState(c.screen));
+        EXPECT_EQ(input.slot(0).device.get(), pad);
+        ASSERT_EQ(input.slot(1).device.get(), computer);
+        EXPECT_EQ(static_cast<const ComputerOpponent*>(computer)->level().name, "hard");
+        EXPECT_EQ(Arenas::instance().chosen().path, arena);
+        if (match.states().current == &game()) {
+            EXPECT_EQ(MatchWorld::object("Player 1")->getPosition(), start) << "the same arena";
+            EXPECT_EQ(MatchWorld::player("Player 2")->input->device.get(), computer);
+            EXPECT_EQ(game().scoreboard().nameLabel(1)->getText(), "computer");
+        }
+    }
 }
 
 TEST_F(GameStateTest, PopupShowsThePointsCentredOnThePositionGrowingUpToTheCap) {
@@ -257,6 +311,48 @@ TEST_F(GameStateTest, ScoreLabelsFloatCentredEightyPixelsAboveThePlayers) {
     EXPECT_EQ(p2->getText(), "12");
     const sf::Vector2f size = p2->getFullSize();
     EXPECT_EQ(p2->getPosition(), sf::Vector2f(1000 - size.x / 2, 500 - 80 - size.y / 2));
+}
+
+// Large, in the players' colours, named, either side of the clock.
+TEST_F(GameStateTest, TheScoreboardShowsBothScoresBesideTheClock) {
+    match.startMatch();
+    match.frame();
+    MatchWorld::player("Player 1")->score = 7;
+    MatchWorld::player("Player 2")->score = 123;
+    match.frame();
+
+    const Scoreboard& board = game().scoreboard();
+    const auto timer = label("timer");
+    const float clockLeft = timer->getPosition().x;
+    const float clockRight = clockLeft + timer->getFullSize().x;
+    struct Side {
+        int player;
+        const char* name;
+        const char* score;
+    };
+    for (const Side& side : {Side{0, "P1", "7"}, Side{1, "P2", "123"}}) {
+        SCOPED_TRACE(side.name);
+        const ui::Label* score = board.scoreLabel(side.player);
+        const ui::Label* name = board.nameLabel(side.player);
+        EXPECT_EQ(score->getText(), side.score);
+        EXPECT_EQ(name->getText(), side.name);
+        EXPECT_GT(score->getTextSize(), timer->getTextSize());
+        EXPECT_EQ(score->getTextColor(), Player::colour(side.player));
+        EXPECT_EQ(name->getTextColor(), Player::colour(side.player));
+        EXPECT_LT(score->getPosition().y, 40.f) << "at the top";
+        const float left = std::min(score->getPosition().x, name->getPosition().x);
+        const float right = std::max(score->getPosition().x + score->getFullSize().x,
+                                     name->getPosition().x + name->getFullSize().x);
+        if (side.player == 0) {
+            EXPECT_LT(right, clockLeft);
+            EXPECT_GT(right, clockLeft - 60.f) << "beside the clock";
+        } else {
+            EXPECT_GT(left, clockRight);
+            EXPECT_LT(left, clockRight + 60.f) << "beside the clock";
+        }
+        EXPECT_GT(left, 0.f);
+        EXPECT_LT(right, 1920.f);
+    }
 }
 
 TEST_F(GameStateTest, SpawnIntervalShrinksFromThreeSecondsByOnePer40SecondsDownToHalfASecond) {

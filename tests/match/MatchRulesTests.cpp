@@ -24,6 +24,40 @@ TEST(MatchResultTest, HigherScoreWinsAndEqualScoresMakeBothTheWinner) {
     }
 }
 
+// The winner first, with the computer's level when it won; a tie said plainly.
+TEST(MatchResultTest, HeadlineNamesTheWinnerAndBothScoresAndTheLineUpWhoPlayed) {
+    using Side = MatchResult::Side;
+    struct Case {
+        Side one, two;
+        const char* headline;
+        const char* lineUp;
+    };
+    const Case cases[] = {
+        {{32, "keyboard and mouse", ""},
+         {59, "computer (hard)", "hard"},
+         "Player 2 (computer, hard) won, 59 to 32",
+         "Player 1: keyboard and mouse   \xC2\xB7   Player 2: computer (hard)"},
+        {{12, "Xbox Wireless Controller", ""},
+         {3, "computer (easy)", "easy"},
+         "Player 1 won, 12 to 3",
+         "Player 1: Xbox Wireless Controller   \xC2\xB7   Player 2: computer (easy)"},
+        {{40, "computer (normal)", "normal"},
+         {40, "keyboard, arrow keys", ""},
+         "A draw, 40 to 40",
+         "Player 1: computer (normal)   \xC2\xB7   Player 2: keyboard, arrow keys"},
+        {{0, "", ""}, {0, "", ""}, "A draw, 0 to 0", ""},
+        {{-2, "", ""},
+         {1, "PS4 Controller", ""},
+         "Player 2 won, 1 to -2",
+         "Player 1   \xC2\xB7   Player 2: PS4 Controller"},
+    };
+    for (const Case& c : cases) {
+        const MatchResult result = MatchResult::decide(c.one, c.two);
+        EXPECT_EQ(result.headline(), c.headline);
+        EXPECT_EQ(result.lineUp(), c.lineUp) << c.headline;
+    }
+}
+
 TEST(MatchRulesTest, ClockReadsWholeMinutesAndTheSecondsOfTheMinute) {
     struct Case {
         float left;

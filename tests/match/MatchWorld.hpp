@@ -60,6 +60,20 @@ public:
         }
     }
 
+    // A key going down or up, as the window reports it.
+    void key(sf::Keyboard::Key code, bool down) {
+        sf::Event event;
+        event.type = down ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+        event.key = sf::Event::KeyEvent{code, false, false, false, false};
+        application->handleEvent(event);
+    }
+    void tapKey(sf::Keyboard::Key code) {
+        key(code, true);
+        frame();
+        key(code, false);
+        frame();
+    }
+
     static GameObject* object(const std::string& name) {
         return GameObjectManager::instance().find(name);
     }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/EndState.hpp"
@@ -13,13 +16,26 @@ namespace {
 
 class EndStateTest : public ScreenTest {
 protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // A stand-in for the match: the winner screen only leads there.
+        states().states["game"] = std::make_unique<ScriptedState>("game", log);
+    }
+
     EndState& end() { return screenAs<EndState>("end"); }
 
     // The match writes the result, then enters the winner screen.
-    void finishMatch(const std::string& winner, int score) {
+    void finishMatch(const std::string& winner, int score, const std::string& line = "") {
         end().winnerName = winner;
         end().winnerScore = score;
+        end().resultLine = line;
+        end().playersLine = "Player 1: keyboard and mouse";
         enter("end");
+    }
+    // The middle of a choice's box, in the picture.
+    sf::Vector2f choiceMiddle(int entry) {
+        const auto& box = end().choices().entries().at(static_cast<std::size_t>(entry));
+        return box->getPosition() + box->getSize() / 2.f;
     }
 };
 
@@ -40,7 +56,7 @@ class WinnerScreenTest : public EndStateTest, public ::testing::WithParamInterfa
 
 TEST_P(WinnerScreenTest, ShowsTheLineCentredAndTheWinnersIdleFigure) {
     const WinnerCase& c = GetParam();
-    finishMatch(c.winner, c.score);
+    finishMatch(c.winner, c.score, c.line);
     frame();
 
     auto line = end().gui.get<ui::Label>("Winner");
@@ -74,87 +90,157 @@ TEST_P(WinnerScreenTest, ShowsTheLineCentredAndTheWinnersIdleFigure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, WinnerScreenTest,
-    ::testing::Values(WinnerCase{"Player 1", 12, "Player 1 won, with 12 Points!", "player1idle",
+    ::testing::Values(WinnerCase{"Player 1", 12, "Player 1 won, 12 to 3", "player1idle",
                                  "player2idle", "Textures/blue.png"},
-                      WinnerCase{"Player 2", 37, "Player 2 won, with 37 Points!", "player2idle",
-                                 "player1idle", "Textures/green.png"},
+                      WinnerCase{"Player 2", 37, "Player 2 (computer, hard) won, 37 to 0",
+                                 "player2idle", "player1idle", "Textures/green.png"},
                       // A draw shows player 2's green figure.
-                      WinnerCase{"Both", 0, "Both won, with 0 Points!", "player2idle",
-                                 "player1idle", "Textures/green.png"},
-                      WinnerCase{"Both", -3, "Both won, with -3 Points!", "player2idle",
-                                 "player1idle", "Textures/green.png"}),
+                      WinnerCase{"Both", 0, "A draw, 0 to 0", "player2idle", "player1idle",
+                                 "Textures/green.png"},
+                      WinnerCase{"Both", -3, "A draw, -3 to -3", "player2idle", "player1idle",
+                                 "Textures/green.png"}),
     [](const auto& info) {
         std::string name = info.param.winner;
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
         return name + "_" + std::to_string(info.index);
     });
 
-TEST_F(EndStateTest, WithNoPadsOnlyANewSpacePressLeaves) {
+TEST_F(EndStateTest, ShowsWhoPlayedAndBothChoicesWithTheirKeysRematchHighlighted) {
+    finishMatch("Player 2", 9, "Player 2 (computer, hard) won, 9 to 4");
+    frame();
+
+    auto players = end().gui.get<ui::Label>("Players");
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(players->getText(), "Player 1: keyboard and mouse");
+    const auto& entries = end().choices().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->getText(), "Rematch (Enter or A)");
+    EXPECT_EQ(entries[1]->getText(), "Menu (Backspace or B)");
+    EXPECT_EQ(end().choices().selection(), EndState::rematchEntry);
+    // One under the other, below the result and who played.
+    const auto line = end().gui.get<ui::Label>("Winner");
+    EXPECT_GT(players->getPosition().y, line->getPosition().y + line->getFullSize().y - 1.f);
+    EXPECT_GT(entries[0]->getPosition().y, players->getPosition().y + players->getFullSize().y);
+    EXPECT_GT(entries[1]->getPosition().y, entries[0]->getPosition().y + entries[0]->getSize().y);
+    EXPECT_LE(entries[1]->getPosition().y + entries[1]->getSize().y, 1080.f);
+}
+
+// A throw or a click meant for the match's last second starts nothing: for a
+// second the choices wait, then only a new press counts.
+TEST_F(EndStateTest, PressesInTheFirstSecondAndKeysHeldSinceThenDoNothing) {
+    world.pads.connect(0, xbox);
+    InputManager::instance().bindPads();
+    InputManager::instance().join(std::make_unique<KeyboardDevice>(KeyboardLayout::arrowKeys()));
     enterElsewhere();
     pressKey(sf::Keyboard::Space);
-    frame();  // from now on Space is merely held
+    world.pads.setButton(0, PadButton::South, true);
+    frame();
     finishMatch("Player 2", 4);
+    frame();
+    pressKey(sf::Keyboard::Enter);
+    moveMouse(choiceMiddle(EndState::rematchEntry));
+    mouseButton(sf::Event::MouseButtonPressed);
+    frame();
+    releaseKey(sf::Keyboard::Enter);
+    mouseButton(sf::Event::MouseButtonReleased);
 
-    wait(sf::seconds(3));
-    EXPECT_TRUE(showing("end")) << "Space held since before the screen does not count";
+    wait(sf::seconds(2));
+    EXPECT_TRUE(showing("end")) << "Space and A held since before the screen do not count";
 
     releaseKey(sf::Keyboard::Space);
     frame();
     EXPECT_TRUE(showing("end"));
     pressKey(sf::Keyboard::Space);
     frame();
-    EXPECT_TRUE(showing("menu"));
+    EXPECT_TRUE(showing("game"));
 }
 
-class EndConfirmTest : public EndStateTest, public ::testing::WithParamInterface<std::string> {};
+class EndChoiceTest;
 
-TEST_P(EndConfirmTest, AnyConfirmLeaves) {
+struct ChoiceWay {
+    const char* name;
+    // Presses (or clicks) without a frame.
+    std::function<void(EndChoiceTest&)> press;
+    const char* leadsTo;
+};
+
+void PrintTo(const ChoiceWay& way, std::ostream* os) {
+    *os << way.name;
+}
+
+class EndChoiceTest : public EndStateTest, public ::testing::WithParamInterface<ChoiceWay> {
+public:
+    void press(sf::Keyboard::Key key) { pressKey(key); }
+    void click(int entry) {
+        moveMouse(entry < 0 ? sf::Vector2f(100.f, 100.f) : choiceMiddle(entry));
+        mouseButton(sf::Event::MouseButtonPressed);
+    }
+    void padButton(PadButton button) { world.pads.setButton(0, button, true); }
+    void tap(sf::Keyboard::Key key) { tapKey(key); }
+};
+
+TEST_P(EndChoiceTest, EachWayLeadsWhereItSaysAndTheSeatsStay) {
+    world.pads.connect(0, xbox);
+    InputManager& input = InputManager::instance();
+    input.bindPads();
+    input.join(std::make_unique<KeyboardDevice>(KeyboardLayout::arrowKeys()));
+    const InputDevice* first = input.slot(0).device.get();
+    const InputDevice* second = input.slot(1).device.get();
     enterElsewhere();
     frame();
     finishMatch("Player 1", 3);
+    wait(sf::seconds(EndState::settleSeconds));
+    ASSERT_TRUE(showing("end"));
+
+    GetParam().press(*this);
     frame();
-    const bool confirms = startConfirm(GetParam());
-    frame();
-    EXPECT_EQ(showing("menu"), confirms);
+
+    EXPECT_TRUE(showing(GetParam().leadsTo));
+    EXPECT_EQ(input.slot(0).device.get(), first);
+    EXPECT_EQ(input.slot(1).device.get(), second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, EndConfirmTest, ::testing::ValuesIn(ScreenTest::confirmWays()));
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndChoiceTest,
+    ::testing::Values(
+        ChoiceWay{"Enter", [](EndChoiceTest& t) { t.press(sf::Keyboard::Enter); }, "game"},
+        ChoiceWay{"Space", [](EndChoiceTest& t) { t.press(sf::Keyboard::Space); }, "game"},
+        ChoiceWay{"SeatedRightCtrl", [](EndChoiceTest& t) { t.press(sf::Keyboard::RControl); },
+                  "game"},
+        ChoiceWay{"PadA", [](EndChoiceTest& t) { t.padButton(PadButton::South); }, "game"},
+        ChoiceWay{"ClickOnRematch", [](EndChoiceTest& t) { t.click(EndState::rematchEntry); },
+                  "game"},
+        ChoiceWay{"Backspace", [](EndChoiceTest& t) { t.press(sf::Keyboard::BackSpace); }, "menu"},
+        ChoiceWay{"PadB", [](EndChoiceTest& t) { t.padButton(PadButton::East); }, "menu"},
+        ChoiceWay{"ClickOnMenu", [](EndChoiceTest& t) { t.click(EndState::menuEntry); }, "menu"},
+        ChoiceWay{"DownThenEnter",
+                  [](EndChoiceTest& t) {
+                      t.tap(sf::Keyboard::Down);
+                      t.press(sf::Keyboard::Enter);
+                  },
+                  "menu"},
+        ChoiceWay{"ClickElsewhere", [](EndChoiceTest& t) { t.click(-1); }, "end"},
+        ChoiceWay{"X", [](EndChoiceTest& t) { t.press(sf::Keyboard::X); }, "end"},
+        ChoiceWay{"PadNorth", [](EndChoiceTest& t) { t.padButton(PadButton::North); }, "end"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-struct HeldButtonCase {
-    unsigned int joystick;
-    PadButton button;
-    bool leaves;
-};
-
-void PrintTo(const HeldButtonCase& c, std::ostream* os) {
-    *os << "joystick " << c.joystick << " button " << static_cast<int>(c.button);
-}
-
-class EndButtonTest : public EndStateTest, public ::testing::WithParamInterface<HeldButtonCase> {};
-
-TEST_P(EndButtonTest, AButtonHeldFromTheMatchActsInTheFirstUpdate) {
-    const HeldButtonCase& c = GetParam();
+TEST_F(EndStateTest, ARematchWithASeatEmptiedGoesToTheMenuInstead) {
     world.pads.connect(0, xbox);
     world.pads.connect(1, playstation);
-    world.pads.setButton(c.joystick, c.button, true);
-    finishMatch("Player 1", 9);
+    InputManager::instance().bindPads();
+    enterElsewhere();
+    frame();
+    finishMatch("Player 1", 3);
+    wait(sf::seconds(EndState::settleSeconds));
+    world.pads.disconnect(1);
 
+    pressKey(sf::Keyboard::Enter);
     frame();
 
-    EXPECT_EQ(showing("menu"), c.leaves);
-    EXPECT_EQ(showing("end"), !c.leaves);
+    EXPECT_TRUE(showing("menu"));
 }
 
-// The south and east buttons of either pad; no others.
-INSTANTIATE_TEST_SUITE_P(Buttons, EndButtonTest,
-                         ::testing::Values(HeldButtonCase{0, PadButton::South, true},
-                                           HeldButtonCase{0, PadButton::East, true},
-                                           HeldButtonCase{1, PadButton::South, true},
-                                           HeldButtonCase{1, PadButton::East, true},
-                                           HeldButtonCase{0, PadButton::West, false},
-                                           HeldButtonCase{1, PadButton::North, false}));
-
-TEST_F(EndStateTest, LeavingClearsTheScoreWidgetsPadsAndFigureButKeepsTheName) {
+TEST_F(EndStateTest, LeavingClearsTheScoreWidgetsAndFigureButKeepsTheNameAndTheSeats) {
     world.pads.connect(0, xbox);
     InputManager::instance().bindPads();
     ASSERT_TRUE(InputManager::instance().anyBound());
@@ -167,19 +253,19 @@ TEST_F(EndStateTest, LeavingClearsTheScoreWidgetsPadsAndFigureButKeepsTheName) {
     EXPECT_EQ(end().winnerScore, 0);
     EXPECT_EQ(end().winnerName, "Player 1");
     EXPECT_EQ(end().gui.widgetCount(), 0u);
-    EXPECT_FALSE(InputManager::instance().anyBound());
+    EXPECT_TRUE(InputManager::instance().slot(0).ready());
     EXPECT_EQ(GameObjectManager::instance().find("player1idle"), nullptr);
 }
 
 TEST_F(EndStateTest, EnteredAgainShowsOnlyTheNewResult) {
-    finishMatch("Player 1", 5);
+    finishMatch("Player 1", 5, "Player 1 won, 5 to 1");
     frame();
     enter("menu");
-    finishMatch("Both", 2);
+    finishMatch("Both", 2, "A draw, 2 to 2");
     frame();
 
-    EXPECT_EQ(end().gui.widgetCount(), 1u);
-    EXPECT_EQ(end().gui.get<ui::Label>("Winner")->getText(), "Both won, with 2 Points!");
+    EXPECT_EQ(end().gui.widgetCount(), 4u) << "the two lines and the two choices";
+    EXPECT_EQ(end().gui.get<ui::Label>("Winner")->getText(), "A draw, 2 to 2");
     EXPECT_EQ(GameObjectManager::instance().findAll("player2idle").size(), 1u);
     EXPECT_EQ(GameObjectManager::instance().find("player1idle"), nullptr);
 }

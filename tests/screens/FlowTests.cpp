@@ -128,7 +128,7 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     frame();
     auto& end = screenAs<EndState>("end");
     ASSERT_NE(end.gui.get<ui::Label>("Winner"), nullptr);
-    EXPECT_EQ(end.gui.get<ui::Label>("Winner")->getText(), "Both won, with 0 Points!");
+    EXPECT_EQ(end.gui.get<ui::Label>("Winner")->getText(), "A draw, 0 to 0");
     EXPECT_NE(GameObjectManager::instance().find("player2idle"), nullptr);
     EXPECT_EQ(GameObjectManager::instance().find("Player 1"), nullptr);
     wait(sf::seconds(1));
@@ -145,5 +145,23 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     EXPECT_TRUE(InputManager::instance().slot(1).ready());
     EXPECT_TRUE(musicPlaying());
 }
+
+// Outside a match nothing takes Escape: it closes the window in the frame it goes down.
+class EscapeTest : public ScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EscapeTest, EscapeQuitsAtOnce) {
+    enter(GetParam());
+    frame();
+    ASSERT_TRUE(showing(GetParam()));
+
+    pressKey(sf::Keyboard::Escape);
+    frame();
+
+    EXPECT_FALSE(app->window->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EscapeTest,
+                         ::testing::Values("intro", "credits", "menu", "info", "end"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -37,8 +37,16 @@ public:
         }
     }
 
+    bool takeEscape() override {
+        log_.push_back(tag_ + ".escape");
+        return onEscape && onEscape();
+    }
+    void focusLost() override { log_.push_back(tag_ + ".focusLost"); }
+
     std::function<void()> onInit;
     std::function<void(sf::Time)> onUpdate;
+    // Whether the screen takes Escape; without it, Escape closes the window.
+    std::function<bool()> onEscape;
 
 private:
     std::string tag_;

@@ -413,8 +413,7 @@ void Autoplay::seatComputers() {
             }
         }
         // The pad it displaces is pulled out, so it cannot take a slot a pad
-        // leaves (see --unplug); the last mapped one stays to dismiss the
-        // winner screen.
+        // leaves (see --unplug); the last mapped one stays plugged in.
         const PadId displaced = padInSlot(slot);
         input.leave(slot);
         if (displaced >= 0 && pads_->mapped().size() > 1) {
@@ -428,14 +427,20 @@ std::uint32_t Autoplay::botSeed(int slot) const {
     return options_.seed * 2u + 1u + static_cast<std::uint32_t>(slot);
 }
 
+// "Menu" (a pad's B, or Backspace), so that every match starts from the menu.
 void Autoplay::driveWinnerScreen() {
     if (screenSeconds() < winnerScreenPause) {
         return;
     }
-    // The last pad that can press: one without mapping would leave the run here.
-    const std::vector<PadId> mapped = pads_->mapped();
-    if (!mapped.empty()) {
-        pads_->hold(mapped.back(), MatchBot::Intent(), true);
+    if (const PadId pad = seatedPad(); pad >= 0) {
+        tapPadButton(pad, PadButton::East);
+    } else if (keyboardSeat() >= 0) {
+        if (tapFrame()) {
+            keysWanted_.keys.insert(sf::Keyboard::BackSpace);
+        }
+    } else {
+        // Only computers sit: do what the choice does.
+        StateManager::instance().switchState("menu");
     }
 }
 
@@ -546,8 +551,9 @@ void Autoplay::watchScreen() {
             if (!left.empty()) {
                 report_.fail("game objects left after the winner screen:" + left);
             }
-            if (InputManager::instance().anyBound()) {
-                report_.fail("controllers left bound after the winner screen");
+            if (!InputManager::instance().slot(0).ready() ||
+                !InputManager::instance().slot(1).ready()) {
+                report_.fail("a seat was emptied by the winner screen");
             }
         }
         enterScreen(name);
@@ -587,7 +593,8 @@ void Autoplay::enterScreen(const std::string& name) {
         auto* end = dynamic_cast<EndState*>(StateManager::instance().current);
         auto label = end ? end->gui.get<ui::Label>("Winner") : nullptr;
         match.winnerLine = label ? label->getText() : "";
-        const std::string expected = expectedWinnerLine(match.score1, match.score2);
+        const std::string expected =
+            expectedWinnerLine(match.score1, match.score2, options_.computers);
         if (match.winnerLine != expected) {
             report_.fail("match " + std::to_string(report_.matches.size()) +
                          ": the winner screen says \"" + match.winnerLine +

@@ -1,11 +1,19 @@
 #include "RunReport.hpp"
 
+#include <algorithm>
 #include <iomanip>
 
-std::string expectedWinnerLine(int score1, int score2) {
-    const std::string name = score1 > score2 ? "Player 1" : score2 > score1 ? "Player 2" : "Both";
-    const int score = score1 >= score2 ? score1 : score2;
-    return name + " won, with " + std::to_string(score) + " Points!";
+std::string expectedWinnerLine(int score1, int score2,
+                               const std::array<std::string, 2>& computers) {
+    if (score1 == score2) {
+        return "A draw, " + std::to_string(score1) + " to " + std::to_string(score2);
+    }
+    const std::size_t winner = score1 > score2 ? 0 : 1;
+    const std::string& level = computers[winner];
+    return "Player " + std::to_string(winner + 1) +
+           (level.empty() ? "" : " (computer, " + level + ")") + " won, " +
+           std::to_string(std::max(score1, score2)) + " to " +
+           std::to_string(std::min(score1, score2));
 }
 
 void RunReport::print(std::ostream& out) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -42,5 +43,7 @@ struct RunReport {
     void print(std::ostream& out) const;
 };
 
-// "Player 1", "Player 2" or "Both", as the winner screen names the winner.
-std::string expectedWinnerLine(int score1, int score2);
+// The winner screen's result line for the scores, e.g. "Player 2 (computer,
+// hard) won, 59 to 32" or "A draw, 4 to 4"; computers holds each slot's
+// computer level, empty for a person.
+std::string expectedWinnerLine(int score1, int score2, const std::array<std::string, 2>& computers);

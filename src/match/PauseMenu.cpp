@@ -1,0 +1,90 @@
+#include "match/PauseMenu.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+#include <cmath>
+
+#include "core/Application.hpp"
+#include "core/LogicalControls.hpp"
+#include "screens/ConfirmPress.hpp"
+
+namespace {
+
+const sf::Color shadeColor(0, 0, 0, 160);
+const sf::Color transparent(0, 0, 0, 0);
+constexpr float centreX = 960.f;
+constexpr unsigned int titleTextSize = 80;
+constexpr float titleTop = 250.f;
+constexpr unsigned int entryTextSize = 50;
+constexpr float entriesTop = 420.f;
+constexpr float entrySpacing = 80.f;
+constexpr unsigned int hintTextSize = 30;
+constexpr float hintTop = 790.f;
+
+// In the order of Choice, after none.
+const std::vector<std::string> entryTexts = {"Resume", "Rematch", "Back to menu", "Quit game"};
+
+ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::string& text,
+                            unsigned int textSize, float top) {
+    auto label = ui::Label::create();
+    label->setTextSize(textSize);
+    label->setText(text);
+    label->setPosition(std::round(centreX - label->getFullSize().x / 2.f), top);
+    gui.add(label, name);
+    return label;
+}
+
+}  // namespace
+
+void PauseMenu::build(ui::Gui& gui) {
+    shade_ = ui::TextBox::create();
+    shade_->setText("");
+    shade_->setSize(static_cast<float>(Application::pictureWidth),
+                    static_cast<float>(Application::pictureHeight));
+    shade_->setBackgroundColor(shadeColor);
+    shade_->setBorderColor(transparent);
+    gui.add(shade_, "pauseShade");
+    title_ = centredLabel(gui, "pauseTitle", "Paused", titleTextSize, titleTop);
+    choices_.build(gui, "pauseEntry", entryTexts, centreX, entriesTop, entrySpacing, entryTextSize);
+    hint_ = centredLabel(gui, "pauseHint", "P, Start or B plays on; Escape again quits the game",
+                         hintTextSize, hintTop);
+    close();
+}
+
+void PauseMenu::open() {
+    open_ = true;
+    choices_.select(0);
+    setVisible(true);
+}
+
+void PauseMenu::close() {
+    open_ = false;
+    setVisible(false);
+}
+
+void PauseMenu::setVisible(bool visible) {
+    if (shade_ == nullptr) {
+        return;
+    }
+    shade_->setVisible(visible);
+    title_->setVisible(visible);
+    hint_->setVisible(visible);
+    choices_.setVisible(visible);
+}
+
+PauseMenu::Choice PauseMenu::update(float seconds) {
+    if (!open_) {
+        return Choice::none;
+    }
+    if (pressedInFrame({sf::Keyboard::P}, {controls::pauseButton, controls::unusedEastButton})) {
+        return Choice::resume;
+    }
+    const int chosen = choices_.update(seconds);
+    return chosen == ChoiceMenu::none ? Choice::none : static_cast<Choice>(chosen + 1);
+}
+
+void PauseMenu::clear() {
+    open_ = false;
+    shade_ = nullptr;
+    title_ = nullptr;
+    hint_ = nullptr;
+}

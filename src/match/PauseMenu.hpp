@@ -1,0 +1,36 @@
+#pragma once
+
+#include "screens/ChoiceMenu.hpp"
+#include "ui/Gui.hpp"
+#include "ui/Label.hpp"
+#include "ui/TextBox.hpp"
+
+// The match's pause menu over the darkened scene: "Resume", "Rematch",
+// "Back to menu" and "Quit game", worked as the main menu is. P, a seated
+// pad's Start or B choose "Resume" too.
+class PauseMenu {
+public:
+    enum class Choice { none, resume, rematch, menu, quit };
+
+    // Adds its widgets to the gui, hidden; added last, they cover the rest.
+    void build(ui::Gui& gui);
+    // Shows it with "Resume" highlighted.
+    void open();
+    void close();
+    bool isOpen() const { return open_; }
+    // Reads this frame's input while open; the choice made in this frame.
+    Choice update(float seconds);
+    // Drops the widgets (the gui keeps its own until it is emptied).
+    void clear();
+
+    const ChoiceMenu& choices() const { return choices_; }
+
+private:
+    void setVisible(bool visible);
+
+    ChoiceMenu choices_;
+    ui::TextBox::Ptr shade_;
+    ui::Label::Ptr title_;
+    ui::Label::Ptr hint_;
+    bool open_ = false;
+};

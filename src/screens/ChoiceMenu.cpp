@@ -1,0 +1,128 @@
+#include "screens/ChoiceMenu.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+#include <cmath>
+
+#include "core/Controller.hpp"
+#include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
+#include "screens/ConfirmPress.hpp"
+
+namespace {
+
+const sf::Color highlight(205, 8, 41, 255);
+const sf::Color plain(255, 255, 255, 255);
+const sf::Color transparent(0, 0, 0, 0);
+
+// A stick pushed past this share of its range steps once, then again after the repeat time.
+constexpr float stickStep = 0.5f;
+constexpr float stickRepeatSeconds = 0.35f;
+
+// Up is negative: the seated pads' sticks summed, opposite pushes cancelling out.
+float seatedSticks() {
+    float sum = 0.f;
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        const InputSlot& place = InputManager::instance().slot(index);
+        // Keyboards are read by their keys; the computer does not steer menus.
+        if (dynamic_cast<const Controller*>(place.device.get()) != nullptr) {
+            sum += place.axisPosition(controls::moveYAxis) / controls::axisRange;
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+void ChoiceMenu::build(ui::Gui& gui, const std::string& prefix,
+                       const std::vector<std::string>& texts, float centreX, float top,
+                       float spacing, unsigned int textSize) {
+    entries_.clear();
+    for (const std::string& text : texts) {
+        auto box = ui::TextBox::create();
+        const sf::Vector2f size = ui::TextBox::fittedSize(text, textSize);
+        box->setText(text);
+        box->setTextSize(textSize);
+        box->setSize(size.x, size.y);
+        box->setPosition(std::round(centreX - size.x / 2.f),
+                         top + spacing * static_cast<float>(entries_.size()));
+        box->setBackgroundColor(transparent);
+        box->setBorderColor(transparent);
+        gui.add(box, prefix + std::to_string(entries_.size()));
+        entries_.push_back(box);
+    }
+    stickWait_ = 0.f;
+    select(0);
+}
+
+void ChoiceMenu::setVisible(bool visible) {
+    for (const auto& entry : entries_) {
+        entry->setVisible(visible);
+    }
+}
+
+void ChoiceMenu::select(int entry) {
+    if (entry < 0 || entry >= static_cast<int>(entries_.size())) {
+        return;
+    }
+    selection_ = entry;
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        entries_[index]->setTextColor(static_cast<int>(index) == entry ? highlight : plain);
+    }
+}
+
+int ChoiceMenu::update(float seconds) {
+    const InputManager& input = InputManager::instance();
+    // Only a moving pointer takes the highlight, so one at rest does not fight the keys.
+    if (input.pointerMoved()) {
+        select(entryAt(input.pointer()));
+    }
+    moveByKeys();
+    moveByStick(seconds);
+    // A click acts where it is, never on the entry highlighted elsewhere.
+    if (input.mousePressed(sf::Mouse::Left)) {
+        const int clicked = entryAt(input.pointer());
+        select(clicked);
+        return clicked;
+    }
+    return confirmKeyPressed() ? selection_ : none;
+}
+
+int ChoiceMenu::entryAt(sf::Vector2f point) const {
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        if (entries_[index]->isVisible() && entries_[index]->contains(point)) {
+            return static_cast<int>(index);
+        }
+    }
+    return none;
+}
+
+void ChoiceMenu::moveByKeys() {
+    const InputManager& input = InputManager::instance();
+    using Key = sf::Keyboard;
+    const bool up = input.keyPressed(Key::Up) || input.keyPressed(Key::W);
+    const bool down = input.keyPressed(Key::Down) || input.keyPressed(Key::S);
+    step(static_cast<int>(down) - static_cast<int>(up));
+}
+
+void ChoiceMenu::moveByStick(float seconds) {
+    const float stick = seatedSticks();
+    if (std::abs(stick) < stickStep) {
+        stickWait_ = 0.f;
+        return;
+    }
+    stickWait_ -= seconds;
+    if (stickWait_ > 0.f) {
+        return;
+    }
+    step(stick > 0.f ? 1 : -1);
+    stickWait_ = stickRepeatSeconds;
+}
+
+void ChoiceMenu::step(int by) {
+    const int count = static_cast<int>(entries_.size());
+    if (by == 0 || count == 0) {
+        return;
+    }
+    select(((selection_ + by) % count + count) % count);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/Gui.hpp"
+#include "ui/TextBox.hpp"
+
+// A column of choices with one highlighted, as the main menu works: the
+// arrow keys, W and S, a seated pad's stick and the pointer move the
+// highlight; Enter, Space or a seated player's confirm chooses it, and a
+// click chooses the entry under the pointer.
+class ChoiceMenu {
+public:
+    static constexpr int none = -1;
+
+    // Adds one caption per text to the gui under prefix + index, each centred
+    // on centreX, the first one's top at top, one every spacing pixels.
+    void build(ui::Gui& gui, const std::string& prefix, const std::vector<std::string>& texts,
+               float centreX, float top, float spacing, unsigned int textSize);
+    void setVisible(bool visible);
+    // Reads this frame's input; returns the entry chosen in it, or none.
+    int update(float seconds);
+    // Highlights the entry (the first is 0).
+    void select(int entry);
+    int selection() const { return selection_; }
+    const std::vector<ui::TextBox::Ptr>& entries() const { return entries_; }
+
+private:
+    // The entry under the point, or none.
+    int entryAt(sf::Vector2f point) const;
+    void moveByKeys();
+    void moveByStick(float seconds);
+    void step(int by);
+
+    std::vector<ui::TextBox::Ptr> entries_;
+    int selection_ = 0;
+    // Seconds until a stick held away from its rest steps again.
+    float stickWait_ = 0.f;
+};
