@@ -113,7 +113,7 @@ TEST_P(SdlLayoutTest, ThePadsControlsReachTheGameAsTheSameLogicalControls) {
     EXPECT_FALSE(input.slot(0).device->buttonPressed(controls::throwButton));
     EXPECT_FLOAT_EQ(backend->axisPosition(id, PadAxis::TriggerRight), 0.f);
 
-    // Back leaves; Start, beside it on every pad, is not Back.
+    // Back leaves; Start, beside it on every pad, pauses and is not Back.
     pad->setTrigger(PadAxis::TriggerLeft, 0.f);
     pad->press(PadButton::South, false);
     frame();
@@ -121,13 +121,15 @@ TEST_P(SdlLayoutTest, ThePadsControlsReachTheGameAsTheSameLogicalControls) {
     frame();
     EXPECT_TRUE(backend->isButtonPressed(id, PadButton::Start));
     EXPECT_FALSE(backend->isButtonPressed(id, PadButton::Back));
-    EXPECT_FALSE(input.slot(0).anyButtonPressed()) << "Start";
+    EXPECT_TRUE(down(controls::pauseButton)) << "Start";
+    EXPECT_FALSE(down(controls::leaveButton)) << "Start";
     pad->press(PadButton::Start, false);
     pad->press(PadButton::Back, true);
     frame();
     EXPECT_TRUE(backend->isButtonPressed(id, PadButton::Back));
     EXPECT_FALSE(backend->isButtonPressed(id, PadButton::Start));
     EXPECT_TRUE(down(controls::leaveButton)) << "Back";
+    EXPECT_FALSE(down(controls::pauseButton)) << "Back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
