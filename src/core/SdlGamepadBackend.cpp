@@ -7,6 +7,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "scene/AssetFolder.hpp"
+
 namespace {
 
 constexpr float fullDeflection = 32767.f;
@@ -71,6 +73,10 @@ std::string deviceName(int deviceIndex) {
 }
 
 }  // namespace
+
+std::string SdlGamepadBackend::defaultMappingFile() {
+    return AssetFolder::path("gamecontrollerdb.txt");
+}
 
 SdlGamepadBackend::SdlGamepadBackend(Devices devices, const std::string& mappingFile)
     : devices_(devices) {

@@ -16,7 +16,8 @@ public:
     // VirtualOnly sees only SDL's virtual pads, never a real device (tests, autoplay).
     enum class Devices { All, VirtualOnly };
 
-    static constexpr const char* defaultMappingFile = "../assets/gamecontrollerdb.txt";
+    // gamecontrollerdb.txt in the content folder, wherever the game was started.
+    static std::string defaultMappingFile();
 
     // The hints SDL needs before its joystick layer starts; whoever starts
     // that layer first (the backend, or a test's virtual pads) calls this.
@@ -24,7 +25,7 @@ public:
 
     // Throws std::runtime_error when SDL cannot start its game-controller layer.
     explicit SdlGamepadBackend(Devices devices = Devices::All,
-                               const std::string& mappingFile = defaultMappingFile);
+                               const std::string& mappingFile = defaultMappingFile());
     ~SdlGamepadBackend() override;
     SdlGamepadBackend(const SdlGamepadBackend&) = delete;
     SdlGamepadBackend& operator=(const SdlGamepadBackend&) = delete;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
+#include "scene/AssetFolder.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
 
@@ -158,6 +160,22 @@ TEST_F(SdlPadsTest, AnUnknownPadPlaysOnceItsLineIsInTheMappingFile) {
     EXPECT_TRUE(input.slot(0).buttonPressed(controls::confirmButton));
     std::remove(file.c_str());
     testing::internal::GetCapturedStderr();
+}
+
+// Installed, the content lies far from the working directory; the mapping
+// file is read from the content folder the game found.
+TEST_F(SdlPadsTest, TheMappingFileIsReadFromTheContentFolder) {
+    // Two lines, where the fixture's own file has one.
+    const std::string folder = testing::TempDir() + "vesperkin-installed-content/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "gamecontrollerdb.txt")
+        << genericLine << "\n"
+        << "030000000b0e00000b0e000000000000,Made-up Pad,a:b0,leftx:a0,platform:Linux,\n";
+    AssetFolder::set(folder);
+    const int added = useSdlPads().fileMappings;
+    AssetFolder::set(AssetFolder::relativeDefault);
+    EXPECT_EQ(added, 2);
+    std::filesystem::remove_all(folder);
 }
 
 // The lock-out: a pad without mapping plugged in first takes no slot, and

@@ -36,7 +36,7 @@ private:
 // Installs the game's SDL backend over SDL's virtual pads only (no real
 // device is read), with the given mapping file; the tests' own by default.
 inline SdlGamepadBackend& useSdlPads(
-    const std::string& mappingFile = SdlGamepadBackend::defaultMappingFile) {
+    const std::string& mappingFile = SdlGamepadBackend::defaultMappingFile()) {
     GamepadBackend::install(
         std::make_unique<SdlGamepadBackend>(SdlGamepadBackend::Devices::VirtualOnly, mappingFile));
     return static_cast<SdlGamepadBackend&>(GamepadBackend::current());
