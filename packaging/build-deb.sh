@@ -5,7 +5,10 @@
 # the package.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:?usage: build-deb.sh BUILD_DIR}"
+mkdir -p "${1:?usage: build-deb.sh BUILD_DIR}"
+build="$(cd "$1" && pwd)"
+# From the source folder, so the flags map its path to "." in the program.
+cd "$root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
