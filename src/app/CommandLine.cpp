@@ -22,6 +22,8 @@ GameOptions CommandLine::parse(const std::vector<std::string>& arguments) {
             options.fullScreen = false;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--level") {
             options.level = valueOf(arguments, i);
         } else if (argument == "--check-level") {
@@ -42,6 +44,11 @@ std::string CommandLine::usage() {
            "  --windowed          start in a window instead of full screen\n"
            "  --level FILE        play FILE (a Tiled map) instead of the menu's arena\n"
            "  --check-level FILE  list every problem of the level FILE; exit 1 on errors\n"
+           "  --version           show the version\n"
            "  --help              show this text\n"
            "F11 or Alt+Enter switches between full screen and a window while playing.\n";
+}
+
+std::string CommandLine::versionText() {
+    return std::string("vesperkin ") + VESPERKIN_VERSION + "\n";
 }

@@ -7,6 +7,7 @@
 struct GameOptions {
     bool fullScreen = true;
     bool help = false;
+    bool version = false;
     // --level FILE: play this level instead of the menu's arena.
     std::string level;
     // --check-level FILE: list the level's problems and exit.
@@ -21,4 +22,6 @@ public:
     static GameOptions parse(const std::vector<std::string>& arguments);
     static GameOptions parse(int argc, const char* const* argv);
     static std::string usage();
+    // "vesperkin" and the version, one line.
+    static std::string versionText();
 };

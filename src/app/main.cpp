@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
                 std::cout << CommandLine::usage();
                 return;
             }
+            if (options.version) {
+                std::cout << CommandLine::versionText();
+                return;
+            }
             // The content beside the executable's folder, whatever the working directory.
             AssetFolder::set(
                 AssetFolder::locate(AssetFolder::candidates(AssetFolder::executablePath())));

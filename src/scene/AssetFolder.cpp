@@ -36,11 +36,20 @@ std::string AssetFolder::path(const std::string& relative) {
 
 std::vector<std::string> AssetFolder::candidates(const std::string& executablePath) {
     std::vector<std::string> folders;
+    fs::path prefix;
     if (!executablePath.empty()) {
-        const fs::path binFolder = fs::path(executablePath).parent_path();
-        folders.push_back(withSlash((binFolder.parent_path() / "assets").string()));
+        prefix = fs::path(executablePath).parent_path().parent_path();
+        folders.push_back(withSlash((prefix / "assets").string()));
     }
     folders.push_back(relativeDefault);
+    // An installed game, also when unpacked or installed under another prefix.
+    if (!executablePath.empty()) {
+        const std::string installed = withSlash((prefix / "share/games/vesperkin").string());
+        if (installed != installedFolder) {
+            folders.push_back(installed);
+        }
+    }
+    folders.push_back(installedFolder);
     return folders;
 }
 

@@ -9,6 +9,8 @@
 class AssetFolder {
 public:
     static constexpr const char* relativeDefault = "../assets/";
+    // Where the installed game's content lives (Debian's place for games' data).
+    static constexpr const char* installedFolder = "/usr/share/games/vesperkin/";
     // The file whose presence marks a folder as the game's content.
     static constexpr const char* marker = "Map.tmx";
 
@@ -19,7 +21,9 @@ public:
     static std::string path(const std::string& relative);
 
     // The folders to try, in order: assets/ beside the executable's folder
-    // (none when the executable's path is unknown), then the default.
+    // (none when the executable's path is unknown), the default, then an
+    // installed game's: share/games/vesperkin/ beside the executable's folder
+    // and installedFolder.
     static std::vector<std::string> candidates(const std::string& executablePath);
     // The first candidate that holds the marker; throws naming every folder tried.
     static std::string locate(const std::vector<std::string>& candidates);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,18 +14,25 @@ TEST(CommandLineTest, FullScreenUnlessAWindowIsAskedFor) {
         std::vector<std::string> arguments;
         bool fullScreen;
         bool help;
+        bool version;
     };
     const Case cases[] = {
-        {{}, true, false},
-        {{"--windowed"}, false, false},
-        {{"--help"}, true, true},
-        {{"--windowed", "-h"}, false, true},
+        {{}, true, false, false},           {{"--windowed"}, false, false, false},
+        {{"--help"}, true, true, false},    {{"--windowed", "-h"}, false, true, false},
+        {{"--version"}, true, false, true},
     };
     for (const Case& c : cases) {
         const GameOptions options = CommandLine::parse(c.arguments);
         EXPECT_EQ(options.fullScreen, c.fullScreen) << c.arguments.size();
         EXPECT_EQ(options.help, c.help) << c.arguments.size();
+        EXPECT_EQ(options.version, c.version) << c.arguments.size();
     }
+}
+
+TEST(CommandLineTest, VersionIsOneLineWithTheProgramsNameAndANumberTheHelpOffers) {
+    const std::string text = CommandLine::versionText();
+    EXPECT_TRUE(std::regex_match(text, std::regex("vesperkin [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << text;
+    EXPECT_NE(CommandLine::usage().find("--version"), std::string::npos);
 }
 
 TEST(CommandLineTest, TheProgramsOwnNameIsNoOptionAndUnknownOnesAreNamed) {

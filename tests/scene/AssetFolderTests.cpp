@@ -36,10 +36,24 @@ struct WorkingDirectory {
     ~WorkingDirectory() { fs::current_path(previous); }
 };
 
+// The candidates without the installed game's folder, which this machine may hold.
+std::vector<std::string> candidatesBesideItself(const std::string& executable) {
+    std::vector<std::string> folders = AssetFolder::candidates(executable);
+    folders.pop_back();
+    return folders;
+}
+
 TEST(AssetFolderTest, TheFolderBesideTheExecutablesFolderComesFirstThenTheRelativeOne) {
     EXPECT_EQ(AssetFolder::candidates("/opt/vesperkin/bin/vesperkin"),
-              (std::vector<std::string>{"/opt/vesperkin/assets/", "../assets/"}));
-    EXPECT_EQ(AssetFolder::candidates(""), (std::vector<std::string>{"../assets/"}));
+              (std::vector<std::string>{"/opt/vesperkin/assets/", "../assets/",
+                                        "/opt/vesperkin/share/games/vesperkin/",
+                                        "/usr/share/games/vesperkin/"}));
+    // Installed, the folder beside the executable and the installed one are the same.
+    EXPECT_EQ(
+        AssetFolder::candidates("/usr/games/vesperkin"),
+        (std::vector<std::string>{"/usr/assets/", "../assets/", "/usr/share/games/vesperkin/"}));
+    EXPECT_EQ(AssetFolder::candidates(""),
+              (std::vector<std::string>{"../assets/", "/usr/share/games/vesperkin/"}));
     const std::string self = AssetFolder::executablePath();
     EXPECT_TRUE(fs::is_regular_file(self)) << self;
 }
@@ -68,11 +82,23 @@ TEST(AssetFolderTest, ContentIsFoundWhateverTheWorkingDirectory) {
     }
 }
 
+TEST(AssetFolderTest, AGameUnpackedFromItsPackageFindsTheContentBesideItsFolder) {
+    // root/usr/games/vesperkin and root/usr/share/games/vesperkin/, as dpkg-deb -x lays them.
+    const Install unpacked("unpacked", false);
+    const fs::path usr = unpacked.root / "usr";
+    fs::create_directories(usr / "games");
+    fs::create_directories(usr / "share/games/vesperkin");
+    std::ofstream(usr / "share/games/vesperkin" / AssetFolder::marker) << "<map/>";
+    const WorkingDirectory inside(usr / "games");
+    EXPECT_EQ(AssetFolder::locate(AssetFolder::candidates((usr / "games/vesperkin").string())),
+              (usr / "share/games/vesperkin/").string());
+}
+
 TEST(AssetFolderTest, NoContentAnywhereStopsWithOneMessageNamingEveryFolderTried) {
     const Install empty("empty", false);
     const WorkingDirectory inside(empty.root / "bin");
     try {
-        AssetFolder::locate(AssetFolder::candidates(empty.executable()));
+        AssetFolder::locate(candidatesBesideItself(empty.executable()));
         FAIL() << "no content, yet a folder was chosen";
     } catch (const std::runtime_error& error) {
         const std::string message = error.what();

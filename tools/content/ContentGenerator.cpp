@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "CharacterSprites.hpp"
 #include "CreatureSprites.hpp"
+#include "Icon.hpp"
 #include "Palette.hpp"
 #include "PropSprites.hpp"
 #include "Screens.hpp"
@@ -18,28 +20,36 @@
 namespace {
 
 struct Picture {
-    const char* file;
+    std::string file;
     std::function<PixelCanvas()> make;
 };
 
 const std::vector<Picture>& pictures() {
-    static const std::vector<Picture> list = {
-        {"Textures/blue.png", [] { return makePlayerSheet(palette::blueOutfit); }},
-        {"Textures/green.png", [] { return makePlayerSheet(palette::greenOutfit); }},
-        {"Textures/aimblue1.png", [] { return makeAimPointer(palette::blueOutfit); }},
-        {"Textures/aimgreen1.png", [] { return makeAimPointer(palette::greenOutfit); }},
-        {"Textures/bat.png", makeBatSheet},
-        {"Textures/blood-splatter.png", makeBloodSheet},
-        {"Textures/shadowbird.png", makeBirdShadow},
-        {"Textures/sword.png", makeKnife},
-        {"Textures/pentagram-small.png", makePentagramSheet},
-        {"Textures/candle.png", makeCandleSheet},
-        {"Textures/crypt-tiles.png", makeCryptTiles},
-        {"start.png", makeStartScreen},
-        {"credits.png", makeCreditsScreen},
-        {"info.png", makeInfoScreen},
-        {"titlenice.png", makeTitle},
-    };
+    static const std::vector<Picture> list = [] {
+        std::vector<Picture> all = {
+            {"Textures/blue.png", [] { return makePlayerSheet(palette::blueOutfit); }},
+            {"Textures/green.png", [] { return makePlayerSheet(palette::greenOutfit); }},
+            {"Textures/aimblue1.png", [] { return makeAimPointer(palette::blueOutfit); }},
+            {"Textures/aimgreen1.png", [] { return makeAimPointer(palette::greenOutfit); }},
+            {"Textures/bat.png", makeBatSheet},
+            {"Textures/blood-splatter.png", makeBloodSheet},
+            {"Textures/shadowbird.png", makeBirdShadow},
+            {"Textures/sword.png", makeKnife},
+            {"Textures/pentagram-small.png", makePentagramSheet},
+            {"Textures/candle.png", makeCandleSheet},
+            {"Textures/crypt-tiles.png", makeCryptTiles},
+            {"start.png", makeStartScreen},
+            {"credits.png", makeCreditsScreen},
+            {"info.png", makeInfoScreen},
+            {"titlenice.png", makeTitle},
+        };
+        // The desktop's icons; the package puts them in the icon theme, not with the content.
+        for (const unsigned size : iconSizes) {
+            all.push_back({"Icons/vesperkin-" + std::to_string(size) + ".png",
+                           [size] { return makeIcon(size); }});
+        }
+        return all;
+    }();
     return list;
 }
 
@@ -89,6 +99,7 @@ void generateContent(const std::string& assetFolder) {
     const std::filesystem::path root(assetFolder);
     std::filesystem::create_directories(root / "Textures");
     std::filesystem::create_directories(root / "Sound");
+    std::filesystem::create_directories(root / "Icons");
     for (const auto& picture : pictures()) {
         sf::Image image = picture.make().image();
         avoidKeyColour(image);

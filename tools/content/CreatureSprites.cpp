@@ -90,6 +90,10 @@ PixelCanvas makeBatSheet() {
     return sheet;
 }
 
+PixelCanvas makeBatPortrait() {
+    return batFrame(Facing::south, Wings::up);
+}
+
 PixelCanvas makeBloodSheet() {
     PixelCanvas sheet(160, 32);
     const float cx = 16.5f;
