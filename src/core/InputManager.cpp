@@ -120,7 +120,8 @@ void InputManager::bindPads() {
         }
         for (InputSlot& place : slots_) {
             if (place.device == nullptr) {
-                place.device = std::make_unique<Controller>(pad);
+                // A button already held as the pad is seated is no press.
+                seat(place, std::make_unique<Controller>(pad));
                 break;
             }
         }

@@ -111,6 +111,28 @@ TEST_F(InputManagerTest, AnEmptyOrLostSlotReadsAtRest) {
     EXPECT_FALSE(input.slot(1).buttonPressed(controls::confirmButton));
 }
 
+// A pad plugged in with a button held takes its free slot, but the held
+// button would otherwise confirm a menu entry or resume a paused match.
+TEST_F(InputManagerTest, APadSeatedWithAButtonHeldReadsNoPressUntilPressedAgain) {
+    world.pads.connect(1, "One");
+    world.pads.setButton(1, PadButton::South, true);
+    world.pads.setAxis(1, PadAxis::TriggerRight, 1.f);
+    input.pollControllers();
+    input.bindPads();
+    input.pollControllers();
+    ASSERT_EQ(slotNames(), (Names{"One", ""}));
+    EXPECT_FALSE(input.slot(0).anyButtonPressed());
+    input.snapshotControllerButtons();
+
+    world.pads.setButton(1, PadButton::South, false);
+    input.pollControllers();
+    input.snapshotControllerButtons();
+    world.pads.setButton(1, PadButton::South, true);
+    input.pollControllers();
+    EXPECT_TRUE(input.slot(0).buttonPressed(controls::confirmButton));
+    EXPECT_FALSE(input.slot(0).buttonPressed(controls::throwButton)) << "the trigger stayed held";
+}
+
 // Records what a query answers in every object update and fixed step.
 class EdgeProbe : public Component {
 public:
