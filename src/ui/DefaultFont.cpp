@@ -2,8 +2,10 @@
 
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 
 #include "scene/AssetFolder.hpp"
+#include "scene/ContentFile.hpp"
 #include "scene/LibraryErrors.hpp"
 
 namespace ui {
@@ -15,6 +17,10 @@ struct FontState {
     std::optional<sf::Font> font;
     bool tried = false;
 };
+
+// A letter every font of the game has, and a size to ask it at.
+constexpr sf::Uint32 sampleLetter = 'A';
+constexpr unsigned int sampleSize = 30;
 
 FontState& state() {
     static FontState fontState;
@@ -32,16 +38,46 @@ const sf::Font* DefaultFont::get() {
     if (!s.tried) {
         s.tried = true;
         const std::string path = s.path.empty() ? DefaultFont::standardPath() : s.path;
-        LibraryErrors libraryErrors;
         sf::Font font;
-        if (font.loadFromFile(path)) {
+        const std::string fault = load(path, font);
+        if (fault.empty()) {
             s.font = std::move(font);
         } else {
-            std::cerr << "Font could not be loaded: " << path << ", text will not be shown ("
-                      << libraryErrors.reason() << ")" << std::endl;
+            std::cerr << "Font could not be loaded: " << path << " " << fault
+                      << "; text will not be shown" << std::endl;
         }
     }
     return s.font ? &*s.font : nullptr;
+}
+
+void DefaultFont::require() {
+    FontState& s = state();
+    if (s.font) {
+        return;
+    }
+    const std::string path = s.path.empty() ? DefaultFont::standardPath() : s.path;
+    sf::Font font;
+    const std::string fault = load(path, font);
+    if (!fault.empty()) {
+        throw std::runtime_error("the font " + path + " " + fault +
+                                 ": without it no menu or score can be shown");
+    }
+    s.font = std::move(font);
+    s.tried = true;
+}
+
+std::string DefaultFont::load(const std::string& path, sf::Font& font) {
+    const std::string fault = ContentFile::fault(path, "font");
+    if (!fault.empty()) {
+        return fault;
+    }
+    const LibraryErrors libraryErrors;
+    // The library reads a face's tables as it needs them: a cut-short file may open and
+    // still have no letters.
+    if (!font.loadFromFile(path) || font.getGlyph(sampleLetter, sampleSize, false).advance <= 0.f) {
+        return "is not a font (or is cut short)";
+    }
+    return "";
 }
 
 void DefaultFont::usePath(const std::string& path) {
