@@ -11,6 +11,7 @@
 #include "match/GameState.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/Pentagram.hpp"
+#include "scene/AssetFolder.hpp"
 #include "screens/CreditsState.hpp"
 #include "screens/EndState.hpp"
 #include "screens/InfoState.hpp"
@@ -68,7 +69,7 @@ void GameAssembly::registerScreens(StateManager& states) {
 int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {
     ComponentFactory factory;
     registerComponentBuilders(factory);
-    const std::vector<LevelProblem> problems = LevelCheck::check(path, factory);
+    const std::vector<LevelProblem> problems = LevelCheck::check(path, factory, AssetFolder::get());
     out << LevelCheck::describe(path, problems);
     if (problems.empty()) {
         out << path << ": no problems\n";

@@ -1,6 +1,7 @@
 #include "level/MapComponentReader.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "level/NumberParsing.hpp"
@@ -71,7 +72,39 @@ int mapLayer(const std::string& value) {
 
 }  // namespace
 
+std::string MapComponentReader::colliderFault(const MapObject& object) {
+    if (object.type != "polygon") {
+        return "";
+    }
+    // Twice the signed area, by the shoelace formula; in double, exact for whole pixels.
+    double area = 0.;
+    for (std::size_t i = 0; i < object.points.size(); ++i) {
+        const sf::Vector2f a = object.points[i];
+        const sf::Vector2f b = object.points[(i + 1) % object.points.size()];
+        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        const double x = static_cast<double>(object.x) + a.x;
+        const double y = static_cast<double>(object.y) + a.y;
+        if (std::abs(x) > maxColliderCoordinate || std::abs(y) > maxColliderCoordinate) {
+            return "the polygon point " + std::to_string(i) + " lies at " +
+                   std::to_string(static_cast<long long>(x)) + ", " +
+                   std::to_string(static_cast<long long>(y)) + ", beyond the " +
+                   std::to_string(static_cast<long long>(maxColliderCoordinate)) +
+                   " pixels a level can use";
+        }
+    }
+    // Half a square pixel at most: nothing could ever touch it.
+    if (std::abs(area) < 1.) {
+        return "the polygon has no area: its points lie on one line or repeat";
+    }
+    return "";
+}
+
 std::unique_ptr<Collider> MapComponentReader::collider(const MapObject& object) {
+    if (const std::string fault = colliderFault(object); !fault.empty()) {
+        std::cerr << "Collider object \"" << object.name << "\" (id " << object.id
+                  << ") skipped: " << fault << std::endl;
+        return nullptr;
+    }
     std::unique_ptr<Collider> collider = shapeOf(object);
     if (collider != nullptr) {
         collider->layer = Collider::debugLayer;
