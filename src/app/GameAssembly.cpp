@@ -1,5 +1,7 @@
 #include "app/GameAssembly.hpp"
 
+#include <iostream>
+
 #include "actors/Player.hpp"
 #include "core/InputManager.hpp"
 #include "core/RandomSource.hpp"
@@ -31,7 +33,14 @@ void buildPlayer(const MapObject&, const ObjectGroup&, GameObject& owner) {
 void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& owner) {
     auto pentagram = std::make_unique<Pentagram>();
     if (auto found = object.properties.find("speed"); found != object.properties.end()) {
-        pentagram->speed = static_cast<float>(parseInt(found->second));
+        const int speed = parseInt(found->second);
+        if (speed > 0) {
+            pentagram->levelSpeed = static_cast<float>(speed);
+        } else {
+            // Standing still or running its routes backwards, it would never arrive.
+            std::cerr << "Pentagram speed must be above 0, using " << Pentagram::standardSpeed
+                      << " instead of " << speed << std::endl;
+        }
     }
     owner.addComponent(std::move(pentagram));
 }
