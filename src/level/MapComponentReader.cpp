@@ -84,11 +84,11 @@ std::string MapComponentReader::colliderFault(const MapObject& object) {
         area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
         const double x = static_cast<double>(object.x) + a.x;
         const double y = static_cast<double>(object.y) + a.y;
-        if (std::abs(x) > maxColliderCoordinate || std::abs(y) > maxColliderCoordinate) {
+        if (std::abs(x) > maxLevelCoordinate || std::abs(y) > maxLevelCoordinate) {
             return "the polygon point " + std::to_string(i) + " lies at " +
                    std::to_string(static_cast<long long>(x)) + ", " +
                    std::to_string(static_cast<long long>(y)) + ", beyond the " +
-                   std::to_string(static_cast<long long>(maxColliderCoordinate)) +
+                   std::to_string(static_cast<long long>(maxLevelCoordinate)) +
                    " pixels a level can use";
         }
     }

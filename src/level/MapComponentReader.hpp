@@ -13,14 +13,9 @@ class SpriteRenderer;
 // to window pixels and the objects' properties read with the level's rules.
 class MapComponentReader {
 public:
-    // Map pixels from the map's corner that a collider point may lie at, either way. The
-    // largest map the level check lets play is 16,000 pixels across; far beyond it the
-    // physics' float positions lose their fractions.
-    static constexpr double maxColliderCoordinate = 100'000.;
-
     // Why a collider of the "Colliders" group cannot be made: a polygon without area (fewer
     // than 3 points, all of them on one line, or repeated) or with a point beyond
-    // maxColliderCoordinate. Empty when it can.
+    // maxLevelCoordinate. Empty when it can.
     static std::string colliderFault(const MapObject& object);
     // A collider of the "Colliders" group, by the object's type ("box",
     // "circle", "polygon"); null for any other type. It sits in the collider

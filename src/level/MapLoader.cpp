@@ -19,6 +19,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/LayerRenderer.hpp"
+#include "scene/LibraryErrors.hpp"
 #include "scene/TextureCache.hpp"
 
 namespace {
@@ -93,33 +94,36 @@ void MapLoader::loadTilesets(const TileMap& map) {
     standIns_.clear();
     for (const Tileset& tileset : map.tilesets) {
         auto texture = std::make_shared<sf::Texture>();
-        bool standIn = false;
         // A tileset without image (Tiled keeps empty ones) has nothing to draw.
-        if (!tileset.imageSource.empty()) {
-            sf::err() << "Load tileset: " << tileset.name
-                      << " width filename: " << tileset.imageSource
-                      << " and tilesize: " << tileset.tileWidth << ", " << tileset.tileHeight
-                      << std::endl;
-            sf::Image image;
-            const std::string path = assetPath + tileset.imageSource;
-            const std::string fault = TextureCache::loadPicture(path, image);
-            if (!fault.empty()) {
-                sf::err() << "Tileset \"" << tileset.name << "\": the picture " << path << " "
-                          << fault << "; its tiles show the placeholder" << std::endl;
-                *texture = TextureCache::placeholder();
-                standIn = true;
-            } else {
-                if (tileset.transparentColor) {
-                    image.createMaskFromColor(*tileset.transparentColor);
-                }
-                texture->loadFromImage(image);
-            }
-        }
+        const bool standIn = !tileset.imageSource.empty() && !loadPicture(tileset, *texture);
         reportBrokenFrames(tileset);
         tilesetTextures[tileset.name] = texture;
         loadedTextures_.push_back(std::move(texture));
         standIns_.push_back(standIn);
     }
+}
+
+bool MapLoader::loadPicture(const Tileset& tileset, sf::Texture& texture) const {
+    sf::err() << "Load tileset: " << tileset.name << " width filename: " << tileset.imageSource
+              << " and tilesize: " << tileset.tileWidth << ", " << tileset.tileHeight << std::endl;
+    sf::Image image;
+    const std::string path = assetPath + tileset.imageSource;
+    std::string fault = TextureCache::loadPicture(path, image);
+    if (fault.empty()) {
+        if (tileset.transparentColor) {
+            image.createMaskFromColor(*tileset.transparentColor);
+        }
+        const LibraryErrors libraryErrors;
+        if (!texture.loadFromImage(image)) {
+            fault = "could not be made a texture (" + libraryErrors.reason() + ")";
+        }
+    }
+    if (!fault.empty()) {
+        sf::err() << "Tileset \"" << tileset.name << "\": the picture " << path << " " << fault
+                  << "; its tiles show the placeholder" << std::endl;
+        texture = TextureCache::placeholder();
+    }
+    return fault.empty();
 }
 
 // Such frames are left out of their animations.
@@ -154,6 +158,9 @@ void MapLoader::addTileLayers(const TileMap& map, sf::Vector2f offset) {
 }
 
 int MapLoader::opacityCoverage(float opacity) {
+    if (!(opacity > 0.f)) {
+        return 0;  // NaN too
+    }
     const int steps = static_cast<int>(std::clamp(opacity, 0.f, 1.f) * 256.f);
     return (steps * 255) >> 8;
 }

@@ -49,6 +49,9 @@ private:
     static std::unique_ptr<TileMap> readTileMap(const std::string& path);
     static std::unique_ptr<GameObject> makeMapObject(const TileMap& map);
     void loadTilesets(const TileMap& map);
+    // The tileset's picture into texture; false, with one line saying why, when the
+    // placeholder stands in for it.
+    bool loadPicture(const Tileset& tileset, sf::Texture& texture) const;
     static void reportBrokenFrames(const Tileset& tileset);
     void addTileLayers(const TileMap& map, sf::Vector2f offset);
     void addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2f offset,

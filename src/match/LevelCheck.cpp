@@ -17,6 +17,7 @@
 #include "level/MapComponentReader.hpp"
 #include "level/TileCutting.hpp"
 #include "level/TmxReader.hpp"
+#include "level/WorldScale.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/TextureCache.hpp"
 
@@ -114,6 +115,7 @@ public:
         }
         checkMapSize();
         checkTilesets();
+        checkLayerLooks();
         checkTiles();
         for (const ObjectGroup& group : map_.objectGroups) {
             for (const MapObject& object : group.objects) {
@@ -188,6 +190,25 @@ private:
                               fault);
                     }
                 }
+            }
+        }
+    }
+
+    void checkLayerLooks() {
+        for (const TileLayer& layer : map_.layers) {
+            const sf::Vector2f offset = layer.offset;
+            if (!std::isfinite(offset.x) || !std::isfinite(offset.y) ||
+                std::abs(offset.x) > maxLevelCoordinate ||
+                std::abs(offset.y) > maxLevelCoordinate) {
+                std::ostringstream at;
+                at << offset.x << ", " << offset.y;
+                error("layer " + quoted(layer.name),
+                      "the offset " + at.str() + " (its groups' included) puts it out of sight; " +
+                          "offsets are drawn up to " +
+                          std::to_string(static_cast<long long>(maxLevelCoordinate)) + " pixels");
+            }
+            if (std::isnan(layer.opacity)) {
+                error("layer " + quoted(layer.name), "the opacity is not a number");
             }
         }
     }
