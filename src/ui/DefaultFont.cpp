@@ -1,5 +1,6 @@
 #include "ui/DefaultFont.hpp"
 
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -18,9 +19,33 @@ struct FontState {
     bool tried = false;
 };
 
-// A letter every font of the game has, and a size to ask it at.
-constexpr sf::Uint32 sampleLetter = 'A';
-constexpr unsigned int sampleSize = 30;
+// Whether every table a TrueType or OpenType file lists lies within it. The library reads
+// tables only as it needs them, so a file cut short opens and then lacks letters.
+bool tablesAllThere(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const auto size = static_cast<unsigned long long>(file.tellg());
+    file.seekg(0);
+    unsigned char header[12] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return false;
+    }
+    const auto number = [](const unsigned char* at, int bytes) {
+        unsigned long long value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value = value << 8 | at[i];
+        }
+        return value;
+    };
+    const unsigned long long tables = number(header + 4, 2);
+    for (unsigned long long i = 0; i < tables; ++i) {
+        unsigned char record[16] = {};  // tag, checksum, offset, length
+        if (!file.read(reinterpret_cast<char*>(record), sizeof record) ||
+            number(record + 8, 4) + number(record + 12, 4) > size) {
+            return false;
+        }
+    }
+    return true;
+}
 
 FontState& state() {
     static FontState fontState;
@@ -72,10 +97,11 @@ std::string DefaultFont::load(const std::string& path, sf::Font& font) {
         return fault;
     }
     const LibraryErrors libraryErrors;
-    // The library reads a face's tables as it needs them: a cut-short file may open and
-    // still have no letters.
-    if (!font.loadFromFile(path) || font.getGlyph(sampleLetter, sampleSize, false).advance <= 0.f) {
+    if (!font.loadFromFile(path)) {
         return "is not a font (or is cut short)";
+    }
+    if (!tablesAllThere(path)) {
+        return "is cut short";
     }
     return "";
 }

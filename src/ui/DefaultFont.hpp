@@ -24,7 +24,8 @@ public:
     static void usePath(const std::string& path);
 
 private:
-    // ContentFile's reasons or "is not a font (or is cut short)"; empty when font holds it.
+    // ContentFile's reasons, "is not a font (or is cut short)" or "is cut short"; empty when
+    // font holds it.
     static std::string load(const std::string& path, sf::Font& font);
 };
 

@@ -82,12 +82,11 @@ TEST_F(SoundManagerTest, EveryBrokenSoundOrMusicGivesOneLineWithItsReason) {
         {folder.path("missing.wav"), "does not exist"},
         {folder.path(), "is a folder"},
         {folder.write("text.ogg", "no sound here\n"), "is not a sound file"},
-        {folder.writeHalfOf(chime, "half.wav"), "is cut short"},
-        {folder.writeHalfOf(std::string(VESPERKIN_ASSETS_DIR) + "/Sound/dash1.flac", "half.flac"),
+        {folder.writeCutOf(chime, "half.wav"), "is cut short"},
+        {folder.writeCutOf(std::string(VESPERKIN_ASSETS_DIR) + "/Sound/dash1.flac", "half.flac"),
          "is cut short"},
         // The decoder plays a cut Ogg file as a shorter sound without a word.
-        {folder.writeHalfOf(std::string(VESPERKIN_ASSETS_DIR) + "/Sound/drawKnife1.ogg",
-                            "half.ogg"),
+        {folder.writeCutOf(std::string(VESPERKIN_ASSETS_DIR) + "/Sound/drawKnife1.ogg", "half.ogg"),
          "is cut short"},
     };
     ASSERT_TRUE(sound.hasDevice());

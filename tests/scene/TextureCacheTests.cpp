@@ -100,7 +100,7 @@ TEST_F(TextureCacheTest, APictureThatCannotBeLoadedGivesOneLineWithItsReason) {
     const ScratchFolder folder("pictures");
     std::filesystem::create_directory(folder.path("folder.png"));
     folder.write("text.png", "no pixels here\n");
-    folder.writeHalfOf("../assets/Textures/sheet.png", "half.png");
+    folder.writeCutOf("../assets/Textures/sheet.png", "half.png");
     const struct {
         const char* file;
         const char* reason;

@@ -30,11 +30,14 @@ public:
         return path(name);
     }
 
-    // The first half of the source file: a file cut short in the middle.
-    std::string writeHalfOf(const std::string& source, const std::string& name) const {
+    // The start of the source file, the fraction kept of its bytes: a file cut short.
+    std::string writeCutOf(const std::string& source, const std::string& name,
+                           double kept = 0.5) const {
         std::ifstream file(source, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(file), {}};
-        return write(name, text.substr(0, text.size() / 2));
+        return write(
+            name,
+            text.substr(0, static_cast<std::size_t>(static_cast<double>(text.size()) * kept)));
     }
 
 private:

@@ -162,7 +162,9 @@ TEST(GuiTest, AFontThatCannotBeLoadedStopsTheGameNamingTheFileAndWhy) {
         {folder.path("missing.ttf"), "does not exist"},
         {folder.path(), "is a folder"},
         {folder.write("text.ttf", "no letters here\n"), "is not a font"},
-        {folder.writeHalfOf(font, "half.ttf"), "is not a font"},
+        {folder.writeCutOf(font, "half.ttf"), "is not a font"},
+        // Its table list is whole: the library opens it and finds the letter A.
+        {folder.writeCutOf(font, "most.ttf", 0.95), "is cut short"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
