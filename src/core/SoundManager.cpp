@@ -59,6 +59,19 @@ bool oggEndsWhole(std::istream& file) {
     return ended && at == size;
 }
 
+// SoundManager::soundFault, or why the library's own open failed; empty when it worked.
+template <typename Open>
+std::string openWhole(const std::string& path, Open open) {
+    std::string fault = SoundManager::soundFault(path);
+    if (fault.empty()) {
+        const LibraryErrors libraryErrors;
+        if (!open()) {
+            fault = "could not be opened (" + libraryErrors.reason() + ")";
+        }
+    }
+    return fault;
+}
+
 }  // namespace
 
 std::string SoundManager::soundFault(const std::string& path) {
@@ -104,13 +117,7 @@ void SoundManager::loadSound(const std::string& path, const std::string& name) {
         return;
     }
     auto buffer = std::make_unique<sf::SoundBuffer>();
-    std::string fault = soundFault(path);
-    if (fault.empty()) {
-        LibraryErrors libraryErrors;
-        if (!buffer->loadFromFile(path)) {
-            fault = "could not be decoded (" + libraryErrors.reason() + ")";
-        }
-    }
+    const std::string fault = openWhole(path, [&] { return buffer->loadFromFile(path); });
     if (!fault.empty()) {
         std::cerr << "Sound could not be loaded: " << path << " " << fault << std::endl;
         // Kept empty, so that the name plays silence and a later file does not take its place.
@@ -123,13 +130,7 @@ bool SoundManager::playMusic(const std::string& path, float volume) {
         return false;
     }
     music = std::make_unique<sf::Music>();
-    std::string fault = soundFault(path);
-    if (fault.empty()) {
-        LibraryErrors libraryErrors;
-        if (!music->openFromFile(path)) {
-            fault = "could not be opened (" + libraryErrors.reason() + ")";
-        }
-    }
+    const std::string fault = openWhole(path, [&] { return music->openFromFile(path); });
     if (!fault.empty()) {
         std::cerr << "music cant be loaded: " << path << " " << fault << std::endl;
         music.reset();
