@@ -34,12 +34,13 @@ void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& own
     auto pentagram = std::make_unique<Pentagram>();
     if (auto found = object.properties.find("speed"); found != object.properties.end()) {
         const int speed = parseInt(found->second);
-        if (speed > 0) {
+        if (speed > 0 && speed <= Pentagram::maxLevelSpeed) {
             pentagram->levelSpeed = static_cast<float>(speed);
         } else {
             // Standing still or running its routes backwards, it would never arrive.
-            std::cerr << "Pentagram speed must be above 0, using " << Pentagram::standardSpeed
-                      << " instead of " << speed << std::endl;
+            std::cerr << "Pentagram speed must be from 1 to " << Pentagram::maxLevelSpeed
+                      << ", using " << Pentagram::standardSpeed << " instead of " << speed
+                      << std::endl;
         }
     }
     owner.addComponent(std::move(pentagram));

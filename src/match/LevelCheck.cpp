@@ -18,6 +18,7 @@
 #include "level/TileCutting.hpp"
 #include "level/TmxReader.hpp"
 #include "level/WorldScale.hpp"
+#include "match/Pentagram.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/TextureCache.hpp"
 
@@ -273,10 +274,12 @@ private:
         if (object.properties.count("c_pentagram") != 0) {
             const auto speed = object.properties.find("speed");
             if (speed != object.properties.end() &&
-                (!readWhole(speed->second, number) || number <= 0)) {
-                error(
-                    propertyWhere(object, "speed"),
-                    quoted(speed->second) + " is not a whole number of pixels per second above 0");
+                (!readWhole(speed->second, number) || number <= 0 ||
+                 number > Pentagram::maxLevelSpeed)) {
+                error(propertyWhere(object, "speed"),
+                      quoted(speed->second) +
+                          " is not a whole number of pixels per second from 1 to " +
+                          std::to_string(Pentagram::maxLevelSpeed));
             }
         }
         if (object.properties.count("c_spriteRenderer") != 0) {

@@ -34,6 +34,9 @@ public:
     // The level's "speed" when it gives none, in pixels per second: the match's routes are
     // timed for it.
     static constexpr float standardSpeed = 50.f;
+    // The fastest level speed: its fast routes then cross the arena in a fifth of a second.
+    // Far faster, the steps grow so long that float positions lose their way.
+    static constexpr int maxLevelSpeed = 10'000;
 
     // Shows the pentagram at the route's first point and starts the route, replacing any
     // route under way, at routeSpeed (pixels per second for a pentagram of the standard
@@ -55,7 +58,8 @@ public:
     int routeIndex = 0;
     // Pixels per second along the route.
     float speed = 0.f;
-    // The level's "speed", above 0: how fast the slow routes go, in pixels per second.
+    // The level's "speed", 1 to maxLevelSpeed: how fast the slow routes go, in pixels per
+    // second.
     float levelSpeed = standardSpeed;
     // The owner's body, from start on.
     RigidBody* rigidBody = nullptr;

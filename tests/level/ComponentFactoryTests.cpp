@@ -145,6 +145,8 @@ TEST_F(ComponentFactoryTest, PentagramSpeedIsReadAsAWholeNumberAboveZero) {
         {{{"speed", "  42 px"}}, 42.f},
         {{{"speed", "-3"}}, Pentagram::standardSpeed},
         {{{"speed", "0"}}, Pentagram::standardSpeed},
+        {{{"speed", "10000"}}, 10000.f},
+        {{{"speed", "10001"}}, Pentagram::standardSpeed},
         {{}, Pentagram::standardSpeed},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -385,6 +386,14 @@ TEST_F(MapLoaderTest, TilesOfATilesetPictureThatCannotBeLoadedShowThePlaceholder
                                    shown.getPixelsPtr() + 4 * shown.getSize().x * shown.getSize().y,
                                    checker.getPixelsPtr()));
         }
+    }
+}
+
+TEST(MapLoaderOpacity, CoverageStaysWithin0And255WhateverTheOpacity) {
+    const std::pair<float, int> cases[] = {{std::nanf(""), 0}, {-1.f, 0},  {0.f, 0},
+                                           {0.5f, 127},        {1.f, 255}, {7.f, 255}};
+    for (const auto& [opacity, coverage] : cases) {
+        EXPECT_EQ(MapLoader::opacityCoverage(opacity), coverage) << opacity;
     }
 }
 

@@ -207,7 +207,11 @@ TEST(LevelCheck, FindsEachMistakeInABrokenCopyOfTheShippedLevel) {
         {"NegativePentagramSpeed",
          R"(name="speed" type="int" value="50")",
          R"(name="speed" type="int" value="-50")",
-         {"\"Pentagram\" (id 3)", "\"speed\"", "\"-50\"", "above 0"}},
+         {"\"Pentagram\" (id 3)", "\"speed\"", "\"-50\"", "from 1 to 10000"}},
+        {"PentagramTooFastToKeepItsWay",
+         R"(name="speed" type="int" value="50")",
+         R"(name="speed" type="int" value="2000000000")",
+         {"\"Pentagram\" (id 3)", "\"speed\"", "\"2000000000\"", "from 1 to 10000"}},
         {"AnimationFrameOutsideTheTileset",
          "</tileset>",
          R"(<tile id="3"><animation><frame tileid="80" duration="100"/>
