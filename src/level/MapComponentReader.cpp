@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 #include "level/NumberParsing.hpp"
 #include "level/WorldScale.hpp"
@@ -73,24 +74,38 @@ int mapLayer(const std::string& value) {
 }  // namespace
 
 std::string MapComponentReader::colliderFault(const MapObject& object) {
+    // The corners of a box or of the square around a circle, or a polygon's points.
+    std::vector<sf::Vector2<double>> corners;
+    if (object.type == "box" || object.type == "circle") {
+        const double width = object.type == "box" ? object.width : object.height;
+        corners = {{0., 0.}, {width, static_cast<double>(object.height)}};
+    } else if (object.type == "polygon") {
+        for (const sf::Vector2f& point : object.points) {
+            corners.emplace_back(point.x, point.y);
+        }
+    }
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const double x = static_cast<double>(object.x) + corners[i].x;
+        const double y = static_cast<double>(object.y) + corners[i].y;
+        if (std::abs(x) > maxLevelCoordinate || std::abs(y) > maxLevelCoordinate) {
+            const std::string part = object.type == "polygon"
+                                         ? "the polygon point " + std::to_string(i)
+                                         : "a corner of the " + object.type;
+            return part + " lies at " + std::to_string(static_cast<long long>(x)) + ", " +
+                   std::to_string(static_cast<long long>(y)) + ", beyond the " +
+                   std::to_string(static_cast<long long>(maxLevelCoordinate)) +
+                   " pixels a level can use";
+        }
+    }
     if (object.type != "polygon") {
         return "";
     }
     // Twice the signed area, by the shoelace formula; in double, exact for whole pixels.
     double area = 0.;
-    for (std::size_t i = 0; i < object.points.size(); ++i) {
-        const sf::Vector2f a = object.points[i];
-        const sf::Vector2f b = object.points[(i + 1) % object.points.size()];
-        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-        const double x = static_cast<double>(object.x) + a.x;
-        const double y = static_cast<double>(object.y) + a.y;
-        if (std::abs(x) > maxLevelCoordinate || std::abs(y) > maxLevelCoordinate) {
-            return "the polygon point " + std::to_string(i) + " lies at " +
-                   std::to_string(static_cast<long long>(x)) + ", " +
-                   std::to_string(static_cast<long long>(y)) + ", beyond the " +
-                   std::to_string(static_cast<long long>(maxLevelCoordinate)) +
-                   " pixels a level can use";
-        }
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const sf::Vector2<double> a = corners[i];
+        const sf::Vector2<double> b = corners[(i + 1) % corners.size()];
+        area += a.x * b.y - b.x * a.y;
     }
     // Half a square pixel at most: nothing could ever touch it.
     if (std::abs(area) < 1.) {

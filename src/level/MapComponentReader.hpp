@@ -14,8 +14,8 @@ class SpriteRenderer;
 class MapComponentReader {
 public:
     // Why a collider of the "Colliders" group cannot be made: a polygon without area (fewer
-    // than 3 points, all of them on one line, or repeated) or with a point beyond
-    // maxLevelCoordinate. Empty when it can.
+    // than 3 points, all of them on one line, or repeated), or a box, circle or polygon
+    // reaching beyond maxLevelCoordinate. Empty when it can.
     static std::string colliderFault(const MapObject& object);
     // A collider of the "Colliders" group, by the object's type ("box",
     // "circle", "polygon"); null for any other type. It sits in the collider

@@ -92,6 +92,31 @@ TEST(MapComponentReaderTest, PolygonWithoutAreaOrOutOfPlayIsSkippedWithOneLine) 
     }
 }
 
+TEST(MapComponentReaderTest, BoxOrCircleReachingOutOfPlayIsSkippedWithOneLine) {
+    const struct {
+        const char* type;
+        int x;
+        int width;
+        int height;
+        bool made;
+    } cases[] = {
+        {"box", 0, 2'000'000'000, 10, false},    {"box", -200'000, 10, 10, false},
+        {"circle", 0, 10, 2'000'000'000, false}, {"box", 99'000, 1'000, 10, true},
+        {"circle", 0, 2'000'000'000, 10, true},  // a circle's width is not read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.type << " at " << c.x << ", " << c.width << " x " << c.height);
+        MapObject object = colliderObject(c.type, c.x, 0, c.width, c.height);
+        testing::internal::CaptureStderr();
+        const std::unique_ptr<Collider> collider = MapComponentReader::collider(object);
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(collider != nullptr, c.made);
+        EXPECT_EQ(errors.find("beyond the 100000 pixels") != std::string::npos, !c.made) << errors;
+    }
+}
+
 TEST(MapComponentReaderTest, CircleRadiusComesFromTheHeightAlone) {
     const auto reader = read<CircleCollider>(colliderObject("circle", 4, 8, 100, 20));
     ASSERT_NE(reader, nullptr);
