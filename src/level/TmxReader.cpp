@@ -11,11 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <rapidxml.hpp>
-#include <sstream>
 #include <string>
 #include <string_view>
 
