@@ -1,5 +1,7 @@
 #include "app/GameAssembly.hpp"
 
+#include <iostream>
+
 #include "actors/Player.hpp"
 #include "core/InputManager.hpp"
 #include "core/RandomSource.hpp"
@@ -11,6 +13,7 @@
 #include "match/GameState.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/Pentagram.hpp"
+#include "scene/AssetFolder.hpp"
 #include "screens/CreditsState.hpp"
 #include "screens/EndState.hpp"
 #include "screens/InfoState.hpp"
@@ -30,7 +33,15 @@ void buildPlayer(const MapObject&, const ObjectGroup&, GameObject& owner) {
 void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& owner) {
     auto pentagram = std::make_unique<Pentagram>();
     if (auto found = object.properties.find("speed"); found != object.properties.end()) {
-        pentagram->speed = static_cast<float>(parseInt(found->second));
+        const int speed = parseInt(found->second);
+        if (speed > 0 && speed <= Pentagram::maxLevelSpeed) {
+            pentagram->levelSpeed = static_cast<float>(speed);
+        } else {
+            // Standing still or running its routes backwards, it would never arrive.
+            std::cerr << "Pentagram speed must be from 1 to " << Pentagram::maxLevelSpeed
+                      << ", using " << Pentagram::standardSpeed << " instead of " << speed
+                      << std::endl;
+        }
     }
     owner.addComponent(std::move(pentagram));
 }
@@ -68,7 +79,7 @@ void GameAssembly::registerScreens(StateManager& states) {
 int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {
     ComponentFactory factory;
     registerComponentBuilders(factory);
-    const std::vector<LevelProblem> problems = LevelCheck::check(path, factory);
+    const std::vector<LevelProblem> problems = LevelCheck::check(path, factory, AssetFolder::get());
     out << LevelCheck::describe(path, problems);
     if (problems.empty()) {
         out << path << ": no problems\n";

@@ -6,6 +6,7 @@
 #include "level/Arenas.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "ui/DefaultFont.hpp"
 
 int main(int argc, char** argv) {
     int checkResult = 0;
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
             if (!options.level.empty()) {
                 Arenas::instance().choose(options.level);
             }
+            // Without text no menu can be read: stop here, as without the level.
+            ui::DefaultFont::require();
             const auto application = GameAssembly::makeApplication(
                 [&options] { return Application::createGameWindow(options.fullScreen); });
             application->manageDisplay(options.fullScreen);

@@ -1,9 +1,13 @@
 #include "core/SoundManager.hpp"
 
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "core/TimeSource.hpp"
+#include "scene/ContentFile.hpp"
 #include "scene/LibraryErrors.hpp"
 
 namespace {
@@ -27,7 +31,79 @@ const sf::Time voiceEndMargin = sf::seconds(1);
 // The part of its volume the music keeps while dimmed.
 constexpr float dimmedMusicShare = 0.25f;
 
+// Samples decoded at a time while a file is checked.
+constexpr std::size_t decodeChunk = 16384;
+
+// Whether an Ogg file ends with a whole page that closes its stream. A file cut short
+// inside a page, or after a page that does not end the stream, fails this; the decoder
+// itself plays such a file as a shorter sound without a word.
+bool oggEndsWhole(std::istream& file) {
+    constexpr std::size_t headerSize = 27;
+    constexpr unsigned char endOfStream = 0x04;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    std::streamoff at = 0;
+    bool ended = false;
+    while (at < size) {
+        unsigned char header[headerSize];
+        unsigned char lacing[255];
+        file.seekg(at);
+        if (!file.read(reinterpret_cast<char*>(header), headerSize) ||
+            std::memcmp(header, "OggS", 4) != 0 ||
+            !file.read(reinterpret_cast<char*>(lacing), header[26])) {
+            return false;
+        }
+        at += static_cast<std::streamoff>(headerSize) + header[26];
+        for (std::size_t i = 0; i < header[26]; ++i) {
+            at += lacing[i];
+        }
+        ended = (header[5] & endOfStream) != 0;
+    }
+    return ended && at == size;
+}
+
+// SoundManager::soundFault, or why the library's own open failed; empty when it worked.
+template <typename Open>
+std::string openWhole(const std::string& path, Open open) {
+    std::string fault = SoundManager::soundFault(path);
+    if (fault.empty()) {
+        const LibraryErrors libraryErrors;
+        if (!open()) {
+            fault = "could not be opened (" + libraryErrors.reason() + ")";
+        }
+    }
+    return fault;
+}
+
 }  // namespace
+
+std::string SoundManager::soundFault(const std::string& path) {
+    const std::string fault = ContentFile::fault(path, "sound file");
+    if (!fault.empty()) {
+        return fault;
+    }
+    const LibraryErrors libraryErrors;
+    sf::InputSoundFile file;
+    if (!file.openFromFile(path)) {
+        return "is not a sound file (or is cut short)";
+    }
+    std::ifstream raw(path, std::ios::binary);
+    char magic[4] = {};
+    if (raw.read(magic, 4) && std::memcmp(magic, "OggS", 4) == 0 && !oggEndsWhole(raw)) {
+        return "is cut short";
+    }
+    // Decoding it all is the only way to know that the samples the header promises are there.
+    std::vector<sf::Int16> chunk(decodeChunk);
+    sf::Uint64 decoded = 0;
+    for (sf::Uint64 read = 1; read > 0; decoded += read) {
+        read = file.read(chunk.data(), chunk.size());
+    }
+    if (decoded < file.getSampleCount()) {
+        return "is cut short (" + std::to_string(decoded) + " of its " +
+               std::to_string(file.getSampleCount()) + " samples)";
+    }
+    return "";
+}
 
 SoundManager& SoundManager::instance() {
     static SoundManager manager;
@@ -43,11 +119,10 @@ void SoundManager::loadSound(const std::string& path, const std::string& name) {
     if (!hasDevice() || buffers.count(name) != 0) {
         return;
     }
-    LibraryErrors libraryErrors;
     auto buffer = std::make_unique<sf::SoundBuffer>();
-    if (!buffer->loadFromFile(path)) {
-        std::cerr << "Sound could not be loaded: " << path << " (" << libraryErrors.reason() << ")"
-                  << std::endl;
+    const std::string fault = openWhole(path, [&] { return buffer->loadFromFile(path); });
+    if (!fault.empty()) {
+        std::cerr << "Sound could not be loaded: " << path << " " << fault << std::endl;
         // Kept empty, so that the name plays silence and a later file does not take its place.
     }
     buffers.emplace(name, std::move(buffer));
@@ -57,11 +132,10 @@ bool SoundManager::playMusic(const std::string& path, float volume) {
     if (!hasDevice()) {
         return false;
     }
-    LibraryErrors libraryErrors;
     music = std::make_unique<sf::Music>();
-    if (!music->openFromFile(path)) {
-        std::cerr << "music cant be loaded: " << path << " (" << libraryErrors.reason() << ")"
-                  << std::endl;
+    const std::string fault = openWhole(path, [&] { return music->openFromFile(path); });
+    if (!fault.empty()) {
+        std::cerr << "music cant be loaded: " << path << " " << fault << std::endl;
         music.reset();
         return false;
     }

@@ -20,13 +20,14 @@ public:
     static SoundManager& instance();
 
     // The first buffer stored under a name stays. A file that cannot be read
-    // is reported, naming it, and its name plays nothing.
+    // whole is reported in one line, naming it and why, and its name plays nothing.
     void loadSound(const std::string& path, const std::string& name);
     // Starts a new voice of the named effect. Dropped when maxVoices are
     // pending; a name never loaded is reported on standard error.
     void playSound(const std::string& name);
     // Opens the music and starts it looping at the volume; music that cannot
-    // be opened is reported and not played. False when nothing plays.
+    // be read whole is reported in one line with why, and not played. False when
+    // nothing plays.
     bool playMusic(const std::string& path, float volume);
     // Lowers the music to a quarter of the volume it was started at (a
     // paused match), or brings it back.
@@ -36,6 +37,10 @@ public:
     // the clock faster than real time): at most one per frame.
     void releaseFinishedSound();
     void reset();
+    // Why the sound or music file cannot be played whole: ContentFile's reasons, "is not a
+    // sound file (or is cut short)" or "is cut short"; empty when it can. Decodes it all.
+    static std::string soundFault(const std::string& path);
+
     // Whether an audio device plays what is started; asked once, then kept.
     // Without one, the first call writes one line on standard error.
     bool hasDevice();

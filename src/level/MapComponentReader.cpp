@@ -1,7 +1,9 @@
 #include "level/MapComponentReader.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
+#include <vector>
 
 #include "level/NumberParsing.hpp"
 #include "level/WorldScale.hpp"
@@ -71,7 +73,53 @@ int mapLayer(const std::string& value) {
 
 }  // namespace
 
+std::string MapComponentReader::colliderFault(const MapObject& object) {
+    // The corners of a box or of the square around a circle, or a polygon's points.
+    std::vector<sf::Vector2<double>> corners;
+    if (object.type == "box" || object.type == "circle") {
+        const double width = object.type == "box" ? object.width : object.height;
+        corners = {{0., 0.}, {width, static_cast<double>(object.height)}};
+    } else if (object.type == "polygon") {
+        for (const sf::Vector2f& point : object.points) {
+            corners.emplace_back(point.x, point.y);
+        }
+    }
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const double x = static_cast<double>(object.x) + corners[i].x;
+        const double y = static_cast<double>(object.y) + corners[i].y;
+        if (std::abs(x) > maxLevelCoordinate || std::abs(y) > maxLevelCoordinate) {
+            const std::string part = object.type == "polygon"
+                                         ? "the polygon point " + std::to_string(i)
+                                         : "a corner of the " + object.type;
+            return part + " lies at " + std::to_string(static_cast<long long>(x)) + ", " +
+                   std::to_string(static_cast<long long>(y)) + ", beyond the " +
+                   std::to_string(static_cast<long long>(maxLevelCoordinate)) +
+                   " pixels a level can use";
+        }
+    }
+    if (object.type != "polygon") {
+        return "";
+    }
+    // Twice the signed area, by the shoelace formula; in double, exact for whole pixels.
+    double area = 0.;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const sf::Vector2<double> a = corners[i];
+        const sf::Vector2<double> b = corners[(i + 1) % corners.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    // Half a square pixel at most: nothing could ever touch it.
+    if (std::abs(area) < 1.) {
+        return "the polygon has no area: its points lie on one line or repeat";
+    }
+    return "";
+}
+
 std::unique_ptr<Collider> MapComponentReader::collider(const MapObject& object) {
+    if (const std::string fault = colliderFault(object); !fault.empty()) {
+        std::cerr << "Collider object \"" << object.name << "\" (id " << object.id
+                  << ") skipped: " << fault << std::endl;
+        return nullptr;
+    }
     std::unique_ptr<Collider> collider = shapeOf(object);
     if (collider != nullptr) {
         collider->layer = Collider::debugLayer;

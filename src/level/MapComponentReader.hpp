@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "level/MapObject.hpp"
 
@@ -12,6 +13,10 @@ class SpriteRenderer;
 // to window pixels and the objects' properties read with the level's rules.
 class MapComponentReader {
 public:
+    // Why a collider of the "Colliders" group cannot be made: a polygon without area (fewer
+    // than 3 points, all of them on one line, or repeated), or a box, circle or polygon
+    // reaching beyond maxLevelCoordinate. Empty when it can.
+    static std::string colliderFault(const MapObject& object);
     // A collider of the "Colliders" group, by the object's type ("box",
     // "circle", "polygon"); null for any other type. It sits in the collider
     // draw layer and is solid unless "hasPhysics" is "false".

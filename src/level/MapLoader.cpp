@@ -3,13 +3,13 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/System/Err.hpp>
-#include <SFML/System/FileInputStream.hpp>
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <ostream>
 #include <vector>
 
+#include "level/LevelFile.hpp"
 #include "level/Map.hpp"
 #include "level/MapComponentReader.hpp"
 #include "level/TileCutting.hpp"
@@ -20,6 +20,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/LayerRenderer.hpp"
 #include "scene/LibraryErrors.hpp"
+#include "scene/TextureCache.hpp"
 
 namespace {
 
@@ -30,6 +31,14 @@ const char* const colliderGroupName = "Colliders";
 std::string boundToOf(const MapObject& object) {
     const auto found = object.properties.find("boundTo");
     return found == object.properties.end() ? std::string() : found->second;
+}
+
+// A tile's size; nothing for a tileset whose tiles have no size.
+std::optional<sf::IntRect> placeholderCut(const Tileset& tileset) {
+    if (tileset.tileWidth <= 0 || tileset.tileHeight <= 0) {
+        return std::nullopt;
+    }
+    return sf::IntRect(0, 0, tileset.tileWidth, tileset.tileHeight);
 }
 
 }  // namespace
@@ -61,18 +70,11 @@ GameObject* MapLoader::loadMap(const std::string& path, sf::Vector2f offset) {
 
 std::unique_ptr<TileMap> MapLoader::readTileMap(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw TmxError("the level " + path + " is a folder, not a level file");
-    }
-    sf::FileInputStream file;
-    if (!file.open(path)) {
+    if (!std::filesystem::exists(path, error)) {
         sf::err() << "loadMap: could not open file " << path << std::endl;
         return nullptr;
     }
-    const sf::Int64 size = file.getSize();
-    std::vector<char> text(static_cast<std::size_t>(size > 0 ? size : 0) + 1, '\0');
-    const sf::Int64 read = size > 0 ? file.read(text.data(), size) : 0;
-    text[static_cast<std::size_t>(read > 0 ? read : 0)] = '\0';
+    std::string text = LevelFile::read(path);
     return parseTileMap(text.data(), std::filesystem::path(path).parent_path().string());
 }
 
@@ -89,33 +91,52 @@ std::unique_ptr<GameObject> MapLoader::makeMapObject(const TileMap& map) {
 
 void MapLoader::loadTilesets(const TileMap& map) {
     loadedTextures_.clear();
+    standIns_.clear();
     for (const Tileset& tileset : map.tilesets) {
         auto texture = std::make_shared<sf::Texture>();
         // A tileset without image (Tiled keeps empty ones) has nothing to draw.
-        if (!tileset.imageSource.empty()) {
-            sf::err() << "Load tileset: " << tileset.name
-                      << " width filename: " << tileset.imageSource
-                      << " and tilesize: " << tileset.tileWidth << ", " << tileset.tileHeight
-                      << std::endl;
-            sf::Image image;
-            bool loaded = false;
-            {
-                // One line for a missing tileset picture, not the library's as well.
-                LibraryErrors libraryErrors;
-                loaded = image.loadFromFile(assetPath + tileset.imageSource);
-            }
-            if (!loaded) {
-                sf::err() << "Could not load texture " << assetPath << tileset.imageSource
-                          << std::endl;
-            } else {
-                if (tileset.transparentColor) {
-                    image.createMaskFromColor(*tileset.transparentColor);
-                }
-                texture->loadFromImage(image);
-            }
-        }
+        const bool standIn = !tileset.imageSource.empty() && !loadPicture(tileset, *texture);
+        reportBrokenFrames(tileset);
         tilesetTextures[tileset.name] = texture;
         loadedTextures_.push_back(std::move(texture));
+        standIns_.push_back(standIn);
+    }
+}
+
+bool MapLoader::loadPicture(const Tileset& tileset, sf::Texture& texture) const {
+    sf::err() << "Load tileset: " << tileset.name << " width filename: " << tileset.imageSource
+              << " and tilesize: " << tileset.tileWidth << ", " << tileset.tileHeight << std::endl;
+    sf::Image image;
+    const std::string path = assetPath + tileset.imageSource;
+    std::string fault = TextureCache::loadPicture(path, image);
+    if (fault.empty()) {
+        if (tileset.transparentColor) {
+            image.createMaskFromColor(*tileset.transparentColor);
+        }
+        const LibraryErrors libraryErrors;
+        if (!texture.loadFromImage(image)) {
+            fault = "could not be made a texture (" + libraryErrors.reason() + ")";
+        }
+    }
+    if (!fault.empty()) {
+        sf::err() << "Tileset \"" << tileset.name << "\": the picture " << path << " " << fault
+                  << "; its tiles show the placeholder" << std::endl;
+        texture = TextureCache::placeholder();
+    }
+    return fault.empty();
+}
+
+// Such frames are left out of their animations.
+void MapLoader::reportBrokenFrames(const Tileset& tileset) {
+    for (const auto& [tile, frames] : tileset.animations) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const std::string fault = frameFault(tileset, frames[i]);
+            if (!fault.empty()) {
+                sf::err() << "Tileset \"" << tileset.name << "\", tile " << tile
+                          << ": animation frame " << i << " " << fault << "; it is left out"
+                          << std::endl;
+            }
+        }
     }
 }
 
@@ -137,6 +158,9 @@ void MapLoader::addTileLayers(const TileMap& map, sf::Vector2f offset) {
 }
 
 int MapLoader::opacityCoverage(float opacity) {
+    if (!(opacity > 0.f)) {
+        return 0;  // NaN too
+    }
     const int steps = static_cast<int>(std::clamp(opacity, 0.f, 1.f) * 256.f);
     return (steps * 255) >> 8;
 }
@@ -165,8 +189,8 @@ void MapLoader::addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2
         if (tileset == nullptr) {
             continue;
         }
-        const std::shared_ptr<sf::Texture>& texture =
-            loadedTextures_[static_cast<std::size_t>(tileset - map.tilesets.data())];
+        const auto index = static_cast<std::size_t>(tileset - map.tilesets.data());
+        const std::shared_ptr<sf::Texture>& texture = loadedTextures_[index];
         const long long localTile = static_cast<long long>(tile.gid) - tileset->firstGid;
         if (localTile > INT_MAX) {
             continue;
@@ -178,11 +202,15 @@ void MapLoader::addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2
                                  static_cast<float>(map.tileWidth),
                                  static_cast<float>(map.tileHeight));
         const auto animation = tileset->animations.find(static_cast<int>(localTile));
-        if (animation != tileset->animations.end() && !animation->second.empty()) {
+        const bool animated =
+            !standIns_[index] && animation != tileset->animations.end() &&
             addAnimatedTile(*tileset, *texture, animation->second, tile, cell, color, renderer);
-        } else {
+        if (!animated) {
+            // The placeholder repeats, so any cut of it shows the checker.
             const std::optional<sf::IntRect> rect =
-                tileTextureRect(*tileset, static_cast<int>(localTile), texture->getSize());
+                standIns_[index]
+                    ? placeholderCut(*tileset)
+                    : tileTextureRect(*tileset, static_cast<int>(localTile), texture->getSize());
             if (!rect) {
                 continue;
             }
@@ -194,30 +222,33 @@ void MapLoader::addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2
 }
 
 // Shows the first frame, as Tiled's renderer draws a still picture; the renderer plays the
-// others.
-void MapLoader::addAnimatedTile(const Tileset& tileset, const sf::Texture& texture,
+// others. Frames that cannot be shown are left out; false when none is left.
+bool MapLoader::addAnimatedTile(const Tileset& tileset, const sf::Texture& texture,
                                 const std::vector<TileFrame>& frames, const TileNumber& tile,
                                 const sf::FloatRect& cell, sf::Color color,
                                 LayerRenderer& renderer) {
     LayerRenderer::AnimatedTile animated;
     animated.tile = renderer.tiles.size();
+    std::optional<sf::IntRect> first;
     for (const TileFrame& frame : frames) {
         const std::optional<sf::IntRect> rect =
             tileTextureRect(tileset, frame.tileId, texture.getSize());
-        if (!rect) {
-            return;
+        if (!rect || !frameFault(tileset, frame).empty()) {
+            continue;
         }
+        first = first ? first : rect;
         const sf::Sprite sprite = tileSprite(texture, *rect, tile, cell, worldScale);
-        animated.frames.push_back(
-            {sprite.getTextureRect(), sf::milliseconds(std::max(frame.durationMs, 0))});
+        animated.frames.push_back({sprite.getTextureRect(), sf::milliseconds(frame.durationMs)});
     }
-    renderer.tiles.push_back(
-        tileSprite(texture, *tileTextureRect(tileset, frames[0].tileId, texture.getSize()), tile,
-                   cell, worldScale));
+    if (!first) {
+        return false;
+    }
+    renderer.tiles.push_back(tileSprite(texture, *first, tile, cell, worldScale));
     renderer.tiles.back().setColor(color);
     if (animated.frames.size() > 1) {
         renderer.animatedTiles.push_back(std::move(animated));
     }
+    return true;
 }
 
 void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset) const {

@@ -43,15 +43,21 @@ private:
 
     // The running load's textures, by the tileset's place in the map: names may repeat.
     std::vector<std::shared_ptr<sf::Texture>> loadedTextures_;
+    // Whether each of those is the placeholder standing in for a picture that failed.
+    std::vector<bool> standIns_;
 
     static std::unique_ptr<TileMap> readTileMap(const std::string& path);
     static std::unique_ptr<GameObject> makeMapObject(const TileMap& map);
     void loadTilesets(const TileMap& map);
+    // The tileset's picture into texture; false, with one line saying why, when the
+    // placeholder stands in for it.
+    bool loadPicture(const Tileset& tileset, sf::Texture& texture) const;
+    static void reportBrokenFrames(const Tileset& tileset);
     void addTileLayers(const TileMap& map, sf::Vector2f offset);
     void addTiles(const TileMap& map, const TileLayer& layer, sf::Vector2f offset,
                   LayerRenderer& renderer) const;
     static sf::Color layerColor(const TileLayer& layer);
-    static void addAnimatedTile(const Tileset& tileset, const sf::Texture& texture,
+    static bool addAnimatedTile(const Tileset& tileset, const sf::Texture& texture,
                                 const std::vector<TileFrame>& frames, const TileNumber& tile,
                                 const sf::FloatRect& cell, sf::Color color,
                                 LayerRenderer& renderer);

@@ -55,6 +55,20 @@ std::optional<sf::IntRect> tileTextureRect(const Tileset& tileset, int localId,
                        tileset.tileHeight);
 }
 
+std::string frameFault(const Tileset& tileset, const TileFrame& frame) {
+    if (frame.tileId < 0 || (tileset.tileCount > 0 && frame.tileId >= tileset.tileCount)) {
+        return "shows tile " + std::to_string(frame.tileId) + ", which the tileset does not hold" +
+               (tileset.tileCount > 0
+                    ? " (its tiles are 0 to " + std::to_string(tileset.tileCount - 1) + ")"
+                    : std::string());
+    }
+    if (frame.durationMs <= 0) {
+        return "lasts " + std::to_string(frame.durationMs) +
+               " ms; a frame needs a duration above 0";
+    }
+    return "";
+}
+
 sf::Sprite tileSprite(const sf::Texture& texture, const sf::IntRect& cut, const TileNumber& tile,
                       const sf::FloatRect& cell, float scale) {
     // The swap of x and y is drawn as a mirror image turned a quarter clockwise; which

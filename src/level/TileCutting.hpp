@@ -6,6 +6,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "level/Tileset.hpp"
@@ -45,6 +46,11 @@ int tilesetColumns(const Tileset& tileset, unsigned int imageWidth);
 // when the tile does not lie wholly inside the image.
 std::optional<sf::IntRect> tileTextureRect(const Tileset& tileset, int localId,
                                            sf::Vector2u imageSize);
+
+// Why an animation frame of the tileset cannot be shown: its tile lies outside the tileset
+// (below 0, or past the tile count when the tileset gives one), or it lasts no time. Empty
+// when it can.
+std::string frameFault(const Tileset& tileset, const TileFrame& frame);
 
 // A sprite showing the cut of the texture in a map cell, in window pixels: the tile's flips
 // applied, its picture's bottom-left corner at the cell's bottom-left corner, so a tile taller

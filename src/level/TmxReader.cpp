@@ -1,6 +1,7 @@
 #include "level/TmxReader.hpp"
 
 #include "level/LayerData.hpp"
+#include "level/LevelFile.hpp"
 #include "level/NumberParsing.hpp"
 
 #include <algorithm>
@@ -10,11 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <rapidxml.hpp>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -490,24 +488,17 @@ std::string folderOfPath(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
 // A tileset saved in its own file (".tsx"), read relative to the map's folder; the images it
 // names are relative to the tileset file's folder.
 void readTilesetFile(const std::string& source, const std::string& numbered, Tileset& tileset,
                      Reading& reading) {
     const std::string path = reading.folder + source;
     const std::string where = numbered + " (the tileset file " + inQuotes(source) + ")";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw TmxError(where + " cannot be read: there is no file " + path);
+    const std::string fault = LevelFile::fault(path);
+    if (!fault.empty()) {
+        throw TmxError(where + ": " + path + " " + fault);
     }
-    std::string text = readWholeFile(path);
+    std::string text = LevelFile::read(path);
     if (elementDepth(text.c_str()) > kMaxElementDepth) {
         throw TmxError(where + " nests elements more than " + std::to_string(kMaxElementDepth) +
                        " deep");
@@ -545,6 +536,12 @@ Tileset readTileset(const XmlNode& node, int number, Reading& reading) {
                                           describe("tileset", tileset.name, number), reading.notes);
         readTilesetBody(node, numbered, tileset, reading.notes);
     }
+    if (tileset.firstGid < 1) {
+        // Tile number 0 is an empty cell; Tiled numbers the first tile of a map 1.
+        throw TmxError(numbered + " (" + inQuotes(tileset.name) + ") has " + inQuotes("firstgid") +
+                       " = " + inQuotes(optionalString(node, "firstgid")) +
+                       "; tile numbers start at 1, so every tile would be drawn shifted");
+    }
     return tileset;
 }
 
@@ -569,8 +566,17 @@ bool isSeparator(char c) {
     return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r';
 }
 
-// Tile numbers in row-major order.
-std::vector<int> readCsvData(std::string_view text, std::size_t cells, const std::string& where) {
+// Digits, perhaps signed: what a CSV cell of Tiled holds.
+bool isTileNumber(std::string_view text) {
+    const std::size_t sign = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    return text.size() > sign &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Tile numbers in row-major order; width is the layer's, in cells.
+std::vector<int> readCsvData(std::string_view text, std::size_t cells, std::size_t width,
+                             const std::string& where) {
     std::vector<int> tiles;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -588,14 +594,21 @@ std::vector<int> readCsvData(std::string_view text, std::size_t cells, const std
             throw TmxError(where + " holds more than the " + std::to_string(cells) +
                            " tile numbers its size allows");
         }
-        tiles.push_back(readInt(text.substr(start, i - start)));
+        const std::string_view number = text.substr(start, i - start);
+        if (!isTileNumber(number)) {
+            throw TmxError(where + " holds " + inQuotes(number) + " as the tile number of cell " +
+                           std::to_string(tiles.size() % width) + ", " +
+                           std::to_string(tiles.size() / width) +
+                           ", which is not a number; it would be drawn empty");
+        }
+        tiles.push_back(readInt(number));
     }
     return tiles;
 }
 
 // A short list leaves the remaining cells empty (0).
-std::vector<int> readTileData(const XmlNode& data, std::size_t cells, const std::string& where,
-                              Notes& notes) {
+std::vector<int> readTileData(const XmlNode& data, std::size_t cells, std::size_t width,
+                              const std::string& where, Notes& notes) {
     checkDataChildren(data, where);
     const std::string encoding = optionalString(data, "encoding");
     const std::string compression = optionalString(data, "compression");
@@ -614,7 +627,7 @@ std::vector<int> readTileData(const XmlNode& data, std::size_t cells, const std:
         throw TmxError(where + " is compressed with " + inQuotes(compression) +
                        " without base64 encoding, which Tiled does not write");
     } else {
-        tiles = readCsvData(text, cells, where);
+        tiles = readCsvData(text, cells, width, where);
     }
     if (tiles.size() < cells && !(tiles.empty() && encoding != "base64" && text.empty())) {
         notes.push_back(where + " holds " + std::to_string(tiles.size()) + " of its " +
@@ -652,7 +665,8 @@ TileLayer readLayer(const XmlNode& node, const GroupLook& outer, Reading& readin
                        std::to_string(layer.height) + "; a layer needs a positive width and " +
                        "height and at most " + std::to_string(kMaxLayerCells) + " cells");
     }
-    layer.data = readTileData(*data, static_cast<std::size_t>(cells), dataWhere, reading.notes);
+    layer.data = readTileData(*data, static_cast<std::size_t>(cells),
+                              static_cast<std::size_t>(layer.width), dataWhere, reading.notes);
     return layer;
 }
 

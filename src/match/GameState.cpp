@@ -117,7 +117,8 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     // Player 1 of the level takes player 1's slot, whatever a previous load took.
     InputManager::instance().rewindSlots();
     const std::string path = levelPath.empty() ? Arenas::instance().chosen().path : levelPath;
-    levelProblems = LevelCheck::check(path, MapLoader::instance().factory);
+    levelProblems =
+        LevelCheck::check(path, MapLoader::instance().factory, MapLoader::instance().assetPath);
     if (LevelCheck::hasErrors(levelProblems)) {
         showLevelProblems(path);
         return;

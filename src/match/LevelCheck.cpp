@@ -7,15 +7,19 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "level/ComponentFactory.hpp"
+#include "level/LevelFile.hpp"
+#include "level/MapComponentReader.hpp"
 #include "level/TileCutting.hpp"
 #include "level/TmxReader.hpp"
+#include "level/WorldScale.hpp"
+#include "match/Pentagram.hpp"
 #include "scene/RenderManager.hpp"
+#include "scene/TextureCache.hpp"
 
 namespace {
 
@@ -88,7 +92,8 @@ bool readWhole(const std::string& text, long long& value) {
 
 class Checker {
 public:
-    Checker(const TileMap& map, const ComponentFactory& factory) : map_(map) {
+    Checker(const TileMap& map, const ComponentFactory& factory, std::string pictureFolder)
+        : map_(map), pictureFolder_(std::move(pictureFolder)) {
         for (const auto& [name, builder] : factory.builders) {
             (void)builder;
             known_.push_back(name);
@@ -109,6 +114,8 @@ public:
             error("", note + " (numbers out of range are not wrapped; write the number meant)");
         }
         checkMapSize();
+        checkTilesets();
+        checkLayerLooks();
         checkTiles();
         for (const ObjectGroup& group : map_.objectGroups) {
             for (const MapObject& object : group.objects) {
@@ -157,6 +164,52 @@ private:
                       std::to_string(LevelCheck::maxDrawnCells) +
                       " (a 2000 x 2000 map plays at 0.8 x real time): make the map smaller or "
                       "use fewer layers");
+        }
+    }
+
+    void checkPicture(const std::string& where, const std::string& file) {
+        const std::string path = pictureFolder_ + file;
+        const std::string fault = TextureCache::pictureFault(path);
+        if (!fault.empty()) {
+            error(where, "the picture " + quoted(file) + " (" + path + ") " + fault);
+        }
+    }
+
+    void checkTilesets() {
+        for (const Tileset& tileset : map_.tilesets) {
+            const std::string where = "tileset " + quoted(tileset.name);
+            if (!tileset.imageSource.empty()) {
+                checkPicture(where, tileset.imageSource);
+            }
+            for (const auto& [tile, frames] : tileset.animations) {
+                for (std::size_t i = 0; i < frames.size(); ++i) {
+                    const std::string fault = frameFault(tileset, frames[i]);
+                    if (!fault.empty()) {
+                        error(where + ", tile " + std::to_string(tile) + ", animation frame " +
+                                  std::to_string(i),
+                              fault);
+                    }
+                }
+            }
+        }
+    }
+
+    void checkLayerLooks() {
+        for (const TileLayer& layer : map_.layers) {
+            const sf::Vector2f offset = layer.offset;
+            if (!std::isfinite(offset.x) || !std::isfinite(offset.y) ||
+                std::abs(offset.x) > maxLevelCoordinate ||
+                std::abs(offset.y) > maxLevelCoordinate) {
+                std::ostringstream at;
+                at << offset.x << ", " << offset.y;
+                error("layer " + quoted(layer.name),
+                      "the offset " + at.str() + " (its groups' included) puts it out of sight; " +
+                          "offsets are drawn up to " +
+                          std::to_string(static_cast<long long>(maxLevelCoordinate)) + " pixels");
+            }
+            if (std::isnan(layer.opacity)) {
+                error("layer " + quoted(layer.name), "the opacity is not a number");
+            }
         }
     }
 
@@ -219,12 +272,23 @@ private:
         }
         if (object.properties.count("c_pentagram") != 0) {
             const auto speed = object.properties.find("speed");
-            if (speed != object.properties.end() && !readWhole(speed->second, number)) {
+            if (speed != object.properties.end() &&
+                (!readWhole(speed->second, number) || number <= 0 ||
+                 number > Pentagram::maxLevelSpeed)) {
                 error(propertyWhere(object, "speed"),
-                      quoted(speed->second) + " is not a whole number of pixels per second");
+                      quoted(speed->second) +
+                          " is not a whole number of pixels per second from 1 to " +
+                          std::to_string(Pentagram::maxLevelSpeed));
             }
         }
         if (object.properties.count("c_spriteRenderer") != 0) {
+            const auto file = object.properties.find("filename");
+            if (file == object.properties.end() || file->second.empty()) {
+                error(propertyWhere(object, "c_spriteRenderer"),
+                      "no picture: the property \"filename\" is missing or empty");
+            } else {
+                checkPicture(propertyWhere(object, "filename"), file->second);
+            }
             const auto layer = object.properties.find("layer");
             if (layer != object.properties.end() &&
                 (!readWhole(layer->second, number) || number < 0 ||
@@ -250,6 +314,9 @@ private:
                                           " points; a collider needs at least 3"
                                     : "a \"polygon\" collider without polygon points (draw it "
                                       "with Tiled's polygon tool)");
+        } else if (const std::string fault = MapComponentReader::colliderFault(object);
+                   !fault.empty()) {
+            error(objectWhere(object), fault);
         } else if ((object.type == "box" && (object.width <= 0 || object.height <= 0)) ||
                    (object.type == "circle" && object.height <= 0)) {
             error(objectWhere(object), "the collider has no size");
@@ -411,6 +478,7 @@ private:
     }
 
     const TileMap& map_;
+    const std::string pictureFolder_;
     std::vector<std::string> known_;
     std::set<std::string> objects_;
     std::vector<LevelProblem> problems_;
@@ -419,27 +487,22 @@ private:
 }  // namespace
 
 std::vector<LevelProblem> LevelCheck::check(const std::string& path,
-                                            const ComponentFactory& factory) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return {{true, "", "is a folder, not a level file"}};
+                                            const ComponentFactory& factory,
+                                            const std::string& pictureFolder) {
+    const std::string fault = LevelFile::fault(path);
+    if (!fault.empty()) {
+        return {{true, "", fault}};
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {{true, "", "cannot be opened"}};
-    }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    std::string text = contents.str();
     std::unique_ptr<TileMap> map;
     try {
+        std::string text = LevelFile::read(path);
         map = parseTileMap(text.data(), std::filesystem::path(path).parent_path().string());
     } catch (const rapidxml::parse_error& parseError) {
         return {{true, "", std::string("is not well-formed XML: ") + parseError.what()}};
     } catch (const std::exception& readError) {
         return {{true, "", readError.what()}};
     }
-    return Checker(*map, factory).run();
+    return Checker(*map, factory, pictureFolder).run();
 }
 
 bool LevelCheck::hasErrors(const std::vector<LevelProblem>& problems) {

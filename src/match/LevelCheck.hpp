@@ -15,8 +15,9 @@ struct LevelProblem {
 
 // Checks a level as the game loads it, before a match starts, and lists every problem: what
 // the reader refuses, numbers it would read differently from the file, tile numbers beyond
-// every tileset, an invisible or unplayably large map, the objects a match needs, colliders,
-// "c_" properties and their values, and players or spawn points inside a wall or off the map.
+// every tileset, pictures that cannot be loaded, broken tile animations, an invisible or
+// unplayably large map, the objects a match needs, colliders, "c_" properties and their
+// values, and players or spawn points inside a wall or off the map.
 class LevelCheck {
 public:
     // Cells the drawn tile layers may hold together. Every cell's tile is drawn every frame:
@@ -26,8 +27,9 @@ public:
     static constexpr int pentagramPointsNeeded = 6;
 
     // factory: the builders the game has registered, whose names are the known "c_" properties.
-    static std::vector<LevelProblem> check(const std::string& path,
-                                           const ComponentFactory& factory);
+    // pictureFolder: where the game looks for the pictures the level names, ending in '/'.
+    static std::vector<LevelProblem> check(const std::string& path, const ComponentFactory& factory,
+                                           const std::string& pictureFolder);
     static bool hasErrors(const std::vector<LevelProblem>& problems);
     // "FILE: error: where: what", one line per problem.
     static std::string describe(const std::string& path, const std::vector<LevelProblem>& problems);

@@ -48,11 +48,11 @@ void Pentagram::start() {
     gameObject->setActive(false);
 }
 
-void Pentagram::followRoute(float newSpeed, const std::vector<int>& newRoute) {
+void Pentagram::followRoute(float routeSpeed, const std::vector<int>& newRoute) {
     if (refuses(newRoute)) {
         return;
     }
-    speed = newSpeed;
+    speed = routeSpeed * levelSpeed / standardSpeed;
     if (!gameObject->active) {
         gameObject->setActive(true);
     }

@@ -31,10 +31,18 @@ public:
     // after the last.
     void fixedUpdate(sf::Time step) override;
 
+    // The level's "speed" when it gives none, in pixels per second: the match's routes are
+    // timed for it.
+    static constexpr float standardSpeed = 50.f;
+    // The fastest level speed: its fast routes then cross the arena in a fifth of a second.
+    // Far faster, the steps grow so long that float positions lose their way.
+    static constexpr int maxLevelSpeed = 10'000;
+
     // Shows the pentagram at the route's first point and starts the route, replacing any
-    // route under way. A route that is empty or names a point that does not exist is
-    // refused with one line on standard error, and nothing changes.
-    void followRoute(float speed, const std::vector<int>& route);
+    // route under way, at routeSpeed (pixels per second for a pentagram of the standard
+    // speed) scaled by levelSpeed / standardSpeed. A route that is empty or names a point
+    // that does not exist is refused with one line on standard error, and nothing changes.
+    void followRoute(float routeSpeed, const std::vector<int>& route);
 
     // True when the object is a pentagram the players can see: a hidden one
     // still reports contacts where it vanished.
@@ -50,6 +58,9 @@ public:
     int routeIndex = 0;
     // Pixels per second along the route.
     float speed = 0.f;
+    // The level's "speed", 1 to maxLevelSpeed: how fast the slow routes go, in pixels per
+    // second.
+    float levelSpeed = standardSpeed;
     // The owner's body, from start on.
     RigidBody* rigidBody = nullptr;
 

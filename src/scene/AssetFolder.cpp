@@ -1,5 +1,7 @@
 #include "scene/AssetFolder.hpp"
 
+#include "scene/ContentFile.hpp"
+
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -55,12 +57,24 @@ std::vector<std::string> AssetFolder::candidates(const std::string& executablePa
 
 std::string AssetFolder::locate(const std::vector<std::string>& candidates) {
     std::string tried;
+    std::string unreadable;
     for (const std::string& candidate : candidates) {
+        const std::string markerPath = (fs::path(candidate) / marker).string();
         std::error_code error;
-        if (fs::is_regular_file(fs::path(candidate) / marker, error)) {
-            return candidate;
+        if (fs::status(markerPath, error).type() != fs::file_type::not_found) {
+            const std::string fault = ContentFile::fault(markerPath, "file");
+            if (fault.empty()) {
+                return candidate;
+            }
+            if (unreadable.empty()) {
+                unreadable = std::string("the game's content in ") + candidate +
+                             " cannot be read: " + marker + " " + fault;
+            }
         }
         tried += (tried.empty() ? "" : ", ") + candidate;
+    }
+    if (!unreadable.empty()) {
+        throw std::runtime_error(unreadable);
     }
     std::error_code error;
     const std::string workingDirectory = fs::current_path(error).string();

@@ -25,7 +25,8 @@ public:
     // installed game's: share/games/vesperkin/ beside the executable's folder
     // and installedFolder.
     static std::vector<std::string> candidates(const std::string& executablePath);
-    // The first candidate that holds the marker; throws naming every folder tried.
+    // The first candidate that holds the marker; throws naming every folder tried, or
+    // saying that the first one whose marker is there but unusable cannot be read.
     static std::string locate(const std::vector<std::string>& candidates);
     // The running program's own file (/proc/self/exe), empty when unknown.
     static std::string executablePath();

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "scene/AssetFolder.hpp"
+#include "scene/ContentFile.hpp"
 #include "scene/LibraryErrors.hpp"
 
 namespace {
@@ -41,15 +42,16 @@ std::optional<sf::Vector2u> pngSize(const std::string& path) {
 }
 
 std::unique_ptr<sf::Texture> load(const std::string& path) {
-    LibraryErrors libraryErrors;
     sf::Image image;
-    auto texture = std::make_unique<sf::Texture>();
-    if (!image.loadFromFile(path)) {
-        std::cerr << "Picture could not be loaded: " << path << " (" << libraryErrors.reason()
-                  << ")" << std::endl;
+    const std::string fault = TextureCache::loadPicture(path, image);
+    if (!fault.empty()) {
+        std::cerr << "Picture could not be loaded: " << path << " " << fault
+                  << "; it shows the placeholder" << std::endl;
         return nullptr;
     }
     image.createMaskFromColor(keyColour, 0);
+    LibraryErrors libraryErrors;
+    auto texture = std::make_unique<sf::Texture>();
     if (!texture->loadFromImage(image)) {
         std::cerr << "Picture could not be made a texture: " << path << " ("
                   << libraryErrors.reason() << ")" << std::endl;
@@ -93,6 +95,23 @@ sf::Vector2u TextureCache::pictureSize(const sf::Texture& texture) const {
 void TextureCache::clear() {
     standInSizes_.clear();
     textures_.clear();
+}
+
+std::string TextureCache::loadPicture(const std::string& path, sf::Image& image) {
+    const std::string fault = ContentFile::fault(path, "picture");
+    if (!fault.empty()) {
+        return fault;
+    }
+    const LibraryErrors libraryErrors;
+    if (!image.loadFromFile(path)) {
+        return "is not a picture (or is cut short)";
+    }
+    return "";
+}
+
+std::string TextureCache::pictureFault(const std::string& path) {
+    sf::Image image;
+    return loadPicture(path, image);
 }
 
 const sf::Texture& TextureCache::placeholder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <map>
@@ -28,6 +29,12 @@ public:
     // The size of the picture the texture shows: its own, or for a stand-in
     // the picture's.
     sf::Vector2u pictureSize(const sf::Texture& texture) const;
+
+    // Why the file cannot be shown as a picture: ContentFile's reasons or "is not a picture
+    // (or is cut short)"; empty when it can, and then image holds it. The library's own messages
+    // are kept back.
+    static std::string loadPicture(const std::string& path, sf::Image& image);
+    static std::string pictureFault(const std::string& path);
 
     // Forgets every picture (tests).
     void clear();

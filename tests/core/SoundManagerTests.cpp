@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "core/SoundManager.hpp"
+#include "support/RealAssets.hpp"
+#include "support/ScratchFolder.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -68,6 +71,44 @@ TEST_F(SoundManagerTest, FirstBufferLoadedUnderANameStays) {
     // An effect whose file could not be read still plays, silently.
     sound.playSound("knife");
     EXPECT_EQ(sound.sounds.size(), 1u);
+}
+
+TEST_F(SoundManagerTest, EveryBrokenSoundOrMusicGivesOneLineWithItsReason) {
+    const ScratchFolder folder("broken-sounds");
+    const struct {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {folder.path("missing.wav"), "does not exist"},
+        {folder.path(), "is a folder"},
+        {folder.write("text.ogg", "no sound here\n"), "is not a sound file"},
+        {folder.writeCutOf(chime, "half.wav"), "is cut short"},
+        {folder.writeCutOf(std::string(VESPERKIN_ASSETS_DIR) + "/Sound/dash1.flac", "half.flac"),
+         "is cut short"},
+        // The decoder plays a cut Ogg file as a shorter sound without a word.
+        {folder.writeCutOf(std::string(VESPERKIN_ASSETS_DIR) + "/Sound/drawKnife1.ogg", "half.ogg"),
+         "is cut short"},
+    };
+    ASSERT_TRUE(sound.hasDevice());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing::internal::CaptureStderr();
+        sound.loadSound(c.file, c.file);
+        const std::string soundErrors = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(sound.playMusic(c.file, 10.f));
+        const std::string musicErrors = testing::internal::GetCapturedStderr();
+
+        for (const std::string& errors : {soundErrors, musicErrors}) {
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+            EXPECT_NE(errors.find(c.file + " " + c.reason), std::string::npos) << errors;
+        }
+        EXPECT_EQ(sound.buffers.at(c.file)->getSampleCount(), 0u);
+    }
+    for (const std::string& whole :
+         {click, RealAssets::path("Sound/drawKnife1.ogg"), RealAssets::path("Sound/dash1.flac")}) {
+        EXPECT_EQ(SoundManager::soundFault(whole), "") << whole;
+    }
 }
 
 TEST_F(SoundManagerTest, NameNeverLoadedIsReportedAndPlaysNothing) {

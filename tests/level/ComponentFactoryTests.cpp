@@ -133,17 +133,21 @@ TEST_F(ComponentFactoryTest, RigidBodyReadsItsMass) {
     EXPECT_FALSE(owner->hasRigidBody);
 }
 
-TEST_F(ComponentFactoryTest, PentagramSpeedIsReadAsAWholeNumber) {
+TEST_F(ComponentFactoryTest, PentagramSpeedIsReadAsAWholeNumberAboveZero) {
     struct Case {
         std::vector<std::pair<std::string, std::string>> properties;
         float speed;
     };
+    // Not above 0, it would never arrive: the standard speed stays.
     const Case cases[] = {
         {{{"speed", "150"}}, 150.f},
         {{{"speed", "7.9"}}, 7.f},
         {{{"speed", "  42 px"}}, 42.f},
-        {{{"speed", "-3"}}, -3.f},
-        {{}, 0.f},
+        {{{"speed", "-3"}}, Pentagram::standardSpeed},
+        {{{"speed", "0"}}, Pentagram::standardSpeed},
+        {{{"speed", "10000"}}, 10000.f},
+        {{{"speed", "10001"}}, Pentagram::standardSpeed},
+        {{}, Pentagram::standardSpeed},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<GameObject> owner = build("c_pentagram", objectWith(c.properties));
@@ -154,7 +158,7 @@ TEST_F(ComponentFactoryTest, PentagramSpeedIsReadAsAWholeNumber) {
             }
         }
         ASSERT_NE(pentagram, nullptr);
-        EXPECT_FLOAT_EQ(pentagram->speed, c.speed);
+        EXPECT_FLOAT_EQ(pentagram->levelSpeed, c.speed);
         EXPECT_TRUE(pentagram->route.empty());
         EXPECT_TRUE(pentagram->routePoints.empty());
     }

@@ -73,6 +73,8 @@ public:
         return result;
     }
 
+    void clear() { text_.str(""); }
+
     // The lines that start with the prefix, in order.
     std::vector<std::string> linesStartingWith(const std::string& prefix) const {
         std::vector<std::string> result;

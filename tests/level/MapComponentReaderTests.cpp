@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "level/MapComponentReader.hpp"
 #include "level/MapObject.hpp"
@@ -53,6 +54,67 @@ TEST(MapComponentReaderTest, BoxTakesTheObjectsRectangleInWindowPixels) {
     EXPECT_EQ(box.gameObject, nullptr);
     EXPECT_FALSE(box.drawDebug);
     EXPECT_TRUE(box.hasPhysics);
+}
+
+TEST(MapComponentReaderTest, PolygonWithoutAreaOrOutOfPlayIsSkippedWithOneLine) {
+    const struct {
+        const char* label;
+        int x;
+        std::vector<sf::Vector2f> points;
+        const char* fault;  // empty for a polygon that is made
+    } cases[] = {
+        {"OnALine", 0, {{0.f, 0.f}, {5.f, 5.f}, {10.f, 10.f}}, "no area"},
+        {"Repeated", 0, {{3.f, 3.f}, {3.f, 3.f}, {3.f, 3.f}}, "no area"},
+        {"TwoPoints", 0, {{0.f, 0.f}, {5.f, 0.f}}, "no area"},
+        {"PointFarOut", 0, {{0.f, 0.f}, {10.f, 0.f}, {0.f, 200000.f}}, "beyond"},
+        {"ObjectFarOut", -150000, {{0.f, 0.f}, {10.f, 0.f}, {0.f, 10.f}}, "beyond"},
+        {"Thin", 0, {{0.f, 0.f}, {100.f, 0.f}, {50.f, 1.f}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MapObject object = colliderObject("polygon", c.x, 0, 0, 0);
+        object.id = 7;
+        object.points = c.points;
+        testing::internal::CaptureStderr();
+        const std::unique_ptr<Collider> collider = MapComponentReader::collider(object);
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        const std::string fault = MapComponentReader::colliderFault(object);
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        if (*c.fault == '\0') {
+            EXPECT_EQ(fault, "");
+            EXPECT_NE(collider, nullptr);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(collider, nullptr);
+            EXPECT_EQ(errors, "Collider object \"Wall\" (id 7) skipped: " + fault + "\n");
+        }
+    }
+}
+
+TEST(MapComponentReaderTest, BoxOrCircleReachingOutOfPlayIsSkippedWithOneLine) {
+    const struct {
+        const char* type;
+        int x;
+        int width;
+        int height;
+        bool made;
+    } cases[] = {
+        {"box", 0, 2'000'000'000, 10, false},    {"box", -200'000, 10, 10, false},
+        {"circle", 0, 10, 2'000'000'000, false}, {"box", 99'000, 1'000, 10, true},
+        {"circle", 0, 2'000'000'000, 10, true},  // a circle's width is not read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.type << " at " << c.x << ", " << c.width << " x " << c.height);
+        MapObject object = colliderObject(c.type, c.x, 0, c.width, c.height);
+        testing::internal::CaptureStderr();
+        const std::unique_ptr<Collider> collider = MapComponentReader::collider(object);
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(collider != nullptr, c.made);
+        EXPECT_EQ(errors.find("beyond the 100000 pixels") != std::string::npos, !c.made) << errors;
+    }
 }
 
 TEST(MapComponentReaderTest, CircleRadiusComesFromTheHeightAlone) {

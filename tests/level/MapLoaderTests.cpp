@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/LayerRenderer.hpp"
 #include "scene/SpriteRenderer.hpp"
+#include "scene/TextureCache.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -348,15 +351,71 @@ TEST_F(MapLoaderTest, LoadingAgainReplacesEveryTextureAndOldTilesKeepTheirs) {
     EXPECT_EQ(first->getSize(), sf::Vector2u(128, 128));
 }
 
-TEST_F(MapLoaderTest, MissingTilesetImageIsLoggedAndItsTilesAreSkipped) {
-    const std::string text =
-        mapWith(tilesetWith("Lost", 1, "Textures/missing.png") + layerWith("Floor", "1,2,3"));
-    loadText(text);
+TEST_F(MapLoaderTest, TilesOfATilesetPictureThatCannotBeLoadedShowThePlaceholderAndOneLine) {
+    const sf::Image checker = TextureCache::placeholder().copyToImage();
+    const struct {
+        const char* image;
+        const char* reason;
+    } cases[] = {
+        {"Textures/missing.png", "does not exist"},
+        {"Textures", "is a folder"},
+        {"gamecontrollerdb.txt", "is not a picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        TestWorld::resetSingletons();
+        err.clear();
+        loadText(mapWith(tilesetWith("Lost", 1, c.image) + layerWith("Floor", "1,2,0,3")));
 
-    EXPECT_EQ(err.linesStartingWith("Could not load texture"),
-              std::vector<std::string>{"Could not load texture ../assets/Textures/missing.png"});
-    EXPECT_EQ(MapLoader::instance().tilesetTextures.at("Lost")->getSize(), sf::Vector2u(0, 0));
-    EXPECT_TRUE(tilesOf("layer_0").empty());
+        const std::vector<std::string> lines = err.linesStartingWith("Tileset \"Lost\"");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("Tileset \"Lost\": the picture ../assets/" + std::string(c.image) +
+                                     " " + c.reason,
+                                 0),
+                  0u)
+            << lines[0];
+        const std::vector<sf::Sprite>& tiles = tilesOf("layer_0");
+        ASSERT_EQ(tiles.size(), 3u);
+        for (const sf::Sprite& tile : tiles) {
+            EXPECT_EQ(tile.getTextureRect(), sf::IntRect(0, 0, 16, 16));
+            ASSERT_NE(tile.getTexture(), nullptr);
+            EXPECT_TRUE(tile.getTexture()->isRepeated());
+            const sf::Image shown = tile.getTexture()->copyToImage();
+            ASSERT_EQ(shown.getSize(), checker.getSize());
+            EXPECT_TRUE(std::equal(shown.getPixelsPtr(),
+                                   shown.getPixelsPtr() + 4 * shown.getSize().x * shown.getSize().y,
+                                   checker.getPixelsPtr()));
+        }
+    }
+}
+
+TEST(MapLoaderOpacity, CoverageStaysWithin0And255WhateverTheOpacity) {
+    const std::pair<float, int> cases[] = {{std::nanf(""), 0}, {-1.f, 0},  {0.f, 0},
+                                           {0.5f, 127},        {1.f, 255}, {7.f, 255}};
+    for (const auto& [opacity, coverage] : cases) {
+        EXPECT_EQ(MapLoader::opacityCoverage(opacity), coverage) << opacity;
+    }
+}
+
+TEST_F(MapLoaderTest, AnimationFramesThatCannotBeShownAreLeftOutWithALineEach) {
+    // Tile 0 plays tile 500 (beyond the 64), tile 2, then tile 3 for no time.
+    const std::string tileset =
+        R"(<tileset firstgid="1" name="Anim" tilewidth="16" tileheight="16" tilecount="64">)"
+        R"(<image source="Textures/tiles-a.png"/><tile id="0"><animation>)"
+        R"(<frame tileid="500" duration="100"/><frame tileid="2" duration="100"/>)"
+        R"(<frame tileid="3" duration="0"/></animation></tile></tileset>)";
+    loadText(mapWith(tileset + layerWith("Floor", "1")));
+
+    const std::vector<std::string> lines =
+        err.linesStartingWith("Tileset \"Anim\", tile 0: animation frame");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("frame 0 shows tile 500"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("frame 2 lasts 0 ms"), std::string::npos) << lines[1];
+    // The one frame left is shown still.
+    const std::vector<sf::Sprite>& tiles = tilesOf("layer_0");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].getTextureRect(), sf::IntRect(32, 0, 16, 16));
+    EXPECT_TRUE(find("layer_0")->getComponent<LayerRenderer>()->animatedTiles.empty());
 }
 
 TEST_F(MapLoaderTest, CellsWithoutAValidRectangleAreSkipped) {

@@ -63,8 +63,8 @@ TEST(TmxReaderExternalTileset, FaultsNameTheTilesetFileAndWhatIsWrong) {
     const Case cases[] = {
         {"Missing",
          R"(<tileset firstgid="1" source="nowhere.tsx"/>)",
-         {"\"nowhere.tsx\"", "no file"}},
-        {"Folder", R"(<tileset firstgid="1" source="tilesets"/>)", {"\"tilesets\"", "no file"}},
+         {"\"nowhere.tsx\"", "does not exist"}},
+        {"Folder", R"(<tileset firstgid="1" source="tilesets"/>)", {"\"tilesets\"", "is a folder"}},
         {"NoFirstGid", R"(<tileset source="tilesets/stone.tsx"/>)", {"\"firstgid\""}},
         {"NotATileset",
          R"(<tileset firstgid="1" source="external.tmx"/>)",

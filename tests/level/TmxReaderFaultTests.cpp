@@ -296,6 +296,16 @@ TEST(TmxReader, SurplusTileNumbers_RejectedNamingTheLayer) {
                 AllOf(HasSubstr("\"Ground\""), HasSubstr("6 tile numbers")));
 }
 
+TEST(TmxReader, CsvCellThatIsNoNumber_RejectedNamingTheLayerCellAndText) {
+    // 3 x 2 cells; the fault sits in cell 1, 1 (the fifth).
+    for (const char* cell : {"abc", "3.9", "x7", "12abc", "1e3", "-"}) {
+        SCOPED_TRACE(cell);
+        EXPECT_THAT(tmxErrorOf(layerWithData(std::string("1,2,3,4,") + cell + ",6")),
+                    AllOf(HasSubstr("\"Ground\""), HasSubstr("\"" + std::string(cell) + "\""),
+                          HasSubstr("cell 1, 1"), HasSubstr("not a number")));
+    }
+}
+
 TEST(TmxReader, SurplusSeparatorsOnly_Accepted) {
     auto map = parseText(layerWithData("1,2,3,4,5,6,,,\n\n  \t"));
     EXPECT_EQ(map->layers.at(0).data.back(), 6);

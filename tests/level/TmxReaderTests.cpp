@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         TileDataCase{"RunsOfAllSeparators", " \t1 ,, 2\t,\r\n3 4,5\t\t6 ,,", {1, 2, 3, 4, 5, 6}},
         TileDataCase{"FewerNumbersLeaveZeros", "7,8,9,10", {7, 8, 9, 10, 0, 0}},
         TileDataCase{"NoNumbersAtAll", "\n", {0, 0, 0, 0, 0, 0}},
-        TileDataCase{"TokensReadLikeAtoi", "3.9,x7,-2,+4,12abc,\v5", {3, 0, -2, 4, 12, 5}},
+        TileDataCase{"SignedAndPaddedNumbers", "3,0007,-2,+4,12,5", {3, 7, -2, 4, 12, 5}},
         TileDataCase{"EntitiesDecodedFirst", "1&#44;2,3,4,5,6", {1, 2, 3, 4, 5, 6}}),
     [](const auto& info) { return std::string(info.param.label); });
 

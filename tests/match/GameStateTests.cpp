@@ -499,10 +499,12 @@ TEST_F(GameStateTest, BrokenLevelListsItsProblemsAndLeadsBackToTheMenu) {
     const Case cases[] = {
         {"no-such-level.tmx", {"cannot be opened"}},
         {"incomplete.tmx", {"\"Player 2\"", "\"Pentagram\"", "\"map\""}},
+        // Read, it would never end.
+        {"/dev/zero", {"not a regular file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        game().levelPath = MatchWorld::fixture(c.level);
+        game().levelPath = c.level[0] == '/' ? c.level : MatchWorld::fixture(c.level);
         ::testing::internal::CaptureStderr();
         ASSERT_NO_THROW(match.startMatch());
         const std::string printed = ::testing::internal::GetCapturedStderr();

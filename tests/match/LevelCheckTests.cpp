@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,17 +12,23 @@
 
 #include "app/GameAssembly.hpp"
 #include "level/ComponentFactory.hpp"
+#include "level/LevelFile.hpp"
 #include "match/LevelCheck.hpp"
+#include "scene/AssetFolder.hpp"
 
 using ::testing::HasSubstr;
 
 namespace {
 
-std::string shippedLevel() {
-    std::ifstream file(std::string(VESPERKIN_ASSETS_DIR) + "/Map.tmx", std::ios::binary);
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string shippedLevel() {
+    return readFile(std::string(VESPERKIN_ASSETS_DIR) + "/Map.tmx");
 }
 
 ComponentFactory gameFactory() {
@@ -30,14 +37,18 @@ ComponentFactory gameFactory() {
     return factory;
 }
 
-// A private folder for broken copies, removed with the test.
+// A private folder for broken copies, removed with the test. It is also where the check
+// looks for pictures: its "Textures" is the game's own.
 class LevelFolder {
 public:
     LevelFolder() {
         path_ = std::filesystem::temp_directory_path() /
                 ("vesperkin-levelcheck-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path_);
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(VESPERKIN_ASSETS_DIR) / "Textures", path_ / "Textures");
     }
+    std::string pictures() const { return path_.string() + "/"; }
     ~LevelFolder() { std::filesystem::remove_all(path_); }
     std::string write(const std::string& name, const std::string& text) const {
         const std::string file = (path_ / name).string();
@@ -62,12 +73,13 @@ struct Mistake {
 TEST(LevelCheck, ShippedLevelHasNoProblems) {
     const LevelFolder folder;
     const std::string path = folder.write("Map.tmx", shippedLevel());
-    EXPECT_THAT(LevelCheck::check(path, gameFactory()), ::testing::IsEmpty());
+    EXPECT_THAT(LevelCheck::check(path, gameFactory(), folder.pictures()), ::testing::IsEmpty());
 }
 
 TEST(LevelCheck, SecondArenaWithItsTilesetFileHasNoProblems) {
-    const std::string path = std::string(VESPERKIN_ASSETS_DIR) + "/Cloister.tmx";
-    EXPECT_THAT(LevelCheck::check(path, gameFactory()), ::testing::IsEmpty());
+    const std::string assets = std::string(VESPERKIN_ASSETS_DIR) + "/";
+    EXPECT_THAT(LevelCheck::check(assets + "Cloister.tmx", gameFactory(), assets),
+                ::testing::IsEmpty());
 }
 
 TEST(LevelCheck, FindsEachMistakeInABrokenCopyOfTheShippedLevel) {
@@ -152,8 +164,94 @@ TEST(LevelCheck, FindsEachMistakeInABrokenCopyOfTheShippedLevel) {
          R"(name="Player 2")",
          R"(name="Player Two")",
          {"no object named \"Player 2\""}},
+        {"CsvCellNotANumber",
+         "\n13,13,14,",
+         "\n13,abc,14,",
+         {"\"Walls\"", "\"abc\"", "cell 1, 0", "not a number"}},
+        {"TilesetPictureMissing",
+         R"(source="Textures/crypt-tiles.png")",
+         R"(source="Textures/no-such-tiles.png")",
+         {"tileset \"crypt\"", "\"Textures/no-such-tiles.png\"", "does not exist"}},
+        {"TilesetPictureIsAFolder",
+         R"(source="Textures/crypt-tiles.png")",
+         R"(source="Textures")",
+         {"tileset \"crypt\"", "\"Textures\"", "is a folder"}},
+        {"TilesetPictureIsNoPicture",
+         R"(source="Textures/crypt-tiles.png")",
+         R"(source="text.png")",
+         {"tileset \"crypt\"", "\"text.png\"", "is not a picture"}},
+        {"TilesetPictureCutShort",
+         R"(source="Textures/crypt-tiles.png")",
+         R"(source="cut.png")",
+         {"tileset \"crypt\"", "\"cut.png\"", "is not a picture"}},
+        {"SpriteWithoutPicture",
+         R"(<property name="c_birdWall" type="bool" value="true"/>)",
+         R"(<property name="c_birdWall" type="bool" value="true"/>
+            <property name="c_spriteRenderer" type="bool" value="true"/>)",
+         {"\"Bird Wall\" (id 20)", "\"c_spriteRenderer\"", "\"filename\"", "missing"}},
+        {"SpritePictureMissing",
+         R"(<property name="c_birdWall" type="bool" value="true"/>)",
+         R"(<property name="c_birdWall" type="bool" value="true"/>
+            <property name="c_spriteRenderer" type="bool" value="true"/>
+            <property name="filename" value="Textures/no-such-sprite.png"/>)",
+         {"\"Bird Wall\" (id 20)", "\"filename\"", "\"Textures/no-such-sprite.png\"",
+          "does not exist"}},
+        {"PolygonOnALine",
+         R"(points="4,0 10,0 14,4 14,10 10,14 4,14 0,10 0,4")",
+         R"(points="0,0 5,5 10,10")",
+         {"\"Pillar\" (id 37)", "no area"}},
+        {"PolygonOfRepeatedPoints",
+         R"(points="4,0 10,0 14,4 14,10 10,14 4,14 0,10 0,4")",
+         R"(points="3,3 3,3 3,3 3,3")",
+         {"\"Pillar\" (id 37)", "no area"}},
+        {"PolygonTooLargeToPlay",
+         R"(points="4,0 10,0 14,4 14,10 10,14 4,14 0,10 0,4")",
+         R"(points="4,0 10,0 14,400000")",
+         {"\"Pillar\" (id 37)", "point 2", "400065", "100000"}},
+        {"BoxTooLargeToPlay",
+         R"(name="map north" type="box" x="0" y="0" width="512")",
+         R"(name="map north" type="box" x="0" y="0" width="2000000000")",
+         {"\"map north\" (id 24)", "corner of the box", "2000000000, 32", "100000"}},
+        {"NegativePentagramSpeed",
+         R"(name="speed" type="int" value="50")",
+         R"(name="speed" type="int" value="-50")",
+         {"\"Pentagram\" (id 3)", "\"speed\"", "\"-50\"", "from 1 to 10000"}},
+        {"PentagramTooFastToKeepItsWay",
+         R"(name="speed" type="int" value="50")",
+         R"(name="speed" type="int" value="2000000000")",
+         {"\"Pentagram\" (id 3)", "\"speed\"", "\"2000000000\"", "from 1 to 10000"}},
+        {"AnimationFrameOutsideTheTileset",
+         "</tileset>",
+         R"(<tile id="3"><animation><frame tileid="80" duration="100"/>
+            <frame tileid="1" duration="100"/></animation></tile></tileset>)",
+         {"tileset \"crypt\", tile 3, animation frame 0", "tile 80", "0 to 79"}},
+        {"AnimationFrameOfNoTime",
+         "</tileset>",
+         R"(<tile id="3"><animation><frame tileid="2" duration="100"/>
+            <frame tileid="1" duration="0"/></animation></tile></tileset>)",
+         {"tileset \"crypt\", tile 3, animation frame 1", "0 ms"}},
+        {"LayerOffsetNotFinite",
+         R"(name="Floor" width="32")",
+         R"(name="Floor" offsetx="inf" width="32")",
+         {"layer \"Floor\"", "offset inf, 0", "out of sight"}},
+        {"LayerOffsetOutOfSight",
+         R"(name="Floor" width="32")",
+         R"(name="Floor" offsety="-1e30" width="32")",
+         {"layer \"Floor\"", "out of sight"}},
+        {"LayerOpacityNotANumber",
+         R"(name="Floor" width="32")",
+         R"(name="Floor" opacity="nan" width="32")",
+         {"layer \"Floor\"", "opacity is not a number"}},
+        {"FirstTileNumberZero",
+         R"(<tileset firstgid="1")",
+         R"(<tileset firstgid="0")",
+         {"\"tileset\" element number 1", "\"crypt\"", "\"firstgid\" = \"0\"", "shifted"}},
     };
     const LevelFolder folder;
+    folder.write("text.png", "not a picture at all\n");
+    const std::string picture =
+        readFile(std::string(VESPERKIN_ASSETS_DIR) + "/Textures/crypt-tiles.png");
+    folder.write("cut.png", picture.substr(0, picture.size() / 2));
     const ComponentFactory factory = gameFactory();
     const std::string shipped = shippedLevel();
     for (const Mistake& mistake : mistakes) {
@@ -164,7 +262,8 @@ TEST(LevelCheck, FindsEachMistakeInABrokenCopyOfTheShippedLevel) {
         text.replace(at, std::string(mistake.from).size(), mistake.to);
         const std::string path = folder.write(std::string(mistake.label) + ".tmx", text);
 
-        const std::vector<LevelProblem> problems = LevelCheck::check(path, factory);
+        const std::vector<LevelProblem> problems =
+            LevelCheck::check(path, factory, folder.pictures());
         EXPECT_TRUE(LevelCheck::hasErrors(problems));
         const std::string report = LevelCheck::describe(path, problems);
         bool found = false;
@@ -179,14 +278,31 @@ TEST(LevelCheck, FindsEachMistakeInABrokenCopyOfTheShippedLevel) {
     }
 }
 
-TEST(LevelCheck, AFolderOrAMissingFileIsOneError) {
+TEST(LevelCheck, AnythingButARegularFileOfAtMost64MegabytesIsOneErrorAndNeverRead) {
     const LevelFolder folder;
+    const std::string pipe = folder.path() + "/pipe.tmx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = folder.write("huge.tmx", "");
+    std::filesystem::resize_file(huge, LevelFile::maxBytes + 1);
+    const struct {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {folder.path(), "is a folder"},
+        {folder.path() + "/none.tmx", "cannot be opened"},
+        // Read, it would never end; opened, it would wait for a writer for ever.
+        {"/dev/zero", "not a regular file"},
+        {pipe, "not a regular file"},
+        {huge, "larger than 64 MB"},
+    };
     const ComponentFactory factory = gameFactory();
-    EXPECT_THAT(LevelCheck::describe(folder.path(), LevelCheck::check(folder.path(), factory)),
-                HasSubstr("is a folder"));
-    const std::string missing = folder.path() + "/none.tmx";
-    EXPECT_THAT(LevelCheck::describe(missing, LevelCheck::check(missing, factory)),
-                HasSubstr("cannot be opened"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<LevelProblem> problems =
+            LevelCheck::check(c.path, factory, folder.pictures());
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_THAT(LevelCheck::describe(c.path, problems), HasSubstr(c.said));
+    }
 }
 
 TEST(LevelCheck, CommandPrintsTheProblemsAndExitsWithOneOnErrors) {
@@ -196,10 +312,13 @@ TEST(LevelCheck, CommandPrintsTheProblemsAndExitsWithOneOnErrors) {
     text.replace(text.find(R"(name="c_birdWall")"), 17, R"(name="c_birdwal")");
     const std::string bad = folder.write("bad.tmx", text);
 
+    // The command finds pictures where the game does.
+    AssetFolder::set(folder.pictures());
     std::ostringstream out;
     EXPECT_EQ(GameAssembly::checkLevel(good, out), 0);
     EXPECT_THAT(out.str(), HasSubstr("no problems"));
     std::ostringstream badOut;
     EXPECT_EQ(GameAssembly::checkLevel(bad, badOut), 1);
     EXPECT_THAT(badOut.str(), HasSubstr("c_birdwal"));
+    AssetFolder::set(AssetFolder::relativeDefault);
 }

@@ -151,6 +151,28 @@ TEST_F(PentagramTest, RunsAtTheRouteSpeedTowardTheNextPoint) {
     EXPECT_FLOAT_EQ(pentagram->speed, 150.f);
 }
 
+TEST_F(PentagramTest, TheLevelsSpeedScalesEveryRouteAndSoItsTime) {
+    const struct {
+        float levelSpeed;
+        float routeSpeed;
+        float expected;
+    } cases[] = {
+        {50.f, 150.f, 150.f}, {100.f, 150.f, 300.f}, {100.f, 50.f, 100.f}, {25.f, 50.f, 25.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "level speed " << c.levelSpeed << ", route speed " << c.routeSpeed);
+        pentagram->levelSpeed = c.levelSpeed;
+        // 300 pixels from point 0 to point 1.
+        pentagram->followRoute(c.routeSpeed, {0, 1});
+        const int frames = runUntilHidden(100000);
+
+        EXPECT_FLOAT_EQ(pentagram->speed, c.expected);
+        // It arrives within the arrival distance, on a whole frame.
+        EXPECT_NEAR(static_cast<float>(frames) * frame.asSeconds(), 300.f / c.expected,
+                    Pentagram::arrivalDistance / c.expected + frame.asSeconds());
+    }
+}
+
 TEST_F(PentagramTest, NewRouteJumpsToItsFirstPointAndLeavesNoTrace) {
     pentagram->followRoute(150.f, {0, 1, 2});
     for (int i = 0; i < 30; ++i) {

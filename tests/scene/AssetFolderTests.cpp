@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,6 +109,40 @@ TEST(AssetFolderTest, NoContentAnywhereStopsWithOneMessageNamingEveryFolderTried
         EXPECT_NE(message.find("../assets/"), std::string::npos) << message;
         EXPECT_NE(message.find(AssetFolder::marker), std::string::npos) << message;
         EXPECT_NE(message.find((empty.root / "bin").string()), std::string::npos) << message;
+    }
+}
+
+TEST(AssetFolderTest, ContentThatIsThereButCannotBeReadSaysSoAndNotThatItIsMissing) {
+    const Install game("unreadable", true);
+    const fs::path marker = game.root / "assets" / AssetFolder::marker;
+    const fs::path bin = game.root / "bin";
+    const WorkingDirectory inside(bin);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"marker is a folder", [&] { fs::create_directory(marker); }},
+        // What a folder without permission gives a user who is not root.
+        {"marker loops", [&] { fs::create_symlink(marker, marker); }},
+        {"folder without permission",
+         [&] {
+             std::ofstream(marker) << "<map/>";
+             fs::permissions(marker.parent_path(), fs::perms::none);
+         }},
+    };
+    for (const auto& [label, breakIt] : cases) {
+        SCOPED_TRACE(label);
+        fs::remove_all(marker);
+        breakIt();
+        try {
+            const std::string found =
+                AssetFolder::locate(AssetFolder::candidates(game.executable()));
+            // Root reads any folder.
+            EXPECT_TRUE(::geteuid() == 0 && std::string(label) == "folder without permission")
+                << found;
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(game.assets() + " cannot be read"), std::string::npos)
+                << message;
+        }
+        fs::permissions(marker.parent_path(), fs::perms::owner_all);
     }
 }
 

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "scene/AnimationComponent.hpp"
+#include "scene/AssetFolder.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "scene/TextureCache.hpp"
 #include "support/Scene.hpp"
+#include "support/ScratchFolder.hpp"
 #include "support/SheetFixture.hpp"
 #include "support/TestWorld.hpp"
 
@@ -91,6 +94,35 @@ TEST_F(TextureCacheTest, WithoutPixelsAFileThatIsNoPngIsLoadedWholeAndReportedAs
                   0u)
             << errors;
     }
+}
+
+TEST_F(TextureCacheTest, APictureThatCannotBeLoadedGivesOneLineWithItsReason) {
+    const ScratchFolder folder("pictures");
+    std::filesystem::create_directory(folder.path("folder.png"));
+    folder.write("text.png", "no pixels here\n");
+    folder.writeCutOf("../assets/Textures/sheet.png", "half.png");
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"missing.png", "does not exist"},
+        {"folder.png", "is a folder"},
+        {"text.png", "is not a picture"},
+        {"half.png", "is not a picture"},
+    };
+    AssetFolder::set(folder.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing::internal::CaptureStderr();
+        const bool placeholder =
+            TextureCache::instance().isPlaceholder(TextureCache::instance().get(c.file));
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(placeholder);
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find(folder.path(c.file) + " " + c.reason), std::string::npos) << errors;
+    }
+    AssetFolder::set(AssetFolder::relativeDefault);
 }
 
 TEST_F(TextureCacheTest, PicturesLoadedBeforeTheSwitchKeepTheirPixels) {

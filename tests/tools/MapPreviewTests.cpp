@@ -84,12 +84,20 @@ TEST_F(MapPreview, ImagesFromANamedFolder_ObjectsLeftOut) {
     expectSamePicture(shown, expectedPicture("flips"), "flips from a named folder");
 }
 
-TEST_F(MapPreview, MissingImages_TransparentPictureOfTheMapsSize) {
+TEST_F(MapPreview, MissingImages_PlaceholderInTheCellsThatHoldTiles) {
     const sf::Image shown = renderMapPreview(tilesDir + "flips.tmx", tilesDir + "no-such-folder");
     ASSERT_EQ(shown.getSize(), sf::Vector2u(128, 48));
+    // The cells where either layer holds a tile, as in the game: the magenta and black checker.
+    const char* const filled[] = {"########", "########", "##.#####"};
     for (unsigned y = 0; y < 48; ++y) {
         for (unsigned x = 0; x < 128; ++x) {
-            ASSERT_EQ(shown.getPixel(x, y), sf::Color::Transparent) << x << ", " << y;
+            const sf::Color pixel = shown.getPixel(x, y);
+            if (filled[y / 16][x / 16] == '#') {
+                ASSERT_TRUE(pixel == sf::Color::Magenta || pixel == sf::Color::Black)
+                    << x << ", " << y;
+            } else {
+                ASSERT_EQ(pixel, sf::Color::Transparent) << x << ", " << y;
+            }
         }
     }
 }

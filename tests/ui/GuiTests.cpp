@@ -7,6 +7,7 @@
 #include "core/StateManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderComponent.hpp"
+#include "support/ScratchFolder.hpp"
 #include "support/ScriptedState.hpp"
 #include "support/TestWorld.hpp"
 #include "ui/DefaultFont.hpp"
@@ -148,6 +149,37 @@ TEST(GuiTest, MissingFontIsReportedOnceAndWidgetsGoOnWithoutText) {
     EXPECT_NE(errors.find("/nonexistent/DejaVuSans.ttf"), std::string::npos);
     EXPECT_EQ(label->getFullSize(), sf::Vector2f(0, 0));
     EXPECT_EQ(inkBounds(image, sf::Color::Black), sf::IntRect());
+    ui::DefaultFont::usePath("");
+}
+
+TEST(GuiTest, AFontThatCannotBeLoadedStopsTheGameNamingTheFileAndWhy) {
+    const ScratchFolder folder("fonts");
+    const std::string font = "../assets/Fonts/DejaVuSans.ttf";
+    const struct {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {folder.path("missing.ttf"), "does not exist"},
+        {folder.path(), "is a folder"},
+        {folder.write("text.ttf", "no letters here\n"), "is not a font"},
+        {folder.writeCutOf(font, "half.ttf"), "is not a font"},
+        // Its table list is whole: the library opens it and finds the letter A.
+        {folder.writeCutOf(font, "most.ttf", 0.95), "is cut short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui::DefaultFont::usePath(c.file);
+        try {
+            ui::DefaultFont::require();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.file + " " + c.reason), std::string::npos)
+                << error.what();
+        }
+    }
+    ui::DefaultFont::usePath(font);
+    EXPECT_NO_THROW(ui::DefaultFont::require());
+    EXPECT_NE(ui::DefaultFont::get(), nullptr);
     ui::DefaultFont::usePath("");
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// A private folder for the files a test makes, removed with it.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+        : root_(std::filesystem::temp_directory_path() /
+                ("vesperkin-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(root_, error);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string path(const std::string& name = "") const { return (root_ / name).string(); }
+
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+
+    // The start of the source file, the fraction kept of its bytes: a file cut short.
+    std::string writeCutOf(const std::string& source, const std::string& name,
+                           double kept = 0.5) const {
+        std::ifstream file(source, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        return write(
+            name,
+            text.substr(0, static_cast<std::size_t>(static_cast<double>(text.size()) * kept)));
+    }
+
+private:
+    std::filesystem::path root_;
+};
