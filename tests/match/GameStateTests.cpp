@@ -289,6 +289,33 @@ TEST_F(GameStateTest, PopupIsHiddenOnceShownForMoreThanASecondAndASecondPopupRes
     EXPECT_FALSE(popup.isVisible());
 }
 
+TEST_F(GameStateTest, NoTextOfTheMatchIsUnder12PixelsAt1280x800) {
+    // The picture letterboxed on a 1280 x 800 display is shown at 1280/1920.
+    constexpr float shownScale = 1280.f / 1920.f;
+    match.startMatch();
+    match.frame();
+    game().showPoints(MatchWorld::player("Player 1"), 0, sf::Vector2f(700, 400));
+    game().showPoints(MatchWorld::player("Player 2"), 0, sf::Vector2f(900, 400));
+    match.tapKey(sf::Keyboard::P);
+    ASSERT_TRUE(game().pauseMenu().isOpen());
+    int texts = 0;
+    for (const std::string& name : game().gui.names()) {
+        auto label = game().gui.get<ui::Label>(name);
+        if (label == nullptr || label->getText().empty()) {
+            continue;
+        }
+        ++texts;
+        EXPECT_GE(static_cast<float>(label->getTextSize()) * shownScale, 12.f)
+            << name << " \"" << label->getText() << "\"";
+    }
+    for (const auto& entry : game().pointPopups) {
+        ++texts;
+        EXPECT_GE(static_cast<float>(entry.second.label->getTextSize()) * shownScale, 12.f)
+            << "popup " << entry.second.label->getText();
+    }
+    EXPECT_GT(texts, 8);
+}
+
 TEST_F(GameStateTest, PointsForSomeoneNotInTheMatchShowNothing) {
     match.startMatch();
     Player stranger;
