@@ -254,6 +254,9 @@ void Bird::deliver() {
     if (inPentagram) {
         points *= pentagramFactor;
     }
+    if (IMatchEvents* match = IMatchEvents::current()) {
+        match->birdScored(thrower.get(), inPentagram);
+    }
     credit();
     scheduleRemoval();
     SoundManager::instance().playSound("blood");

@@ -21,6 +21,15 @@ public:
     // The running match's number, noMatch between matches.
     virtual int matchNumber() const = 0;
 
+    // What the players feel of the match (their pads' rumble). The player
+    // may be null: nobody feels it then.
+    // A knife of the thrower took a bird along.
+    virtual void knifeCarries(Player* /*thrower*/) {}
+    // A bird the thrower delivered scored, three times after the pentagram.
+    virtual void birdScored(Player* /*thrower*/, bool /*tripled*/) {}
+    // A knife shoved the player.
+    virtual void shoved(Player* /*player*/) {}
+
     // The provider of the running match, or null.
     static IMatchEvents* current();
     // The provider while it is still playing the numbered match, else null.

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "actors/Heading.hpp"
+#include "actors/PlayerMark.hpp"
 #include "actors/PointerMark.hpp"
 #include "actors/Projectile.hpp"
 #include "core/InputSlot.hpp"
 #include "core/LogicalControls.hpp"
+#include "core/PlayerColours.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "physics/CollisionLayers.hpp"
@@ -46,6 +48,9 @@ const sf::Color reticleWaiting(255, 255, 255, 30);
 
 constexpr int reticleLayer = 3;
 constexpr int bodyLayer = 8;
+// Round the figure's feet, under the figure.
+constexpr int markLayer = 7;
+constexpr float markRadius = 40.f;
 constexpr float reticleScale = 3.75f;
 constexpr float bodyScale = 5.625f;
 constexpr float reticleOrigin = 8.f;
@@ -93,10 +98,12 @@ float addPrecise(float value, double delta) {
 
 }  // namespace
 
-const sf::Color& Player::colour(int slotIndex) {
-    static const sf::Color blue(0, 183, 255, 255);
-    static const sf::Color green(86, 182, 45, 255);
-    return slotIndex == 0 ? blue : green;
+sf::Color Player::colour(int slotIndex) {
+    return playerColours::of(slotIndex);
+}
+
+int Player::seatIndex() const {
+    return input != nullptr ? input->index : 1;
 }
 
 Player::~Player() {
@@ -105,10 +112,13 @@ Player::~Player() {
 
 void Player::attach(GameObject& owner) {
     Component::attach(owner);
-    // Player 1's pad is blue; the second pad, or none at all, is green.
-    const bool blue = input != nullptr && input->index == 0;
-    const std::string aimTexture = blue ? "Textures/aimblue1.png" : "Textures/aimgreen1.png";
-    const std::string bodyTexture = blue ? "Textures/blue.png" : "Textures/green.png";
+    // Player 1's pad wears player 1's colour and mark; the second pad, or
+    // none at all, player 2's.
+    const std::string outfit = playerColours::outfit(seatIndex());
+    owner.addComponent(
+        std::make_unique<PlayerMark>(seatIndex(), markRadius, PlayerMark::Style::Ring, markLayer));
+    const std::string aimTexture = "Textures/aim" + outfit + "1.png";
+    const std::string bodyTexture = "Textures/" + outfit + ".png";
 
     auto aim = std::make_unique<SpriteRenderer>(aimTexture);
     aim->setScale(reticleScale, reticleScale);

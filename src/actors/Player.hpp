@@ -22,7 +22,7 @@ class SpriteRenderer;
 class Player : public Component, public IRigidBodyObserver {
 public:
     // Player 1's colour and player 2's, as the figures wear them.
-    static const sf::Color& colour(int slotIndex);
+    static sf::Color colour(int slotIndex);
 
     Player() = default;
     // Gives the system cursor back if this player hid it.
@@ -37,6 +37,9 @@ public:
     // Knives act on players through their own notification.
     void onCollision(Collider& other) override;
     bool keepsColliders() const override { return true; }
+
+    // The slot whose colour and mark the player wears: player 2's without a slot.
+    int seatIndex() const;
 
     // Null once this player is destroyed.
     Handle<Player> handle() const { return lifeline_.handle(); }

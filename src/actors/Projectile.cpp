@@ -7,6 +7,7 @@
 #include "actors/Heading.hpp"
 #include "actors/IMatchEvents.hpp"
 #include "actors/Player.hpp"
+#include "actors/PlayerMark.hpp"
 #include "level/NoPointWall.hpp"
 #include "level/ProjectileWall.hpp"
 #include "level/Spawn.hpp"
@@ -28,6 +29,9 @@ constexpr int frameHeight = 13;
 constexpr float framesPerSecond = 10.f;
 constexpr float spriteScale = 2.8125f;
 constexpr int spriteLayer = 9;
+// Under the blade, around its hilt.
+constexpr int markLayer = 8;
+constexpr float markRadius = 9.f;
 
 constexpr float circleRadius = 7.03125f;
 const sf::Vector2f circleOrigin(4.21875f, 5.625f);
@@ -76,6 +80,11 @@ void Projectile::attach(GameObject& owner) {
     dagger->layer = spriteLayer;
     dagger->setScale(spriteScale, spriteScale);
     animation = owner.addComponent(std::move(dagger));
+    // Whose knife it is, by shape as well as by colour.
+    if (const Player* player = thrower.get()) {
+        owner.addComponent(std::make_unique<PlayerMark>(player->seatIndex(), markRadius,
+                                                        PlayerMark::Style::Badge, markLayer));
+    }
 
     auto circle = std::make_unique<CircleCollider>();
     circle->setRadius(circleRadius);
@@ -124,10 +133,15 @@ void Projectile::onCollision(Collider& other) {
     if (Bird* bird = hit.getComponent<Bird>()) {
         carry(*bird);
     }
-    if (hit.getComponent<Player>() != nullptr) {
+    if (Player* player = hit.getComponent<Player>()) {
         if (auto* playerBody = hit.getComponent<RigidBody>()) {
             shove(*playerBody);
         }
+        IMatchEvents* match = IMatchEvents::current();
+        if (match != nullptr && !shovedPlayer_) {
+            match->shoved(player);
+        }
+        shovedPlayer_ = true;
         hitPosition = circlePosition();
     }
 }
@@ -162,6 +176,9 @@ void Projectile::carry(Bird& bird) {
     // notification, so that the order of the two does not matter.
     if (bird.knife.get() != this) {
         bird.inPentagram = false;
+        if (IMatchEvents* match = IMatchEvents::current()) {
+            match->knifeCarries(thrower.get());
+        }
     }
     // A bird keeps the value the first knife gave it.
     if (!bird.hit) {

@@ -78,5 +78,7 @@ private:
     void shove(RigidBody& player) const;
     void endAt(sf::Vector2f position);
 
+    // A knife touches a player for several steps; the match hears of it once.
+    bool shovedPlayer_ = false;
     Lifeline<Projectile> lifeline_{this};
 };

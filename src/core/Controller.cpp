@@ -42,7 +42,8 @@ constexpr float triggerHeld = 0.5f;
 
 }  // namespace
 
-Controller::Controller(const PadInfo& pad) : padId(pad.id), padName(pad.name) {}
+Controller::Controller(const PadInfo& pad)
+    : padId(pad.id), padName(pad.name), padFamily(pad.family) {}
 
 bool Controller::connected() const {
     return GamepadBackend::current().isConnected(padId);
@@ -65,4 +66,17 @@ float Controller::axisPosition(int axis) const {
         }
     }
     return 0.f;
+}
+
+void Controller::rumble(const RumblePulse& pulse) {
+    GamepadBackend& pads = GamepadBackend::current();
+    pads.rumble(padId, pulse.low, pulse.high, pulse.milliseconds);
+    if (pulse.leftTrigger > 0.f || pulse.rightTrigger > 0.f) {
+        pads.rumbleTriggers(padId, pulse.leftTrigger, pulse.rightTrigger, pulse.milliseconds);
+    }
+}
+
+void Controller::showSeat(std::optional<sf::Color> colour) {
+    const sf::Color shown = colour.value_or(sf::Color::Black);
+    GamepadBackend::current().setLight(padId, PadLight{shown.r, shown.g, shown.b});
 }

@@ -18,7 +18,10 @@ public:
     float axisPosition(int axis) const override;
     // Held in this frame's poll.
     bool buttonHeld(int button) const { return buttons_.held(button); }
+    void rumble(const RumblePulse& pulse) override;
+    void showSeat(std::optional<sf::Color> colour) override;
 
     PadId padId;
     std::string padName;
+    PadFamily padFamily;
 };

@@ -1,8 +1,19 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <optional>
 #include <string>
+
+// One rumble of a pad: its motors, each from 0 to 1, for a while.
+struct RumblePulse {
+    float low = 0.f;
+    float high = 0.f;
+    // The motors in the triggers, where the pad has them.
+    float leftTrigger = 0.f;
+    float rightTrigger = 0.f;
+    int milliseconds = 0;
+};
 
 // Whatever holds a player slot and speaks the game's logical controls
 // (core/LogicalControls.hpp). Gamepads are one kind.
@@ -30,4 +41,9 @@ public:
     virtual std::optional<sf::Vector2f> aimPoint() const { return std::nullopt; }
     // True for a device a person may take the slot from, as the computer.
     virtual bool yieldsSlot() const { return false; }
+    // A device that can rumble does; others ignore it.
+    virtual void rumble(const RumblePulse&) {}
+    // A device with a light shows its player's colour while seated, and
+    // goes dark when it leaves (no colour).
+    virtual void showSeat(std::optional<sf::Color>) {}
 };

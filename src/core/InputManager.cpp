@@ -8,6 +8,7 @@
 #include "core/Controller.hpp"
 #include "core/KeyboardDevice.hpp"
 #include "core/LogicalControls.hpp"
+#include "core/PlayerColours.hpp"
 
 InputManager& InputManager::instance() {
     static InputManager manager;
@@ -172,6 +173,14 @@ void InputManager::seat(InputSlot& place, std::unique_ptr<InputDevice> device) {
     device->poll();
     device->snapshotButtons();
     place.device = std::move(device);
+    place.device->showSeat(playerColours::of(place.index));
+}
+
+void InputManager::vacate(InputSlot& place) {
+    if (place.device != nullptr) {
+        place.device->showSeat(std::nullopt);
+    }
+    place.device.reset();
 }
 
 int InputManager::join(std::unique_ptr<InputDevice> device) {
@@ -189,7 +198,7 @@ void InputManager::leave(int slotIndex) {
     if (const auto* controller = dynamic_cast<const Controller*>(place.device.get())) {
         benched_.insert(controller->padId);
     }
-    place.device.reset();
+    vacate(place);
 }
 
 int InputManager::admitNewcomers() {
@@ -279,7 +288,7 @@ InputSlot* InputManager::takeSlot() {
 
 void InputManager::clearControllers() {
     for (InputSlot& place : slots_) {
-        place.device.reset();
+        vacate(place);
     }
     slotsHandedOut_ = 0;
 }

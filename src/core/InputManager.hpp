@@ -96,7 +96,10 @@ private:
     bool holdsKeyboard(const KeyboardLayout& layout) const;
     void reportUnmapped(const PadInfo& pad);
     // Buttons held as the device takes the slot are not new presses.
+    // The device shows its player's colour where it has a light.
     void seat(InputSlot& place, std::unique_ptr<InputDevice> device);
+    // Empties the slot; its device's light goes dark.
+    void vacate(InputSlot& place);
     // The slot a joining device takes, or null.
     InputSlot* seatFor();
     void admitPads(int& joined);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -65,6 +66,34 @@ SDL_GameControllerAxis sdlAxis(PadAxis axis) {
             return SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     }
     return SDL_CONTROLLER_AXIS_INVALID;
+}
+
+PadFamily family(SDL_GameControllerType type) {
+    switch (type) {
+        case SDL_CONTROLLER_TYPE_PS3:
+        case SDL_CONTROLLER_TYPE_PS4:
+            return PadFamily::PlayStation;
+        case SDL_CONTROLLER_TYPE_PS5:
+            return PadFamily::PlayStation5;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+            return PadFamily::Nintendo;
+        case SDL_CONTROLLER_TYPE_XBOX360:
+        case SDL_CONTROLLER_TYPE_XBOXONE:
+            return PadFamily::Xbox;
+        default:
+            return PadFamily::Other;
+    }
+}
+
+Uint16 motorStrength(float strength) {
+    return static_cast<Uint16>(std::lround(std::clamp(strength, 0.f, 1.f) * 0xffff));
+}
+
+Uint32 duration(int milliseconds) {
+    return static_cast<Uint32>(std::max(milliseconds, 0));
 }
 
 std::string deviceName(int deviceIndex) {
@@ -195,6 +224,7 @@ void SdlGamepadBackend::open(Pad& pad, int deviceIndex) {
         return;
     }
     pad.info.mapped = true;
+    pad.info.family = family(SDL_GameControllerGetType(pad.controller));
     if (const char* name = SDL_GameControllerName(pad.controller)) {
         pad.info.name = name;
     }
@@ -234,4 +264,30 @@ float SdlGamepadBackend::axisPosition(PadId id, PadAxis axis) const {
     }
     const float raw = SDL_GameControllerGetAxis(pad->controller, sdlAxis(axis));
     return std::clamp(raw / fullDeflection, -1.f, 1.f);
+}
+
+void SdlGamepadBackend::rumble(PadId id, float low, float high, int milliseconds) {
+    const Pad* pad = find(id);
+    if (pad != nullptr && pad->controller != nullptr) {
+        // A pad without motors answers with an error: nothing to tell.
+        SDL_GameControllerRumble(pad->controller, motorStrength(low), motorStrength(high),
+                                 duration(milliseconds));
+    }
+}
+
+void SdlGamepadBackend::rumbleTriggers(PadId id, float left, float right, int milliseconds) {
+    const Pad* pad = find(id);
+    if (pad != nullptr && pad->controller != nullptr &&
+        SDL_GameControllerHasRumbleTriggers(pad->controller) == SDL_TRUE) {
+        SDL_GameControllerRumbleTriggers(pad->controller, motorStrength(left), motorStrength(right),
+                                         duration(milliseconds));
+    }
+}
+
+void SdlGamepadBackend::setLight(PadId id, PadLight light) {
+    const Pad* pad = find(id);
+    if (pad != nullptr && pad->controller != nullptr &&
+        SDL_GameControllerHasLED(pad->controller) == SDL_TRUE) {
+        SDL_GameControllerSetLED(pad->controller, light.red, light.green, light.blue);
+    }
 }

@@ -36,6 +36,9 @@ public:
     bool isConnected(PadId pad) const override;
     bool isButtonPressed(PadId pad, PadButton button) const override;
     float axisPosition(PadId pad, PadAxis axis) const override;
+    void rumble(PadId pad, float low, float high, int milliseconds) override;
+    void rumbleTriggers(PadId pad, float left, float right, int milliseconds) override;
+    void setLight(PadId pad, PadLight light) override;
 
     // Mapping lines taken from the mapping file; 0 when there is none.
     int fileMappings = 0;

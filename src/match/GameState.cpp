@@ -18,6 +18,7 @@
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchResult.hpp"
 #include "match/MatchRules.hpp"
+#include "match/PadRumble.hpp"
 #include "match/Pentagram.hpp"
 #include "physics/CollisionLayers.hpp"
 #include "physics/IgnoredLayers.hpp"
@@ -27,6 +28,7 @@
 #include "screens/ConfirmPress.hpp"
 #include "screens/EndState.hpp"
 #include "screens/HeldButtons.hpp"
+#include "screens/SeatCaption.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextLayout.hpp"
 
@@ -43,8 +45,6 @@ constexpr float scoreOutlineThickness = 2.f;
 constexpr unsigned int timerTextSize = 40;
 const sf::Vector2f timerPosition(890.f, -3.f);
 const sf::Color timerColor(255, 255, 255, 255);
-const sf::Color firstPadPopupColor(0, 183, 255, 255);
-const sf::Color otherPopupColor(0, 255, 0, 255);
 constexpr unsigned int pauseTextSize = 56;
 const sf::Vector2f pauseCentre(960.f, 480.f);
 const sf::Color pauseColor(255, 255, 255, 255);
@@ -90,6 +90,11 @@ MatchResult::Side sideOf(const std::string& name) {
     const ComputerOpponent* computer = computerOf(name);
     side.computerLevel = computer != nullptr ? computer->level().name : "";
     return side;
+}
+
+// "P1 " before the numbers of slot 0's player.
+std::string seatTag(int seatIndex) {
+    return "P" + std::to_string(seatIndex + 1) + " ";
 }
 
 int& lastMatchNumber() {
@@ -254,8 +259,8 @@ void GameState::addPopup(const std::string& playerName) {
     popup.player = player;
     popup.label = ui::Label::create();
     popup.label->setAutoSize(true);
-    const bool firstPad = player->input != nullptr && player->input->index == 0;
-    popup.label->setTextColor(firstPad ? firstPadPopupColor : otherPopupColor);
+    popup.label->setTextColor(Player::colour(player->seatIndex()));
+    popup.label->setOutline(scoreOutlineColor, scoreOutlineThickness);
     gui.add(popup.label, "");
     pointPopups[player] = std::move(popup);
 }
@@ -407,7 +412,8 @@ void GameState::watchPads() {
         showPause(lost);
         return;
     }
-    showPause("Press a button to play on");
+    const std::string ways = seatedWays({Control::Confirm});
+    showPause("Press a button to play on" + (ways.empty() ? "" : " (" + ways + ")"));
     if (input.slot(0).anyButtonPressed() || input.slot(1).anyButtonPressed()) {
         paused = false;
         // The press that resumes is not also a throw or a dash.
@@ -454,10 +460,11 @@ void GameState::spawnBirds(float dt) {
 
 void GameState::placeScoreLabel(const std::string& playerName, ui::Label* label) {
     GameObject* object = GameObjectManager::instance().find(playerName);
-    if (label == nullptr || object == nullptr) {
+    const Player* player = playerNamed(playerName);
+    if (label == nullptr || object == nullptr || player == nullptr) {
         return;
     }
-    label->setText(std::to_string(scoreOf(playerName)));
+    label->setText(seatTag(player->seatIndex()) + std::to_string(player->score));
     const sf::Vector2f size = label->getFullSize();
     const sf::Vector2f position = object->getPosition();
     label->setPosition(position.x - size.x / 2.f,
@@ -489,11 +496,30 @@ void GameState::showPoints(Player* player, int points, sf::Vector2f position) {
     popup.clock.restart();
     popup.active = true;
     ui::Label& label = *popup.label;
-    label.setText(MatchRules::popupText(points));
+    // Whose points they are, also without colour.
+    label.setText(seatTag(player->seatIndex()) + MatchRules::popupText(points));
     label.setTextSize(MatchRules::popupTextSize(points));
     label.setVisible(true);
     const sf::Vector2f size = label.getFullSize();
     label.setPosition(position.x - size.x / 2.f, position.y - size.y / 2.f);
+}
+
+void GameState::knifeCarries(Player* thrower) {
+    feel(thrower, MatchFeel::KnifeCarries);
+}
+
+void GameState::birdScored(Player* thrower, bool tripled) {
+    feel(thrower, tripled ? MatchFeel::BirdScoredThrice : MatchFeel::BirdScored);
+}
+
+void GameState::shoved(Player* player) {
+    feel(player, MatchFeel::Shoved);
+}
+
+void GameState::feel(const Player* player, MatchFeel feel) const {
+    if (playing_ && player != nullptr) {
+        padRumble::play(player->input, feel);
+    }
 }
 
 void GameState::cleanup() {

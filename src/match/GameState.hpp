@@ -11,6 +11,7 @@
 #include "core/State.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/MatchResult.hpp"
+#include "match/PadRumble.hpp"
 #include "match/PauseMenu.hpp"
 #include "match/PointPopup.hpp"
 #include "match/Scoreboard.hpp"
@@ -53,6 +54,10 @@ public:
     bool isShownPentagram(const GameObject& object) const override;
     // The running match's number, noMatch between matches.
     int matchNumber() const override { return playing_ ? matchNumber_ : noMatch; }
+    // The player's pad rumbles (core/RumbleStrength sets how strongly).
+    void knifeCarries(Player* thrower) override;
+    void birdScored(Player* thrower, bool tripled) override;
+    void shoved(Player* player) override;
 
     // Read relative to the working directory; empty for the arena chosen in the menu.
     std::string levelPath;
@@ -103,6 +108,7 @@ private:
     void waitForRelease(float seconds);
     void showSystemCursor(bool show);
     void showPause(const std::string& text);
+    void feel(const Player* player, MatchFeel feel) const;
 
     int matchNumber_ = noMatch;
     // Seconds the problem list has been shown; a button held from the menu must not leave it.

@@ -6,6 +6,7 @@
 #include "core/Application.hpp"
 #include "core/LogicalControls.hpp"
 #include "screens/ConfirmPress.hpp"
+#include "screens/SeatCaption.hpp"
 
 namespace {
 
@@ -35,6 +36,11 @@ ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::st
 
 }  // namespace
 
+std::string PauseMenu::hintText() {
+    const std::string ways = seatedWays({Control::Pause, Control::Cancel});
+    return (ways.empty() ? "P" : ways) + " plays on; Escape again quits the game";
+}
+
 void PauseMenu::build(ui::Gui& gui) {
     shade_ = ui::TextBox::create();
     shade_->setText("");
@@ -45,13 +51,17 @@ void PauseMenu::build(ui::Gui& gui) {
     gui.add(shade_, "pauseShade");
     title_ = centredLabel(gui, "pauseTitle", "Paused", titleTextSize, titleTop);
     choices_.build(gui, "pauseEntry", entryTexts, centreX, entriesTop, entrySpacing, entryTextSize);
-    hint_ = centredLabel(gui, "pauseHint", "P, Start or B plays on; Escape again quits the game",
-                         hintTextSize, hintTop);
+    hint_ = centredLabel(gui, "pauseHint", hintText(), hintTextSize, hintTop);
     close();
 }
 
 void PauseMenu::open() {
     open_ = true;
+    if (hint_ != nullptr) {
+        // A pad plugged in since the match began may be of another maker.
+        hint_->setText(hintText());
+        hint_->setPosition(std::round(centreX - hint_->getFullSize().x / 2.f), hintTop);
+    }
     choices_.select(0);
     setVisible(true);
 }
@@ -75,7 +85,8 @@ PauseMenu::Choice PauseMenu::update(float seconds) {
     if (!open_) {
         return Choice::none;
     }
-    if (pressedInFrame({sf::Keyboard::P}, {controls::pauseButton, controls::unusedEastButton})) {
+    if (pressedInFrame({sf::Keyboard::P, sf::Keyboard::BackSpace},
+                       {controls::pauseButton, controls::unusedEastButton})) {
         return Choice::resume;
     }
     const int chosen = choices_.update(seconds);

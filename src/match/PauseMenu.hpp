@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "screens/ChoiceMenu.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
@@ -7,7 +9,8 @@
 
 // The match's pause menu over the darkened scene: "Resume", "Rematch",
 // "Back to menu" and "Quit game", worked as the main menu is. P, a seated
-// pad's Start or B choose "Resume" too.
+// pad's Start (Options, Plus) or its east button, and Backspace choose
+// "Resume" too.
 class PauseMenu {
 public:
     enum class Choice { none, resume, rematch, menu, quit };
@@ -24,6 +27,9 @@ public:
     void clear();
 
     const ChoiceMenu& choices() const { return choices_; }
+    // How the seated players play on, by their devices' names: "P1
+    // Options/Circle or P2 P plays on; Escape again quits the game".
+    static std::string hintText();
 
 private:
     void setVisible(bool visible);

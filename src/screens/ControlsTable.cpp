@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/ControlNames.hpp"
+#include "core/Controller.hpp"
+#include "core/InputManager.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
 #include "ui/TextLayout.hpp"
@@ -21,7 +25,7 @@ constexpr float columnGap = 16.f;
 constexpr unsigned int largestText = 24;
 constexpr unsigned int largestNoteText = 22;
 constexpr unsigned int smallestText = 18;
-constexpr float rowSpacing = 1.9f;
+constexpr float rowSpacing = 1.6f;
 constexpr float noteSpacing = 1.4f;
 
 const sf::Color headingColour(255, 190, 90, 255);
@@ -29,9 +33,42 @@ const sf::Color actionColour(240, 230, 210, 255);
 const sf::Color cellColour(200, 190, 170, 255);
 const sf::Color noteColour(170, 160, 145, 255);
 
-std::vector<float> columnWidths(unsigned int textSize) {
+using Table = std::vector<std::vector<std::string>>;
+
+struct Action {
+    const char* name;
+    Control control;
+};
+
+const Action actions[] = {
+    {"walk", Control::Move},
+    {"aim", Control::Aim},
+    {"throw", Control::Throw},
+    {"dash", Control::Dash},
+    {"join, confirm", Control::Confirm},
+    {"leave (menu)", Control::Leave},
+    {"pause", Control::Pause},
+};
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+// What a column of the device is headed with, as the other columns are.
+std::string kindOf(const InputDevice& device) {
+    if (const auto* pad = dynamic_cast<const Controller*>(&device)) {
+        return controlNames::familyName(pad->padFamily);
+    }
+    return device.name();
+}
+
+std::vector<float> columnWidths(const Table& table, unsigned int textSize) {
     std::vector<float> widths;
-    for (const auto& row : ControlsTable::rows()) {
+    for (const auto& row : table) {
         widths.resize(std::max(widths.size(), row.size()), 0.f);
         for (std::size_t column = 0; column < row.size(); ++column) {
             widths[column] =
@@ -47,6 +84,10 @@ float total(const std::vector<float>& widths) {
         sum += width;
     }
     return sum + columnGap * static_cast<float>(widths.size() - 1);
+}
+
+float tableWidth(const Table& table, unsigned int textSize) {
+    return total(columnWidths(table, textSize));
 }
 
 float widestNote(unsigned int textSize) {
@@ -69,17 +110,77 @@ unsigned int fittingTextSize(unsigned int largest,
 
 }  // namespace
 
-const std::vector<std::vector<std::string>>& ControlsTable::rows() {
-    static const std::vector<std::vector<std::string>> table = {
-        {"", "Gamepad", "Keyboard and mouse", "Second keyboard"},
-        {"walk", "left stick", "W A S D", "arrow keys"},
-        {"aim", "right stick", "mouse, arrow keys", "I J K L, keypad"},
-        {"throw", "RT / R2", "left button", "Right Ctrl, keypad 0"},
-        {"dash", "LT / L2", "right button, Left Shift", "Right Shift, keypad +"},
-        {"join, confirm", "A / Cross", "Enter, Space, click", "Right Ctrl, keypad 0"},
-        {"leave (menu)", "Back", "Backspace", "Delete"},
-    };
+std::vector<std::vector<std::string>> ControlsTable::rows() {
+    Table table = allRows();
+    // The seated players' columns stay; the other kinds drop from the right
+    // until the table fits at its smallest text.
+    while (table[0].size() > 1 + seatedColumns() &&
+           tableWidth(table, smallestText) > panelSize.x - 2 * inset) {
+        for (auto& row : table) {
+            row.pop_back();
+        }
+    }
     return table;
+}
+
+std::size_t ControlsTable::seatedColumns() {
+    std::size_t seated = 0;
+    for (const Column& column : columns()) {
+        seated += column.seated ? 1 : 0;
+    }
+    return seated;
+}
+
+std::vector<std::vector<std::string>> ControlsTable::allRows() {
+    Table table = {{""}};
+    for (const Action& action : actions) {
+        table.push_back({action.name});
+    }
+    for (const Column& column : columns()) {
+        table[0].push_back(column.heading);
+        for (std::size_t row = 0; row < std::size(actions); ++row) {
+            table[row + 1].push_back(column.name(actions[row].control));
+        }
+    }
+    return table;
+}
+
+std::vector<ControlsTable::Column> ControlsTable::columns() {
+    std::vector<Column> all;
+    std::vector<std::string> shown;
+    const InputManager& input = InputManager::instance();
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        const InputSlot& slot = input.slot(index);
+        if (!slot.ready() || slot.device->yieldsSlot()) {
+            continue;
+        }
+        const InputDevice* device = slot.device.get();
+        const std::string kind = kindOf(*device);
+        shown.push_back(kind);
+        all.push_back(
+            {"P" + std::to_string(index + 1) + ": " + kind, true,
+             [device](Control control) { return controlNames::allOf(*device, control); }});
+    }
+    for (PadFamily family : {PadFamily::Xbox, PadFamily::PlayStation, PadFamily::Nintendo}) {
+        all.push_back({controlNames::familyName(family), false,
+                       [family](Control control) { return controlNames::onPad(family, control); }});
+    }
+    for (const KeyboardLayout* layout :
+         {&KeyboardLayout::withMouse(), &KeyboardLayout::arrowKeys()}) {
+        all.push_back({layout->name, false, [layout](Control control) {
+                           return joined(controlNames::onKeyboard(*layout, control));
+                       }});
+    }
+    std::vector<Column> kept;
+    for (const Column& column : all) {
+        if (column.seated || std::find(shown.begin(), shown.end(), column.heading) == shown.end()) {
+            kept.push_back(column);
+            if (!column.seated) {
+                shown.push_back(column.heading);
+            }
+        }
+    }
+    return kept;
 }
 
 const std::vector<std::string>& ControlsTable::notes() {
@@ -100,15 +201,16 @@ void ControlsTable::addTo(ui::Gui& gui) {
     panel->setBorderColor(panelFill);
     gui.add(panel, "controlsPanel");
 
-    const unsigned int textSize =
-        fittingTextSize(largestText, [](unsigned int size) { return total(columnWidths(size)); });
-    const std::vector<float> widths = columnWidths(textSize);
+    const Table table = rows();
+    const unsigned int textSize = fittingTextSize(
+        largestText, [&table](unsigned int size) { return tableWidth(table, size); });
+    const std::vector<float> widths = columnWidths(table, textSize);
     const float rowHeight = static_cast<float>(textSize) * rowSpacing;
     float y = panelAt.y + inset;
-    for (std::size_t row = 0; row < rows().size(); ++row) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
         float x = panelAt.x + inset;
-        for (std::size_t column = 0; column < rows()[row].size(); ++column) {
-            auto cell = ui::Label::create(rows()[row][column]);
+        for (std::size_t column = 0; column < table[row].size(); ++column) {
+            auto cell = ui::Label::create(table[row][column]);
             cell->setTextSize(textSize);
             cell->setTextColor(row == 0 ? headingColour : column == 0 ? actionColour : cellColour);
             cell->setPosition(x, y);

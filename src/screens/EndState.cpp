@@ -4,10 +4,12 @@
 
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
+#include "core/PlayerColours.hpp"
 #include "core/StateManager.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
+#include "screens/SeatCaption.hpp"
 #include "ui/Label.hpp"
 
 namespace {
@@ -33,9 +35,16 @@ void EndState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow
     shownFor_ = 0.f;
     showLine("Winner", resultLine, resultTextSize, resultCentreY);
     showLine("Players", playersLine, playersTextSize, playersCentreY);
-    choices_.build(gui, "choice", {"Rematch (Enter or A)", "Menu (Backspace or B)"}, centreX,
-                   choicesTop, choiceSpacing, choiceTextSize);
+    choices_.build(gui, "choice", choiceTexts(), centreX, choicesTop, choiceSpacing,
+                   choiceTextSize);
     showWinnerFigure();
+}
+
+std::vector<std::string> EndState::choiceTexts() {
+    const std::string confirm = seatedWays({Control::Confirm});
+    const std::string back = seatedWays({Control::Cancel});
+    return {"Rematch (" + (confirm.empty() ? "Enter" : confirm) + ")",
+            "Menu (" + (back.empty() ? "Backspace" : back) + ")"};
 }
 
 void EndState::showLine(const std::string& name, const std::string& text, unsigned int textSize,
@@ -54,7 +63,7 @@ void EndState::showWinnerFigure() {
     const bool first = winnerName == "Player 1";
     auto figure = std::make_unique<GameObject>(first ? "player1idle" : "player2idle");
     auto* animation = figure->addComponent(std::make_unique<AnimationComponent>(
-        first ? "Textures/blue.png" : "Textures/green.png", 16, 16));
+        "Textures/" + playerColours::outfit(first ? 0 : 1) + ".png", 16, 16));
     animation->addAnimation("idle_south", {0, 2}, 8.f, true);
     animation->play("idle_south");
     animation->layer = figureLayer;

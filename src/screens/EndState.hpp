@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/State.hpp"
 #include "screens/ChoiceMenu.hpp"
@@ -20,6 +21,9 @@ public:
     static constexpr float settleSeconds = 1.f;
 
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
+    // "Rematch (P1 Cross or P2 Enter)" and "Menu (P1 Circle or P2 Backspace)",
+    // by the seated players' devices.
+    static std::vector<std::string> choiceTexts();
     void cleanup() override;
     void update(sf::Time dt) override;
 

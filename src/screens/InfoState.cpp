@@ -7,6 +7,7 @@
 #include "screens/ControlsTable.hpp"
 #include "screens/HeldButtons.hpp"
 #include "screens/PictureScreen.hpp"
+#include "screens/SeatCaption.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
 
@@ -18,16 +19,23 @@ const sf::Time inputLock = sf::seconds(2);
 // pad and Space.
 constexpr float bandTop = 950.f;
 const sf::Color bandColour(8, 6, 14, 255);
-const char* const backLine = "Press A / Cross, Enter, Space or click to go back";
 constexpr unsigned int backTextSize = 34;
 constexpr float backLineCentreY = 992.f;
 const sf::Color backColour(240, 230, 210, 255);
 
 // Below the picture's two panels: how to get into a match, and the one rule
 // worth the most points.
-const char* const joinLine =
-    "In the menu, join with A, Enter or a click, or choose the computer as \"Opponent\". "
-    "A bat carried through the pentagram scores three times.";
+std::string joinLine() {
+    return "In the menu, join with " + joinWays() +
+           ", or choose the computer as \"Opponent\". "
+           "A bat carried through the pentagram scores three times.";
+}
+
+// The seated players' confirm buttons; with nobody seated, the keys anyone may use.
+std::string backLine() {
+    const std::string seated = seatedWays({Control::Confirm});
+    return "Press " + (seated.empty() ? "Enter, Space or click" : seated) + " to go back";
+}
 constexpr unsigned int joinTextSize = 24;
 constexpr float joinLineCentreY = 1046.f;
 const sf::Color joinColour(200, 190, 170, 255);
@@ -46,8 +54,8 @@ void InfoState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     band->setBackgroundColor(bandColour);
     band->setBorderColor(bandColour);
     gui.add(band, "band");
-    addCentredLine("back", backLine, backTextSize, backColour, {width / 2.f, backLineCentreY});
-    addCentredLine("join", joinLine, joinTextSize, joinColour, {width / 2.f, joinLineCentreY});
+    addCentredLine("back", backLine(), backTextSize, backColour, {width / 2.f, backLineCentreY});
+    addCentredLine("join", joinLine(), joinTextSize, joinColour, {width / 2.f, joinLineCentreY});
     TimerManager::instance().addTimer(inputLock, [this] { inputEnabled = true; });
 }
 

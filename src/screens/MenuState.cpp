@@ -459,7 +459,8 @@ void MenuState::stepOpponent(int step) {
     }
     const std::string& level = levels[static_cast<std::size_t>(next - 1)];
     if (input.join(makeComputer(level)) < 0) {
-        opponentNote_ = "Both places are taken: a player leaves first (Back, Backspace or Delete)";
+        opponentNote_ =
+            "Both places are taken: a player leaves first (" + seatedWays({Control::Leave}) + ")";
         return;
     }
     computerLevel = level;

@@ -1,5 +1,11 @@
 #include "screens/SeatCaption.hpp"
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "core/ControlNames.hpp"
+#include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/KeyboardDevice.hpp"
 #include "core/KeyboardLayout.hpp"
@@ -21,22 +27,55 @@ bool seated(const KeyboardLayout& layout) {
     return false;
 }
 
-std::string leaveKey(const InputSlot& slot) {
-    const KeyboardDevice* keyboard = keyboardIn(slot);
-    if (keyboard == nullptr) {
-        return "Back";
+bool padSeated(PadId pad) {
+    const InputManager& input = InputManager::instance();
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        const auto* controller = dynamic_cast<const Controller*>(input.slot(index).device.get());
+        if (controller != nullptr && controller->padId == pad) {
+            return true;
+        }
     }
-    return &keyboard->layout == &KeyboardLayout::withMouse() ? "Backspace" : "Delete";
+    return false;
+}
+
+void addOnce(std::vector<std::string>& ways, const std::string& way) {
+    if (!way.empty() && std::find(ways.begin(), ways.end(), way) == ways.end()) {
+        ways.push_back(way);
+    }
+}
+
+// "Cross", "Cross or B", "Cross, B, Enter or a click".
+std::string listed(const std::vector<std::string>& ways) {
+    std::string text;
+    for (std::size_t at = 0; at < ways.size(); ++at) {
+        const bool last = at + 1 == ways.size();
+        text += (at == 0 ? "" : last ? " or " : ", ") + ways[at];
+    }
+    return text;
 }
 
 }  // namespace
 
 std::string joinWays() {
-    if (!seated(KeyboardLayout::withMouse())) {
-        return "A, Enter or a click";
+    std::vector<std::string> ways;
+    // Each pad that could join names its own confirm button.
+    for (const PadInfo& pad : GamepadBackend::current().pads()) {
+        if (pad.mapped && !padSeated(pad.id)) {
+            addOnce(ways, controlNames::onPad(pad.family, Control::Confirm));
+        }
     }
-    // The second keyboard player is offered once the first one sits.
-    return seated(KeyboardLayout::arrowKeys()) ? "A" : "A or Right Ctrl";
+    const KeyboardLayout& mouse = KeyboardLayout::withMouse();
+    if (!seated(mouse)) {
+        addOnce(ways, controlNames::onKeyboard(mouse, Control::Confirm).front());
+        addOnce(ways, "a click");
+    } else if (!seated(KeyboardLayout::arrowKeys())) {
+        // The second keyboard player is offered once the first one sits.
+        addOnce(ways,
+                controlNames::onKeyboard(KeyboardLayout::arrowKeys(), Control::Confirm).front());
+    }
+    // Nobody left to join but a pad plugged in later.
+    return ways.empty() ? "a gamepad's " + controlNames::onPad(PadFamily::Xbox, Control::Confirm)
+                        : listed(ways);
 }
 
 std::string seatCaption(const InputSlot& slot) {
@@ -47,7 +86,29 @@ std::string seatCaption(const InputSlot& slot) {
     if (slot.device->yieldsSlot()) {
         return player + slot.deviceName();
     }
-    return player + slot.deviceName() + " (" + leaveKey(slot) + " leaves)";
+    return player + slot.deviceName() + " (" + controlNames::of(*slot.device, Control::Leave) +
+           " leaves)";
+}
+
+std::string seatedWays(std::initializer_list<Control> controls) {
+    const InputManager& input = InputManager::instance();
+    std::vector<std::string> ways;
+    for (int index = 0; index < InputManager::slotCount; ++index) {
+        const InputSlot& slot = input.slot(index);
+        if (!slot.ready() || slot.device->yieldsSlot()) {
+            continue;
+        }
+        std::vector<std::string> names;
+        for (Control control : controls) {
+            addOnce(names, controlNames::of(*slot.device, control));
+        }
+        std::string way;
+        for (const std::string& name : names) {
+            way += (way.empty() ? "" : "/") + name;
+        }
+        ways.push_back("P" + std::to_string(index + 1) + " " + way);
+    }
+    return listed(ways);
 }
 
 std::string missingPlayers() {

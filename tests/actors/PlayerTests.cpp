@@ -9,8 +9,10 @@
 
 #include "actors/ActorScene.hpp"
 #include "actors/Player.hpp"
+#include "actors/PlayerMark.hpp"
 #include "actors/PointerMark.hpp"
 #include "actors/Projectile.hpp"
+#include "core/PlayerColours.hpp"
 #include "core/SoundManager.hpp"
 #include "level/Wall.hpp"
 #include "physics/BoxCollider.hpp"
@@ -133,6 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
         TextureCase{"NoSlotIsGreen", 2, "Textures/green.png", "Textures/aimgreen1.png"},
         TextureCase{"NoControllerIsGreen", -1, "Textures/green.png", "Textures/aimgreen1.png"}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(PlayerTest, ColourBlindSafeColoursDressPlayerTwoInOrangeAndMarkThePlayersByShape) {
+    playerColours::setColourBlindSafe(true);
+    InputSlot* first = scene.bindPad();
+    InputSlot* second = scene.bindPad();
+    Player* one = scene.addPlayer("Player 1", {0.f, 0.f}, first);
+    Player* two = scene.addPlayer("Player 2", {300.f, 0.f}, second);
+    playerColours::setColourBlindSafe(false);
+    scene.frame();
+    EXPECT_EQ(one->animation->filename, "Textures/blue.png");
+    EXPECT_EQ(two->animation->filename, "Textures/orange.png");
+    EXPECT_EQ(two->reticle->filename, "Textures/aimorange1.png");
+    const auto* markOne = one->gameObject->getComponent<PlayerMark>();
+    const auto* markTwo = two->gameObject->getComponent<PlayerMark>();
+    ASSERT_NE(markOne, nullptr);
+    ASSERT_NE(markTwo, nullptr);
+    EXPECT_NE(PlayerMark::corners(markOne->slotIndex), PlayerMark::corners(markTwo->slotIndex))
+        << "told apart by shape, not colour alone";
+}
 
 TEST_F(PlayerTest, HeldStickConvergesToTheWalkingSpeed) {
     // Per step the force adds 2000 * 0.008333 and damping keeps 91 %:

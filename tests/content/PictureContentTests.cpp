@@ -25,16 +25,17 @@ struct Sheet {
     int highestFrame;
 };
 const Sheet sheets[] = {
-    {"Textures/blue.png", 16, 16, 15},  {"Textures/green.png", 16, 16, 15},
-    {"Textures/bat.png", 32, 32, 15},   {"Textures/blood-splatter.png", 32, 32, 4},
-    {"Textures/sword.png", 6, 13, 0},   {"Textures/pentagram-small.png", 54, 54, 9},
-    {"Textures/candle.png", 16, 23, 8},
+    {"Textures/blue.png", 16, 16, 15},           {"Textures/green.png", 16, 16, 15},
+    {"Textures/orange.png", 16, 16, 15},         {"Textures/bat.png", 32, 32, 15},
+    {"Textures/blood-splatter.png", 32, 32, 4},  {"Textures/sword.png", 6, 13, 0},
+    {"Textures/pentagram-small.png", 54, 54, 9}, {"Textures/candle.png", 16, 23, 8},
 };
 
 // Pictures shown whole, named as the game names them.
 const char* const pictures[] = {
-    "../assets/start.png",   "../assets/credits.png",  "../assets/info.png",      "titlenice.png",
-    "Textures/aimblue1.png", "Textures/aimgreen1.png", "Textures/shadowbird.png",
+    "../assets/start.png",     "../assets/credits.png",   "../assets/info.png",
+    "titlenice.png",           "Textures/aimblue1.png",   "Textures/aimgreen1.png",
+    "Textures/aimorange1.png", "Textures/shadowbird.png",
 };
 
 sf::Image picture(const std::string& file) {

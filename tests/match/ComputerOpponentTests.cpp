@@ -251,7 +251,8 @@ TEST(ComputerOpponentTest, InAMatchItNeverPausesNorResumesIt) {
         ASSERT_EQ(input.slot(1).axisPosition(controls::aimYAxis), 0.f) << "frame " << frame;
     }
     EXPECT_TRUE(match.game().paused);
-    EXPECT_EQ(match.game().gui.get<ui::Label>("pause")->getText(), "Press a button to play on");
+    EXPECT_EQ(match.game().gui.get<ui::Label>("pause")->getText(),
+              "Press a button to play on (P1 A)");
     EXPECT_EQ(MatchWorld::object("Player 2")->getPosition(), stood);
     EXPECT_FLOAT_EQ(match.game().matchTimeLeft, clock);
     EXPECT_EQ(input.slot(1).deviceName(), "computer (hard)");

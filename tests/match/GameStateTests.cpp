@@ -78,7 +78,7 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     const PointPopup& first = game().pointPopups.at(MatchWorld::player("Player 1"));
     const PointPopup& second = game().pointPopups.at(MatchWorld::player("Player 2"));
     EXPECT_EQ(first.label->getTextColor(), sf::Color(0, 183, 255, 255)) << "player 1's slot";
-    EXPECT_EQ(second.label->getTextColor(), sf::Color(0, 255, 0, 255));
+    EXPECT_EQ(second.label->getTextColor(), sf::Color(86, 182, 45, 255)) << "player 2's colour";
     EXPECT_FALSE(first.active);
     EXPECT_EQ(first.duration, sf::seconds(1));
     EXPECT_TRUE(first.label->getAutoSize());
@@ -254,8 +254,8 @@ TEST_F(GameStateTest, PopupShowsThePointsCentredOnThePositionGrowingUpToTheCap) 
         const char* text;
         unsigned int size;
     };
-    for (const Case& c : {Case{0, "+0", 24}, Case{10, "+10", 64}, Case{11, "+11!", 68},
-                          Case{14, "+14!", 80}, Case{20, "+20!", 80}}) {
+    for (const Case& c : {Case{0, "P1 +0", 24}, Case{10, "P1 +10", 64}, Case{11, "P1 +11!", 68},
+                          Case{14, "P1 +14!", 80}, Case{20, "P1 +20!", 80}}) {
         game().showPoints(p1, c.points, sf::Vector2f(700, 400));
         const ui::Label& popup = *game().pointPopups.at(p1).label;
         EXPECT_EQ(popup.getText(), c.text);
@@ -284,9 +284,36 @@ TEST_F(GameStateTest, PopupIsHiddenOnceShownForMoreThanASecondAndASecondPopupRes
     game().showPoints(p2, 3, sf::Vector2f(500, 500));
     match.frames(4, quarter);
     EXPECT_TRUE(popup.isVisible()) << "1.5 s after the first popup, 1 s after the second";
-    EXPECT_EQ(popup.getText(), "+3");
+    EXPECT_EQ(popup.getText(), "P2 +3");
     match.frame(quarter);
     EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(GameStateTest, NoTextOfTheMatchIsUnder12PixelsAt1280x800) {
+    // The picture letterboxed on a 1280 x 800 display is shown at 1280/1920.
+    constexpr float shownScale = 1280.f / 1920.f;
+    match.startMatch();
+    match.frame();
+    game().showPoints(MatchWorld::player("Player 1"), 0, sf::Vector2f(700, 400));
+    game().showPoints(MatchWorld::player("Player 2"), 0, sf::Vector2f(900, 400));
+    match.tapKey(sf::Keyboard::P);
+    ASSERT_TRUE(game().pauseMenu().isOpen());
+    int texts = 0;
+    for (const std::string& name : game().gui.names()) {
+        auto label = game().gui.get<ui::Label>(name);
+        if (label == nullptr || label->getText().empty()) {
+            continue;
+        }
+        ++texts;
+        EXPECT_GE(static_cast<float>(label->getTextSize()) * shownScale, 12.f)
+            << name << " \"" << label->getText() << "\"";
+    }
+    for (const auto& entry : game().pointPopups) {
+        ++texts;
+        EXPECT_GE(static_cast<float>(entry.second.label->getTextSize()) * shownScale, 12.f)
+            << "popup " << entry.second.label->getText();
+    }
+    EXPECT_GT(texts, 8);
 }
 
 TEST_F(GameStateTest, PointsForSomeoneNotInTheMatchShowNothing) {
@@ -308,7 +335,7 @@ TEST_F(GameStateTest, ScoreLabelsFloatCentredEightyPixelsAboveThePlayers) {
     match.frame();
 
     auto p2 = label("P2Points");
-    EXPECT_EQ(p2->getText(), "12");
+    EXPECT_EQ(p2->getText(), "P2 12") << "whose score it is, also without colour";
     const sf::Vector2f size = p2->getFullSize();
     EXPECT_EQ(p2->getPosition(), sf::Vector2f(1000 - size.x / 2, 500 - 80 - size.y / 2));
 }

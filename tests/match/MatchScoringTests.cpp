@@ -91,7 +91,7 @@ TEST_F(MatchScoringTest, AKnifeCreditsItsThrowerAndShowsItsPopupWhereItEnded) {
         const char* popup;
     };
     // The second knife adds to what the first one credited.
-    const Case cases[] = {{12, {650, 420}, 12, "+12!"}, {5, {800, 500}, 17, "+5"}};
+    const Case cases[] = {{12, {650, 420}, 12, "P1 +12!"}, {5, {800, 500}, 17, "P1 +5"}};
     Player* p1 = MatchWorld::player("Player 1");
     for (const Case& c : cases) {
         Projectile* knife = throwKnife({700, 800}, *p1);
@@ -118,7 +118,7 @@ TEST_F(MatchScoringTest, AKnifeThatHitNothingShowsPlusZeroAtItsOwnPosition) {
     match.frame();
 
     EXPECT_EQ(p2->score, 0);
-    EXPECT_EQ(popupOf(p2).getText(), "+0");
+    EXPECT_EQ(popupOf(p2).getText(), "P2 +0");
     expectCentredOn(popupOf(p2), at);
 }
 
@@ -133,12 +133,12 @@ TEST_F(MatchScoringTest, ABirdDeliveredAfterItsKnifeIsGoneScoresForTheThrowerAtT
     match.frame();
     ASSERT_EQ(bird->knife.get(), nullptr);
     ASSERT_EQ(p1->score, 0);
-    EXPECT_EQ(popupOf(p1).getText(), "+0");
+    EXPECT_EQ(popupOf(p1).getText(), "P1 +0");
 
     bird->onCollision(birdWall());
 
     EXPECT_EQ(p1->score, 1);
-    EXPECT_EQ(popupOf(p1).getText(), "+1");
+    EXPECT_EQ(popupOf(p1).getText(), "P1 +1");
     expectCentredOn(popupOf(p1), bird->gameObject->getPosition());
     EXPECT_EQ(MatchWorld::player("Player 2")->score, 0);
 }

@@ -83,7 +83,7 @@ TEST_F(PadLossTest, APadPulledOutPausesUntilAPadIsBackAndAButtonIsPressed) {
     replug = plugPad("xbox");
     match.frames(2);
     EXPECT_TRUE(match.game().paused) << "waits for a button";
-    EXPECT_EQ(pauseText(), "Press a button to play on");
+    EXPECT_EQ(pauseText(), "Press a button to play on (P1 A or P2 Cross)");
     EXPECT_EQ(padOfSlot(0), replug->id());
     EXPECT_FLOAT_EQ(match.game().matchTimeLeft, clock);
 
@@ -103,7 +103,7 @@ TEST_F(PadLossTest, TheTriggerThatResumesThrowsNoKnife) {
     match.frames(3);
     replug = plugPad("xbox");
     match.frames(2);
-    ASSERT_EQ(pauseText(), "Press a button to play on");
+    ASSERT_EQ(pauseText(), "Press a button to play on (P1 A or P2 Cross)");
 
     replug->setStick(PadAxis::RightX, 1.f);
     match.frames(2);

@@ -114,8 +114,9 @@ TEST_F(EndStateTest, ShowsWhoPlayedAndBothChoicesWithTheirKeysRematchHighlighted
     EXPECT_EQ(players->getText(), "Player 1: keyboard and mouse");
     const auto& entries = end().choices().entries();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0]->getText(), "Rematch (Enter or A)");
-    EXPECT_EQ(entries[1]->getText(), "Menu (Backspace or B)");
+    // With nobody seated, the keys anyone may press.
+    EXPECT_EQ(entries[0]->getText(), "Rematch (Enter)");
+    EXPECT_EQ(entries[1]->getText(), "Menu (Backspace)");
     EXPECT_EQ(end().choices().selection(), EndState::rematchEntry);
     // One under the other, below the result and who played.
     const auto line = end().gui.get<ui::Label>("Winner");

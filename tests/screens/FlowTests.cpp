@@ -69,8 +69,8 @@ TEST_F(FlowTest, IntroCreditsMenuInfoAndBackThenExit) {
     EXPECT_TRUE(musicPlaying()) << "the intro's music plays on in the menu";
 
     frame();
-    EXPECT_EQ(caption("p1connect"), "P1: " + xbox + " (Back leaves)");
-    EXPECT_EQ(caption("p2connect"), "P2: " + playstation + " (Back leaves)");
+    EXPECT_EQ(caption("p1connect"), "P1: " + xbox + " (View leaves)");
+    EXPECT_EQ(caption("p2connect"), "P2: " + playstation + " (View leaves)");
 
     wait(sf::seconds(2));
     nudgeStick(1, 60);
@@ -139,8 +139,8 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     ASSERT_TRUE(showing("menu"));
     world.pads.setButton(0, PadButton::East, false);
     frame();
-    EXPECT_EQ(caption("p1connect"), "P1: " + xbox + " (Back leaves)");
-    EXPECT_EQ(caption("p2connect"), "P2: " + playstation + " (Back leaves)");
+    EXPECT_EQ(caption("p1connect"), "P1: " + xbox + " (View leaves)");
+    EXPECT_EQ(caption("p2connect"), "P2: " + playstation + " (View leaves)");
     EXPECT_TRUE(InputManager::instance().slot(0).ready());
     EXPECT_TRUE(InputManager::instance().slot(1).ready());
     EXPECT_TRUE(musicPlaying());

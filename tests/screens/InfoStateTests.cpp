@@ -37,10 +37,10 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     // what the pentagram does), not for whoever sets up the pads.
     auto back = info().gui.get<ui::Label>("back");
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getText(), "Press A / Cross, Enter, Space or click to go back");
+    EXPECT_EQ(back->getText(), "Press Enter, Space or click to go back");
     auto join = info().gui.get<ui::Label>("join");
     ASSERT_NE(join, nullptr);
-    for (const char* words : {"join with A, Enter or a click", "computer", "pentagram"}) {
+    for (const char* words : {"join with Enter or a click", "computer", "pentagram"}) {
         EXPECT_NE(join->getText().find(words), std::string::npos) << words;
     }
     EXPECT_EQ(join->getText().find("gamecontrollerdb"), std::string::npos);
@@ -123,7 +123,7 @@ TEST_F(InfoStateTest, ShowsTheControlsOfEveryKindOfPlayer) {
     open();
     frame();
     std::string shown;
-    for (std::size_t row = 0; row < 7; ++row) {
+    for (std::size_t row = 0; row < 8; ++row) {
         for (std::size_t column = 0; column < 4; ++column) {
             auto cell = info().gui.get<ui::Label>("controls" + std::to_string(row) +
                                                   std::to_string(column));
@@ -132,10 +132,9 @@ TEST_F(InfoStateTest, ShowsTheControlsOfEveryKindOfPlayer) {
         }
     }
     for (const char* expected :
-         {"|Gamepad|Keyboard and mouse|Second keyboard|", "walk|left stick|W A S D|arrow keys|",
-          "throw|RT / R2|left button|Right Ctrl, keypad 0|",
-          "dash|LT / L2|right button, Left Shift|Right Shift, keypad +|",
-          "Back|Backspace|Delete|"}) {
+         {"|Xbox|PlayStation|Switch|", "walk|left stick|left stick|left stick|", "throw|RT|R2|ZR|",
+          "dash|LT|L2|ZL|", "join, confirm|A|Cross|B|", "leave (menu)|View|Share|Minus|",
+          "pause|Menu|Options|Plus|"}) {
         EXPECT_NE(shown.find(expected), std::string::npos) << expected;
     }
     std::string notes;

@@ -212,15 +212,14 @@ TEST_P(MenuJoinTest, JoinsTheFreeSlotThenLeaves) {
     EXPECT_EQ(text("p1connect"), "P1: " + c.seated);
     EXPECT_EQ(caption("p1connect").getTextColor(), highlight);
     EXPECT_TRUE(InputManager::instance().slot(0).ready());
-    EXPECT_EQ(
-        text("missing"),
-        "Player 2: join with " +
-            std::string(c.seated == keyboardAndMouse ? "A or Right Ctrl" : "A, Enter or a click") +
-            ", or choose a computer opponent");
+    EXPECT_EQ(text("missing"),
+              "Player 2: join with " +
+                  std::string(c.seated == keyboardAndMouse ? "Right Ctrl" : "Enter or a click") +
+                  ", or choose a computer opponent");
 
     tapKey(c.leave);
     EXPECT_FALSE(InputManager::instance().slot(0).ready());
-    EXPECT_EQ(text("p1connect"), "P1: press A, Enter or a click to join");
+    EXPECT_EQ(text("p1connect"), "P1: press Enter or a click to join");
     EXPECT_TRUE(showing("menu"));
 }
 
@@ -396,7 +395,7 @@ TEST_F(MenuKeyboardMouseTest, TwoKeyboardPlayersJoinAndPlay) {
     // Joining in the menu's first seconds seats and does nothing more.
     enter("menu");
     tapKey(sf::Keyboard::Enter);
-    EXPECT_EQ(text("p2connect"), "P2: press A or Right Ctrl to join");
+    EXPECT_EQ(text("p2connect"), "P2: press Right Ctrl to join");
     tapKey(sf::Keyboard::RControl);
     EXPECT_EQ(text("p1connect"), "P1: " + keyboardAndMouse);
     EXPECT_EQ(text("p2connect"), "P2: " + arrowKeys);
@@ -423,7 +422,7 @@ TEST_F(MenuKeyboardMouseTest, APadThatLeftWaitsForItsAToJoinAgain) {
     world.pads.connect(0, xbox);
     enter("menu");
     waitForStart();
-    ASSERT_EQ(text("p1connect"), "P1: " + xbox + " (Back leaves)");
+    ASSERT_EQ(text("p1connect"), "P1: " + xbox + " (View leaves)");
 
     tapPad(0, PadButton::Back);
     wait(sf::seconds(1));
@@ -444,14 +443,13 @@ TEST_F(MenuKeyboardMouseTest, PlayWantsBothSlotsFilledAndSaysWhatIsMissing) {
     enter("menu");
     waitForStart();
     EXPECT_EQ(text("missing"),
-              "Join with A, Enter or a click: two people, or one and a computer opponent, make "
+              "Join with Enter or a click: two people, or one and a computer opponent, make "
               "a match");
 
     tapKey(sf::Keyboard::Enter);
     tapKey(sf::Keyboard::Enter);
     EXPECT_TRUE(showing("menu")) << "one player is not a match";
-    EXPECT_EQ(text("missing"),
-              "Player 2: join with A or Right Ctrl, or choose a computer opponent");
+    EXPECT_EQ(text("missing"), "Player 2: join with Right Ctrl, or choose a computer opponent");
     click(middleOf("play"));
     EXPECT_TRUE(showing("menu"));
 
@@ -485,7 +483,7 @@ TEST_F(MenuKeyboardMouseTest, OpponentSeatsTheComputerThroughTheHookAndStepsItsL
     tapKey(sf::Keyboard::Enter);
     EXPECT_EQ(text("opponent"), "Opponent: person");
     EXPECT_FALSE(InputManager::instance().slot(1).ready());
-    EXPECT_EQ(text("p2connect"), "P2: press A or Right Ctrl to join");
+    EXPECT_EQ(text("p2connect"), "P2: press Right Ctrl to join");
 
     tapKey(sf::Keyboard::Left);
     EXPECT_EQ(text("opponent"), "Opponent: computer (hard)");
@@ -526,9 +524,8 @@ TEST_F(MenuKeyboardMouseTest, TheComputerNeedsAFreeSlotAndAHook) {
     tapKey(sf::Keyboard::Right);
     EXPECT_EQ(levelsMade, std::vector<std::string>{"easy"});
     EXPECT_EQ(text("opponent"), "Opponent: person");
-    EXPECT_EQ(text("missing"),
-              "Both places are taken: a player leaves first (Back, Backspace or Delete)");
-    EXPECT_EQ(text("p2connect"), "P2: " + playstation + " (Back leaves)");
+    EXPECT_EQ(text("missing"), "Both places are taken: a player leaves first (P1 View or P2 View)");
+    EXPECT_EQ(text("p2connect"), "P2: " + playstation + " (View leaves)");
 
     tapPad(1, PadButton::Back);
     EXPECT_EQ(text("missing"),

@@ -18,7 +18,7 @@ const sf::Color transparent(0, 0, 0, 0);
 
 const sf::Color warning(255, 200, 80, 255);
 // How the menu tells a pad's player to leave the slot.
-const std::string backLeaves = " (Back leaves)";
+const std::string backLeaves = " (View leaves)";
 
 // The south button (A, Cross) confirms "Play"; the east one only the other entries.
 constexpr PadButton confirmButton = PadButton::South;
@@ -74,10 +74,10 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"opponentBack", "<", 40, white},
         {"opponentOn", ">", 40, white},
         {"missing",
-         "Join with A, Enter or a click: two people, or one and a computer opponent, make a match",
-         30, warning},
-        {"p1connect", "P1: press A, Enter or a click to join", 32, white},
-        {"p2connect", "P2: press A, Enter or a click to join", 32, white},
+         "Join with Enter or a click: two people, or one and a computer opponent, make a match", 30,
+         warning},
+        {"p1connect", "P1: press Enter or a click to join", 32, white},
+        {"p2connect", "P2: press Enter or a click to join", 32, white},
         {"nomapping", "", 28, warning},
     };
     EXPECT_EQ(menu().gui.widgetCount(), 13u);
@@ -161,14 +161,14 @@ TEST_P(MenuConnectionTest, ShowsWhichPadsAreConnected) {
 INSTANTIATE_TEST_SUITE_P(
     Pads, MenuConnectionTest,
     ::testing::Values(
-        ConnectionCase{"None", false, false, "P1: press A, Enter or a click to join", false,
-                       "P2: press A, Enter or a click to join", false},
-        ConnectionCase{"OnlyTheXboxPad", true, false, "P1: Xbox Wireless Controller (Back leaves)",
-                       true, "P2: press A, Enter or a click to join", false},
-        ConnectionCase{"OnlyThePlayStationPad", false, true, "P1: PS4 Controller (Back leaves)",
-                       true, "P2: press A, Enter or a click to join", false},
-        ConnectionCase{"Both", true, true, "P1: Xbox Wireless Controller (Back leaves)", true,
-                       "P2: PS4 Controller (Back leaves)", true}),
+        ConnectionCase{"None", false, false, "P1: press Enter or a click to join", false,
+                       "P2: press Enter or a click to join", false},
+        ConnectionCase{"OnlyTheXboxPad", true, false, "P1: Xbox Wireless Controller (View leaves)",
+                       true, "P2: press Enter or a click to join", false},
+        ConnectionCase{"OnlyThePlayStationPad", false, true, "P1: PS4 Controller (View leaves)",
+                       true, "P2: press Enter or a click to join", false},
+        ConnectionCase{"Both", true, true, "P1: Xbox Wireless Controller (View leaves)", true,
+                       "P2: PS4 Controller (View leaves)", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
@@ -183,8 +183,8 @@ TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
     world.pads.disconnect(0);
     world.pads.disconnect(1);
     frame();
-    EXPECT_EQ(caption("p1connect").getText(), "P1: press A, Enter or a click to join");
-    EXPECT_EQ(caption("p2connect").getText(), "P2: press A, Enter or a click to join");
+    EXPECT_EQ(caption("p1connect").getText(), "P1: press Enter or a click to join");
+    EXPECT_EQ(caption("p2connect").getText(), "P2: press Enter or a click to join");
 }
 
 TEST_F(MenuStateTest, KeptSelectionIsShownOnlyAfterTheStartDelay) {

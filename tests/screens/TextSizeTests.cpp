@@ -9,11 +9,11 @@
 
 namespace {
 
-// The picture is 1920 pixels wide, shown on a 1366 x 768 display at
-// 1366/1920 of its size; there no text may be under 12 pixels. A text's size
+// The picture is 1920 x 1080, shown letterboxed on a 1280 x 800 display at
+// 1280/1920 of its size; there no text may be under 12 pixels. A text's size
 // is its character size, the font's em (as CSS counts a font's size): a
 // capital letter of DejaVu Sans is about three quarters of it.
-constexpr float smallDisplayWidth = 1366.f;
+constexpr float smallDisplayWidth = 1280.f;
 constexpr float pictureWidth = 1920.f;
 constexpr float smallestPixels = 12.f;
 
@@ -41,7 +41,7 @@ void expectReadableOnASmallDisplay(const ui::Gui& gui, const std::string& screen
 
 class TextSizeTest : public ScreenTest {};
 
-TEST_F(TextSizeTest, NoTextOnTheMenuInfoOrWinnerScreenIsUnder12PixelsAt1366x768) {
+TEST_F(TextSizeTest, NoTextOnTheMenuInfoOrWinnerScreenIsUnder12PixelsAt1280x800) {
     // Every line the menu can show: an unmapped pad's, what is missing.
     testing::internal::CaptureStderr();
     world.pads.connect(0, "USB Gamepad", false);

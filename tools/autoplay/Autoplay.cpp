@@ -217,6 +217,10 @@ RunReport Autoplay::run() {
 }
 
 void Autoplay::frame() {
+    if (infoVisit_ && screen_ == "info" && pendingScreenshot_.empty()) {
+        infoVisit_ = false;
+        StateManager::instance().switchState("menu");
+    }
     driveBots();
     const sf::Time dt = sf::microseconds(options_.frameMicroseconds);
     clock_->advance(dt);
@@ -352,6 +356,13 @@ void Autoplay::driveMenu() {
         // Once the menu has bound the pads and names them.
         menuShot_ = true;
         takeScreenshot("menu-pads");
+        if (!options_.screenshotDir.empty() && !infoShot_) {
+            // A picture of the info screen too, whose table names the seated devices first.
+            infoShot_ = true;
+            infoVisit_ = true;
+            StateManager::instance().switchState("info");
+            return;
+        }
     }
     const int wanted =
         matchesStarted_ < options_.matches ? MenuState::playEntry : MenuState::exitEntry;
@@ -737,6 +748,10 @@ void Autoplay::takeScreenshot(const std::string& what) {
 
 void Autoplay::checkOrder() {
     std::vector<std::string> expected = {"intro", "credits", "menu"};
+    if (!options_.screenshotDir.empty()) {
+        // The visit for the info screen's picture.
+        expected.insert(expected.end(), {"info", "menu"});
+    }
     for (int i = 0; i < options_.matches; ++i) {
         expected.insert(expected.end(), {"game", "end", "menu"});
     }

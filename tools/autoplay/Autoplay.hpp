@@ -113,6 +113,9 @@ private:
     bool pentagramFailed_ = false;
     int shotsTaken_ = 0;
     bool menuShot_ = false;
+    // With screenshots: the info screen is being shown once for its picture.
+    bool infoVisit_ = false;
+    bool infoShot_ = false;
     Unplug unplug_;
     int screenshotIndex_ = 0;
     // The screen entered whose screenshot waits for its first drawn frame.

@@ -37,6 +37,11 @@ VirtualPad::VirtualPad(const PadLayout& layout) : layout_(layout) {
     desc.vendor_id = layout.vendor;
     desc.product_id = layout.product;
     desc.name = layout.name.c_str();
+    // Motors in the body and the triggers, and a light, as a DualSense has.
+    desc.userdata = this;
+    desc.Rumble = &VirtualPad::onRumble;
+    desc.RumbleTriggers = &VirtualPad::onTriggerRumble;
+    desc.SetLED = &VirtualPad::onLight;
     deviceIndex_ = SDL_JoystickAttachVirtualEx(&desc);
     if (deviceIndex_ >= 0) {
         id_ = SDL_JoystickGetDeviceInstanceID(deviceIndex_);
@@ -65,6 +70,22 @@ VirtualPad::~VirtualPad() {
         }
     }
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+int VirtualPad::onRumble(void* pad, Uint16 low, Uint16 high) {
+    static_cast<VirtualPad*>(pad)->feedback_.push_back({Feedback::Kind::Rumble, low, high});
+    return 0;
+}
+
+int VirtualPad::onTriggerRumble(void* pad, Uint16 left, Uint16 right) {
+    static_cast<VirtualPad*>(pad)->feedback_.push_back(
+        {Feedback::Kind::TriggerRumble, left, right});
+    return 0;
+}
+
+int VirtualPad::onLight(void* pad, Uint8 red, Uint8 green, Uint8 blue) {
+    static_cast<VirtualPad*>(pad)->feedback_.push_back({Feedback::Kind::Light, red, green, blue});
+    return 0;
 }
 
 std::string VirtualPad::guid() const {

@@ -14,6 +14,17 @@ struct _SDL_Joystick;
 // Holds SDL's joystick layer while it lives; unplugged when destroyed.
 class VirtualPad {
 public:
+    // What the game sent to the pad's motors and light, as SDL passed it on.
+    struct Feedback {
+        enum class Kind { Rumble, TriggerRumble, Light };
+        Kind kind;
+        // Rumble: low and high motor; TriggerRumble: left and right; Light:
+        // red, green and blue.
+        int first;
+        int second;
+        int third = 0;
+    };
+
     // Throws std::runtime_error when SDL cannot attach it.
     explicit VirtualPad(const PadLayout& layout);
     ~VirtualPad();
@@ -43,11 +54,20 @@ public:
     // call takes its joystick lock.
     void send();
 
+    // Everything the pad received since it was plugged in or last cleared.
+    const std::vector<Feedback>& feedback() const { return feedback_; }
+    void clearFeedback() { feedback_.clear(); }
+
 private:
     void setButton(int button, bool down);
     void setAxis(int axis, Sint16 value);
 
+    static int onRumble(void* pad, Uint16 low, Uint16 high);
+    static int onTriggerRumble(void* pad, Uint16 left, Uint16 right);
+    static int onLight(void* pad, Uint8 red, Uint8 green, Uint8 blue);
+
     const PadLayout& layout_;
+    std::vector<Feedback> feedback_;
     // What SDL was last told, per raw button and axis; none until first told.
     std::vector<int> buttons_;
     std::vector<int> axes_;

@@ -31,6 +31,8 @@ const std::vector<Picture>& pictures() {
             {"Textures/green.png", [] { return makePlayerSheet(palette::greenOutfit); }},
             {"Textures/aimblue1.png", [] { return makeAimPointer(palette::blueOutfit); }},
             {"Textures/aimgreen1.png", [] { return makeAimPointer(palette::greenOutfit); }},
+            {"Textures/orange.png", [] { return makePlayerSheet(palette::orangeOutfit); }},
+            {"Textures/aimorange1.png", [] { return makeAimPointer(palette::orangeOutfit); }},
             {"Textures/bat.png", makeBatSheet},
             {"Textures/blood-splatter.png", makeBloodSheet},
             {"Textures/shadowbird.png", makeBirdShadow},

@@ -41,6 +41,9 @@ struct Outfit {
 };
 inline const Outfit blueOutfit{{0, 183, 255}, {0, 98, 168}, {150, 228, 255}};
 inline const Outfit greenOutfit{{86, 182, 45}, {42, 108, 26}, {168, 228, 116}};
+// Player 2 with colour-blind-safe colours: orange stays apart from blue for
+// every kind of colour blindness, and in brightness too.
+inline const Outfit orangeOutfit{{255, 140, 0}, {150, 70, 0}, {255, 206, 140}};
 
 // Pictures may use this colour for see-through pixels; nothing meant to be seen may use it.
 inline const sf::Color key(255, 128, 255);

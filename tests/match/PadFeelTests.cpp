@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "actors/Bird.hpp"
+#include "actors/Projectile.hpp"
+#include "core/Controller.hpp"
+#include "core/InputManager.hpp"
+#include "core/PlayerColours.hpp"
+#include "core/RumbleStrength.hpp"
+#include "match/MatchWorld.hpp"
+#include "physics/BoxCollider.hpp"
+#include "physics/CircleCollider.hpp"
+#include "support/VirtualPads.hpp"
+
+// What the match sends to SDL virtual pads' motors and lights, as a real
+// pad would receive it.
+namespace {
+
+using Kind = VirtualPad::Feedback::Kind;
+
+struct Motors {
+    int first;
+    int second;
+    bool operator==(const Motors& other) const {
+        return first == other.first && second == other.second;
+    }
+};
+
+// The pulses of one kind the pad received: repeats of the same values
+// (SDL resending them) count once, stops (SDL's own at a pulse's end too)
+// not at all.
+std::vector<Motors> pulses(const VirtualPad& pad, Kind kind) {
+    std::vector<Motors> all;
+    for (const auto& feedback : pad.feedback()) {
+        const Motors motors{feedback.first, feedback.second};
+        if (feedback.kind == kind && (all.empty() || !(all.back() == motors))) {
+            all.push_back(motors);
+        }
+    }
+    std::vector<Motors> felt;
+    for (const Motors& motors : all) {
+        if (motors.first != 0 || motors.second != 0) {
+            felt.push_back(motors);
+        }
+    }
+    return felt;
+}
+
+class PadFeelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rumbleStrength::set(100);
+        InputManager::instance().clearControllers();
+        useSdlPads();
+        xbox = plugPad("xbox");
+        ps = plugPad("ps");
+        InputManager::instance().pollControllers();
+        match.startMatch();
+        game().birdSpawnInterval = 1000.f;
+        match.frame();
+        xbox->clearFeedback();
+        ps->clearFeedback();
+    }
+    void TearDown() override {
+        rumbleStrength::set(100);
+        xbox.reset();
+        ps.reset();
+    }
+
+    GameState& game() { return match.game(); }
+    static Player& playerOne() { return *MatchWorld::player("Player 1"); }
+    static Player& playerTwo() { return *MatchWorld::player("Player 2"); }
+    Bird& spawnBird() {
+        game().birdSpawnTimer = 2000.f;
+        match.frame();
+        GameObject* object = MatchWorld::object("bird" + std::to_string(game().birdCounter - 1));
+        return *object->getComponent<Bird>();
+    }
+    Projectile& throwKnife(Player& thrower) {
+        // Far from everything, flying up.
+        GameObject* knife = GameObjectManager::instance().add(Projectile::createKnife(
+            {960.f, 1000.f}, sf::Vector2f(0, -1), thrower.handle(), thrower.body));
+        auto* projectile = dynamic_cast<Projectile*>(knife->newComponents.back().get());
+        match.frame();
+        return *projectile;
+    }
+    void knifeCarriesABird() {
+        Bird& bird = spawnBird();
+        Projectile& knife = throwKnife(playerOne());
+        knife.onCollision(*bird.gameObject->getComponent<CircleCollider>());
+        // Gone before they meet anything else.
+        match.frame();
+        knife.gameObject->destroy();
+        bird.gameObject->destroy();
+    }
+    void birdScores(bool throughThePentagram) {
+        Bird& bird = spawnBird();
+        bird.hit = true;
+        bird.thrower = playerOne().handle();
+        bird.throwOrigin = bird.gameObject->getPosition();
+        bird.inPentagram = throughThePentagram;
+        bird.onCollision(*MatchWorld::object("Bird Wall")->getComponent<BoxCollider>());
+    }
+    void knifeShovesPlayerTwo() {
+        Projectile& knife = throwKnife(playerOne());
+        // The knife asks only whose the touched shape is.
+        CircleCollider body;
+        body.gameObject = MatchWorld::object("Player 2");
+        // A knife touches a player in several steps; it is felt once.
+        knife.onCollision(body);
+        knife.onCollision(body);
+    }
+
+    MatchWorld match;
+    std::unique_ptr<VirtualPad> xbox;
+    std::unique_ptr<VirtualPad> ps;
+};
+
+TEST_F(PadFeelTest, EachEventRumblesTheRightPlayersPadOnly) {
+    knifeCarriesABird();
+    match.frames(30);
+    const auto carried = pulses(*xbox, Kind::Rumble);
+    ASSERT_EQ(carried.size(), 1u) << "short and light as the knife takes the bird";
+    EXPECT_LT(carried[0].first, 0x8000);
+    EXPECT_EQ(pulses(*xbox, Kind::TriggerRumble).size(), 1u) << "the throw trigger ticks";
+    xbox->clearFeedback();
+
+    birdScores(false);
+    match.frames(30);
+    const auto scored = pulses(*xbox, Kind::Rumble);
+    ASSERT_EQ(scored.size(), 1u);
+    EXPECT_GT(scored[0].first, carried[0].first) << "a score is felt stronger";
+    EXPECT_GT(scored[0].second, carried[0].second);
+    xbox->clearFeedback();
+
+    birdScores(true);
+    match.frames(30);
+    const auto tripled = pulses(*xbox, Kind::Rumble);
+    ASSERT_EQ(tripled.size(), 2u) << "a double pulse for a triple score";
+    EXPECT_GE(tripled[0].first, scored[0].first);
+
+    EXPECT_TRUE(pulses(*ps, Kind::Rumble).empty()) << "player 2 felt nothing of player 1's play";
+
+    knifeShovesPlayerTwo();
+    match.frames(30);
+    const auto shoved = pulses(*ps, Kind::Rumble);
+    ASSERT_EQ(shoved.size(), 1u) << "once per knife, felt by the shoved player";
+    EXPECT_GT(shoved[0].first, tripled[0].first) << "heavy";
+    EXPECT_GE(shoved[0].first, 0xe000);
+}
+
+TEST_F(PadFeelTest, RumbleFollowsItsStrengthAndZeroSendsNothing) {
+    rumbleStrength::set(50);
+    birdScores(false);
+    match.frames(2);
+    const auto half = pulses(*xbox, Kind::Rumble);
+    xbox->clearFeedback();
+    rumbleStrength::set(100);
+    birdScores(false);
+    match.frames(2);
+    const auto full = pulses(*xbox, Kind::Rumble);
+    ASSERT_EQ(half.size(), 1u);
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_NEAR(half[0].first, full[0].first / 2, 1);
+    xbox->clearFeedback();
+
+    rumbleStrength::set(0);
+    knifeCarriesABird();
+    birdScores(false);
+    birdScores(true);
+    knifeShovesPlayerTwo();
+    match.frames(30);
+    EXPECT_TRUE(xbox->feedback().empty());
+    EXPECT_TRUE(ps->feedback().empty());
+}
+
+TEST_F(PadFeelTest, APadsLightShowsItsPlayersColourWhileSeated) {
+    InputManager& input = InputManager::instance();
+    input.clearControllers();
+    xbox->clearFeedback();
+    ps->clearFeedback();
+
+    input.bindPads();
+    const auto lit = [](const VirtualPad& pad) {
+        EXPECT_FALSE(pad.feedback().empty());
+        const auto& last = pad.feedback().back();
+        EXPECT_EQ(last.kind, Kind::Light);
+        return sf::Color(static_cast<sf::Uint8>(last.first), static_cast<sf::Uint8>(last.second),
+                         static_cast<sf::Uint8>(last.third));
+    };
+    EXPECT_EQ(lit(*xbox), playerColours::of(0));
+    EXPECT_EQ(lit(*ps), playerColours::of(1));
+
+    input.leave(1);
+    EXPECT_EQ(lit(*ps), sf::Color::Black) << "dark once it leaves";
+    EXPECT_EQ(lit(*xbox), playerColours::of(0));
+}
+
+}  // namespace
