@@ -6,6 +6,8 @@
 #include "level/Arenas.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "settings/ConfigFolder.hpp"
+#include "settings/CurrentSettings.hpp"
 
 int main(int argc, char** argv) {
     int checkResult = 0;
@@ -32,9 +34,17 @@ int main(int argc, char** argv) {
             if (!options.level.empty()) {
                 Arenas::instance().choose(options.level);
             }
+            CurrentSettings& settings = CurrentSettings::instance();
+            settings.load(ConfigFolder::settingsFile(), std::cerr);
+            // --windowed wins over the file for this run.
+            if (!options.fullScreen) {
+                settings.overrideFullScreen(false);
+            }
+            const bool fullScreen = settings.values().fullScreen;
             const auto application = GameAssembly::makeApplication(
-                [&options] { return Application::createGameWindow(options.fullScreen); });
-            application->manageDisplay(options.fullScreen);
+                [fullScreen] { return Application::createGameWindow(fullScreen); });
+            application->manageDisplay(fullScreen);
+            GameAssembly::followSettings(*application, settings);
             application->run();
         },
         std::cerr);

@@ -19,6 +19,9 @@ public:
     // Held in this frame's poll.
     bool buttonHeld(int button) const { return buttons_.held(button); }
 
+    // The right trigger dashes and the left one throws, on every pad.
+    static bool swapThrowAndDash;
+
     PadId padId;
     std::string padName;
 };
