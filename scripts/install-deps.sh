@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsfml-dev libsdl2-dev librapidxml-dev zlib1g-dev libzstd-dev
+  # The settings file.
+  libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # The .deb: dpkg-shlibdeps for its dependencies, file for CPack to find programs.

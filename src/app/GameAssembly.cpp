@@ -3,8 +3,13 @@
 #include <iostream>
 
 #include "actors/Player.hpp"
+#include "core/Controller.hpp"
 #include "core/InputManager.hpp"
+#include "core/KeyboardLayout.hpp"
+#include "core/PlayerColours.hpp"
 #include "core/RandomSource.hpp"
+#include "core/RumbleStrength.hpp"
+#include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "level/ComponentFactory.hpp"
 #include "level/MapLoader.hpp"
@@ -19,6 +24,8 @@
 #include "screens/InfoState.hpp"
 #include "screens/IntroState.hpp"
 #include "screens/MenuState.hpp"
+#include "screens/SettingsState.hpp"
+#include "settings/CurrentSettings.hpp"
 
 namespace {
 
@@ -52,6 +59,25 @@ std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFa
     return std::make_unique<Application>(std::move(makeWindow), assemble);
 }
 
+void GameAssembly::followSettings(Application& application, CurrentSettings& settings) {
+    settings.apply = [&application](const Settings& values) { applySettings(application, values); };
+    settings.applyAll();
+}
+
+void GameAssembly::applySettings(Application& application, const Settings& settings) {
+    SoundManager& sound = SoundManager::instance();
+    sound.setMusicVolume(static_cast<float>(settings.musicVolume));
+    sound.setEffectsVolume(static_cast<float>(settings.effectsVolume));
+    application.setFullScreen(settings.fullScreen);
+    application.setFrameLimit(settings.frameLimit);
+    for (int player = 0; player < KeyboardLayout::keyboardPlayers; ++player) {
+        KeyboardLayout::bind(player, settings.keys[static_cast<std::size_t>(player)]);
+    }
+    Controller::swapThrowAndDash = settings.swapThrowAndDash;
+    rumbleStrength::set(settings.rumbleStrength);
+    playerColours::setColourBlindSafe(settings.colourBlindColours);
+}
+
 std::string GameAssembly::assemble(StateManager& states) {
     registerComponentBuilders(MapLoader::instance().factory);
     registerScreens(states);
@@ -74,6 +100,7 @@ void GameAssembly::registerScreens(StateManager& states) {
     states.addState("end", std::make_unique<EndState>());
     states.addState("info", std::make_unique<InfoState>());
     states.addState("credits", std::make_unique<CreditsState>());
+    states.addState("settings", std::make_unique<SettingsState>());
 }
 
 int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {

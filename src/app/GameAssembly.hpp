@@ -7,6 +7,8 @@
 #include "core/Application.hpp"
 
 class ComponentFactory;
+class CurrentSettings;
+struct Settings;
 class StateManager;
 
 // Puts the game together from its layers: the screens the frame loop runs and
@@ -17,7 +19,10 @@ public:
     // The game with its screens, in the window the factory opens.
     static std::unique_ptr<Application> makeApplication(Application::WindowFactory makeWindow);
 
-    // Registers the six screens and the map builders; returns the first screen's name.
+    // Puts the settings into effect now and whenever they change.
+    static void followSettings(Application& application, CurrentSettings& settings);
+    static void applySettings(Application& application, const Settings& settings);
+    // Registers the screens and the map builders; returns the first screen's name.
     static std::string assemble(StateManager& states);
     static void registerScreens(StateManager& states);
     // Adds the builders of players and the pentagram to the level's own.

@@ -7,6 +7,8 @@
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "ui/DefaultFont.hpp"
+#include "settings/ConfigFolder.hpp"
+#include "settings/CurrentSettings.hpp"
 
 int main(int argc, char** argv) {
     int checkResult = 0;
@@ -35,9 +37,17 @@ int main(int argc, char** argv) {
             }
             // Without text no menu can be read: stop here, as without the level.
             ui::DefaultFont::require();
+            CurrentSettings& settings = CurrentSettings::instance();
+            settings.load(ConfigFolder::settingsFile(), std::cerr);
+            // --windowed wins over the file for this run.
+            if (!options.fullScreen) {
+                settings.overrideFullScreen(false);
+            }
+            const bool fullScreen = settings.values().fullScreen;
             const auto application = GameAssembly::makeApplication(
-                [&options] { return Application::createGameWindow(options.fullScreen); });
-            application->manageDisplay(options.fullScreen);
+                [fullScreen] { return Application::createGameWindow(fullScreen); });
+            application->manageDisplay(fullScreen);
+            GameAssembly::followSettings(*application, settings);
             application->run();
         },
         std::cerr);

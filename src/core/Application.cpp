@@ -59,7 +59,8 @@ void Application::fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize)
 }
 
 void Application::manageDisplay(bool fullScreen, WindowOpener open, FramePacer::Pace pace) {
-    display_.emplace(ManagedDisplay{fullScreen, std::move(open), pace, FramePacer(0, pace)});
+    display_.emplace(ManagedDisplay{fullScreen, FramePacer::displayLimit, std::move(open), pace,
+                                    FramePacer(0, pace)});
     if (window) {
         startPacing();
     }
@@ -68,7 +69,25 @@ void Application::manageDisplay(bool fullScreen, WindowOpener open, FramePacer::
 void Application::startPacing() {
     // Asked once the window is open: SFML's connection to the display is made by then.
     display_->pacer = FramePacer(DisplayRate::query(), display_->pace);
+    display_->pacer.choose(display_->frameLimit);
     display_->pacer.start(*window);
+}
+
+void Application::setFullScreen(bool fullScreen) {
+    if (display_ && window && display_->fullScreen != fullScreen) {
+        toggleFullScreen();
+    }
+}
+
+void Application::setFrameLimit(int frameLimit) {
+    if (!display_) {
+        return;
+    }
+    display_->frameLimit = frameLimit;
+    display_->pacer.choose(frameLimit);
+    if (window) {
+        display_->pacer.start(*window);
+    }
 }
 
 void Application::toggleFullScreen() {

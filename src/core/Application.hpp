@@ -78,10 +78,16 @@ public:
     std::shared_ptr<sf::RenderWindow> window;
 
     bool fullScreen() const { return display_ && display_->fullScreen; }
+    // Switches the game's own window (manageDisplay) to full screen or a
+    // window, when it is not so already.
+    void setFullScreen(bool fullScreen);
+    // A FramePacer choice: FramePacer::displayLimit, unlimited or frames per second.
+    void setFrameLimit(int frameLimit);
 
 private:
     struct ManagedDisplay {
         bool fullScreen;
+        int frameLimit;
         WindowOpener open;
         FramePacer::Pace pace;
         FramePacer pacer;

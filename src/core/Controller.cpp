@@ -42,6 +42,8 @@ constexpr float triggerHeld = 0.5f;
 
 }  // namespace
 
+bool Controller::swapThrowAndDash = false;
+
 Controller::Controller(const PadInfo& pad)
     : padId(pad.id), padName(pad.name), padFamily(pad.family) {}
 
@@ -55,7 +57,12 @@ void Controller::poll() {
         buttons_.set(source.logical, pads.isButtonPressed(padId, source.button));
     }
     for (const TriggerSource& source : triggerSources) {
-        buttons_.set(source.logical, pads.axisPosition(padId, source.trigger) > triggerHeld);
+        int logical = source.logical;
+        if (swapThrowAndDash) {
+            logical =
+                logical == controls::throwButton ? controls::dashButton : controls::throwButton;
+        }
+        buttons_.set(logical, pads.axisPosition(padId, source.trigger) > triggerHeld);
     }
 }
 

@@ -21,6 +21,9 @@ public:
     void rumble(const RumblePulse& pulse) override;
     void showSeat(std::optional<sf::Color> colour) override;
 
+    // The right trigger dashes and the left one throws, on every pad.
+    static bool swapThrowAndDash;
+
     PadId padId;
     std::string padName;
     PadFamily padFamily;

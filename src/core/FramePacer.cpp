@@ -16,7 +16,7 @@ void FramePacer::start(sf::RenderWindow& window) {
 }
 
 void FramePacer::onFrame(sf::RenderWindow& window, sf::Time frameTime) {
-    if (limited_ || frames_ >= settlingFrames + timedFrames) {
+    if (chosenLimit_ != displayLimit || limited_ || frames_ >= settlingFrames + timedFrames) {
         return;
     }
     ++frames_;
@@ -39,6 +39,10 @@ void FramePacer::onFrame(sf::RenderWindow& window, sf::Time frameTime) {
 }
 
 void FramePacer::apply(sf::RenderWindow& window) const {
+    if (chosenLimit_ != displayLimit) {
+        pace_(window, false, static_cast<unsigned int>(chosenLimit_));
+        return;
+    }
     // SFML advises against both at once: they fight over when a frame ends.
     pace_(window, !limited_, limited_ ? displayRate_ : 0);
 }

@@ -23,7 +23,16 @@ public:
         std::function<void(sf::RenderWindow& window, bool verticalSync, unsigned int frameLimit)>;
     static void paceWindow(sf::RenderWindow& window, bool verticalSync, unsigned int frameLimit);
 
+    // A player's choice of frame limit: the display's rate (vertical sync as
+    // above), none, or a number of frames per second.
+    static constexpr int displayLimit = -1;
+    static constexpr int unlimited = 0;
+
     explicit FramePacer(unsigned int displayRate = fallbackRate, Pace pace = paceWindow);
+
+    // Takes a choice as above and applies it to the window from start on.
+    void choose(int frameLimit) { chosenLimit_ = frameLimit; }
+    int chosenLimit() const { return chosenLimit_; }
 
     // Asks for vertical sync and times the frames anew: a window made anew
     // (full screen switched) need not get what the last one got.
@@ -39,6 +48,7 @@ private:
 
     unsigned int displayRate_;
     Pace pace_;
+    int chosenLimit_ = displayLimit;
     int frames_ = 0;
     int quickFrames_ = 0;
     bool limited_ = false;

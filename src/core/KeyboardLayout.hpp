@@ -2,8 +2,16 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
+#include <array>
 #include <string>
 #include <vector>
+
+// The keys a keyboard player chooses for themselves.
+enum class KeyAction { up, left, down, right, throwing, dash };
+constexpr int keyActionCount = 6;
+// One key per action, in the order of KeyAction; sf::Keyboard::Unknown for
+// none (the mouse player's throw is the left button alone).
+using KeyBindings = std::array<sf::Keyboard::Key, keyActionCount>;
 
 // Which keys and mouse buttons give a keyboard player's logical controls.
 // Two people can share one keyboard: the layouts use separate key blocks
@@ -42,4 +50,20 @@ struct KeyboardLayout {
     // Right Ctrl or keypad 0 (which also confirm), dash with Right Shift or
     // keypad +; Delete leaves.
     static const KeyboardLayout& arrowKeys();
+
+    // Player 0 has withMouse, player 1 arrowKeys.
+    static constexpr int keyboardPlayers = 2;
+    static const KeyboardLayout& ofPlayer(int player);
+    // The chosen keys replace the defaults named above; the other keys and the
+    // mouse stay. The layouts change in place, so seated keyboards follow.
+    static void bind(int player, const KeyBindings& keys);
+    static const KeyBindings& bindings(int player);
+    static KeyBindings defaultBindings(int player);
+    // Why the key cannot be the player's key for the action (another player's
+    // key, one of the player's other keys, Escape or F11), or empty when it can.
+    static std::string refusal(int player, KeyAction action, sf::Keyboard::Key key);
+    // "Walk up", "Throw", ...
+    static std::string actionName(KeyAction action);
+    // Whether any key or the aim keys of the layout is the key.
+    bool uses(sf::Keyboard::Key key) const;
 };

@@ -1,6 +1,7 @@
 #include "core/SoundManager.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -141,7 +142,7 @@ bool SoundManager::playMusic(const std::string& path, float volume) {
     }
     musicVolume_ = volume;
     musicDimmed_ = false;
-    music->setVolume(volume);
+    applyMusicVolume();
     music->setLoop(true);
     music->play();
     return true;
@@ -152,7 +153,38 @@ void SoundManager::dimMusic(bool dimmed) {
         return;
     }
     musicDimmed_ = dimmed;
-    music->setVolume(dimmed ? musicVolume_ * dimmedMusicShare : musicVolume_);
+    applyMusicVolume();
+}
+
+void SoundManager::setMusicVolume(float volume) {
+    playerMusicVolume_ = std::clamp(volume, 0.f, 100.f);
+    applyMusicVolume();
+}
+
+void SoundManager::setEffectsVolume(float volume) {
+    playerEffectsVolume_ = std::clamp(volume, 0.f, 100.f);
+    for (const auto& voice : sounds) {
+        // A voice keeps no name: its buffer tells which effect it plays.
+        for (const auto& [name, buffer] : buffers) {
+            if (voice->getBuffer() == buffer.get()) {
+                voice->setVolume(effectVolume(name));
+            }
+        }
+    }
+}
+
+void SoundManager::applyMusicVolume() {
+    if (music == nullptr) {
+        return;
+    }
+    const float volume = musicVolume_ * playerMusicVolume_ / 100.f * musicShare;
+    music->setVolume(musicDimmed_ ? volume * dimmedMusicShare : volume);
+}
+
+float SoundManager::effectVolume(const std::string& name) const {
+    const auto own = effectVolumes.find(name);
+    const float volume = own != effectVolumes.end() ? own->second : 100.f;
+    return volume * playerEffectsVolume_ / 100.f * effectsShare;
 }
 
 void SoundManager::playSound(const std::string& name) {
@@ -169,10 +201,7 @@ void SoundManager::playSound(const std::string& name) {
     }
     auto voice = std::make_unique<Voice>(*buffer->second);
     voice->endsBy = TimeSource::current().now() + buffer->second->getDuration() + voiceEndMargin;
-    auto volume = effectVolumes.find(name);
-    if (volume != effectVolumes.end()) {
-        voice->setVolume(volume->second);
-    }
+    voice->setVolume(effectVolume(name));
     voice->play();
     sounds.push_back(std::move(voice));
     if (playListener) {
@@ -196,6 +225,8 @@ void SoundManager::releaseFinishedSound() {
 void SoundManager::reset() {
     music.reset();
     musicDimmed_ = false;
+    playerMusicVolume_ = 100.f;
+    playerEffectsVolume_ = 100.f;
     sounds.clear();
     buffers.clear();
 }

@@ -16,6 +16,11 @@
 class SoundManager {
 public:
     static constexpr std::size_t maxVoices = 256;
+    // The mix's headroom: the shares of full scale the music and the effects
+    // get at volume 100, so that several effects at once over the music
+    // stay below full scale.
+    static constexpr float musicShare = 0.5f;
+    static constexpr float effectsShare = 0.4f;
 
     static SoundManager& instance();
 
@@ -32,6 +37,12 @@ public:
     // Lowers the music to a quarter of the volume it was started at (a
     // paused match), or brings it back.
     void dimMusic(bool dimmed);
+    // The player's volumes, 0 to 100 (clamped): the music's and every
+    // effect's, those playing included, change at once.
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
+    float musicVolume() const { return playerMusicVolume_; }
+    float effectsVolume() const { return playerEffectsVolume_; }
     // Releases the oldest voice if it has stopped, or if it does not loop and
     // the game clock has passed its length and a second more (a tool running
     // the clock faster than real time): at most one per frame.
@@ -67,6 +78,12 @@ private:
     // The music's volume as started, on the 0 to 100 scale.
     float musicVolume_ = 100.f;
     bool musicDimmed_ = false;
+    float playerMusicVolume_ = 100.f;
+    float playerEffectsVolume_ = 100.f;
+
+    void applyMusicVolume();
+    // What a voice of the named effect plays at, on the 0 to 100 scale.
+    float effectVolume(const std::string& name) const;
     bool deviceChecked_ = false;
     bool hasDevice_ = false;
 };

@@ -29,6 +29,7 @@
 #include "screens/EndState.hpp"
 #include "screens/HeldButtons.hpp"
 #include "screens/SeatCaption.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextLayout.hpp"
 
@@ -146,6 +147,8 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addPopup(playerTwo);
     addPauseLabel();
     pauseMenu_.build(gui);
+    settingsPanel_.build(gui);
+    matchTimeLeft = static_cast<float>(CurrentSettings::instance().values().matchSeconds);
 }
 
 void GameState::addPauseLabel() {
@@ -292,6 +295,12 @@ void GameState::update(sf::Time dt) {
 }
 
 bool GameState::takeEscape() {
+    if (settingsPanel_.isOpen()) {
+        if (settingsPanel_.takeEscape()) {
+            backFromSettings();
+        }
+        return true;
+    }
     if (!playing_ || paused || pausedByPlayer()) {
         return false;
     }
@@ -301,7 +310,7 @@ bool GameState::takeEscape() {
 
 void GameState::focusLost() {
     // Also while "Resume" waits: the keys let go with the focus must not resume it.
-    if (playing_ && !paused && !pauseMenu_.isOpen()) {
+    if (playing_ && !paused && !pauseMenu_.isOpen() && !settingsPanel_.isOpen()) {
         openPause();
     }
 }
@@ -309,6 +318,12 @@ void GameState::focusLost() {
 bool GameState::runPause(float seconds) {
     if (waitingForRelease_) {
         waitForRelease(seconds);
+        return false;
+    }
+    if (settingsPanel_.isOpen()) {
+        if (settingsPanel_.update(seconds)) {
+            backFromSettings();
+        }
         return false;
     }
     if (!pauseMenu_.isOpen()) {
@@ -330,6 +345,12 @@ bool GameState::runPause(float seconds) {
         case PauseMenu::Choice::menu:
             states.switchState("menu");
             return true;
+        case PauseMenu::Choice::settings:
+            pauseMenu_.close();
+            settingsPanel_.open();
+            // The music is heard as it plays, while its volume changes.
+            SoundManager::instance().dimMusic(false);
+            return false;
         case PauseMenu::Choice::quit:
             if (states.window != nullptr) {
                 states.window->close();
@@ -339,6 +360,11 @@ bool GameState::runPause(float seconds) {
             break;
     }
     return false;
+}
+
+void GameState::backFromSettings() {
+    pauseMenu_.reopen();
+    SoundManager::instance().dimMusic(true);
 }
 
 bool GameState::pauseRequested() const {
@@ -402,6 +428,7 @@ void GameState::watchPads() {
     if (!paused) {
         // Playing on waits for the pad's player alone: the pause menu gives way.
         pauseMenu_.close();
+        settingsPanel_.close();
         waitingForRelease_ = false;
         SoundManager::instance().dimMusic(false);
     }
@@ -545,6 +572,7 @@ void GameState::cleanup() {
     timerLabel_ = nullptr;
     scoreboard_.clear();
     pauseMenu_.clear();
+    settingsPanel_.clear();
     GameObjectManager& objects = GameObjectManager::instance();
     objects.clear();
     // A bird spawned or a knife thrown in the last frame has not joined yet;

@@ -15,6 +15,7 @@
 #include "match/PauseMenu.hpp"
 #include "match/PointPopup.hpp"
 #include "match/Scoreboard.hpp"
+#include "screens/SettingsPanel.hpp"
 
 class GameObject;
 class Player;
@@ -41,8 +42,12 @@ public:
     bool takeEscape() override;
     void focusLost() override;
     // The pause menu is open, or its "Resume" waits for every key and button to be let go.
-    bool pausedByPlayer() const { return pauseMenu_.isOpen() || waitingForRelease_; }
+    bool pausedByPlayer() const {
+        return pauseMenu_.isOpen() || settingsPanel_.isOpen() || waitingForRelease_;
+    }
     const PauseMenu& pauseMenu() const { return pauseMenu_; }
+    // The settings, opened from the pause menu over the paused match.
+    const SettingsPanel& settingsPanel() const { return settingsPanel_; }
     const Scoreboard& scoreboard() const { return scoreboard_; }
     // The running match's result as it stands.
     MatchResult result() const;
@@ -105,6 +110,8 @@ private:
     bool runPause(float seconds);
     bool pauseRequested() const;
     void openPause();
+    // The pause menu again, as it was when the settings were opened from it.
+    void backFromSettings();
     void waitForRelease(float seconds);
     void showSystemCursor(bool show);
     void showPause(const std::string& text);
@@ -115,7 +122,9 @@ private:
     float problemsShownFor_ = 0.f;
     bool playing_ = false;
     bool resuming_ = false;
+
     PauseMenu pauseMenu_;
+    SettingsPanel settingsPanel_;
     bool waitingForRelease_ = false;
     float waitedSeconds_ = 0.f;
     // Slots that have held a connected pad in this match; only those pause it.

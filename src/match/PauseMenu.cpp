@@ -17,12 +17,13 @@ constexpr unsigned int titleTextSize = 80;
 constexpr float titleTop = 250.f;
 constexpr unsigned int entryTextSize = 50;
 constexpr float entriesTop = 420.f;
-constexpr float entrySpacing = 80.f;
+constexpr float entrySpacing = 75.f;
 constexpr unsigned int hintTextSize = 30;
 constexpr float hintTop = 790.f;
 
 // In the order of Choice, after none.
-const std::vector<std::string> entryTexts = {"Resume", "Rematch", "Back to menu", "Quit game"};
+const std::vector<std::string> entryTexts = {"Resume", "Rematch", "Back to menu", "Settings",
+                                             "Quit game"};
 
 ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::string& text,
                             unsigned int textSize, float top) {
@@ -63,6 +64,11 @@ void PauseMenu::open() {
         hint_->setPosition(std::round(centreX - hint_->getFullSize().x / 2.f), hintTop);
     }
     choices_.select(0);
+    setVisible(true);
+}
+
+void PauseMenu::reopen() {
+    open_ = true;
     setVisible(true);
 }
 

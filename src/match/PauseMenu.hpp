@@ -8,17 +8,19 @@
 #include "ui/TextBox.hpp"
 
 // The match's pause menu over the darkened scene: "Resume", "Rematch",
-// "Back to menu" and "Quit game", worked as the main menu is. P, a seated
-// pad's Start (Options, Plus) or its east button, and Backspace choose
+// "Back to menu", "Settings" and "Quit game", worked as the main menu is. P, a
+// seated pad's Start (Options, Plus) or its east button, and Backspace choose
 // "Resume" too.
 class PauseMenu {
 public:
-    enum class Choice { none, resume, rematch, menu, quit };
+    enum class Choice { none, resume, rematch, menu, settings, quit };
 
     // Adds its widgets to the gui, hidden; added last, they cover the rest.
     void build(ui::Gui& gui);
     // Shows it with "Resume" highlighted.
     void open();
+    // Shows it again as it was left (back from the settings).
+    void reopen();
     void close();
     bool isOpen() const { return open_; }
     // Reads this frame's input while open; the choice made in this frame.

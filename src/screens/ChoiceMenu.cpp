@@ -38,18 +38,17 @@ void ChoiceMenu::build(ui::Gui& gui, const std::string& prefix,
                        const std::vector<std::string>& texts, float centreX, float top,
                        float spacing, unsigned int textSize) {
     entries_.clear();
+    centreX_ = centreX;
+    textSize_ = textSize;
     for (const std::string& text : texts) {
         auto box = ui::TextBox::create();
-        const sf::Vector2f size = ui::TextBox::fittedSize(text, textSize);
-        box->setText(text);
         box->setTextSize(textSize);
-        box->setSize(size.x, size.y);
-        box->setPosition(std::round(centreX - size.x / 2.f),
-                         top + spacing * static_cast<float>(entries_.size()));
+        box->setPosition(0.f, top + spacing * static_cast<float>(entries_.size()));
+        entries_.push_back(box);
+        setText(static_cast<int>(entries_.size()) - 1, text);
         box->setBackgroundColor(transparent);
         box->setBorderColor(transparent);
-        gui.add(box, prefix + std::to_string(entries_.size()));
-        entries_.push_back(box);
+        gui.add(box, prefix + std::to_string(entries_.size() - 1));
     }
     stickWait_ = 0.f;
     select(0);
@@ -59,6 +58,17 @@ void ChoiceMenu::setVisible(bool visible) {
     for (const auto& entry : entries_) {
         entry->setVisible(visible);
     }
+}
+
+void ChoiceMenu::setText(int entry, const std::string& text) {
+    if (entry < 0 || entry >= static_cast<int>(entries_.size())) {
+        return;
+    }
+    ui::TextBox& box = *entries_[static_cast<std::size_t>(entry)];
+    const sf::Vector2f size = ui::TextBox::fittedSize(text, textSize_);
+    box.setText(text);
+    box.setSize(size.x, size.y);
+    box.setPosition(std::round(centreX_ - size.x / 2.f), box.getPosition().y);
 }
 
 void ChoiceMenu::select(int entry) {

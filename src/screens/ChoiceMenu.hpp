@@ -19,6 +19,8 @@ public:
     void build(ui::Gui& gui, const std::string& prefix, const std::vector<std::string>& texts,
                float centreX, float top, float spacing, unsigned int textSize);
     void setVisible(bool visible);
+    // Shows new text in the entry, sized around it and centred where it was.
+    void setText(int entry, const std::string& text);
     // Reads this frame's input; returns the entry chosen in it, or none.
     int update(float seconds);
     // Highlights the entry (the first is 0).
@@ -34,6 +36,8 @@ private:
     void step(int by);
 
     std::vector<ui::TextBox::Ptr> entries_;
+    float centreX_ = 0.f;
+    unsigned int textSize_ = 0;
     int selection_ = 0;
     // Seconds until a stick held away from its rest steps again.
     float stickWait_ = 0.f;

@@ -189,6 +189,8 @@ const std::vector<std::string>& ControlsTable::notes() {
         "Its keys lie away from W A S D, and Ctrl and Shift are the right-hand ones,",
         "so common keyboards report both players' keys held at once.",
         "In a match Escape, P or a pad's Start pauses; Escape twice quits the game.",
+        "Keys, volumes and more: \"Settings\" in the menu, kept in",
+        "~/.config/vesperkin/settings.toml; \"Reset to defaults\" restores them.",
     };
     return lines;
 }

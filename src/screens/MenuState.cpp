@@ -17,6 +17,7 @@
 #include "screens/ConfirmPress.hpp"
 #include "screens/HeldButtons.hpp"
 #include "screens/SeatCaption.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "ui/TextLayout.hpp"
 
 namespace {
@@ -43,13 +44,14 @@ struct EntryPlace {
     unsigned int textSize;
 };
 const EntryPlace entryPlaces[] = {
-    {"play", MenuState::playEntry, 440.f, 50},
-    {"opponent", MenuState::opponentEntry, 522.f, 40},
-    {"info", MenuState::controlsEntry, 590.f, 50},
-    {"exit", MenuState::exitEntry, 670.f, 50},
+    {"play", MenuState::playEntry, 430.f, 50},
+    {"opponent", MenuState::opponentEntry, 506.f, 40},
+    {"info", MenuState::controlsEntry, 568.f, 50},
+    {"settings", MenuState::settingsEntry, 632.f, 50},
+    {"exit", MenuState::exitEntry, 696.f, 50},
 };
 
-const sf::Vector2f arenaPosition(1250.f, 450.f);
+const sf::Vector2f arenaPosition(1250.f, 440.f);
 constexpr unsigned int arenaTextSize = 40;
 // Between an arrow and what it steps.
 constexpr float arrowGap = 16.f;
@@ -68,15 +70,11 @@ struct PointerTarget {
     int step;
 };
 const PointerTarget pointerTargets[] = {
-    {"play", MenuState::playEntry, 0},
-    {"opponent", MenuState::opponentEntry, 0},
-    {"info", MenuState::controlsEntry, 0},
-    {"exit", MenuState::exitEntry, 0},
-    {"opponentBack", MenuState::opponentEntry, -1},
-    {"opponentOn", MenuState::opponentEntry, 1},
-    {"arenaBack", MenuState::playEntry, -1},
-    {"arena", MenuState::playEntry, 1},
-    {"arenaOn", MenuState::playEntry, 1},
+    {"play", MenuState::playEntry, 0},           {"opponent", MenuState::opponentEntry, 0},
+    {"info", MenuState::controlsEntry, 0},       {"settings", MenuState::settingsEntry, 0},
+    {"exit", MenuState::exitEntry, 0},           {"opponentBack", MenuState::opponentEntry, -1},
+    {"opponentOn", MenuState::opponentEntry, 1}, {"arenaBack", MenuState::playEntry, -1},
+    {"arena", MenuState::playEntry, 1},          {"arenaOn", MenuState::playEntry, 1},
 };
 
 InputSlot& slot(int index) {
@@ -161,7 +159,8 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addEntry("play", "Play", entryPlaces[0].top, entryPlaces[0].textSize);
     addEntry("opponent", opponentText(computerSlot()), entryPlaces[1].top, entryPlaces[1].textSize);
     addEntry("info", "Controls & Gameplay", entryPlaces[2].top, entryPlaces[2].textSize);
-    addEntry("exit", "Exit", entryPlaces[3].top, entryPlaces[3].textSize);
+    addEntry("settings", "Settings", entryPlaces[3].top, entryPlaces[3].textSize);
+    addEntry("exit", "Exit", entryPlaces[4].top, entryPlaces[4].textSize);
     addCaption("arena", "", {0.f, 0.f}, arenaTextSize, arenaPosition, white);
     showArena();
     addCaption("missing", "", {0.f, 0.f}, missingTextSize, {0.f, missingCentreY}, warning);
@@ -453,7 +452,13 @@ void MenuState::stepOpponent(int step) {
         }
         input.leave(seat);
     }
-    const int next = ((current + step) % choices + choices) % choices;
+    int next = ((current + step) % choices + choices) % choices;
+    // From "person" on, the computer comes in at the level the settings name.
+    const auto preferred =
+        std::find(levels.begin(), levels.end(), CurrentSettings::instance().values().computerLevel);
+    if (seat < 0 && step > 0 && preferred != levels.end()) {
+        next = static_cast<int>(preferred - levels.begin()) + 1;
+    }
     if (next == 0) {
         return;
     }
@@ -527,6 +532,8 @@ void MenuState::act(int entry, bool pressed) {
     started = false;
     if (entry == controlsEntry) {
         manager->switchState("info");
+    } else if (entry == settingsEntry) {
+        manager->switchState("settings");
     } else {
         window->close();
     }

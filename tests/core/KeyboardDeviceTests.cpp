@@ -195,3 +195,40 @@ TEST_F(KeyboardDeviceTest, LosingTheFocusLetsGoOfEverything) {
 }
 
 }  // namespace
+
+// A key already another keyboard player's, one of the player's own other keys,
+// or Escape is refused with the reason; a free key is taken, and a seated
+// keyboard walks with it at once.
+TEST(KeyBindingTest, AClashingKeyIsRefusedAndAFreeOneIsTaken) {
+    TestWorld world;
+    struct Case {
+        int player;
+        KeyAction action;
+        sf::Keyboard::Key key;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {0, KeyAction::up, sf::Keyboard::Up, "Up is player 2's key"},
+        {0, KeyAction::dash, sf::Keyboard::I, "I is player 2's key"},
+        {1, KeyAction::left, sf::Keyboard::W, "W is player 1's key"},
+        {1, KeyAction::throwing, sf::Keyboard::Enter, "Enter is player 1's key"},
+        {0, KeyAction::up, sf::Keyboard::S, "S is already one of player 1's keys"},
+        {1, KeyAction::dash, sf::Keyboard::Escape, "Escape is kept for the game itself"},
+        {0, KeyAction::up, sf::Keyboard::W, ""},
+        {0, KeyAction::up, sf::Keyboard::Z, ""},
+        {1, KeyAction::dash, sf::Keyboard::RAlt, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyboardLayout::refusal(c.player, c.action, c.key), c.refusal) << c.refusal;
+    }
+
+    KeyBindings azerty = KeyboardLayout::defaultBindings(0);
+    azerty[static_cast<std::size_t>(KeyAction::up)] = sf::Keyboard::Z;
+    KeyboardLayout::bind(0, azerty);
+    KeyboardDevice device(KeyboardLayout::withMouse());
+    InputManager::instance().onKeyPressed(sf::Keyboard::Z);
+    device.poll();
+    EXPECT_FLOAT_EQ(device.axisPosition(controls::moveYAxis), -controls::axisRange);
+    EXPECT_EQ(KeyboardLayout::refusal(1, KeyAction::up, sf::Keyboard::Z), "Z is player 1's key");
+    EXPECT_EQ(KeyboardLayout::refusal(1, KeyAction::up, sf::Keyboard::W), "");
+}

@@ -50,7 +50,7 @@ TEST_F(SoundManagerTest, EachEffectPlaysAtItsVolume) {
 
         ASSERT_FALSE(sound.sounds.empty());
         const sf::Sound& voice = *sound.sounds.back();
-        EXPECT_NEAR(voice.getVolume(), volume, 0.01f) << name;
+        EXPECT_NEAR(voice.getVolume(), volume * SoundManager::effectsShare, 0.01f) << name;
         EXPECT_EQ(voice.getBuffer(), sound.buffers.at(name).get()) << name;
     }
     EXPECT_EQ(sound.sounds.size(), volumes.size());
@@ -270,3 +270,25 @@ TEST(SoundWithoutDeviceDeathTest, OneLineThenSilence) {
 }
 
 }  // namespace
+
+// The players' volumes change what plays at once, on top of each effect's
+// own volume and the mix's headroom.
+TEST_F(SoundManagerTest, ThePlayersVolumesChangeTheMusicAndThePlayingVoicesAtOnce) {
+    sound.loadSound(click, "knife");
+    ASSERT_TRUE(sound.playMusic(chime, 75.f));
+    sound.playSound("knife");
+    sound.sounds.back()->setLoop(true);
+
+    sound.setEffectsVolume(50.f);
+    sound.setMusicVolume(30.f);
+    EXPECT_NEAR(sound.sounds.back()->getVolume(), 80.f * 0.5f * SoundManager::effectsShare, 0.01f);
+    EXPECT_NEAR(sound.music->getVolume(), 75.f * 0.3f * SoundManager::musicShare, 0.01f);
+    sound.dimMusic(true);
+    EXPECT_NEAR(sound.music->getVolume(), 75.f * 0.3f * SoundManager::musicShare / 4.f, 0.01f);
+
+    sound.setEffectsVolume(0.f);
+    sound.playSound("knife");
+    EXPECT_EQ(sound.sounds.back()->getVolume(), 0.f);
+    sound.setMusicVolume(250.f);
+    EXPECT_EQ(sound.musicVolume(), 100.f) << "clamped";
+}

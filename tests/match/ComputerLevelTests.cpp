@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "match/ComputerLevel.hpp"
+#include "settings/Settings.hpp"
 
 namespace {
 
@@ -45,3 +47,11 @@ TEST(ComputerLevelTest, AnUnknownLevelIsRefusedByName) {
 }
 
 }  // namespace
+
+TEST(ComputerLevelTest, TheSettingsOfferEveryLevelByItsName) {
+    std::vector<std::string> names;
+    for (const ComputerLevel& level : ComputerLevel::all()) {
+        names.push_back(level.name);
+    }
+    EXPECT_EQ(Settings::computerLevels(), names);
+}

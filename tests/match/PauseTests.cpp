@@ -12,12 +12,15 @@
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
 #include "scene/AssetFolder.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "ui/Label.hpp"
 
 namespace {
 
 const sf::Time frameTime = sf::seconds(1.f / 60.f);
 constexpr float musicVolume = 75.f;
+// What the music plays at, its headroom taken.
+constexpr float musicHeard = musicVolume * SoundManager::musicShare;
 
 int knives() {
     return static_cast<int>(GameObjectManager::instance().findAll("proj").size());
@@ -98,7 +101,7 @@ TEST_P(PauseWayTest, StopsTheClockTheSceneAndTheMusicUntilResumedThenTheClockRun
     EXPECT_EQ(game().matchTimeLeft, clock);
     EXPECT_EQ(playerTwoAt(), stood);
     EXPECT_EQ(TimerManager::instance().timers.size(), timers);
-    EXPECT_FLOAT_EQ(SoundManager::instance().music->getVolume(), musicVolume / 4.f);
+    EXPECT_FLOAT_EQ(SoundManager::instance().music->getVolume(), musicHeard / 4.f);
 
     // "Resume" is highlighted; the stick still held keeps the match waiting.
     match.tapKey(sf::Keyboard::Enter);
@@ -112,7 +115,7 @@ TEST_P(PauseWayTest, StopsTheClockTheSceneAndTheMusicUntilResumedThenTheClockRun
     match.frame();
     EXPECT_FALSE(game().pausedByPlayer());
     EXPECT_EQ(game().matchTimeLeft, clock) << "the frame that resumes still stands still";
-    EXPECT_FLOAT_EQ(SoundManager::instance().music->getVolume(), musicVolume);
+    EXPECT_FLOAT_EQ(SoundManager::instance().music->getVolume(), musicHeard);
     float expected = clock;
     for (int frame = 0; frame < 10; ++frame) {
         match.frame();
@@ -236,7 +239,7 @@ TEST_F(PauseTest, PauseMenuRematchesGoesBackToTheMenuOrQuitsKeepingTheSeats) {
         const char* screen;
         bool open;
     };
-    for (const Case& c : {Case{1, "game", true}, Case{2, "menu", true}, Case{3, "game", false}}) {
+    for (const Case& c : {Case{1, "game", true}, Case{2, "menu", true}, Case{4, "game", false}}) {
         SCOPED_TRACE(c.entry);
         // Entered from the menu, or already started over.
         match.startMatch();
@@ -251,7 +254,7 @@ TEST_F(PauseTest, PauseMenuRematchesGoesBackToTheMenuOrQuitsKeepingTheSeats) {
         EXPECT_EQ(input.slot(0).device.get(), pad);
         EXPECT_EQ(input.slot(1).device.get(), computer);
         EXPECT_FLOAT_EQ(SoundManager::instance().music->getVolume(),
-                        c.open ? musicVolume : musicVolume / 4.f);
+                        c.open ? musicHeard : musicHeard / 4.f);
         if (c.entry == 1) {
             EXPECT_EQ(game().matchNumber(), number + 1);
             EXPECT_GT(game().matchTimeLeft, 119.f);
@@ -291,3 +294,46 @@ TEST_F(PauseTest, APadPulledOutWhilePausedWaitsForItsPlayerAlone) {
 }
 
 }  // namespace
+
+// "Settings" opens the settings over the paused match; Escape or "Back"
+// returns to the pause menu, the match where it was.
+TEST_F(PauseTest, SettingsFromThePauseMenuReturnToThePausedMatch) {
+    const int number = game().matchNumber();
+    float clock = game().matchTimeLeft;
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape);
+        match.tapKey(sf::Keyboard::Escape);
+        choose(3);
+        ASSERT_TRUE(game().settingsPanel().isOpen());
+        EXPECT_FALSE(game().pauseMenu().isOpen());
+        EXPECT_TRUE(game().holdsWorld());
+        match.frames(10);
+        if (byEscape) {
+            match.tapKey(sf::Keyboard::Escape);
+        } else {
+            for (int entry = 0; entry < SettingsPanel::backEntry; ++entry) {
+                match.tapKey(sf::Keyboard::Down);
+            }
+            match.tapKey(sf::Keyboard::Enter);
+        }
+        EXPECT_FALSE(game().settingsPanel().isOpen());
+        EXPECT_TRUE(game().pauseMenu().isOpen());
+        EXPECT_TRUE(match.application->window->isOpen());
+        EXPECT_EQ(match.states().current, match.states().getState("game"));
+        EXPECT_EQ(game().matchNumber(), number);
+        EXPECT_FLOAT_EQ(game().matchTimeLeft, clock);
+        EXPECT_EQ(game().pauseMenu().choices().selection(), 3) << "as it was left";
+        match.tapKey(sf::Keyboard::P);
+        match.frames(30);
+        clock = game().matchTimeLeft;
+    }
+}
+
+TEST(MatchLengthTest, AMatchLastsAsLongAsTheSettingsSay) {
+    MatchWorld match;
+    Settings shorter;
+    shorter.matchSeconds = 60;
+    CurrentSettings::instance().change(shorter);
+    match.startMatch();
+    EXPECT_FLOAT_EQ(match.game().matchTimeLeft, 60.f);
+}

@@ -39,7 +39,8 @@ protected:
     bool musicPlaying() {
         const sf::Music* music = SoundManager::instance().music.get();
         return music != nullptr && music->getDuration() > sf::Time::Zero && music->getLoop() &&
-               music->getVolume() == 75.f && music->getStatus() != sf::SoundSource::Paused;
+               music->getVolume() == 75.f * SoundManager::musicShare &&
+               music->getStatus() != sf::SoundSource::Paused;
     }
     // One push of a stick, long enough for one step and released before a second.
     void nudgeStick(unsigned int joystick, float position) {
@@ -90,6 +91,9 @@ TEST_F(FlowTest, IntroCreditsMenuInfoAndBackThenExit) {
 
     wait(sf::seconds(2.05));
     EXPECT_EQ(menu().selection, MenuState::controlsEntry) << "the menu kept its entry";
+    nudgeStick(0, 60);
+    ASSERT_EQ(menu().selection, MenuState::settingsEntry);
+    wait(sf::seconds(0.5));
     nudgeStick(0, 60);
     ASSERT_EQ(menu().selection, MenuState::exitEntry);
     wait(sf::seconds(0.5));

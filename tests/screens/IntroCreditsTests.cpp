@@ -28,7 +28,7 @@ TEST_F(IntroCreditsTest, IntroLoadsTheEffectsAndStartsTheLoopingMusic) {
     ASSERT_NE(sound.music, nullptr);
     EXPECT_EQ(sound.music->getStatus(), sf::SoundSource::Playing);
     EXPECT_TRUE(sound.music->getLoop());
-    EXPECT_FLOAT_EQ(sound.music->getVolume(), 75.f);
+    EXPECT_FLOAT_EQ(sound.music->getVolume(), 75.f * SoundManager::musicShare);
 }
 
 TEST_F(IntroCreditsTest, EachPictureFillsTheScreenFromTheTopLeft) {

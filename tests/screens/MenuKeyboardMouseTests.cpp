@@ -157,12 +157,12 @@ TEST_F(MenuKeyboardMouseTest, ThePointerHighlightsTheEntryUnderItAndAClickConfir
     // A pointer at rest does not take the highlight back from the keys.
     tapKey(sf::Keyboard::Down);
     frame();
-    EXPECT_EQ(menu().selection, exitEntry);
+    EXPECT_EQ(menu().selection, MenuState::settingsEntry);
 
     // Between the entries and off them nothing happens.
     moveMouse({200.f, 300.f});
     frame();
-    EXPECT_EQ(menu().selection, exitEntry);
+    EXPECT_EQ(menu().selection, MenuState::settingsEntry);
     click({200.f, 300.f});
     EXPECT_TRUE(showing("menu"));
     EXPECT_TRUE(app->window->isOpen());
@@ -257,7 +257,7 @@ void PrintTo(const FirstConfirmCase& c, std::ostream* os) {
 }
 
 std::string firstConfirmName(const ::testing::TestParamInfo<FirstConfirmCase>& info) {
-    const char* const entries[] = {"", "Play", "Opponent", "Controls", "Exit"};
+    const char* const entries[] = {"", "Play", "Opponent", "Controls", "Settings", "Exit"};
     const std::string way = info.param.way;
     return (way == "A" ? "PadA" : way) + "On" + entries[info.param.entry];
 }
@@ -285,7 +285,7 @@ TEST_P(MenuFirstConfirmTest, SeatsTheDeviceAndActsOnTheEntry) {
     waitForStart();
     ASSERT_FALSE(InputManager::instance().slot(newcomer).ready());
 
-    const char* const entryCaptions[] = {"", "play", "opponent", "info", "exit"};
+    const char* const entryCaptions[] = {"", "play", "opponent", "info", "settings", "exit"};
     if (way == "Enter") {
         tapKey(sf::Keyboard::Enter);
     } else if (way == "click") {
@@ -365,17 +365,18 @@ TEST_F(MenuKeyboardMouseTest, OpponentStepsBothWaysByKeysAndByItsArrows) {
 // confirm), an arrow or the arena's name (with the entry they belong to).
 TEST_F(MenuKeyboardMouseTest, EveryEntryAndEveryArrowHighlightsUnderThePointer) {
     enterWithTwoPads();
-    const std::vector<std::string> captions = {"play",      "opponent",     "info",
-                                               "exit",      "opponentBack", "opponentOn",
-                                               "arenaBack", "arena",        "arenaOn"};
+    const std::vector<std::string> captions = {"play",  "opponent",     "info",       "settings",
+                                               "exit",  "opponentBack", "opponentOn", "arenaBack",
+                                               "arena", "arenaOn"};
     struct Hover {
         const char* over;
         int selection;
     };
-    const Hover hovers[] = {
-        {"exit", exitEntry},      {"info", controls},     {"opponentBack", opponent},
-        {"opponentOn", opponent}, {"opponent", opponent}, {"arenaBack", play},
-        {"arena", play},          {"arenaOn", play}};
+    const Hover hovers[] = {{"exit", exitEntry},      {"settings", MenuState::settingsEntry},
+                            {"info", controls},       {"opponentBack", opponent},
+                            {"opponentOn", opponent}, {"opponent", opponent},
+                            {"arenaBack", play},      {"arena", play},
+                            {"arenaOn", play}};
     for (const Hover& hover : hovers) {
         moveMouse(middleOf(hover.over));
         frame();

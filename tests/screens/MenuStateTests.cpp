@@ -67,6 +67,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"play", "Play", 50, highlight},
         {"opponent", "Opponent: person", 40, white},
         {"info", "Controls & Gameplay", 50, white},
+        {"settings", "Settings", 50, white},
         {"exit", "Exit", 50, white},
         {"arena", "Crypt", 40, white},
         {"arenaBack", "<", 40, white},
@@ -80,7 +81,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"p2connect", "P2: press Enter or a click to join", 32, white},
         {"nomapping", "", 28, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 13u);
+    EXPECT_EQ(menu().gui.widgetCount(), 14u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
@@ -93,7 +94,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
     // The entries are centred one under the other, each box just around its
     // text, so the pointer is over one entry at most.
     float below = 430.f;
-    for (const char* name : {"play", "opponent", "info", "exit"}) {
+    for (const char* name : {"play", "opponent", "info", "settings", "exit"}) {
         ui::TextBox& box = caption(name);
         EXPECT_NEAR(box.getPosition().x + box.getSize().x / 2, 960.f, 1.f) << name;
         EXPECT_GE(box.getPosition().y, below) << name;
@@ -223,10 +224,11 @@ TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
         }
     }
 
-    ASSERT_GE(selections.size(), 4u);
-    EXPECT_EQ(std::vector<int>(selections.begin(), selections.begin() + 4),
-              (std::vector<int>{MenuState::opponentEntry, MenuState::controlsEntry,
-                                MenuState::exitEntry, MenuState::playEntry}))
+    ASSERT_GE(selections.size(), 5u);
+    EXPECT_EQ(
+        std::vector<int>(selections.begin(), selections.begin() + 5),
+        (std::vector<int>{MenuState::opponentEntry, MenuState::controlsEntry,
+                          MenuState::settingsEntry, MenuState::exitEntry, MenuState::playEntry}))
         << "down from Play, and from Exit back to Play";
     EXPECT_EQ(stepTimes[0], sf::Time::Zero) << "the first push moves at once";
     for (std::size_t i = 1; i < stepTimes.size(); ++i) {

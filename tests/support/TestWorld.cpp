@@ -1,8 +1,10 @@
 #include "support/TestWorld.hpp"
 
 #include "app/GameAssembly.hpp"
+#include "core/Controller.hpp"
 #include "core/GamepadBackend.hpp"
 #include "core/InputManager.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "core/RandomSource.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
@@ -14,6 +16,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/TextureCache.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "support/ScriptedState.hpp"
 
 namespace {
@@ -51,6 +54,12 @@ void TestWorld::resetSingletons() {
     InputManager::instance().reset();
     TimerManager::instance().reset();
     SoundManager::instance().reset();
+    // Settings in memory only: a test never reads nor writes the player's file.
+    CurrentSettings::instance().reset();
+    for (int player = 0; player < KeyboardLayout::keyboardPlayers; ++player) {
+        KeyboardLayout::bind(player, KeyboardLayout::defaultBindings(player));
+    }
+    Controller::swapThrowAndDash = false;
     // A test that stopped at a failed assertion never took its listener
     // back; it would reach into that test's gone locals.
     SoundManager::instance().playListener = nullptr;

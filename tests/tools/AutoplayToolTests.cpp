@@ -330,3 +330,13 @@ TEST(PentagramWatchTest, FlagsAPentagramOffItsRunOrShownBeyondItsRoute) {
 }
 
 }  // namespace
+
+TEST(WaveCheckTest, SamplesAtFullScaleCountAsClipped) {
+    std::vector<std::int16_t> samples = quietLoudQuiet();
+    samples[600] = 32767;
+    samples[700] = -32768;
+    samples[800] = 32766;
+    const WaveSummary wave = summariseWave(writeWave("clipped.wav", samples));
+    EXPECT_EQ(wave.clippedSamples, 2u);
+    EXPECT_EQ(summariseWave(writeWave("clean.wav", quietLoudQuiet())).clippedSamples, 0u);
+}

@@ -109,7 +109,8 @@ const char* usage() {
            "  --level F        play the level file F (relative to bin/)\n"
            "  --computer S:L   the game's computer opponent at level L (easy, normal, hard)\n"
            "                   plays player S (1 or 2) instead of a pad bot; may be given twice\n"
-           "  --wave-summary F only report the peak level and silence of a WAV file\n";
+           "  --wave-summary F only report the peak level, clipped samples and silence of a\n"
+           "                   WAV file; fails on a clipped sample\n";
 }
 
 Options parseOptions(int argc, char** argv) {

@@ -58,6 +58,15 @@ double sampleLevel(const Format& format, const unsigned char* p) {
     }
 }
 
+// The largest level a sample of the format holds: 32767 / 32768 for 16 bits.
+double fullScale(const Format& format) {
+    if (format.tag == formatFloat) {
+        return 1.0;
+    }
+    const double steps = static_cast<double>(1ULL << (format.bits - 1));
+    return (steps - 1.0) / steps;
+}
+
 }  // namespace
 
 WaveSummary summariseWave(const std::string& path) {
@@ -125,11 +134,13 @@ WaveSummary summariseWave(const std::string& path) {
     std::size_t silentWindows = 0;
     double windowPeak = 0.0;
     bool heard = false;
+    const double clipLevel = fullScale(format);
     for (std::size_t f = 0; f < frames; ++f) {
         for (unsigned int c = 0; c < format.channels; ++c) {
             const double level =
                 std::fabs(sampleLevel(format, data + f * frameBytes + c * (format.bits / 8)));
             summary.peak = std::max(summary.peak, level);
+            summary.clippedSamples += level >= clipLevel ? 1 : 0;
             windowPeak = std::max(windowPeak, level);
             if (!heard && level >= silenceLevel) {
                 heard = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // What a recording of the game's sound output holds, as the wave writer of
@@ -9,6 +10,9 @@ struct WaveSummary {
     unsigned int channels = 0;
     double seconds = 0.0;
     double peak = 0.0;
+    // Samples at the largest level the format holds, or beyond (float):
+    // where the mix reached full scale and was cut.
+    std::size_t clippedSamples = 0;
     // From the first audible moment on, the share of 50 ms windows in which
     // nothing reaches the silence level.
     double silentShare = 0.0;

@@ -28,10 +28,11 @@ int main(int argc, char** argv) {
             const WaveSummary wave = summariseWave(options.waveSummary);
             std::cout << std::fixed << std::setprecision(3) << "recording " << options.waveSummary
                       << ": " << wave.seconds << " s, " << wave.channels << " channels at "
-                      << wave.sampleRate << " Hz, peak " << wave.peak << ", first sound at "
-                      << wave.firstSound << " s, silent share after it " << wave.silentShare * 100
-                      << " %\n";
-            return wave.firstSound < 0 ? 1 : 0;
+                      << wave.sampleRate << " Hz, peak " << wave.peak << ", " << wave.clippedSamples
+                      << " clipped samples, first sound at " << wave.firstSound
+                      << " s, silent share after it " << wave.silentShare * 100 << " %\n";
+            // Silence throughout, or a mix that reached full scale, fails.
+            return wave.firstSound < 0 || wave.clippedSamples > 0 ? 1 : 0;
         } catch (const std::exception& error) {
             std::cerr << "vesperkin_autoplay: " << error.what() << "\n";
             return 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays one match at the pace of the wall clock with OpenAL Soft writing
-# everything it plays to a WAV file, then reports the recording's peak level
-# and how much of it is silent after the music starts.
+# everything it plays to a WAV file, then reports the recording's peak level,
+# its clipped samples and how much of it is silent after the music starts.
+# Fails on any clipped sample. The run plays music and effects at volume 100.
 # Usage: tools/autoplay/sound.sh [recording.wav]   (default build/autoplay-sound.wav)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

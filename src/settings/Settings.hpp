@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/FramePacer.hpp"
+#include "core/KeyboardLayout.hpp"
+
+// What a player chooses and the game keeps between runs, with the values
+// each may take. The defaults are the game's own behaviour.
+struct Settings {
+    // 0 to 100 in steps of volumeStep.
+    int musicVolume = 80;
+    int effectsVolume = 100;
+    bool fullScreen = true;
+    // FramePacer::displayLimit, FramePacer::unlimited or one of frameLimits.
+    int frameLimit = FramePacer::displayLimit;
+    int matchSeconds = 120;
+    // What the menu's "Opponent" seats first.
+    std::string computerLevel = "easy";
+    // Per keyboard player: withMouse's, then arrowKeys'.
+    std::array<KeyBindings, KeyboardLayout::keyboardPlayers> keys = {
+        KeyboardLayout::defaultBindings(0), KeyboardLayout::defaultBindings(1)};
+    // Pads: the right trigger dashes and the left one throws.
+    bool swapThrowAndDash = false;
+    // Pad rumble, 0 (off) to 100 in steps of volumeStep.
+    int rumbleStrength = 100;
+    // Blue and orange for the players, told apart by brightness as well as hue.
+    bool colourBlindColours = false;
+
+    static constexpr int volumeStep = 10;
+    // The choices besides the display's rate and unlimited.
+    static const std::vector<int>& frameLimits();
+    static const std::vector<int>& matchLengths();
+    static const std::vector<std::string>& computerLevels();
+
+    bool operator==(const Settings& other) const;
+    bool operator!=(const Settings& other) const { return !(*this == other); }
+};

@@ -1,0 +1,374 @@
+#include "settings/SettingsFile.hpp"
+
+#include <toml++/toml.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+
+#include "core/KeyNames.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reports problems of one reading, each as "name:line: key: what".
+class Problems {
+public:
+    Problems(std::string name, std::vector<std::string>& lines)
+        : name_(std::move(name)), lines_(lines) {}
+
+    void add(std::size_t line, const std::string& key, const std::string& what) {
+        lines_.push_back(name_ + ":" + std::to_string(line) + ": " + key + ": " + what);
+    }
+    void wrongValue(const toml::node& node, const std::string& key, const std::string& wanted,
+                    const std::string& fallback) {
+        add(node.source().begin.line, key,
+            "should be " + wanted + "; the default " + fallback + " is used");
+    }
+    void whole(const std::string& what) { lines_.push_back(name_ + ": " + what); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& lines_;
+};
+
+bool isVolume(std::int64_t value) {
+    return value >= 0 && value <= 100 && value % Settings::volumeStep == 0;
+}
+
+std::string listOf(const std::vector<int>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == values.size() ? " or " : ", ") + std::to_string(values[i]);
+    }
+    return text;
+}
+
+void readVolume(const toml::table& table, const std::string& key, int& target, Problems& problems) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) {
+        return;
+    }
+    const auto value = node->value_exact<std::int64_t>();
+    if (!value || !isVolume(*value)) {
+        problems.wrongValue(*node, key, "a whole number from 0 to 100 in steps of 10",
+                            std::to_string(target));
+        return;
+    }
+    target = static_cast<int>(*value);
+}
+
+void readFlag(const toml::table& table, const std::string& key, bool& target, Problems& problems) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) {
+        return;
+    }
+    if (!node->is_boolean()) {
+        problems.wrongValue(*node, key, "true or false", target ? "true" : "false");
+        return;
+    }
+    target = node->as_boolean()->get();
+}
+
+void readChoice(const toml::table& table, const std::string& key, const std::vector<int>& choices,
+                int& target, Problems& problems) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) {
+        return;
+    }
+    const auto value = node->value_exact<std::int64_t>();
+    if (!value || std::find(choices.begin(), choices.end(), *value) == choices.end()) {
+        problems.wrongValue(*node, key, listOf(choices), std::to_string(target));
+        return;
+    }
+    target = static_cast<int>(*value);
+}
+
+std::string frameLimitText(int limit) {
+    if (limit == FramePacer::displayLimit) {
+        return "\"display\"";
+    }
+    return limit == FramePacer::unlimited ? "\"unlimited\"" : std::to_string(limit);
+}
+
+void readFrameLimit(const toml::table& table, Settings& settings, Problems& problems) {
+    const toml::node* node = table.get("frame_limit");
+    if (node == nullptr) {
+        return;
+    }
+    const auto number = node->value_exact<std::int64_t>();
+    const auto word = node->value_exact<std::string>();
+    const auto& limits = Settings::frameLimits();
+    if (number && std::find(limits.begin(), limits.end(), *number) != limits.end()) {
+        settings.frameLimit = static_cast<int>(*number);
+    } else if (word && (*word == "display" || *word == "unlimited")) {
+        settings.frameLimit = *word == "display" ? FramePacer::displayLimit : FramePacer::unlimited;
+    } else {
+        problems.wrongValue(*node, "frame_limit",
+                            "\"display\", " + listOf(limits) + " or \"unlimited\"",
+                            frameLimitText(settings.frameLimit));
+    }
+}
+
+void readComputerLevel(const toml::table& table, Settings& settings, Problems& problems) {
+    const toml::node* node = table.get("computer_level");
+    if (node == nullptr) {
+        return;
+    }
+    const auto word = node->value_exact<std::string>();
+    const auto& levels = Settings::computerLevels();
+    if (!word || std::find(levels.begin(), levels.end(), *word) == levels.end()) {
+        problems.wrongValue(*node, "computer_level", "\"easy\", \"normal\" or \"hard\"",
+                            "\"" + settings.computerLevel + "\"");
+        return;
+    }
+    settings.computerLevel = *word;
+}
+
+const char* const actionKeys[keyActionCount] = {"up", "left", "down", "right", "throw", "dash"};
+
+std::string keyText(sf::Keyboard::Key key) {
+    return key == sf::Keyboard::Unknown ? "None" : KeyNames::name(key);
+}
+
+void readKeys(const toml::table& keys, const std::string& prefix, KeyBindings& target,
+              Problems& problems) {
+    for (const auto& [name, node] : keys) {
+        const auto action = std::find(std::begin(actionKeys), std::end(actionKeys), name.str());
+        const std::string key = prefix + std::string(name.str());
+        if (action == std::end(actionKeys)) {
+            problems.add(node.source().begin.line, key, "unknown key, left out");
+            continue;
+        }
+        const auto word = node.value_exact<std::string>();
+        const auto code = word ? KeyNames::key(*word) : std::nullopt;
+        const bool none = word && *word == "None";
+        sf::Keyboard::Key& bound = target[static_cast<std::size_t>(action - actionKeys)];
+        if (!none && (!code || *code == sf::Keyboard::Escape)) {
+            problems.wrongValue(node, key, "the name of a key, as \"W\" or \"LShift\"",
+                                "\"" + keyText(bound) + "\"");
+            continue;
+        }
+        bound = none ? sf::Keyboard::Unknown : *code;
+    }
+}
+
+void readAllKeys(const toml::table& table, Settings& settings, Problems& problems) {
+    const toml::node* node = table.get("keys");
+    if (node == nullptr) {
+        return;
+    }
+    if (!node->is_table()) {
+        problems.wrongValue(*node, "keys", "a table of the players' keys", "keys");
+        return;
+    }
+    for (const auto& [name, player] : *node->as_table()) {
+        const std::string key = "keys." + std::string(name.str());
+        const int index = name == "player1" ? 0 : name == "player2" ? 1 : -1;
+        if (index < 0) {
+            problems.add(player.source().begin.line, key, "unknown key, left out");
+        } else if (!player.is_table()) {
+            problems.wrongValue(player, key, "a table of keys", "keys");
+        } else {
+            readKeys(*player.as_table(), key + ".", settings.keys[static_cast<std::size_t>(index)],
+                     problems);
+        }
+    }
+}
+
+const std::vector<std::string> knownKeys = {
+    "music_volume",    "effects_volume",    "full_screen", "frame_limit",
+    "match_seconds",   "computer_level",    "keys",        "pad_swap_throw_dash",
+    "rumble_strength", "colour_blind_colours"};
+
+void readTable(const toml::table& table, Settings& settings, Problems& problems) {
+    for (const auto& [name, node] : table) {
+        if (std::find(knownKeys.begin(), knownKeys.end(), name.str()) == knownKeys.end()) {
+            problems.add(node.source().begin.line, std::string(name.str()),
+                         "unknown key, left out");
+        }
+    }
+    readVolume(table, "music_volume", settings.musicVolume, problems);
+    readVolume(table, "effects_volume", settings.effectsVolume, problems);
+    readFlag(table, "full_screen", settings.fullScreen, problems);
+    readFrameLimit(table, settings, problems);
+    readChoice(table, "match_seconds", Settings::matchLengths(), settings.matchSeconds, problems);
+    readComputerLevel(table, settings, problems);
+    readAllKeys(table, settings, problems);
+    readFlag(table, "pad_swap_throw_dash", settings.swapThrowAndDash, problems);
+    readVolume(table, "rumble_strength", settings.rumbleStrength, problems);
+    readFlag(table, "colour_blind_colours", settings.colourBlindColours, problems);
+}
+
+// The key a line sets, as far as it can be told, for the message.
+std::string keyOnLine(const std::string& line) {
+    const std::size_t equals = line.find('=');
+    std::string key = line.substr(0, equals);
+    key.erase(0, key.find_first_not_of(" \t"));
+    key.erase(key.find_last_not_of(" \t\r") + 1);
+    return key.empty() ? "(no key)" : key;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// Parses the text, leaving out every line the parser stops at (each reported)
+// until the rest parses; nothing when no line can be blamed.
+std::optional<toml::table> parseForgivingly(const std::string& text, Problems& problems) {
+    std::vector<std::string> lines = splitLines(text);
+    std::vector<bool> dropped(lines.size(), false);
+    for (std::size_t attempt = 0; attempt <= lines.size(); ++attempt) {
+        try {
+            return toml::parse(joinLines(lines));
+        } catch (const toml::parse_error& error) {
+            const std::size_t line = error.source().begin.line;
+            if (line < 1 || line > lines.size() || dropped[line - 1]) {
+                problems.whole(std::string(error.description()) +
+                               "; every setting takes its default");
+                return std::nullopt;
+            }
+            problems.add(line, keyOnLine(lines[line - 1]),
+                         std::string(error.description()) + "; the line is left out");
+            dropped[line - 1] = true;
+            lines[line - 1].clear();
+        }
+    }
+    return std::nullopt;
+}
+
+// A zero byte or a control character other than tab, line feed or carriage
+// return: no settings file holds one. The line it is on, from 1; 0 when none.
+std::size_t binaryLine(const std::string& text) {
+    std::size_t line = 1;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') {
+            ++line;
+        } else if ((byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7f) {
+            return line;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+SettingsFile::Reading SettingsFile::parse(const std::string& text, const std::string& name) {
+    Reading reading;
+    Problems problems(name, reading.problems);
+    if (const std::size_t line = binaryLine(text); line != 0) {
+        problems.add(line, "(whole file)",
+                     "not a text file (binary data); every setting takes its default");
+        return reading;
+    }
+    if (const auto table = parseForgivingly(text, problems)) {
+        readTable(*table, reading.settings, problems);
+    }
+    return reading;
+}
+
+SettingsFile::Reading SettingsFile::read(const fs::path& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        return {};
+    }
+    Reading reading;
+    Problems problems(path.string(), reading.problems);
+    const auto size = fs::file_size(path, error);
+    if (error) {
+        problems.whole("cannot be read (" + error.message() + "); every setting takes its default");
+        return reading;
+    }
+    if (size > maxBytes) {
+        problems.whole("larger than " + std::to_string(maxBytes / 1024) +
+                       " KiB, not read; every setting takes its default");
+        return reading;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        problems.whole("cannot be read; every setting takes its default");
+        return reading;
+    }
+    return parse(text, path.string());
+}
+
+std::string SettingsFile::text(const Settings& settings) {
+    toml::table table;
+    table.insert("music_volume", settings.musicVolume);
+    table.insert("effects_volume", settings.effectsVolume);
+    table.insert("full_screen", settings.fullScreen);
+    if (settings.frameLimit == FramePacer::displayLimit) {
+        table.insert("frame_limit", "display");
+    } else if (settings.frameLimit == FramePacer::unlimited) {
+        table.insert("frame_limit", "unlimited");
+    } else {
+        table.insert("frame_limit", settings.frameLimit);
+    }
+    table.insert("match_seconds", settings.matchSeconds);
+    table.insert("computer_level", settings.computerLevel);
+    table.insert("pad_swap_throw_dash", settings.swapThrowAndDash);
+    table.insert("rumble_strength", settings.rumbleStrength);
+    table.insert("colour_blind_colours", settings.colourBlindColours);
+    toml::table keys;
+    for (std::size_t player = 0; player < settings.keys.size(); ++player) {
+        toml::table bound;
+        for (std::size_t action = 0; action < keyActionCount; ++action) {
+            bound.insert(actionKeys[action], keyText(settings.keys[player][action]));
+        }
+        keys.insert("player" + std::to_string(player + 1), std::move(bound));
+    }
+    table.insert("keys", std::move(keys));
+    std::ostringstream out;
+    out << "# Vesperkin's settings, written by the game whenever they change.\n"
+           "# \"Reset to defaults\" on the settings screen, or deleting this file,\n"
+           "# brings back the defaults.\n\n"
+        << table << "\n";
+    return out.str();
+}
+
+std::string SettingsFile::write(const fs::path& path, const Settings& settings) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) {
+        return "cannot make the folder " + path.parent_path().string() + " (" + error.message() +
+               ")";
+    }
+    fs::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text(settings);
+        out.flush();
+        if (!out) {
+            const std::string reason = std::strerror(errno);
+            fs::remove(temporary, error);
+            return "cannot write " + temporary.string() + " (" + reason + ")";
+        }
+    }
+    fs::rename(temporary, path, error);
+    if (error) {
+        const std::string reason = error.message();
+        fs::remove(temporary, error);
+        return "cannot replace " + path.string() + " (" + reason + ")";
+    }
+    return "";
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "app/GameAssembly.hpp"
+#include "core/SoundManager.hpp"
+#include "screens/MenuState.hpp"
+#include "screens/ScreenTest.hpp"
+#include "screens/SettingsState.hpp"
+#include "settings/CurrentSettings.hpp"
+
+namespace {
+
+class SettingsStateTest : public ScreenTest {
+protected:
+    // The settings screen entered from the menu's entry, as a player would.
+    void openFromMenu() {
+        // As the game wires them: changes reach the sound, the keys and the pads.
+        GameAssembly::followSettings(*app, CurrentSettings::instance());
+        enter("menu");
+        wait(sf::seconds(2.1));
+        screenAs<MenuState>("menu").selection = MenuState::settingsEntry;
+        tapKey(sf::Keyboard::Enter);
+        ASSERT_TRUE(showing("settings"));
+    }
+    const SettingsPanel& panel() { return screenAs<SettingsState>("settings").panel(); }
+    const Settings& values() { return CurrentSettings::instance().values(); }
+    void goTo(int entry) {
+        while (panel().choices().selection() != entry) {
+            tapKey(sf::Keyboard::Down);
+        }
+    }
+    std::string entryText(int entry) {
+        return panel().choices().entries().at(static_cast<std::size_t>(entry))->getText();
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsStateTest, TheSidewaysKeysAndEnterChangeAValueHeardAtOnce) {
+    openFromMenu();
+    tapKey(sf::Keyboard::Left);
+    EXPECT_EQ(values().musicVolume, 70);
+    EXPECT_FLOAT_EQ(SoundManager::instance().musicVolume(), 70.f);
+    EXPECT_EQ(entryText(SettingsPanel::musicEntry), "Music volume: 70");
+
+    goTo(SettingsPanel::effectsEntry);
+    tapKey(sf::Keyboard::Right);
+    EXPECT_EQ(values().effectsVolume, 100) << "stops at 100";
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_EQ(values().effectsVolume, 0) << "a confirm goes round";
+    EXPECT_FLOAT_EQ(SoundManager::instance().effectsVolume(), 0.f);
+
+    goTo(SettingsPanel::matchLengthEntry);
+    tapKey(sf::Keyboard::Right);
+    EXPECT_EQ(values().matchSeconds, 180);
+
+    goTo(SettingsPanel::resetEntry);
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_TRUE(values() == Settings());
+
+    tapKey(sf::Keyboard::Escape);
+    EXPECT_TRUE(showing("menu"));
+    EXPECT_TRUE(app->window->isOpen());
+}
+
+TEST_F(SettingsStateTest, AKeyOfTheOtherPlayerOrEscapeIsRefusedAndAFreeKeyIsTaken) {
+    openFromMenu();
+    goTo(SettingsPanel::secondKeysEntry);
+    tapKey(sf::Keyboard::Right);
+    EXPECT_EQ(panel().chosenAction(1), KeyAction::left);
+
+    tapKey(sf::Keyboard::Enter);
+    ASSERT_EQ(panel().awaitingKeyOf(), 1);
+    tapKey(sf::Keyboard::A);
+    EXPECT_EQ(panel().note(), "A is player 1's key: not taken");
+    EXPECT_EQ(values().keys[1][1], sf::Keyboard::Left);
+
+    tapKey(sf::Keyboard::Enter);
+    tapKey(sf::Keyboard::Escape);
+    EXPECT_TRUE(showing("settings")) << "Escape while a key is awaited only refuses";
+    EXPECT_EQ(panel().note(), "Escape is kept for the game itself");
+    EXPECT_EQ(panel().awaitingKeyOf(), -1);
+
+    tapKey(sf::Keyboard::Enter);
+    tapKey(sf::Keyboard::Comma);
+    EXPECT_EQ(values().keys[1][1], sf::Keyboard::Comma) << panel().note();
+    EXPECT_EQ(KeyboardLayout::arrowKeys().walkKeys[1].key, sf::Keyboard::Comma);
+    EXPECT_EQ(entryText(SettingsPanel::secondKeysEntry), "Player 2 keys: < Walk left = Comma >");
+}
