@@ -121,6 +121,8 @@ void InputManager::bindPads() {
         for (InputSlot& place : slots_) {
             if (place.device == nullptr) {
                 place.device = std::make_unique<Controller>(pad);
+                // Its sticks count at once; its buttons from its first poll.
+                place.capture();
                 break;
             }
         }
@@ -171,6 +173,7 @@ void InputManager::seat(InputSlot& place, std::unique_ptr<InputDevice> device) {
     device->poll();
     device->snapshotButtons();
     place.device = std::move(device);
+    place.capture();
 }
 
 int InputManager::join(std::unique_ptr<InputDevice> device) {
@@ -298,6 +301,7 @@ void InputManager::pollControllers() {
         if (place.device != nullptr) {
             place.device->poll();
         }
+        place.capture();
     }
 }
 
@@ -306,6 +310,8 @@ void InputManager::snapshotControllerButtons() {
         if (place.device != nullptr) {
             place.device->snapshotButtons();
         }
+        // A press acts in the frame's update, never again in its physics steps.
+        place.record.pressed = 0;
     }
 }
 
