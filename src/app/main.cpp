@@ -2,8 +2,10 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
+#include "app/ReplayCommands.hpp"
 #include "core/GuardedRun.hpp"
 #include "level/Arenas.hpp"
+#include "replay/ReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 
@@ -29,13 +31,24 @@ int main(int argc, char** argv) {
             }
             // The arenas live in the folder just found.
             Arenas::instance().reset();
+            if (!options.verifyReplay.empty()) {
+                checkResult = ReplayCommands::verify(options.verifyReplay, std::cout);
+                return;
+            }
+            if (!options.replay.empty()) {
+                checkResult = ReplayCommands::watch(options.replay, options.fullScreen, std::cerr);
+                return;
+            }
             if (!options.level.empty()) {
                 Arenas::instance().choose(options.level);
             }
             const auto application = GameAssembly::makeApplication(
                 [&options] { return Application::createGameWindow(options.fullScreen); });
             application->manageDisplay(options.fullScreen);
+            ReplayRecorder recorder(ReplayRecorder::defaultFolder(), CommandLine::version());
+            ReplayCommands::recordInto(*application, recorder);
             application->run();
+            recorder.finish();
         },
         std::cerr);
     // Objects still alive after an error leave the draw layers and the physics
