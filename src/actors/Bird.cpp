@@ -22,6 +22,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
+#include "scene/StateDigest.hpp"
 
 namespace {
 
@@ -292,4 +293,18 @@ void Bird::scheduleRemoval() {
                 object->destroy();
             }
         });
+}
+
+void Bird::addState(StateDigest& digest) const {
+    digest.add(chasing);
+    digest.add(hit);
+    digest.add(inPentagram);
+    digest.add(wanderTimer);
+    digest.add(scored);
+    digest.add(arriveRadius);
+    digest.add(target);
+    digest.add(direction);
+    digest.add(prey != nullptr ? prey->name : std::string());
+    digest.add(points);
+    digest.add(throwOrigin);
 }

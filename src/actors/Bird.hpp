@@ -4,6 +4,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "physics/IRigidBodyObserver.hpp"
+#include "scene/Checksummed.hpp"
 #include "scene/Component.hpp"
 #include "scene/Lifeline.hpp"
 
@@ -19,8 +20,9 @@ class RigidBody;
 // comes within 130 px. A knife that touches it carries it along as a trigger;
 // carried into a "Bird Wall" it splatters and scores for the knife, three
 // times over when the pentagram was the last thing it touched.
-class Bird : public Component, public IRigidBodyObserver {
+class Bird : public Component, public IRigidBodyObserver, public Checksummed {
 public:
+    void addState(StateDigest& digest) const override;
     static constexpr float flyingSpeed = 150.f;
     // A chasing bird stands still this close to its prey.
     static constexpr float defaultArriveRadius = 30.f;

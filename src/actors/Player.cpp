@@ -21,6 +21,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
+#include "scene/StateDigest.hpp"
 
 namespace {
 
@@ -227,10 +228,10 @@ bool Player::pressed(int logicalButton) const {
 }
 
 std::optional<sf::Vector2f> Player::aimPoint() const {
-    if (input == nullptr || !input->ready()) {
+    if (input == nullptr) {
         return std::nullopt;
     }
-    return input->device->aimPoint();
+    return input->aimPoint();
 }
 
 sf::Vector2f Player::aimDirection(const std::optional<sf::Vector2f>& point) const {
@@ -323,4 +324,15 @@ void Player::playWalkAnimation() {
     if (!idle.empty()) {
         animation->play(idle);
     }
+}
+
+void Player::addState(StateDigest& digest) const {
+    digest.add(score);
+    digest.add(dashing);
+    digest.add(recovering);
+    digest.add(dashCooldown);
+    digest.add(static_cast<std::int64_t>(throwTimer.asMicroseconds()));
+    digest.add(speedFactor);
+    digest.add(moveDirection);
+    digest.add(lastDirection);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "physics/IRigidBodyObserver.hpp"
+#include "scene/Checksummed.hpp"
 #include "scene/Component.hpp"
 #include "scene/Lifeline.hpp"
 
@@ -19,8 +20,9 @@ class SpriteRenderer;
 // the other (or at the mouse pointer, which then shows as its mark instead of
 // the system cursor), dashes and throws knives. Everything it does goes
 // through its RigidBody.
-class Player : public Component, public IRigidBodyObserver {
+class Player : public Component, public IRigidBodyObserver, public Checksummed {
 public:
+    void addState(StateDigest& digest) const override;
     // Player 1's colour and player 2's, as the figures wear them.
     static sf::Color colour(int slotIndex);
 

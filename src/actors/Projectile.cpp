@@ -19,6 +19,7 @@
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObject.hpp"
+#include "scene/StateDigest.hpp"
 
 namespace {
 
@@ -212,4 +213,12 @@ sf::Vector2f Projectile::circlePosition() const {
 void Projectile::endAt(sf::Vector2f position) {
     hitPosition = position;
     gameObject->destroy();
+}
+
+void Projectile::addState(StateDigest& digest) const {
+    digest.add(stopped);
+    digest.add(origin);
+    digest.add(direction);
+    digest.add(points);
+    digest.add(nextHit);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "physics/IRigidBodyObserver.hpp"
+#include "scene/Checksummed.hpp"
 #include "scene/Component.hpp"
 #include "scene/Lifeline.hpp"
 
@@ -18,8 +19,9 @@ class RigidBody;
 // than 550 px from where it was thrown or reaches a projectile wall, a
 // no-point wall or a spawn point. It shoves the other player on the way and
 // credits its points to its thrower when it is destroyed.
-class Projectile : public Component, public IRigidBodyObserver {
+class Projectile : public Component, public IRigidBodyObserver, public Checksummed {
 public:
+    void addState(StateDigest& digest) const override;
     static constexpr float speed = 700.f;
     static constexpr float range = 550.f;
 

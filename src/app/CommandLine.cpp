@@ -7,7 +7,7 @@ namespace {
 // The value after an option that takes one.
 const std::string& valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
     if (i + 1 >= arguments.size()) {
-        throw std::invalid_argument(arguments[i] + " needs a level file\n" + CommandLine::usage());
+        throw std::invalid_argument(arguments[i] + " needs a file\n" + CommandLine::usage());
     }
     return arguments[++i];
 }
@@ -28,6 +28,10 @@ GameOptions CommandLine::parse(const std::vector<std::string>& arguments) {
             options.level = valueOf(arguments, i);
         } else if (argument == "--check-level") {
             options.checkLevel = valueOf(arguments, i);
+        } else if (argument == "--replay") {
+            options.replay = valueOf(arguments, i);
+        } else if (argument == "--verify-replay") {
+            options.verifyReplay = valueOf(arguments, i);
         } else {
             throw std::invalid_argument("unknown option \"" + argument + "\"\n" + usage());
         }
@@ -44,11 +48,19 @@ std::string CommandLine::usage() {
            "  --windowed          start in a window instead of full screen\n"
            "  --level FILE        play FILE (a Tiled map) instead of the menu's arena\n"
            "  --check-level FILE  list every problem of the level FILE; exit 1 on errors\n"
+           "  --replay FILE       show the replay FILE: Space pauses, . steps a frame,\n"
+           "                      1, 2 and 4 set the speed, Escape quits\n"
+           "  --verify-replay FILE  play the replay FILE unseen and compare its checksums;\n"
+           "                      exit 1 where the world differs, 2 if it cannot play\n"
            "  --version           show the version\n"
            "  --help              show this text\n"
            "F11 or Alt+Enter switches between full screen and a window while playing.\n";
 }
 
 std::string CommandLine::versionText() {
-    return std::string("vesperkin ") + VESPERKIN_VERSION + "\n";
+    return std::string("vesperkin ") + version() + "\n";
+}
+
+std::string CommandLine::version() {
+    return VESPERKIN_VERSION;
 }

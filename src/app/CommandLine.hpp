@@ -12,6 +12,9 @@ struct GameOptions {
     std::string level;
     // --check-level FILE: list the level's problems and exit.
     std::string checkLevel;
+    // --replay FILE: show the replay; --verify-replay FILE: check it unseen.
+    std::string replay;
+    std::string verifyReplay;
 };
 
 // The game's command line: one place for every option.
@@ -24,4 +27,6 @@ public:
     static std::string usage();
     // "vesperkin" and the version, one line.
     static std::string versionText();
+    // The version alone, e.g. "0.1.0".
+    static std::string version();
 };

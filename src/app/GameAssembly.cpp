@@ -56,7 +56,13 @@ void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& own
 }  // namespace
 
 std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFactory makeWindow) {
-    return std::make_unique<Application>(std::move(makeWindow), assemble);
+    auto application = std::make_unique<Application>(std::move(makeWindow), assemble);
+    application->afterSimulationFrame = [] {
+        if (auto* match = dynamic_cast<GameState*>(StateManager::instance().current)) {
+            match->endSimulationFrame();
+        }
+    };
+    return application;
 }
 
 void GameAssembly::followSettings(Application& application, CurrentSettings& settings) {

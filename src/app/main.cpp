@@ -2,8 +2,10 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
+#include "app/ReplayCommands.hpp"
 #include "core/GuardedRun.hpp"
 #include "level/Arenas.hpp"
+#include "replay/ReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "ui/DefaultFont.hpp"
@@ -32,6 +34,14 @@ int main(int argc, char** argv) {
             }
             // The arenas live in the folder just found.
             Arenas::instance().reset();
+            if (!options.verifyReplay.empty()) {
+                checkResult = ReplayCommands::verify(options.verifyReplay, std::cout);
+                return;
+            }
+            if (!options.replay.empty()) {
+                checkResult = ReplayCommands::watch(options.replay, options.fullScreen, std::cerr);
+                return;
+            }
             if (!options.level.empty()) {
                 Arenas::instance().choose(options.level);
             }
@@ -48,7 +58,10 @@ int main(int argc, char** argv) {
                 [fullScreen] { return Application::createGameWindow(fullScreen); });
             application->manageDisplay(fullScreen);
             GameAssembly::followSettings(*application, settings);
+            ReplayRecorder recorder(ReplayRecorder::defaultFolder(), CommandLine::version());
+            ReplayCommands::recordInto(*application, recorder);
             application->run();
+            recorder.finish();
         },
         std::cerr);
     // Objects still alive after an error leave the draw layers and the physics

@@ -191,26 +191,67 @@ void Application::handleEvent(const sf::Event& event) {
 }
 
 void Application::update() {
-    closeOnEscape();
     const sf::Time dt = frameTime();
     releaseFinishedSound();
-    pollControllers();
-    updateCurrentState(dt);
-    if (worldHeld()) {
-        // Time the scene stands still is no time of its timers either.
-        postponeTimers(dt);
-        snapshotKeys();
-        snapshotControllerButtons();
+    if (frameMode == FrameMode::FollowDisplay) {
+        simulationFrame(dt);
         return;
     }
-    // Timer callbacks run after the screen's update and before the objects'.
-    pollTimers();
-    // New objects join, doomed ones are deleted, active ones update.
-    updateGameObjects(dt);
+    constexpr std::int64_t frameUnits = 1000000;
+    accumulator_ += dt.asMicroseconds() * simulationRate;
+    int frames = 0;
+    while (accumulator_ >= frameUnits && frames < maxSimulationFramesPerUpdate &&
+           window->isOpen()) {
+        simulationFrame();
+        accumulator_ -= frameUnits;
+        ++frames;
+    }
+    // A stall leaves no backlog beyond one frame behind.
+    if (frames == maxSimulationFramesPerUpdate) {
+        accumulator_ = std::min(accumulator_, frameUnits);
+    }
+    // Above 60 Hz the drawing moves between the last two simulation frames.
+    RenderManager::instance().blend = drawBlend();
+}
+
+float Application::drawBlend() const {
+    if (lastFrameTime_ >= simulationStep() || lastFrameTime_ <= sf::Time::Zero) {
+        return 1.f;
+    }
+    return std::clamp(static_cast<float>(accumulator_) / 1000000.f, 0.f, 1.f);
+}
+
+void Application::simulationFrame(sf::Time dt) {
+    if (beforeSimulationFrame) {
+        beforeSimulationFrame();
+    }
+    // The simulation's time moves on, back again for the timers if the
+    // world holds still.
+    TimerManager::instance().advance(dt);
+    // Keys and buttons pressed since the last simulation frame act in this one.
+    closeOnEscape();
+    pollControllers();
+    GameObjectManager::instance().rememberPositions();
+    updateCurrentState(dt);
+    const bool held = worldHeld();
+    if (held) {
+        TimerManager::instance().postpone(dt);
+    } else {
+        // Timer callbacks run after the screen's update and before the objects'.
+        pollTimers();
+        // New objects join, doomed ones are deleted, active ones update.
+        updateGameObjects(dt);
+    }
     // From here on this frame's presses are no longer new.
     snapshotKeys();
     snapshotControllerButtons();
-    runFixedSteps(dt);
+    if (!held) {
+        runFixedSteps(dt);
+    }
+    ++simulationFrames_;
+    if (afterSimulationFrame) {
+        afterSimulationFrame();
+    }
 }
 
 void Application::render() {
@@ -265,11 +306,8 @@ bool Application::worldHeld() const {
 }
 
 void Application::pollTimers() {
-    TimerManager::instance().update();
-}
-
-void Application::postponeTimers(sf::Time dt) {
-    TimerManager::instance().postpone(dt);
+    TimerManager& timers = TimerManager::instance();
+    timers.update();
 }
 
 void Application::updateGameObjects(sf::Time dt) {
@@ -286,17 +324,24 @@ void Application::snapshotControllerButtons() {
 
 void Application::runFixedSteps(sf::Time dt) {
     const sf::Time step = PhysicsManager::instance().step;
-    accumulator_ += dt;
+    if (frameMode == FrameMode::Fixed) {
+        for (int i = 0; i < stepsPerSimulationFrame; ++i) {
+            fixedStep(step);
+            ++fixedSteps_;
+        }
+        return;
+    }
+    stepAccumulator_ += dt;
     int steps = 0;
-    while (accumulator_ > step && steps < maxStepsPerFrame) {
+    while (stepAccumulator_ > step && steps < maxStepsPerFrame) {
         fixedStep(step);
-        accumulator_ -= step;
+        stepAccumulator_ -= step;
         ++steps;
         ++fixedSteps_;
     }
     // A frame at the limit leaves no backlog beyond one step behind.
     if (steps == maxStepsPerFrame) {
-        accumulator_ = std::min(accumulator_, step);
+        stepAccumulator_ = std::min(stepAccumulator_, step);
     }
 }
 

@@ -46,7 +46,23 @@ public:
     // One pass of the frame loop: events, update, drawing, display.
     void runFrame();
     void handleEvent(const sf::Event& event);
+    // Runs as many simulation frames as the time since the last update
+    // calls for (see maxFrameTime), none when less than one frame's time
+    // has gathered.
     void update();
+    // One simulation frame of dt: inputs read, the screen's and the objects'
+    // update, then the physics steps (two for a frame of simulationStep()).
+    void simulationFrame(sf::Time dt = simulationStep());
+
+    enum class FrameMode {
+        // Frames of simulationStep(), as many as real time calls for.
+        Fixed,
+        // One frame per update, as long as the time since the last one, with
+        // as many physics steps as the time allows: for tests of frame
+        // lengths, never for a match that must replay.
+        FollowDisplay,
+    };
+    FrameMode frameMode = FrameMode::Fixed;
     // Clears the window and draws the scene and the current screen's widgets.
     void render();
     void shutdown();
@@ -67,13 +83,26 @@ public:
     // Shows the picture whole in the window's present size.
     static void fitPicture(sf::RenderWindow& window, sf::Vector2f pictureSize);
 
-    // The most game time one frame simulates, and its fixed steps: a longer
-    // stall slows the game down instead of moving bodies through walls.
+    // The most game time one display frame simulates: a longer stall slows
+    // the game down instead of moving bodies through walls.
     static sf::Time maxFrameTime() { return sf::milliseconds(250); }
-    static constexpr int maxStepsPerFrame = 30;
+    static constexpr int simulationRate = 60;
+    static constexpr int stepsPerSimulationFrame = 2;
+    static constexpr int maxSimulationFramesPerUpdate = simulationRate / 4;
+    static constexpr int maxStepsPerFrame = maxSimulationFramesPerUpdate * stepsPerSimulationFrame;
+    // 1/60 s, as near as sf::Time's microseconds come; the frame loop counts
+    // whole frames, so no rounding gathers.
+    static sf::Time simulationStep() { return sf::microseconds(1000000 / simulationRate); }
 
-    // Fixed steps run since the application was made.
+    // Fixed physics steps and simulation frames run since the application was made.
     std::uint64_t fixedStepCount() const { return fixedSteps_; }
+    std::uint64_t simulationFrameCount() const { return simulationFrames_; }
+
+    // Called at the start of every simulation frame, before the inputs are
+    // read (a replay or a tool feeds its inputs there), and at its end, after
+    // the physics steps (the world checksum is taken there).
+    std::function<void()> beforeSimulationFrame;
+    std::function<void()> afterSimulationFrame;
 
     std::shared_ptr<sf::RenderWindow> window;
 
@@ -105,11 +134,12 @@ private:
     void updateCurrentState(sf::Time dt);
     bool worldHeld() const;
     void pollTimers();
-    void postponeTimers(sf::Time dt);
     void updateGameObjects(sf::Time dt);
     void snapshotKeys();
     void snapshotControllerButtons();
     void runFixedSteps(sf::Time dt);
+    // How far the drawing is between the last two simulation frames.
+    float drawBlend() const;
 
     void fixedStep(sf::Time step);
     void fixedUpdateComponents(sf::Time step);
@@ -121,6 +151,11 @@ private:
     sf::Time lastFrameTime_ = sf::Time::Zero;
     sf::Vector2f pictureSize_;
     std::optional<ManagedDisplay> display_;
-    sf::Time accumulator_ = sf::Time::Zero;
+    // Time not simulated yet, in sixtieths of a microsecond: exactly
+    // 1000000 of them make a simulation frame.
+    std::int64_t accumulator_ = 0;
+    // Physics time not stepped yet, when following the display.
+    sf::Time stepAccumulator_ = sf::Time::Zero;
     std::uint64_t fixedSteps_ = 0;
+    std::uint64_t simulationFrames_ = 0;
 };

@@ -16,8 +16,6 @@ public:
     bool connected() const override;
     void poll() override;
     float axisPosition(int axis) const override;
-    // Held in this frame's poll.
-    bool buttonHeld(int button) const { return buttons_.held(button); }
     void rumble(const RumblePulse& pulse) override;
     void showSeat(std::optional<sf::Color> colour) override;
 

@@ -31,6 +31,8 @@ public:
     virtual void snapshotButtons() = 0;
     // True in the one frame in which the logical button went down.
     virtual bool buttonPressed(int button) const = 0;
+    // True while the logical button is down.
+    virtual bool buttonHeld(int /*button*/) const { return false; }
     // True in the one frame in which any of its logical buttons went down.
     virtual bool anyButtonPressed() const = 0;
     // Position of a logical axis in [-100, 100].

@@ -174,6 +174,7 @@ void InputManager::seat(InputSlot& place, std::unique_ptr<InputDevice> device) {
     device->snapshotButtons();
     place.device = std::move(device);
     place.device->showSeat(playerColours::of(place.index));
+    place.capture();
 }
 
 void InputManager::vacate(InputSlot& place) {
@@ -308,6 +309,7 @@ void InputManager::pollControllers() {
         if (place.device != nullptr) {
             place.device->poll();
         }
+        place.capture();
     }
 }
 
@@ -316,6 +318,8 @@ void InputManager::snapshotControllerButtons() {
         if (place.device != nullptr) {
             place.device->snapshotButtons();
         }
+        // A press acts in the frame's update, never again in its physics steps.
+        place.record.pressed = 0;
     }
 }
 

@@ -10,6 +10,7 @@ public:
     void snapshotButtons() final { buttons_.snapshot(); }
     bool buttonPressed(int button) const final { return buttons_.pressed(button); }
     bool anyButtonPressed() const final { return buttons_.anyPressed(); }
+    bool buttonHeld(int button) const final { return buttons_.held(button); }
 
 protected:
     LogicalButtons buttons_;

@@ -2,9 +2,5 @@
 
 #include <utility>
 
-Timer::Timer(sf::Time delay, std::function<void()> callback)
-    : clock(), startTime(clock.restart()), delay(delay), callback(std::move(callback)) {}
-
-bool Timer::isDue() const {
-    return clock.getElapsedTime() - startTime >= delay;
-}
+Timer::Timer(sf::Time delay, sf::Time due, std::function<void()> callback)
+    : delay(delay), due(due), callback(std::move(callback)) {}

@@ -3,17 +3,12 @@
 #include <SFML/System/Time.hpp>
 #include <functional>
 
-#include "core/GameClock.hpp"
-
-// A one-shot callback waiting for its delay to pass on the game's clock.
+// A one-shot callback waiting for the simulation's time to reach its due time.
 struct Timer {
-    Timer(sf::Time delay, std::function<void()> callback);
+    Timer(sf::Time delay, sf::Time due, std::function<void()> callback);
 
-    bool isDue() const;
-
-    // Started when the timer is added.
-    GameClock clock;
-    sf::Time startTime;
+    // As it was asked for when added.
     sf::Time delay;
+    sf::Time due;
     std::function<void()> callback;
 };

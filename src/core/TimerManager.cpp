@@ -12,13 +12,13 @@ void TimerManager::addTimer(sf::Time delay, std::function<void()> callback) {
     if (!callback) {
         throw std::invalid_argument("TimerManager::addTimer: the callback is empty");
     }
-    timers.emplace_back(delay, std::move(callback));
+    timers.emplace_back(delay, now_ + delay, std::move(callback));
 }
 
 void TimerManager::update() {
     std::size_t position = 0;
     while (position < timers.size()) {
-        if (!timers[position].isDue()) {
+        if (timers[position].due > now_) {
             ++position;
             continue;
         }
@@ -32,10 +32,11 @@ void TimerManager::update() {
 
 void TimerManager::postpone(sf::Time by) {
     for (Timer& timer : timers) {
-        timer.startTime += by;
+        timer.due += by;
     }
 }
 
 void TimerManager::reset() {
     timers.clear();
+    now_ = sf::Time::Zero;
 }

@@ -8,6 +8,7 @@
 #include "core/InputSlot.hpp"
 #include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
+#include "core/TimerManager.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 
@@ -23,7 +24,10 @@ ComputerOpponent::ComputerOpponent(ComputerLevel level, std::uint32_t seed)
     : level_(std::move(level)), seed_(seed) {}
 
 void ComputerOpponent::poll() {
-    const float elapsed = std::min(clock_.restart(), Application::maxFrameTime()).asSeconds();
+    // The simulation's time, so it plays the same at any display rate.
+    const sf::Time now = TimerManager::instance().now();
+    const float elapsed = std::min(now - lastPoll_, Application::maxFrameTime()).asSeconds();
+    lastPoll_ = now;
     hold(MatchBot::Intent());
     Player* player = drivenPlayer();
     if (player == nullptr) {

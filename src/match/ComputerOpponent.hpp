@@ -1,11 +1,11 @@
 #pragma once
 
+#include <SFML/System/Time.hpp>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 
-#include "core/GameClock.hpp"
 #include "core/LogicalDevice.hpp"
 #include "match/ComputerLevel.hpp"
 #include "match/MatchBot.hpp"
@@ -39,13 +39,14 @@ private:
     int otherComputersTarget(const Player& mine) const;
     void hold(const MatchBot::Intent& intent);
 
+    // The simulation's time at the last poll.
+    sf::Time lastPoll_;
     ComputerLevel level_;
     std::uint32_t seed_;
     std::optional<MatchBot> bot_;
     // The number of the match its bot plays.
     int botMatch_ = 0;
     // Time between polls; play time counts only while the match runs.
-    GameClock clock_;
     float playedSeconds_ = 0.f;
     std::map<int, float> axes_;
 };

@@ -9,6 +9,7 @@
 #include "actors/PointerMark.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
+#include "core/RandomSource.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
@@ -20,6 +21,7 @@
 #include "match/MatchRules.hpp"
 #include "match/PadRumble.hpp"
 #include "match/Pentagram.hpp"
+#include "match/WorldChecksum.hpp"
 #include "physics/CollisionLayers.hpp"
 #include "physics/IgnoredLayers.hpp"
 #include "physics/RigidBody.hpp"
@@ -129,6 +131,13 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
         showLevelProblems(path);
         return;
     }
+    // One seed per match, so the match plays again from it and its inputs.
+    seed = nextSeed ? *nextSeed : static_cast<std::uint32_t>(RandomSource::engine()());
+    nextSeed.reset();
+    RandomSource::seed(seed);
+    checksum = 0;
+    playedFrames = 0;
+    levelInPlay = path;
     loadLevel(path);
     setupCandles();
     matchNumber_ = ++lastMatchNumber();
@@ -286,12 +295,20 @@ void GameState::update(sf::Time dt) {
     if (holdsWorld()) {
         return;
     }
-    hideExpiredPopups();
+    hideExpiredPopups(dt);
     spawnBirds(seconds);
     placeScoreLabel(playerOne, scoreLabels_[0].get());
     placeScoreLabel(playerTwo, scoreLabels_[1].get());
     scoreboard_.show(scoreOf(playerOne), scoreOf(playerTwo));
     runClock(seconds);
+}
+
+void GameState::endSimulationFrame() {
+    if (!playing_ || holdsWorld()) {
+        return;
+    }
+    ++playedFrames;
+    checksum = WorldChecksum::of(this);
 }
 
 bool GameState::takeEscape() {
@@ -460,10 +477,11 @@ void GameState::showPause(const std::string& text) {
     label->setPosition(pauseCentre.x - size.x / 2.f, pauseCentre.y - size.y / 2.f);
 }
 
-void GameState::hideExpiredPopups() {
+void GameState::hideExpiredPopups(sf::Time dt) {
     for (auto& entry : pointPopups) {
         PointPopup& popup = entry.second;
-        if (popup.active && popup.clock.getElapsedTime() > popup.duration && popup.label) {
+        popup.shownFor += dt;
+        if (popup.active && popup.shownFor > popup.duration && popup.label) {
             popup.label->setVisible(false);
         }
     }
@@ -520,7 +538,7 @@ void GameState::showPoints(Player* player, int points, sf::Vector2f position) {
         return;
     }
     PointPopup& popup = found->second;
-    popup.clock.restart();
+    popup.shownFor = sf::Time::Zero;
     popup.active = true;
     ui::Label& label = *popup.label;
     // Whose points they are, also without colour.

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
 
     // Read relative to the working directory; empty for the arena chosen in the menu.
     std::string levelPath;
+    // The level file the running match was loaded from.
+    std::string levelInPlay;
     // The problems the level check found in the level of the running screen; with errors
     // among them the screen lists them instead of starting a match.
     std::vector<LevelProblem> levelProblems;
@@ -80,6 +83,15 @@ public:
     int birdCounter = 0;
     // A player's pad went away; the clock, spawns and scene wait.
     bool paused = false;
+    // The running match's seed of the random source: drawn from it as the
+    // match starts, unless nextSeed is set (a replay), which is used once.
+    std::uint32_t seed = 0;
+    std::optional<std::uint32_t> nextSeed;
+    // After every simulation frame in which the match ran: the world
+    // checksum and the frames played so far (the frame loop calls it).
+    void endSimulationFrame();
+    std::uint64_t checksum = 0;
+    std::uint64_t playedFrames = 0;
     // One popup per player of the running match.
     std::map<Player*, PointPopup> pointPopups;
 
@@ -101,7 +113,7 @@ private:
     void addPopup(const std::string& playerName);
     void addPauseLabel();
 
-    void hideExpiredPopups();
+    void hideExpiredPopups(sf::Time dt);
     void spawnBirds(float dt);
     void placeScoreLabel(const std::string& playerName, ui::Label* label);
     void runClock(float dt);

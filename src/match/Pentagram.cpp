@@ -11,6 +11,7 @@
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/StateDigest.hpp"
 
 namespace {
 
@@ -127,4 +128,14 @@ void Pentagram::headForNextPoint() {
 
 bool Pentagram::isShown(const GameObject& object) {
     return object.active && object.getComponent<Pentagram>() != nullptr;
+}
+
+void Pentagram::addState(StateDigest& digest) const {
+    digest.add(static_cast<std::uint64_t>(route.size()));
+    for (int point : route) {
+        digest.add(point);
+    }
+    digest.add(target);
+    digest.add(routeIndex);
+    digest.add(speed);
 }

@@ -4,6 +4,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <vector>
 
+#include "scene/Checksummed.hpp"
 #include "scene/Component.hpp"
 
 class RigidBody;
@@ -14,8 +15,9 @@ class RigidBody;
 // Arrival is tested in every physics step and counts once the point is within
 // the arrival distance or the step's move, so no frame length carries it past.
 // Its circle is a trigger that birds recognise.
-class Pentagram : public Component {
+class Pentagram : public Component, public Checksummed {
 public:
+    void addState(StateDigest& digest) const override;
     static constexpr float arrivalDistance = 3.f;
     static constexpr int frameSize = 54;
     static constexpr float spriteScale = 2.8125f;

@@ -2,7 +2,6 @@
 
 #include <SFML/System/Time.hpp>
 
-#include "core/GameClock.hpp"
 #include "ui/Label.hpp"
 
 class Player;
@@ -11,8 +10,8 @@ class Player;
 // once it has been visible for longer than its duration.
 struct PointPopup {
     sf::Time duration = sf::seconds(1.f);
-    // Restarted each time the popup is shown.
-    GameClock clock;
+    // Simulation time it has been shown; restarted each time it is shown.
+    sf::Time shownFor;
     // Set when first shown; never cleared, so an expired label keeps being hidden.
     bool active = false;
     // The match screen's GUI holds the other reference while the match runs.

@@ -75,3 +75,12 @@ void GameObject::update(sf::Time dt) {
         children[i]->update(dt);
     }
 }
+
+sf::Transform GameObject::drawnTransform(float blend) const {
+    if (!positionRemembered_ || blend >= 1.f) {
+        return getTransform();
+    }
+    sf::Transformable drawn(*this);
+    drawn.setPosition(previousPosition_ + (getPosition() - previousPosition_) * blend);
+    return drawn.getTransform();
+}

@@ -43,6 +43,15 @@ public:
         return nullptr;
     }
 
+    // Where the object stood at the start of the present simulation frame.
+    void rememberPosition() {
+        previousPosition_ = getPosition();
+        positionRemembered_ = true;
+    }
+    // The transform drawn blend of the way from where the object stood at
+    // the start of the simulation frame to where it stands now (1: now).
+    sf::Transform drawnTransform(float blend) const;
+
     void setActive(bool value);
     void destroy() { toDestroy = true; }
     void update(sf::Time dt);
@@ -68,6 +77,8 @@ private:
     void queueComponent(std::unique_ptr<Component> component);
     void joinNewComponents();
 
+    sf::Vector2f previousPosition_;
+    bool positionRemembered_ = false;
     // The bits of the classes that joined `components`.
     std::uint64_t componentKinds_ = 0;
 };

@@ -117,3 +117,9 @@ void GameObjectManager::reset() {
     clear();
     retired_.clear();
 }
+
+void GameObjectManager::rememberPositions() {
+    for (const auto& object : objects) {
+        object->rememberPosition();
+    }
+}

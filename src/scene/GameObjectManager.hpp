@@ -20,6 +20,8 @@ public:
     std::vector<GameObject*> findAll(const std::string& name) const;
     void joinNewObjects();
     void update(sf::Time dt);
+    // Every live object notes where it stands, for drawing between frames.
+    void rememberPositions();
     // Deletes every live object; objects still waiting to join are kept.
     void clear();
     // Deletes the objects still waiting to join, so a screen that is left

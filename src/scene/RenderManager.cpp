@@ -54,4 +54,5 @@ void RenderManager::reset() {
     for (auto& entries : layers) {
         entries.clear();
     }
+    blend = 1.f;
 }

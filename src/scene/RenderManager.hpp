@@ -26,6 +26,9 @@ public:
     void reset();
 
     std::array<std::vector<RenderComponent*>, layerCount> layers;
+    // How far the moving objects are drawn between the last two simulation
+    // frames: 1 draws them where they are (60 Hz and slower displays).
+    float blend = 1.f;
 
 private:
     RenderManager() = default;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "scene/GameObject.hpp"
+#include "scene/RenderManager.hpp"
 #include "scene/TextureCache.hpp"
 
 SpriteRenderer::SpriteRenderer(std::string filename) : filename(std::move(filename)) {}
@@ -27,6 +28,6 @@ void SpriteRenderer::init() {
 
 void SpriteRenderer::draw(sf::RenderTarget& target) {
     sf::RenderStates states;
-    states.transform = gameObject->getTransform();
+    states.transform = gameObject->drawnTransform(RenderManager::instance().blend);
     target.draw(static_cast<const sf::Sprite&>(*this), states);
 }

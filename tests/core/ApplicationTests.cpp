@@ -16,6 +16,7 @@
 #include "core/Letterbox.hpp"
 #include "core/StateManager.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "scene/RenderManager.hpp"
 #include "support/ScriptedState.hpp"
 #include "support/TestWorld.hpp"
 
@@ -83,6 +84,51 @@ TEST_F(ApplicationTest, KeyEdgeHoldsForScreenAndObjectsButNotForTheFixedSteps) {
 
     EXPECT_EQ(edges, (CallLog{"screen yes", "update yes", "fixedUpdate no", "screen no",
                               "update no", "fixedUpdate no"}));
+}
+
+// The game's own mode: whole simulation frames of 1/60 s, as many as the
+// display frames' time gathers, at most a quarter second's worth at once;
+// above 60 Hz the drawing is told how far it is between two frames.
+TEST_F(ApplicationTest, FixedModeRunsWholeSimulationFramesAsTimeGathers) {
+    app->frameMode = Application::FrameMode::Fixed;
+    spawn("a");
+    world.step(*app, sf::Time::Zero);
+    std::vector<sf::Time> times;
+    screen->onUpdate = [&](sf::Time dt) { times.push_back(dt); };
+    std::vector<std::uint64_t> frames;
+    std::vector<float> blends;
+    for (int milliseconds : {7, 7, 7, 40, 1000}) {
+        world.step(*app, sf::milliseconds(milliseconds));
+        frames.push_back(app->simulationFrameCount());
+        blends.push_back(RenderManager::instance().blend);
+    }
+
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{0, 0, 1, 3, 18}));
+    EXPECT_EQ(app->fixedStepCount(), 36u);
+    EXPECT_EQ(times, std::vector<sf::Time>(18, Application::simulationStep()));
+    EXPECT_NEAR(blends[0], 0.42f, 1e-3f);
+    EXPECT_NEAR(blends[1], 0.84f, 1e-3f);
+    EXPECT_EQ(blends[3], 1.f) << "slower than 60 Hz draws where the objects are";
+}
+
+TEST_F(ApplicationTest, FixedModeActsOnATapInTheNextSimulationFrameOnce) {
+    app->frameMode = Application::FrameMode::Fixed;
+    world.step(*app, sf::Time::Zero);
+    int seen = 0;
+    screen->onUpdate = [&](sf::Time) {
+        seen += InputManager::instance().keyPressed(sf::Keyboard::A) ? 1 : 0;
+    };
+
+    app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::A));
+    app->handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::A));
+    world.step(*app, sf::milliseconds(7));
+    EXPECT_EQ(seen, 0) << "no simulation frame yet";
+    for (int i = 0; i < 4; ++i) {
+        world.step(*app, sf::milliseconds(10));
+    }
+
+    EXPECT_EQ(app->simulationFrameCount(), 2u);
+    EXPECT_EQ(seen, 1);
 }
 
 TEST_F(ApplicationTest, FirstFrameTimeIsZeroThenFollowsTheClock) {

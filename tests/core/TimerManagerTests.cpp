@@ -20,6 +20,7 @@ protected:
     // Advances the clock by one frame and polls, as the frame loop does.
     void pollAfter(sf::Time frame) {
         world.clock.advance(frame);
+        timers.advance(frame);
         timers.update();
     }
 

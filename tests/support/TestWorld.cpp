@@ -83,6 +83,9 @@ std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsi
 std::unique_ptr<Application> TestWorld::startApplication(unsigned int width, unsigned int height) {
     auto application =
         GameAssembly::makeApplication([width, height] { return makeWindow(width, height); });
+    // These tests step frames of their own lengths; the fixed simulation
+    // frames have tests of their own.
+    application->frameMode = Application::FrameMode::FollowDisplay;
     application->init();
     return application;
 }

@@ -12,7 +12,9 @@
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
+#include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
+#include "app/ReplayCommands.hpp"
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
 #include "core/GamepadBackend.hpp"
@@ -33,6 +35,7 @@
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
+#include "replay/ReplayRecorder.hpp"
 #include "scene/Component.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -187,7 +190,8 @@ std::shared_ptr<sf::RenderWindow> Autoplay::makeWindow() const {
 }
 
 double Autoplay::gameSeconds() const {
-    return clock_->now().asMicroseconds() / 1e6;
+    // The simulation's time, the same at any display rate.
+    return static_cast<double>(application_->simulationFrameCount()) / Application::simulationRate;
 }
 
 double Autoplay::screenSeconds() const {
@@ -196,6 +200,21 @@ double Autoplay::screenSeconds() const {
 
 RunReport Autoplay::run() {
     wallStart_ = std::chrono::steady_clock::now();
+    // The bots act and watch once per simulation frame, so the run is the
+    // same at any --fps: the display rate only decides how often it draws.
+    application_->beforeSimulationFrame = [this] { driveBots(); };
+    if (!options_.recordDir.empty()) {
+        // Every match's replay, none dropped.
+        recorder_ = std::make_unique<ReplayRecorder>(options_.recordDir, CommandLine::version(), 0);
+        ReplayCommands::recordInto(*application_, *recorder_);
+    }
+    auto checksum = std::move(application_->afterSimulationFrame);
+    application_->afterSimulationFrame = [this, checksum] {
+        if (checksum) {
+            checksum();
+        }
+        watchFrame();
+    };
     application_->init();
     watchScreen();
     const auto framesStart = std::chrono::steady_clock::now();
@@ -209,6 +228,10 @@ RunReport Autoplay::run() {
         frame();
     }
     application_->shutdown();
+    if (recorder_) {
+        recorder_->finish();
+        report_.replays = recorder_->written();
+    }
     report_.gameSeconds = gameSeconds();
     report_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - framesStart).count();
@@ -221,7 +244,6 @@ void Autoplay::frame() {
         infoVisit_ = false;
         StateManager::instance().switchState("menu");
     }
-    driveBots();
     const sf::Time dt = sf::microseconds(options_.frameMicroseconds);
     clock_->advance(dt);
     if (options_.realtime) {
@@ -231,19 +253,30 @@ void Autoplay::frame() {
     pollWindowEvents();
     application_->update();
     report_.physicsSteps = application_->fixedStepCount();
+    report_.simulationFrames = application_->simulationFrameCount();
     ++report_.frames;
+    if (!application_->window->isOpen() || !options_.draw) {
+        return;
+    }
+    showColliders();
+    application_->render();
+    application_->window->display();
+    // A screen's picture once its first frame has been drawn, not before.
+    if (!pendingScreenshot_.empty()) {
+        takeScreenshot(pendingScreenshot_);
+        pendingScreenshot_.clear();
+    }
+}
+
+void Autoplay::watchFrame() {
     if (!application_->window->isOpen()) {
         return;
     }
-    if (options_.draw) {
-        showColliders();
-        application_->render();
-        application_->window->display();
-        // A screen's picture once its first frame has been drawn, not before.
-        if (!pendingScreenshot_.empty()) {
-            takeScreenshot(pendingScreenshot_);
-            pendingScreenshot_.clear();
-        }
+    if (options_.stopAfter > 0 && gameSeconds() >= options_.stopAfter) {
+        // In this simulation frame, whatever the display rate.
+        noteChecksum();
+        application_->window->close();
+        return;
     }
     watchScreen();
     if (screen_ == "game") {
@@ -324,7 +357,7 @@ bool Autoplay::seatKeyboardPlayer() {
 
 bool Autoplay::tapFrame() const {
     // Every press is let go in the next frame, so each one is new.
-    return report_.frames % 2 == 0;
+    return application_->simulationFrameCount() % 2 == 0;
 }
 
 void Autoplay::tapPadButton(PadId pad, PadButton button) {
@@ -604,6 +637,7 @@ void Autoplay::enterScreen(const std::string& name) {
         auto* end = dynamic_cast<EndState*>(StateManager::instance().current);
         auto label = end ? end->gui.get<ui::Label>("Winner") : nullptr;
         match.winnerLine = label ? label->getText() : "";
+        noteChecksum();
         const std::string expected =
             expectedWinnerLine(match.score1, match.score2, options_.computers);
         if (match.winnerLine != expected) {
@@ -623,6 +657,18 @@ void Autoplay::enterScreen(const std::string& name) {
         bots_ = {};
     }
     pendingScreenshot_ = name.empty() ? "none" : name;
+}
+
+void Autoplay::noteChecksum() {
+    const auto& states = StateManager::instance().states;
+    const auto game = states.find("game");
+    const auto* played =
+        game != states.end() ? dynamic_cast<const GameState*>(game->second.get()) : nullptr;
+    if (played == nullptr || report_.matches.empty()) {
+        return;
+    }
+    report_.matches.back().checksum = played->checksum;
+    report_.matches.back().simulationFrames = played->playedFrames;
 }
 
 void Autoplay::watchMatch() {

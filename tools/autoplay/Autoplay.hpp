@@ -22,6 +22,7 @@ class Application;
 class BotPads;
 class GameState;
 class ManualTimeSource;
+class ReplayRecorder;
 
 // Drives the real game from the intro to the last winner screen and out
 // through the menu's "Exit", with bots on both pads (or the game's computer
@@ -48,7 +49,11 @@ private:
     };
 
     std::shared_ptr<sf::RenderWindow> makeWindow() const;
+    // One display frame: the clock moves on, the game runs the simulation
+    // frames it calls for and draws.
     void frame();
+    // After every simulation frame: the screen and the match as they stand.
+    void watchFrame();
     void pollWindowEvents();
     void driveBots();
     void driveMenu();
@@ -71,6 +76,8 @@ private:
     void watchScreen();
     void enterScreen(const std::string& name);
     void watchMatch();
+    // The last match's world checksum and frames played, into the report.
+    void noteChecksum();
     void watchPentagram();
     void takeScreenshot(const std::string& what);
     void showColliders();
@@ -92,6 +99,7 @@ private:
     ManualTimeSource* clock_ = nullptr;
     std::unique_ptr<BotPads> pads_;
     std::unique_ptr<Application> application_;
+    std::unique_ptr<ReplayRecorder> recorder_;
     RunReport report_;
     std::string screen_;
     double screenEnteredAt_ = 0.0;

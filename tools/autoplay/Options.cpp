@@ -94,7 +94,10 @@ const char* usage() {
            "  --matches N      matches in a row before the bots choose Exit (default 1)\n"
            "  --no-draw        skip all drawing\n"
            "  --seed S         the game's random seed (default 1)\n"
-           "  --fps F          frames per second of game time (default 60)\n"
+           "  --fps F          display frames per second of game time (default 60); the\n"
+           "                   match is the same at any rate\n"
+           "  --stop-after S   end the run S seconds of game time in, whatever it is doing\n"
+           "  --record D       write a replay of every match into the folder D\n"
            "  --pads L,L,...   virtual pads plugged in, in order: xbox, ps, switch, generic\n"
            "                   (generic has no mapping; default xbox,ps)\n"
            "  --keyboard S     player S (1 or 2) plays with keyboard and mouse, joining\n"
@@ -133,6 +136,10 @@ Options parseOptions(int argc, char** argv) {
                 static_cast<std::uint32_t>(wholeNumber(option, value(), 0, 4294967295LL));
         } else if (option == "--fps") {
             options.frameMicroseconds = 1000000 / wholeNumber(option, value(), 1, 1000);
+        } else if (option == "--stop-after") {
+            options.stopAfter = static_cast<int>(wholeNumber(option, value(), 1, 100000));
+        } else if (option == "--record") {
+            options.recordDir = value();
         } else if (option == "--pads") {
             options.pads = padList(value());
             padsGiven = true;

@@ -17,6 +17,10 @@ struct Options {
     // Seconds into each match at which player 1's pad is pulled out; a new
     // pad of its layout comes in 3 s later and a button resumes. 0: never.
     int unplugAt = 0;
+    // Seconds of game time after which the run ends; 0: when the bots exit.
+    int stopAfter = 0;
+    // Empty: no replays written.
+    std::string recordDir;
     // Empty: no screenshots.
     std::string screenshotDir;
     bool colliders = false;

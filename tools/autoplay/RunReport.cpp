@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <sstream>
 
 std::string expectedWinnerLine(int score1, int score2,
                                const std::array<std::string, 2>& computers) {
@@ -16,6 +17,12 @@ std::string expectedWinnerLine(int score1, int score2,
            std::to_string(std::min(score1, score2));
 }
 
+std::string checksumText(std::uint64_t checksum) {
+    std::ostringstream text;
+    text << std::hex << std::setw(16) << std::setfill('0') << checksum;
+    return text.str();
+}
+
 void RunReport::print(std::ostream& out) const {
     out << std::fixed << std::setprecision(3);
     out << "screens:\n";
@@ -28,10 +35,15 @@ void RunReport::print(std::ostream& out) const {
             << m.birdsSpawned << ", hit " << m.birdsHit << ", delivered " << m.birdsDelivered
             << ", tripled " << m.birdsTripled << "; Player 1 " << m.score1 << ", Player 2 "
             << m.score2 << "; winner screen: \"" << m.winnerLine << "\"\n";
+        out << "match " << i + 1 << ": simulation frames " << m.simulationFrames
+            << ", world checksum " << checksumText(m.checksum) << "\n";
         out << "match " << i + 1 << " pads: P1 \"" << m.pad1 << "\", P2 \"" << m.pad2 << "\"\n";
         for (const std::string& event : m.padEvents) {
             out << "match " << i + 1 << " pads: " << event << "\n";
         }
+    }
+    for (const std::string& replay : replays) {
+        out << "replay " << replay << "\n";
     }
     out << "sounds (" << sounds.size() << "):\n";
     std::size_t shown = 0;
@@ -42,7 +54,9 @@ void RunReport::print(std::ostream& out) const {
         }
         out << "  " << std::setw(9) << time << " s  " << name << "\n";
     }
-    out << "frames " << frames << ", physics steps " << physicsSteps << "\n";
+    out << "final checksum " << checksumText(matches.empty() ? 0 : matches.back().checksum) << "\n";
+    out << "simulation frames " << simulationFrames << ", physics steps " << physicsSteps << "\n";
+    out << "display frames " << frames << "\n";
     out << "start-up " << startupSeconds << " s (window, audio device, first screen)\n";
     out << "game time " << gameSeconds << " s, wall-clock time " << wallSeconds << " s, ratio "
         << (wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0) << "\n";

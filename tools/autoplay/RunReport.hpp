@@ -23,13 +23,18 @@ struct RunReport {
         std::string pad2;
         // What happened to pads pulled out and plugged in during the match.
         std::vector<std::string> padEvents;
+        // The world checksum after its last simulation frame, and how many it played.
+        std::uint64_t checksum = 0;
+        std::uint64_t simulationFrames = 0;
     };
 
     // (game seconds, name)
     std::vector<std::pair<double, std::string>> screens;
     std::vector<std::pair<double, std::string>> sounds;
     std::vector<Match> matches;
+    // Display frames; the simulation's frames are the same at any display rate.
     std::uint64_t frames = 0;
+    std::uint64_t simulationFrames = 0;
     std::uint64_t physicsSteps = 0;
     double gameSeconds = 0.0;
     // Opening the window and the audio device and entering the first screen:
@@ -38,6 +43,8 @@ struct RunReport {
     // The frames, from the first to the last.
     double wallSeconds = 0.0;
     std::vector<std::string> failures;
+    // With --record: the replay files written, one per match.
+    std::vector<std::string> replays;
 
     void fail(const std::string& what) { failures.push_back(what); }
     void print(std::ostream& out) const;
@@ -47,3 +54,6 @@ struct RunReport {
 // hard) won, 59 to 32" or "A draw, 4 to 4"; computers holds each slot's
 // computer level, empty for a person.
 std::string expectedWinnerLine(int score1, int score2, const std::array<std::string, 2>& computers);
+
+// 16 hexadecimal digits.
+std::string checksumText(std::uint64_t checksum);

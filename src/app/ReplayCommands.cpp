@@ -1,0 +1,136 @@
+#include "app/ReplayCommands.hpp"
+
+#include <SFML/Window/Event.hpp>
+#include <iomanip>
+#include <memory>
+
+#include "app/CommandLine.hpp"
+#include "app/GameAssembly.hpp"
+#include "core/Application.hpp"
+#include "core/GameClock.hpp"
+#include "core/StateManager.hpp"
+#include "match/GameState.hpp"
+#include "replay/ReplayFile.hpp"
+#include "replay/ReplayRecorder.hpp"
+#include "replay/ReplayVerifier.hpp"
+#include "scene/TextureCache.hpp"
+
+namespace {
+
+struct Loaded {
+    std::shared_ptr<const Replay> replay;
+    std::unique_ptr<ReplayVerifier> verifier;
+};
+
+// Throws ReplayError for a replay this game cannot play.
+Loaded load(const std::string& path) {
+    Loaded loaded;
+    loaded.replay = std::make_shared<const Replay>(ReplayFile::load(path));
+    const std::string level = ReplayVerifier::findLevel(*loaded.replay);
+    loaded.verifier =
+        std::make_unique<ReplayVerifier>(loaded.replay, CommandLine::version(), level);
+    return loaded;
+}
+
+std::shared_ptr<sf::RenderWindow> hiddenWindow() {
+    auto window = std::make_shared<sf::RenderWindow>();
+    // The screens need a window to attach their widgets to; nothing is drawn in it.
+    window->create(sf::VideoMode(64, 64, 32), "Vesperkin replay check", sf::Style::None);
+    window->setVisible(false);
+    return window;
+}
+
+}  // namespace
+
+void ReplayCommands::recordInto(Application& application, ReplayRecorder& recorder) {
+    auto before = std::move(application.afterSimulationFrame);
+    application.afterSimulationFrame = [before, &recorder] {
+        if (before) {
+            before();
+        }
+        recorder.afterFrame(dynamic_cast<const GameState*>(StateManager::instance().current));
+    };
+}
+
+int ReplayCommands::verify(const std::string& path, std::ostream& out) {
+    Loaded loaded;
+    try {
+        loaded = load(path);
+    } catch (const ReplayError& error) {
+        out << error.what() << "\n";
+        return 2;
+    }
+    TextureCache::instance().setPixelsNeeded(false);
+    const auto application = GameAssembly::makeApplication(hiddenWindow);
+    application->init();
+    const ReplayVerifier::Outcome outcome = loaded.verifier->verify(*application);
+    application->shutdown();
+    TextureCache::instance().setPixelsNeeded(true);
+    if (outcome.same) {
+        out << path << ": the same world in all " << loaded.replay->checksums.size()
+            << " checksums of " << loaded.replay->frames.size() << " frames\n";
+        return 0;
+    }
+    out << path << ": the world differs at simulation frame " << outcome.frame << " (second "
+        << std::fixed << std::setprecision(2) << outcome.second << "): checksum " << std::hex
+        << std::setw(16) << std::setfill('0') << outcome.found << ", recorded " << std::setw(16)
+        << outcome.expected << "\n";
+    return 1;
+}
+
+int ReplayCommands::watch(const std::string& path, bool fullScreen, std::ostream& out) {
+    Loaded loaded;
+    try {
+        loaded = load(path);
+    } catch (const ReplayError& error) {
+        out << error.what() << "\n";
+        return 2;
+    }
+    const auto application = GameAssembly::makeApplication(
+        [fullScreen] { return Application::createGameWindow(fullScreen); });
+    application->init();
+    loaded.verifier->start(*application);
+    bool paused = false;
+    int speed = 1;
+    GameClock clock;
+    sf::Time owed;
+    sf::RenderWindow& window = *application->window;
+    while (window.isOpen()) {
+        bool step = false;
+        sf::Event event;
+        while (window.pollEvent(event)) {
+            if (event.type == sf::Event::Closed ||
+                (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
+                window.close();
+            } else if (event.type == sf::Event::KeyPressed) {
+                const sf::Keyboard::Key key = event.key.code;
+                paused = key == sf::Keyboard::Space ? !paused : paused;
+                step = key == sf::Keyboard::Period;
+                speed = key == sf::Keyboard::Num1   ? 1
+                        : key == sf::Keyboard::Num2 ? 2
+                        : key == sf::Keyboard::Num4 ? 4
+                                                    : speed;
+            } else if (event.type == sf::Event::Resized) {
+                Application::fitPicture(
+                    window, sf::Vector2f(Application::pictureWidth, Application::pictureHeight));
+            }
+        }
+        owed += std::min(clock.restart(), Application::maxFrameTime()) * static_cast<float>(speed);
+        if (paused) {
+            owed = sf::Time::Zero;
+        }
+        while (window.isOpen() && loaded.verifier->playing() &&
+               (step || owed >= Application::simulationStep())) {
+            loaded.verifier->step(*application);
+            owed = step ? owed : owed - Application::simulationStep();
+            step = false;
+        }
+        if (!window.isOpen()) {
+            break;
+        }
+        application->render();
+        window.display();
+    }
+    application->shutdown();
+    return 0;
+}

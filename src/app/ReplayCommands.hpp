@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+class Application;
+class ReplayRecorder;
+
+// What the game does with replays: every match recorded, one shown, one checked.
+class ReplayCommands {
+public:
+    // After every simulation frame the recorder follows the match.
+    static void recordInto(Application& application, ReplayRecorder& recorder);
+    // Plays the replay unseen as fast as it can and compares every recorded
+    // checksum: 0 when all agree, 1 naming the first frame and second where
+    // the world differs, 2 with the reason when it cannot be played.
+    static int verify(const std::string& path, std::ostream& out);
+    // Shows the replay in the game's window at 1x: Space pauses, "." steps
+    // one frame while paused, 1, 2 and 4 set the speed, Escape quits.
+    // 2 with the reason when it cannot be played, else 0.
+    static int watch(const std::string& path, bool fullScreen, std::ostream& out);
+};

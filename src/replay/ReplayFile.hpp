@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "replay/Replay.hpp"
+
+// A replay that cannot be read, with what is wrong and where.
+class ReplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The replay file: "VKRP", the format version (16 bits), the payload's
+// size (32 bits), then the payload as one zstd frame. The payload holds the
+// fields one by one in little-endian order (see docs/replays.md). Every size
+// and count is checked against what the rest holds before it is used.
+class ReplayFile {
+public:
+    // The most simulation frames a replay holds: a 30-minute match.
+    static constexpr std::uint32_t maxFrames = 60 * 60 * 30;
+
+    static std::vector<std::uint8_t> encode(const Replay& replay);
+    // Throws ReplayError naming what is wrong.
+    static Replay decode(const std::vector<std::uint8_t>& bytes);
+
+    // Written whole to FILE.tmp, then renamed. Throws ReplayError.
+    static void save(const Replay& replay, const std::string& path);
+    // Throws ReplayError naming the file.
+    static Replay load(const std::string& path);
+
+    // FNV-1a of the file's bytes; throws ReplayError if it cannot be read.
+    static std::uint64_t fileHash(const std::string& path);
+};

@@ -1,0 +1,123 @@
+#include "replay/ReplayVerifier.hpp"
+
+#include <filesystem>
+
+#include "core/Application.hpp"
+#include "core/InputManager.hpp"
+#include "core/StateManager.hpp"
+#include "level/Arenas.hpp"
+#include "match/GameState.hpp"
+#include "replay/ReplayDevice.hpp"
+#include "replay/ReplayFile.hpp"
+#include "scene/GameObjectManager.hpp"
+
+ReplayVerifier::ReplayVerifier(std::shared_ptr<const Replay> replay, std::string gameVersion,
+                               std::string levelPath)
+    : replay_(std::move(replay)), levelPath_(std::move(levelPath)) {
+    if (replay_->gameVersion != gameVersion) {
+        throw ReplayError("the replay was recorded by version " + replay_->gameVersion +
+                          " of the game; this is version " + gameVersion +
+                          ", which plays it differently");
+    }
+    if (ReplayFile::fileHash(levelPath_) != replay_->levelHash) {
+        throw ReplayError("the replay was recorded on another " + replay_->levelName + " than " +
+                          levelPath_ + " holds: the level's content differs");
+    }
+}
+
+std::string ReplayVerifier::findLevel(const Replay& replay) {
+    for (const Arenas::Arena& arena : Arenas::instance().list) {
+        if (std::filesystem::path(arena.path).filename().string() == replay.levelName) {
+            return arena.path;
+        }
+    }
+    throw ReplayError("the replay's level " + replay.levelName + " is none of the game's arenas");
+}
+
+namespace {
+
+// Starts the match from within a simulation frame's screen update, as the
+// menu does when it was recorded: the level's objects then join and step in
+// that same frame.
+class ReplayStart : public State {
+public:
+    void init(StateManager& states, std::shared_ptr<sf::RenderWindow>) override {
+        manager = &states;
+        // The screen before (the intro) leaves nothing in the match's world.
+        GameObjectManager::instance().clear();
+        GameObjectManager::instance().discardWaiting();
+    }
+    void cleanup() override {}
+    void update(sf::Time) override { manager->switchState("game"); }
+};
+
+}  // namespace
+
+GameState* ReplayVerifier::match() const {
+    return dynamic_cast<GameState*>(StateManager::instance().current);
+}
+
+void ReplayVerifier::start(Application& application) {
+    StateManager& states = StateManager::instance();
+    auto* game = dynamic_cast<GameState*>(states.states.at("game").get());
+    InputManager& input = InputManager::instance();
+    for (int slot = 0; slot < Replay::slotCount; ++slot) {
+        input.slot(slot).device = std::make_unique<ReplayDevice>(
+            replay_, slot, [game] { return static_cast<std::size_t>(game->playedFrames); });
+    }
+    game->levelPath = levelPath_;
+    game->nextSeed = replay_->seed;
+    game->playedFrames = 0;
+    if (states.states.count("replay start") == 0) {
+        states.addState("replay start", std::make_unique<ReplayStart>());
+    }
+    states.switchState("replay start");
+    application.simulationFrame();
+    compare();
+}
+
+bool ReplayVerifier::playing() const {
+    const GameState* game = match();
+    return game != nullptr && game->matchNumber() != IMatchEvents::noMatch &&
+           game->playedFrames < replay_->frames.size();
+}
+
+void ReplayVerifier::step(Application& application) {
+    application.simulationFrame();
+    compare();
+}
+
+void ReplayVerifier::compare() {
+    const GameState* game = match();
+    if (game == nullptr || game->playedFrames == 0 ||
+        game->playedFrames % Replay::framesPerChecksum != 0 || game->playedFrames <= compared_) {
+        return;
+    }
+    compared_ = game->playedFrames;
+    const std::size_t index = compared_ / Replay::framesPerChecksum - 1;
+    if (!outcome_.same || index >= replay_->checksums.size()) {
+        return;
+    }
+    if (replay_->checksums[index] != game->checksum) {
+        outcome_.same = false;
+        outcome_.frame = compared_;
+        outcome_.second = static_cast<double>(compared_) / Application::simulationRate;
+        outcome_.expected = replay_->checksums[index];
+        outcome_.found = game->checksum;
+    }
+}
+
+ReplayVerifier::Outcome ReplayVerifier::verify(Application& application) {
+    start(application);
+    while (playing() && outcome_.same && application.window->isOpen()) {
+        step(application);
+    }
+    if (outcome_.same && compared_ / Replay::framesPerChecksum < replay_->checksums.size()) {
+        // The match ended before its record did.
+        outcome_.same = false;
+        outcome_.frame = compared_ + Replay::framesPerChecksum;
+        outcome_.second = static_cast<double>(outcome_.frame) / Application::simulationRate;
+        outcome_.expected = replay_->checksums[compared_ / Replay::framesPerChecksum];
+    }
+    return outcome_;
+}

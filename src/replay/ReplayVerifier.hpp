@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "replay/Replay.hpp"
+
+class Application;
+class GameState;
+
+// Plays a replay's match in the application's game screen, frame by frame,
+// and compares the world checksum at every recorded point.
+class ReplayVerifier {
+public:
+    struct Outcome {
+        bool same = true;
+        // The first compared frame (1-based) whose world differs, and its second.
+        std::uint64_t frame = 0;
+        double second = 0.0;
+        std::uint64_t expected = 0;
+        std::uint64_t found = 0;
+    };
+
+    // Throws ReplayError when the replay is of another version or another
+    // level content than levelPath holds.
+    ReplayVerifier(std::shared_ptr<const Replay> replay, std::string gameVersion,
+                   std::string levelPath);
+
+    // Seats the replay's inputs and starts its match in the application
+    // (initialised, any screen current).
+    void start(Application& application);
+    // True while frames are left to play.
+    bool playing() const;
+    // Runs one simulation frame; afterwards compare() tells about it.
+    void step(Application& application);
+    // Plays the rest at once and compares every checksum.
+    Outcome verify(Application& application);
+    const Outcome& outcome() const { return outcome_; }
+
+    // The level file named by the replay among the arenas, or throws ReplayError.
+    static std::string findLevel(const Replay& replay);
+
+private:
+    GameState* match() const;
+    void compare();
+
+    std::shared_ptr<const Replay> replay_;
+    std::string levelPath_;
+    Outcome outcome_;
+    std::uint64_t compared_ = 0;
+};

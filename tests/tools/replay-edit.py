@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Changes one thing in a replay file, as damage or another build would:
+  replay-edit.py IN OUT record FRAME   player 1's move stick full right in that frame
+  replay-edit.py IN OUT level          another level content (its hash)
+  replay-edit.py IN OUT version        another game version
+Uses the zstd command to unpack and pack the content."""
+import struct
+import subprocess
+import sys
+
+source, target, what = sys.argv[1], sys.argv[2], sys.argv[3]
+data = open(source, "rb").read()
+prefix, packed = data[:10], data[10:]
+raw = bytearray(subprocess.run(["zstd", "-d", "-c", "-q"], input=packed,
+                               stdout=subprocess.PIPE, check=True).stdout)
+
+
+def text_end(at):
+    (size,) = struct.unpack_from("<I", raw, at)
+    return at + 4 + size
+
+
+version_end = text_end(0)
+level_end = text_end(version_end)
+if what == "version":
+    raw = bytearray(struct.pack("<I", 5) + b"0.0.0") + raw[version_end:]
+elif what == "level":
+    raw[level_end] ^= 0xFF
+elif what == "record":
+    at = level_end + 8 + 4 + 4
+    at = text_end(text_end(at))
+    (frames,) = struct.unpack_from("<I", raw, at)
+    frame = int(sys.argv[4])
+    assert frame < frames
+    # Axis 3 (move x) of player 1's record: 13 bytes a record, two a frame.
+    raw[at + 4 + frame * 26 + 3] = 100
+else:
+    sys.exit("unknown edit " + what)
+repacked = subprocess.run(["zstd", "-c", "-q"], input=bytes(raw), stdout=subprocess.PIPE,
+                          check=True).stdout
+out = bytearray(prefix)
+struct.pack_into("<I", out, 6, len(raw))
+open(target, "wb").write(bytes(out) + repacked)

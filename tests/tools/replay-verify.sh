@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A match recorded through the autoplay verifies; one changed input record
+# makes verification name the first checked frame after it; a replay cut
+# short, one of another level content and one of another version are
+# refused with their messages. Run from bin/ with the autoplay and the game
+# programs as arguments.
+set -euo pipefail
+autoplay="$1"
+game="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$autoplay" --no-draw --seed 11 --matches 1 --stop-after 20 --record "$work/replays" >"$work/run.txt"
+replay="$(ls "$work"/replays/*.vkreplay)"
+[ "$(echo "$replay" | wc -l)" = 1 ]
+
+expect() {  # CODE PATTERN FILE
+  set +e
+  "$game" --verify-replay "$3" >"$work/out.txt" 2>&1
+  local code=$?
+  set -e
+  cat "$work/out.txt" | grep -v '^Load\|^Setting vertical' || true
+  [ "$code" = "$1" ] || { echo "exit code $code, expected $1"; exit 1; }
+  grep -q "$2" "$work/out.txt" || { echo "no \"$2\" in the output"; exit 1; }
+}
+
+expect 0 "the same world in all" "$replay"
+python3 "$here/replay-edit.py" "$replay" "$work/changed.vkreplay" record 100
+expect 1 "the world differs at simulation frame 120 (second 2.00)" "$work/changed.vkreplay"
+head -c 300 "$replay" >"$work/cut.vkreplay"
+expect 2 "the file is cut short or damaged" "$work/cut.vkreplay"
+python3 "$here/replay-edit.py" "$replay" "$work/level.vkreplay" level
+expect 2 "the level's content differs" "$work/level.vkreplay"
+python3 "$here/replay-edit.py" "$replay" "$work/version.vkreplay" version
+expect 2 "recorded by version 0.0.0" "$work/version.vkreplay"
+echo "replays verify, and damaged or foreign ones are named"
