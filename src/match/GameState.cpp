@@ -157,7 +157,10 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addPauseLabel();
     pauseMenu_.build(gui);
     settingsPanel_.build(gui);
-    matchTimeLeft = static_cast<float>(CurrentSettings::instance().values().matchSeconds);
+    matchTimeLeft = nextMatchSeconds
+                        ? *nextMatchSeconds
+                        : static_cast<float>(CurrentSettings::instance().values().matchSeconds);
+    nextMatchSeconds.reset();
 }
 
 void GameState::addPauseLabel() {

@@ -87,6 +87,9 @@ public:
     // match starts, unless nextSeed is set (a replay), which is used once.
     std::uint32_t seed = 0;
     std::optional<std::uint32_t> nextSeed;
+    // The next match's length in seconds instead of the settings' (a replay
+    // plays as long as it was recorded), used once.
+    std::optional<float> nextMatchSeconds;
     // After every simulation frame in which the match ran: the world
     // checksum and the frames played so far (the frame loop calls it).
     void endSimulationFrame();

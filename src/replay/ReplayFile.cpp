@@ -142,6 +142,10 @@ Replay readPayload(const std::vector<std::uint8_t>& bytes) {
     replay.levelHash = in.u64("level hash");
     replay.seed = in.u32("seed");
     replay.matchFrames = in.u32("match length");
+    if (replay.matchFrames == 0 || replay.matchFrames > ReplayFile::maxFrames) {
+        throw ReplayError("the replay's match length of " + std::to_string(replay.matchFrames) +
+                          " frames is outside 1 to " + std::to_string(ReplayFile::maxFrames));
+    }
     for (std::string& slot : replay.slots) {
         slot = in.text("slot");
     }

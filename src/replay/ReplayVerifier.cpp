@@ -67,6 +67,9 @@ void ReplayVerifier::start(Application& application) {
     }
     game->levelPath = levelPath_;
     game->nextSeed = replay_->seed;
+    // The recorder counts the frame that starts the clock as well.
+    game->nextMatchSeconds = static_cast<float>(replay_->matchFrames - 1) /
+                             static_cast<float>(Application::simulationRate);
     game->playedFrames = 0;
     if (states.states.count("replay start") == 0) {
         states.addState("replay start", std::make_unique<ReplayStart>());

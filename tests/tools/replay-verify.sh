@@ -33,4 +33,8 @@ python3 "$here/replay-edit.py" "$replay" "$work/level.vkreplay" level
 expect 2 "the level's content differs" "$work/level.vkreplay"
 python3 "$here/replay-edit.py" "$replay" "$work/version.vkreplay" version
 expect 2 "recorded by version 0.0.0" "$work/version.vkreplay"
+# A match of another length than the settings' plays as long as it was recorded.
+"$autoplay" --no-draw --seed 5 --matches 1 --match-seconds 60 --stop-after 20 \
+  --record "$work/short" >"$work/short.txt"
+expect 0 "the same world in all" "$(ls "$work"/short/*.vkreplay)"
 echo "replays verify, and damaged or foreign ones are named"

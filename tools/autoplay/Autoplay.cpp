@@ -40,6 +40,7 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/TextureCache.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "screens/EndState.hpp"
 #include "screens/MenuState.hpp"
 #include "ui/Label.hpp"
@@ -156,6 +157,11 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
     GamepadBackend::install(
         std::make_unique<SdlGamepadBackend>(SdlGamepadBackend::Devices::VirtualOnly));
     RandomSource::seed(options_.seed);
+    if (options_.matchSeconds > 0) {
+        Settings settings = CurrentSettings::instance().values();
+        settings.matchSeconds = options_.matchSeconds;
+        CurrentSettings::instance().change(settings);
+    }
     // Nothing is ever shown: the pictures' sizes are all the game reads of them.
     if (!options_.draw && options_.screenshotDir.empty()) {
         TextureCache::instance().setPixelsNeeded(false);

@@ -1,11 +1,13 @@
 #include "Options.hpp"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "PadLayout.hpp"
 #include "match/ComputerLevel.hpp"
+#include "settings/Settings.hpp"
 
 namespace {
 
@@ -97,6 +99,7 @@ const char* usage() {
            "  --fps F          display frames per second of game time (default 60); the\n"
            "                   match is the same at any rate\n"
            "  --stop-after S   end the run S seconds of game time in, whatever it is doing\n"
+           "  --match-seconds S  matches of S seconds (60, 90, 120 or 180)\n"
            "  --record D       write a replay of every match into the folder D\n"
            "  --pads L,L,...   virtual pads plugged in, in order: xbox, ps, switch, generic\n"
            "                   (generic has no mapping; default xbox,ps)\n"
@@ -136,6 +139,14 @@ Options parseOptions(int argc, char** argv) {
                 static_cast<std::uint32_t>(wholeNumber(option, value(), 0, 4294967295LL));
         } else if (option == "--fps") {
             options.frameMicroseconds = 1000000 / wholeNumber(option, value(), 1, 1000);
+        } else if (option == "--match-seconds") {
+            const auto seconds = static_cast<int>(wholeNumber(option, value(), 1, 100000));
+            const std::vector<int>& lengths = Settings::matchLengths();
+            if (std::find(lengths.begin(), lengths.end(), seconds) == lengths.end()) {
+                throw std::invalid_argument("--match-seconds takes 60, 90, 120 or 180, not " +
+                                            std::to_string(seconds));
+            }
+            options.matchSeconds = seconds;
         } else if (option == "--stop-after") {
             options.stopAfter = static_cast<int>(wholeNumber(option, value(), 1, 100000));
         } else if (option == "--record") {

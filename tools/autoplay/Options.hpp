@@ -19,6 +19,8 @@ struct Options {
     int unplugAt = 0;
     // Seconds of game time after which the run ends; 0: when the bots exit.
     int stopAfter = 0;
+    // The match length in seconds, as the settings screen offers; 0: the settings' own.
+    int matchSeconds = 0;
     // Empty: no replays written.
     std::string recordDir;
     // Empty: no screenshots.
