@@ -3,6 +3,7 @@
 #include <SFML/Window/Event.hpp>
 #include <iomanip>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
@@ -32,6 +33,16 @@ Loaded load(const std::string& path) {
     return loaded;
 }
 
+// The loaded replay, or nothing after its reason went to out.
+std::optional<Loaded> loadOrSay(const std::string& path, std::ostream& out) {
+    try {
+        return load(path);
+    } catch (const ReplayError& error) {
+        out << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
 std::shared_ptr<sf::RenderWindow> hiddenWindow() {
     auto window = std::make_shared<sf::RenderWindow>();
     // The screens need a window to attach their widgets to; nothing is drawn in it.
@@ -53,22 +64,19 @@ void ReplayCommands::recordInto(Application& application, ReplayRecorder& record
 }
 
 int ReplayCommands::verify(const std::string& path, std::ostream& out) {
-    Loaded loaded;
-    try {
-        loaded = load(path);
-    } catch (const ReplayError& error) {
-        out << error.what() << "\n";
+    std::optional<Loaded> loaded = loadOrSay(path, out);
+    if (!loaded) {
         return 2;
     }
     TextureCache::instance().setPixelsNeeded(false);
     const auto application = GameAssembly::makeApplication(hiddenWindow);
     application->init();
-    const ReplayVerifier::Outcome outcome = loaded.verifier->verify(*application);
+    const ReplayVerifier::Outcome outcome = loaded->verifier->verify(*application);
     application->shutdown();
     TextureCache::instance().setPixelsNeeded(true);
     if (outcome.same) {
-        out << path << ": the same world in all " << loaded.replay->checksums.size()
-            << " checksums of " << loaded.replay->frames.size() << " frames\n";
+        out << path << ": the same world in all " << loaded->replay->checksums.size()
+            << " checksums of " << loaded->replay->frames.size() << " frames\n";
         return 0;
     }
     out << path << ": the world differs at simulation frame " << outcome.frame << " (second "
@@ -79,17 +87,14 @@ int ReplayCommands::verify(const std::string& path, std::ostream& out) {
 }
 
 int ReplayCommands::watch(const std::string& path, bool fullScreen, std::ostream& out) {
-    Loaded loaded;
-    try {
-        loaded = load(path);
-    } catch (const ReplayError& error) {
-        out << error.what() << "\n";
+    std::optional<Loaded> loaded = loadOrSay(path, out);
+    if (!loaded) {
         return 2;
     }
     const auto application = GameAssembly::makeApplication(
         [fullScreen] { return Application::createGameWindow(fullScreen); });
     application->init();
-    loaded.verifier->start(*application);
+    loaded->verifier->start(*application);
     bool paused = false;
     int speed = 1;
     GameClock clock;
@@ -119,9 +124,9 @@ int ReplayCommands::watch(const std::string& path, bool fullScreen, std::ostream
         if (paused) {
             owed = sf::Time::Zero;
         }
-        while (window.isOpen() && loaded.verifier->playing() &&
+        while (window.isOpen() && loaded->verifier->playing() &&
                (step || owed >= Application::simulationStep())) {
-            loaded.verifier->step(*application);
+            loaded->verifier->step(*application);
             owed = step ? owed : owed - Application::simulationStep();
             step = false;
         }
