@@ -9,6 +9,8 @@ packages=(
   libsfml-dev libsdl2-dev librapidxml-dev zlib1g-dev libzstd-dev
   # The settings file.
   libtomlplusplus-dev
+  # Online play.
+  libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # The .deb: dpkg-shlibdeps for its dependencies, file for CPack to find programs.

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/InputRecord.hpp"
+#include "net/Link.hpp"
+
+// One online match-up between this game and another over a Link: the
+// handshake (version, names), the host's start of each match (arena, its
+// content hash, seed, length, input delay), the lockstep of both players'
+// input records, the world checksums compared once a second, and how long
+// the other side has been late or silent. Never blocks; update() does the work.
+class NetSession {
+public:
+    static constexpr std::uint16_t defaultPort = 27960;
+    static constexpr int maxDelayFrames = 8;
+
+    enum class Role { Host, Guest };
+    enum class Phase {
+        // Host: listening, nobody joined yet. Guest: connecting and handshaking.
+        Waiting,
+        // Both sides agreed on the version; between matches.
+        Lobby,
+        // A match the host started runs in lockstep.
+        Playing,
+        // Over: refused, disconnected, timed out, desynchronised or left;
+        // endMessage() says why. The session is done; make a new one to go on.
+        Ended,
+    };
+
+    // What both sides play the next match with.
+    struct MatchStart {
+        std::string arenaName;
+        std::uint64_t levelHash = 0;
+        std::uint32_t seed = 0;
+        std::uint32_t matchFrames = 0;
+        int delayFrames = 1;
+    };
+
+    struct Identity {
+        // This game's version ("0.1.0"); a different one is refused.
+        std::string version;
+        // What the other side shows for this player, e.g. the user's name.
+        std::string name;
+        // The guest's check of a host's start: the arena's level hash, or
+        // none when this game has no arena of that name.
+        std::function<std::optional<std::uint64_t>(const std::string& arenaName)> arenaHash;
+    };
+
+    NetSession(Role role, Identity me, std::unique_ptr<Link> link,
+               std::function<double()> secondsNow);
+    ~NetSession();
+
+    // Sends, receives and checks timeouts; call once per display frame.
+    void update();
+
+    Role role() const;
+    Phase phase() const;
+    // Why the session ended, for the player ("the other player runs version 0.2.0").
+    const std::string& endMessage() const;
+    // The other player's name, once the handshake is done.
+    const std::string& peerName() const;
+    // The measured round trip in milliseconds; none before the first measurement.
+    std::optional<int> roundTripMs() const;
+    // The input delay a match started now would use, from the round trip (1..8).
+    int proposedDelayFrames() const;
+
+    // Host, in the lobby: starts a match (the delay is proposedDelayFrames()).
+    // The guest checks the arena and either starts too or ends both sides'
+    // session with a message.
+    void startMatch(const std::string& arenaName, std::uint64_t levelHash, std::uint32_t seed,
+                    std::uint32_t matchFrames);
+    // Both sides: the match to start now, once, when the host's start was agreed.
+    std::optional<MatchStart> takeMatchStart();
+    // Both sides: the match is over (its clock ran out); back to the lobby.
+    void matchOver();
+    // Leaves: the other side is told and ends too; this side ends at once.
+    void leave(const std::string& why);
+
+    // Lockstep, frames counted from 0 at the match's first simulation frame.
+    // This side's slot: 0 for the host, 1 for the guest.
+    int localSlot() const;
+    // The local record read in simulation frame `frame`, played at
+    // frame + delay by both sides; sent at once (and again until acknowledged).
+    void sendLocalInput(std::uint32_t frame, const InputRecord& record);
+    // True when both records of the frame are here (frames below the delay
+    // are empty records on both sides).
+    bool frameReady(std::uint32_t frame) const;
+    // The frame's records; only when frameReady(frame).
+    InputRecord localRecord(std::uint32_t frame) const;
+    InputRecord remoteRecord(std::uint32_t frame) const;
+    // The world checksum after the frame; every 60th is sent, and one that
+    // differs from the other side's ends the match on both sides.
+    void reportChecksum(std::uint32_t frame, std::uint64_t checksum);
+
+    // Seconds since the frame the match waits for became due without the
+    // other side's record (0 while nothing is late).
+    double secondsLate(std::uint32_t frame) const;
+    // Seconds since anything arrived from the other side.
+    double secondsSilent() const;
+
+    struct Stats {
+        std::uint64_t bytesSent = 0;
+        std::uint64_t bytesReceived = 0;
+        std::uint64_t packetsDropped = 0;
+    };
+    Stats stats() const;
+
+    static constexpr double lateNoticeSeconds = 0.25;
+    static constexpr double lostSeconds = 10.0;
+    static constexpr double givenUpSeconds = 30.0;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
