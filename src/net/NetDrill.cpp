@@ -33,8 +33,17 @@ NetDrill::NetDrill(Options options) : options_(std::move(options)) {
     auto clock = [this] { return now_; };
     LinkShim::Settings guestShim = options_.shim;
     guestShim.seed = options_.shim.seed + 1;
-    auto hostLink = std::make_unique<LinkShim>(std::move(hostEnd), options_.shim, clock);
-    auto guestLink = std::make_unique<LinkShim>(std::move(guestEnd), guestShim, clock);
+    open(std::make_unique<LinkShim>(std::move(hostEnd), options_.shim, clock),
+         std::make_unique<LinkShim>(std::move(guestEnd), guestShim, clock));
+}
+
+NetDrill::NetDrill(Options options, std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink)
+    : options_(std::move(options)) {
+    open(std::move(hostLink), std::move(guestLink));
+}
+
+void NetDrill::open(std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink) {
+    auto clock = [this] { return now_; };
     auto arenas = [](const std::string& name) -> std::optional<std::uint64_t> {
         if (name == arenaName) {
             return arenaHash;
@@ -73,6 +82,9 @@ InputRecord NetDrill::input(std::uint32_t seed, int slot, std::uint32_t frame) {
 }
 
 void NetDrill::tick(bool hostRuns, bool guestRuns) {
+    if (options_.beforeTick) {
+        options_.beforeTick();
+    }
     now_ += tickSeconds;
     if (hostRuns) {
         host_->update();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
         std::string guestVersion = "1.0.0";
         // Every frame's pair of records kept, for tests that compare them.
         bool keepRecords = false;
+        // Called before every tick: a test over real sockets waits there
+        // (briefly) for packets.
+        std::function<void()> beforeTick;
     };
 
     struct Side {
@@ -48,7 +52,10 @@ public:
     static constexpr const char* arenaName = "Cloister";
     static constexpr std::uint64_t arenaHash = 0x5eed5eedcafe;
 
+    // Over a MemoryLink with a LinkShim (options.shim) at each end.
     explicit NetDrill(Options options);
+    // Over the given links: the host's and the guest's end.
+    NetDrill(Options options, std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink);
     ~NetDrill();
 
     // The record the side in `slot` reads in `frame`: changes every few frames.
@@ -70,6 +77,7 @@ public:
     bool play(std::uint32_t frames, double seconds);
 
 private:
+    void open(std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink);
     void tick(Side& side, int slot);
 
     Options options_;
