@@ -65,6 +65,8 @@ public:
     NetSession& host() { return *host_; }
     NetSession& guest() { return *guest_; }
     Side& side(int slot) { return slot == 0 ? hostSide_ : guestSide_; }
+    // The shim at the host's (0) or guest's (1) end; none over given links.
+    LinkShim* shim(int slot) { return shims_[static_cast<std::size_t>(slot)]; }
 
     // One display frame: time goes on, both sessions update, each side
     // plays its next frame if it can. A side that does not run stays silent.
@@ -72,9 +74,11 @@ public:
     // Ticks until both are in the lobby and the host has a round trip, or
     // `seconds` pass; true when they are.
     bool connect(double seconds);
-    // The host starts a match of `frames`; ticks until both sides played it
-    // all or `seconds` pass; true when both finished.
-    bool play(std::uint32_t frames, double seconds);
+    // The host starts a match of `frames` with `seed`; ticks until both
+    // sides played it all or `seconds` pass; true when both finished.
+    bool play(std::uint32_t frames, double seconds, std::uint32_t seed = 1);
+    // True when the side played all of the match with `seed`.
+    bool finished(int slot, std::uint32_t seed);
 
 private:
     void open(std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink);
@@ -86,4 +90,5 @@ private:
     std::unique_ptr<NetSession> guest_;
     Side hostSide_;
     Side guestSide_;
+    std::array<LinkShim*, 2> shims_{};
 };
