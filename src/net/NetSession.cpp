@@ -13,7 +13,8 @@
 namespace {
 
 constexpr double frameSeconds = 1.0 / 60;
-constexpr double pingSeconds = 0.5;
+// Each side pings once a second: 4 small messages a second in all.
+constexpr double pingSeconds = 1;
 // While the match waits, the unacknowledged records go again this often.
 constexpr double resendSeconds = 1.0 / 30;
 constexpr std::size_t maxPingsOut = 8;
@@ -346,13 +347,7 @@ struct NetSession::Impl {
         lastInputsAt = now();
     }
     void send(Lockstep& records, std::uint8_t match) {
-        NetMessage::Inputs inputs;
-        inputs.match = match;
-        inputs.ack = records.acknowledgement();
-        inputs.first = records.firstUnacknowledged();
-        inputs.records = records.unacknowledged(NetMessage::maxInputRecords);
-        records.acknowledgementSent();
-        send(Link::Channel::Inputs, inputs);
+        send(Link::Channel::Inputs, records.outgoing(match));
     }
 
     // Also after the match, until the other side has this side's last
@@ -379,8 +374,7 @@ struct NetSession::Impl {
             records = &finishing;
         }
         if (records == nullptr || !*records || !talking() ||
-            (*records)->receive(inputs.ack, inputs.first, inputs.records) !=
-                Lockstep::Arrival::New) {
+            (*records)->receive(inputs) != Lockstep::Arrival::New) {
             dropped();
         }
     }
