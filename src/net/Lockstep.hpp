@@ -6,7 +6,6 @@
 
 #include "core/InputRecord.hpp"
 #include "net/NetMessage.hpp"
-#include "net/NetMessage.hpp"
 
 // Both players' input records of one match, frame by frame: the local ones
 // until the other side acknowledges them, the other side's as they come.

@@ -139,8 +139,8 @@ struct NetSession::Impl {
             return;
         }
         std::visit(Overloaded{
-                       [this](const NetMessage::Welcome& m) { onWelcome(m); },
-                       [this](const NetMessage::Hello& m) { onHello(m); },
+                       [this](const NetMessage::Welcome& m) { onGreeting(m, Role::Guest); },
+                       [this](const NetMessage::Hello& m) { onGreeting(m, Role::Host); },
                        [this](const NetMessage::Refuse& m) { onRefuse(m); },
                        [this](const NetMessage::Ping& m) { onPing(m); },
                        [this](const NetMessage::Pong& m) { onPong(m); },
@@ -156,32 +156,21 @@ struct NetSession::Impl {
 
     bool talking() const { return phase == Phase::Lobby || phase == Phase::Playing; }
 
-    void onHello(const NetMessage::Hello& hello) {
-        if (role != Role::Host || phase != Phase::Waiting) {
+    // A guest's hello to the host, or the host's welcome back.
+    void onGreeting(const NetMessage::Hello& greeting, Role to) {
+        if (role != to || phase != Phase::Waiting) {
             dropped();
             return;
         }
-        if (hello.version != me.version) {
+        if (greeting.version != me.version) {
             sendControl(NetMessage::Refuse{NetMessage::Refuse::Reason::VersionDiffers, me.version});
-            end("the other player runs version " + hello.version);
+            end("the other player runs version " + greeting.version);
             return;
         }
-        peerName = hello.name;
-        sendControl(NetMessage::Welcome{{me.version, me.name}});
-        enterLobby();
-    }
-
-    void onWelcome(const NetMessage::Welcome& welcome) {
-        if (role != Role::Guest || phase != Phase::Waiting) {
-            dropped();
-            return;
+        peerName = greeting.name;
+        if (role == Role::Host) {
+            sendControl(NetMessage::Welcome{{me.version, me.name}});
         }
-        if (welcome.version != me.version) {
-            sendControl(NetMessage::Refuse{NetMessage::Refuse::Reason::VersionDiffers, me.version});
-            end("the other player runs version " + welcome.version);
-            return;
-        }
-        peerName = welcome.name;
         enterLobby();
     }
 
