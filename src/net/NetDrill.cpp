@@ -115,6 +115,7 @@ void NetDrill::tick(Side& side, int slot) {
         side.world = 0;
         side.lastPlayedAt = now_;
         side.longestStall = 0;
+        side.longestStallAfterStart = 0;
         side.over = false;
         side.played.clear();
     }
@@ -138,7 +139,11 @@ void NetDrill::tick(Side& side, int slot) {
     }
     const bool wrong = side.wrongFrom && side.frame >= *side.wrongFrom;
     session.reportChecksum(side.frame, side.world ^ (wrong ? 1u : 0u));
-    side.longestStall = std::max(side.longestStall, now_ - side.lastPlayedAt - tickSeconds);
+    const double stall = now_ - side.lastPlayedAt - tickSeconds;
+    side.longestStall = std::max(side.longestStall, stall);
+    if (side.frame >= 60) {
+        side.longestStallAfterStart = std::max(side.longestStallAfterStart, stall);
+    }
     side.lastPlayedAt = now_;
     ++side.frame;
     if (side.frame == side.start->matchFrames) {

@@ -104,6 +104,8 @@ void NetLockstepMatch(benchmark::State& state) {
         state.counters["host_packets_per_s"] = (out[0].control + out[0].inputs) / seconds;
         state.counters["longest_stall_ms"] =
             1000 * std::max(drill.side(0).longestStall, drill.side(1).longestStall);
+        state.counters["stall_after_1s_ms"] = 1000 * std::max(drill.side(0).longestStallAfterStart,
+                                                              drill.side(1).longestStallAfterStart);
         state.counters["checksums_matched"] = matched ? 1 : 0;
         state.counters["dropped"] = static_cast<double>(drill.host().stats().packetsDropped +
                                                         drill.guest().stats().packetsDropped);
