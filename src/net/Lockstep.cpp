@@ -44,6 +44,7 @@ NetMessage::Inputs Lockstep::outgoing(std::uint8_t match) {
         inputs.records.push_back(local_.at(frame));
     }
     ackSent_ = remote_.end();
+    ackLost_ = false;
     return inputs;
 }
 
@@ -59,6 +60,8 @@ Lockstep::Arrival Lockstep::receive(const NetMessage::Inputs& inputs) {
         end > possibleEnd) {
         return Arrival::Bad;
     }
+    // Records this side had: the sender has not seen its acknowledgement.
+    ackLost_ = ackLost_ || first < remote_.end();
     // Written from the record before the first; one forgotten here already
     // means a copy far too old to be of use.
     if (first > delay && !remote_.has(first - 1)) {

@@ -44,8 +44,9 @@ public:
     // acknowledged (as many as fit) and this side's acknowledgement.
     NetMessage::Inputs outgoing(std::uint8_t match);
     bool hasUnacknowledged() const { return peerAck_ < local_.end(); }
-    // True when this side learnt records the other does not know it has.
-    bool owesAcknowledgement() const { return ackSent_ != remote_.end(); }
+    // True when this side learnt records the other does not know it has,
+    // or the other sent records this side had (its acknowledgement was lost).
+    bool owesAcknowledgement() const { return ackSent_ != remote_.end() || ackLost_; }
 
     Arrival receive(const NetMessage::Inputs& inputs);
 
@@ -76,4 +77,5 @@ private:
     Frames remote_;
     std::uint32_t peerAck_;
     std::uint32_t ackSent_;
+    bool ackLost_ = false;
 };

@@ -534,7 +534,7 @@ void NetSession::reportChecksum(std::uint32_t frame, std::uint64_t checksum) {
 
 double NetSession::secondsLate(std::uint32_t frame) const {
     const Impl& s = *impl_;
-    if (frameReady(frame)) {
+    if (s.phase != Phase::Playing || frameReady(frame)) {
         return 0;
     }
     if (!s.dueFrame || *s.dueFrame != frame) {
