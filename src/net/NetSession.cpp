@@ -12,6 +12,9 @@
 
 namespace {
 
+static_assert(NetSession::maxDelayFrames == NetMessage::maxDelayFrames,
+              "a start's delay is read within the session's bounds");
+
 constexpr double frameSeconds = 1.0 / 60;
 // Each side pings once a second: 4 small messages a second in all.
 constexpr double pingSeconds = 1;
