@@ -7,10 +7,13 @@
 #include "core/KeyboardDevice.hpp"
 #include "core/KeyboardLayout.hpp"
 #include "core/LogicalControls.hpp"
+#include "ui/ControlGlyph.hpp"
 
 namespace {
 
 using Key = sf::Keyboard::Key;
+
+using ui::ControlGlyph;
 
 // In the order of Control.
 using PadNames = std::array<const char*, 8>;
@@ -22,6 +25,31 @@ const PadNames playStation5Names = {"Cross", "Circle", "Create",     "Options",
                                     "R2",    "L2",     "left stick", "right stick"};
 // By position: the confirm button is the south one, which Nintendo labels B.
 const PadNames nintendoNames = {"B", "A", "Minus", "Plus", "ZR", "ZL", "left stick", "right stick"};
+
+// Pictures, in the order of Control; a PlayStation 5 pad differs only in its Create button.
+const PadNames xboxPictures = {"xbox-a",  "xbox-b",  "xbox-view",  "xbox-menu",
+                               "xbox-rt", "xbox-lt", "stick-left", "stick-right"};
+const PadNames playStationPictures = {"ps-cross", "ps-circle", "ps-share",   "ps-options",
+                                      "ps-r2",    "ps-l2",     "stick-left", "stick-right"};
+const PadNames playStation5Pictures = {"ps-cross", "ps-circle", "ps-create",  "ps-options",
+                                       "ps-r2",    "ps-l2",     "stick-left", "stick-right"};
+const PadNames nintendoPictures = {"switch-b",  "switch-a",  "switch-minus", "switch-plus",
+                                   "switch-zr", "switch-zl", "stick-left",   "stick-right"};
+
+const PadNames& padPictures(PadFamily family) {
+    switch (family) {
+        case PadFamily::PlayStation:
+            return playStationPictures;
+        case PadFamily::PlayStation5:
+            return playStation5Pictures;
+        case PadFamily::Nintendo:
+            return nintendoPictures;
+        case PadFamily::Xbox:
+        case PadFamily::Other:
+            break;
+    }
+    return xboxPictures;
+}
 
 const PadNames& padNames(PadFamily family) {
     switch (family) {
@@ -93,13 +121,14 @@ std::string keyName(Key key) {
 std::string mouseName(sf::Mouse::Button button) {
     switch (button) {
         case sf::Mouse::Left:
-            return "left click";
+            return ControlGlyph::mark("mouse-left", "left click");
         case sf::Mouse::Right:
-            return "right click";
+            return ControlGlyph::mark("mouse-right", "right click");
         case sf::Mouse::Middle:
-            return "middle click";
+            return ControlGlyph::mark("mouse", "middle click");
         default:
-            return "mouse button " + std::to_string(static_cast<int>(button));
+            return ControlGlyph::mark("mouse",
+                                      "mouse button " + std::to_string(static_cast<int>(button)));
     }
 }
 
@@ -116,11 +145,11 @@ bool arrows(const std::vector<KeyboardLayout::KeyDirection>& keys) {
 // "W A S D" for the keys of one direction each, the first four of them.
 std::string directionKeys(const std::vector<KeyboardLayout::KeyDirection>& keys) {
     if (arrows(keys)) {
-        return "arrow keys";
+        return ControlGlyph::mark("arrow-keys", "arrow keys");
     }
     std::string names;
     for (std::size_t at = 0; at < keys.size() && at < 4; ++at) {
-        names += (names.empty() ? "" : " ") + keyName(keys[at].key);
+        names += (names.empty() ? "" : " ") + controlNames::onKey(keys[at].key);
     }
     return names;
 }
@@ -151,7 +180,7 @@ std::vector<std::string> buttonNames(const KeyboardLayout& layout, int logical) 
             names.push_back(mouseName(button));
         }
         for (Key key : source.keys) {
-            names.push_back(keyName(key));
+            names.push_back(controlNames::onKey(key));
         }
     }
     return names;
@@ -162,7 +191,20 @@ std::vector<std::string> buttonNames(const KeyboardLayout& layout, int logical) 
 namespace controlNames {
 
 std::string onPad(PadFamily family, Control control) {
-    return padNames(family).at(static_cast<std::size_t>(control));
+    return ControlGlyph::mark(pictureOnPad(family, control),
+                              padNames(family).at(static_cast<std::size_t>(control)));
+}
+
+std::string pictureOnPad(PadFamily family, Control control) {
+    return padPictures(family).at(static_cast<std::size_t>(control));
+}
+
+std::string onKey(Key key) {
+    return ControlGlyph::mark(ControlGlyph::keyCap, keyName(key));
+}
+
+std::string anyClick() {
+    return ControlGlyph::mark("mouse", "a click");
 }
 
 std::vector<std::string> onKeyboard(const KeyboardLayout& layout, Control control) {
@@ -171,14 +213,14 @@ std::vector<std::string> onKeyboard(const KeyboardLayout& layout, Control contro
             return {directionKeys(layout.walkKeys)};
         case Control::Aim:
             if (layout.aimsWithMouse) {
-                return {"mouse", directionKeys(layout.aimKeys)};
+                return {ControlGlyph::mark("mouse", "mouse"), directionKeys(layout.aimKeys)};
             }
             return {directionKeys(layout.aimKeys)};
         // Every keyboard player pauses with P and goes back with Backspace.
         case Control::Pause:
-            return {"P"};
+            return {controlNames::onKey(Key::P)};
         case Control::Cancel:
-            return {"Backspace"};
+            return {controlNames::onKey(Key::BackSpace)};
         default:
             break;
     }
