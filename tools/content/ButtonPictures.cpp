@@ -14,6 +14,8 @@ constexpr int fine = 4;
 constexpr int side = 64 * fine;
 
 const sf::Color rim(10, 8, 14);
+// The buttons' edge is light, so they stand out on the game's dark screens.
+const sf::Color edge(200, 196, 188);
 const sf::Color body(52, 50, 58);
 const sf::Color bodyLight(78, 76, 86);
 const sf::Color print(236, 234, 228);
@@ -87,8 +89,9 @@ void paintCentred(PixelCanvas& canvas, const std::string& text, unsigned size, f
 PixelCanvas faceButton() {
     PixelCanvas canvas(side, side);
     const float centre = side / 2.f;
-    canvas.fillCircle(centre, centre, side / 2.f - 2.f, rim);
-    canvas.fillCircle(centre, centre, side / 2.f - 14.f, body);
+    canvas.fillCircle(centre, centre, side / 2.f - 2.f, edge);
+    canvas.fillCircle(centre, centre, side / 2.f - 10.f, rim);
+    canvas.fillCircle(centre, centre, side / 2.f - 16.f, body);
     canvas.fillCircle(centre, centre - 10.f, side / 2.f - 34.f, bodyLight);
     canvas.fillCircle(centre, centre + 4.f, side / 2.f - 34.f, body);
     return canvas;
@@ -153,7 +156,8 @@ PixelCanvas triangleButton() {
 PixelCanvas triggerTab(const std::string& name) {
     const int width = 88 * fine;
     PixelCanvas canvas(width, side);
-    fillRounded(canvas, 2.f, 10.f, width - 4.f, side - 20.f, 60.f, rim);
+    fillRounded(canvas, 2.f, 10.f, width - 4.f, side - 20.f, 60.f, edge);
+    fillRounded(canvas, 10.f, 18.f, width - 20.f, side - 36.f, 52.f, rim);
     fillRounded(canvas, 14.f, 22.f, width - 28.f, side - 44.f, 48.f, body);
     fillRounded(canvas, 28.f, 32.f, width - 56.f, 40.f, 20.f, bodyLight);
     paintCentred(canvas, name, 124, width / 2.f, side / 2.f + 4.f, print);
@@ -164,19 +168,25 @@ PixelCanvas triggerTab(const std::string& name) {
 PixelCanvas smallButton(const std::function<void(PixelCanvas&, float)>& sign) {
     PixelCanvas canvas(side, side);
     const float c = side / 2.f;
-    canvas.fillCircle(c, c, side / 2.f - 2.f, rim);
-    canvas.fillCircle(c, c, side / 2.f - 14.f, body);
+    canvas.fillCircle(c, c, side / 2.f - 2.f, edge);
+    canvas.fillCircle(c, c, side / 2.f - 10.f, rim);
+    canvas.fillCircle(c, c, side / 2.f - 16.f, body);
     sign(canvas, c);
     return finished(canvas);
 }
 
-// A PlayStation centre button: a narrow upright pill beside the touch pad.
+// A PlayStation centre button: an upright pill beside the touch pad, its sign
+// centred on (c, side / 2).
 PixelCanvas pillButton(const std::function<void(PixelCanvas&, float)>& sign) {
-    PixelCanvas canvas(side, side);
-    const float c = side / 2.f;
-    fillRounded(canvas, c - 58.f, 8.f, 116.f, side - 16.f, 58.f, rim);
-    fillRounded(canvas, c - 46.f, 20.f, 92.f, side - 40.f, 46.f, body);
-    sign(canvas, c);
+    const int width = 40 * fine;
+    PixelCanvas canvas(width, side);
+    const float c = width / 2.f;
+    fillRounded(canvas, 2.f, 2.f, width - 4.f, side - 4.f, c - 2.f, edge);
+    fillRounded(canvas, 10.f, 10.f, width - 20.f, side - 20.f, c - 10.f, rim);
+    fillRounded(canvas, 16.f, 16.f, width - 32.f, side - 32.f, c - 16.f, body);
+    PixelCanvas signs(side, side);
+    sign(signs, side / 2.f);
+    canvas.paste(signs, static_cast<int>(c) - side / 2, 0);
     return finished(canvas);
 }
 
@@ -205,9 +215,9 @@ PixelCanvas xboxMenu() {
 PixelCanvas psShare() {
     return pillButton([](PixelCanvas& canvas, float c) {
         // An arrow leaving a tray.
-        fillBar(canvas, {c, c + 40.f}, {c, c - 44.f}, 14.f, print);
-        canvas.fillPolygon({{c, c - 64.f}, {c + 26.f, c - 30.f}, {c - 26.f, c - 30.f}}, print);
-        fillBar(canvas, {c - 30.f, c + 56.f}, {c + 30.f, c + 56.f}, 12.f, print);
+        fillBar(canvas, {c, c + 44.f}, {c, c - 40.f}, 20.f, print);
+        canvas.fillPolygon({{c, c - 76.f}, {c + 40.f, c - 30.f}, {c - 40.f, c - 30.f}}, print);
+        fillBar(canvas, {c - 46.f, c + 70.f}, {c + 46.f, c + 70.f}, 18.f, print);
     });
 }
 
@@ -215,14 +225,14 @@ PixelCanvas psCreate() {
     return pillButton([](PixelCanvas& canvas, float c) {
         // Three slanted strokes.
         for (int stroke = -1; stroke <= 1; ++stroke) {
-            const float x = c + stroke * 22.f;
-            fillBar(canvas, {x + 10.f, c - 48.f}, {x - 10.f, c + 48.f}, 12.f, print);
+            const float x = c + stroke * 32.f;
+            fillBar(canvas, {x + 14.f, c - 64.f}, {x - 14.f, c + 64.f}, 18.f, print);
         }
     });
 }
 
 PixelCanvas psOptions() {
-    return pillButton([](PixelCanvas& canvas, float c) { threeLines(canvas, c, 26.f); });
+    return pillButton([](PixelCanvas& canvas, float c) { threeLines(canvas, c, 44.f); });
 }
 
 PixelCanvas nintendoSign(bool plus) {
@@ -238,8 +248,9 @@ PixelCanvas nintendoSign(bool plus) {
 PixelCanvas stick(const std::string& side_) {
     PixelCanvas canvas(side, side);
     const float c = side / 2.f;
-    canvas.fillCircle(c, c, side / 2.f - 2.f, rim);
-    canvas.fillCircle(c, c, side / 2.f - 14.f, bodyLight);
+    canvas.fillCircle(c, c, side / 2.f - 2.f, edge);
+    canvas.fillCircle(c, c, side / 2.f - 10.f, rim);
+    canvas.fillCircle(c, c, side / 2.f - 16.f, bodyLight);
     canvas.fillCircle(c, c, side / 2.f - 34.f, body);
     paintCentred(canvas, side_, 120, c, c, print);
     return finished(canvas);
