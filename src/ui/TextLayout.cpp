@@ -13,12 +13,15 @@ namespace ui {
 
 namespace {
 
-// Shares of the text size.
-constexpr float pictureTop = 0.07f;
+// Shares of the text size. A line's capitals stand from 0.27 to 1 below its
+// top: pictures are centred on them, within the line's height.
+constexpr float pictureTop = 0.14f;
 constexpr float pictureGap = 0.2f;
-constexpr float capTop = 0.03f;
-constexpr float capHeight = 1.1f;
+constexpr float capTop = 0.1f;
+constexpr float capHeight = 1.06f;
 constexpr float capPadding = 0.3f;
+// The name sits on the cap's light top, above its darker lip.
+constexpr float capLetteringRaise = 0.06f;
 constexpr float capEnd = ControlGlyph::keyCapEnd;
 
 const sf::Color capLettering(30, 26, 38, 255);
@@ -175,7 +178,8 @@ void TextLayout::draw(sf::RenderTarget& target, const std::string& text, unsigne
             if (piece.cap) {
                 drawCap(target, {left, top + capTop * textSize, piece.width, capHeight * textSize});
                 const float inset = (piece.width - advance(piece.text, size)) / 2.f;
-                words(piece.text, {left + inset, top}, capLettering, 0.f);
+                words(piece.text, {left + inset, top - capLetteringRaise * textSize}, capLettering,
+                      0.f);
             } else if (!piece.picture.empty()) {
                 const sf::Texture& texture = pictureOf(piece.picture);
                 drawSprite(
