@@ -15,55 +15,65 @@ using Key = sf::Keyboard::Key;
 
 using ui::ControlGlyph;
 
+// A control on a pad: the name its maker prints and its picture.
+struct PadControl {
+    const char* name;
+    const char* picture;
+};
 // In the order of Control.
-using PadNames = std::array<const char*, 8>;
+using PadControls = std::array<PadControl, 8>;
 
-const PadNames xboxNames = {"A", "B", "View", "Menu", "RT", "LT", "left stick", "right stick"};
-const PadNames playStationNames = {"Cross", "Circle", "Share",      "Options",
-                                   "R2",    "L2",     "left stick", "right stick"};
-const PadNames playStation5Names = {"Cross", "Circle", "Create",     "Options",
-                                    "R2",    "L2",     "left stick", "right stick"};
+const PadControls xboxControls = {{{"A", "xbox-a"},
+                                   {"B", "xbox-b"},
+                                   {"View", "xbox-view"},
+                                   {"Menu", "xbox-menu"},
+                                   {"RT", "xbox-rt"},
+                                   {"LT", "xbox-lt"},
+                                   {"left stick", "stick-left"},
+                                   {"right stick", "stick-right"}}};
+const PadControls playStationControls = {{{"Cross", "ps-cross"},
+                                          {"Circle", "ps-circle"},
+                                          {"Share", "ps-share"},
+                                          {"Options", "ps-options"},
+                                          {"R2", "ps-r2"},
+                                          {"L2", "ps-l2"},
+                                          {"left stick", "stick-left"},
+                                          {"right stick", "stick-right"}}};
+const PadControls playStation5Controls = {{{"Cross", "ps-cross"},
+                                           {"Circle", "ps-circle"},
+                                           {"Create", "ps-create"},
+                                           {"Options", "ps-options"},
+                                           {"R2", "ps-r2"},
+                                           {"L2", "ps-l2"},
+                                           {"left stick", "stick-left"},
+                                           {"right stick", "stick-right"}}};
 // By position: the confirm button is the south one, which Nintendo labels B.
-const PadNames nintendoNames = {"B", "A", "Minus", "Plus", "ZR", "ZL", "left stick", "right stick"};
+const PadControls nintendoControls = {{{"B", "switch-b"},
+                                       {"A", "switch-a"},
+                                       {"Minus", "switch-minus"},
+                                       {"Plus", "switch-plus"},
+                                       {"ZR", "switch-zr"},
+                                       {"ZL", "switch-zl"},
+                                       {"left stick", "stick-left"},
+                                       {"right stick", "stick-right"}}};
 
-// Pictures, in the order of Control; a PlayStation 5 pad differs only in its Create button.
-const PadNames xboxPictures = {"xbox-a",  "xbox-b",  "xbox-view",  "xbox-menu",
-                               "xbox-rt", "xbox-lt", "stick-left", "stick-right"};
-const PadNames playStationPictures = {"ps-cross", "ps-circle", "ps-share",   "ps-options",
-                                      "ps-r2",    "ps-l2",     "stick-left", "stick-right"};
-const PadNames playStation5Pictures = {"ps-cross", "ps-circle", "ps-create",  "ps-options",
-                                       "ps-r2",    "ps-l2",     "stick-left", "stick-right"};
-const PadNames nintendoPictures = {"switch-b",  "switch-a",  "switch-minus", "switch-plus",
-                                   "switch-zr", "switch-zl", "stick-left",   "stick-right"};
-
-const PadNames& padPictures(PadFamily family) {
+const PadControl& padControl(PadFamily family, Control control) {
+    const PadControls* controls = &xboxControls;
     switch (family) {
         case PadFamily::PlayStation:
-            return playStationPictures;
+            controls = &playStationControls;
+            break;
         case PadFamily::PlayStation5:
-            return playStation5Pictures;
+            controls = &playStation5Controls;
+            break;
         case PadFamily::Nintendo:
-            return nintendoPictures;
+            controls = &nintendoControls;
+            break;
         case PadFamily::Xbox:
         case PadFamily::Other:
             break;
     }
-    return xboxPictures;
-}
-
-const PadNames& padNames(PadFamily family) {
-    switch (family) {
-        case PadFamily::PlayStation:
-            return playStationNames;
-        case PadFamily::PlayStation5:
-            return playStation5Names;
-        case PadFamily::Nintendo:
-            return nintendoNames;
-        case PadFamily::Xbox:
-        case PadFamily::Other:
-            break;
-    }
-    return xboxNames;
+    return controls->at(static_cast<std::size_t>(control));
 }
 
 std::string keyName(Key key) {
@@ -191,12 +201,11 @@ std::vector<std::string> buttonNames(const KeyboardLayout& layout, int logical) 
 namespace controlNames {
 
 std::string onPad(PadFamily family, Control control) {
-    return ControlGlyph::mark(pictureOnPad(family, control),
-                              padNames(family).at(static_cast<std::size_t>(control)));
+    return ControlGlyph::mark(pictureOnPad(family, control), padControl(family, control).name);
 }
 
 std::string pictureOnPad(PadFamily family, Control control) {
-    return padPictures(family).at(static_cast<std::size_t>(control));
+    return padControl(family, control).picture;
 }
 
 std::string onKey(Key key) {
