@@ -20,7 +20,7 @@ constexpr unsigned int entryTextSize = 50;
 constexpr float entriesTop = 420.f;
 constexpr float entrySpacing = 75.f;
 constexpr unsigned int hintTextSize = 30;
-constexpr float hintTop = 790.f;
+constexpr float hintTop = 812.f;
 
 // In the order of Choice, after none.
 const std::vector<std::string> entryTexts = {"Resume", "Rematch", "Back to menu", "Settings",
