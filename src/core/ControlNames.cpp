@@ -7,35 +7,73 @@
 #include "core/KeyboardDevice.hpp"
 #include "core/KeyboardLayout.hpp"
 #include "core/LogicalControls.hpp"
+#include "ui/ControlGlyph.hpp"
 
 namespace {
 
 using Key = sf::Keyboard::Key;
 
+using ui::ControlGlyph;
+
+// A control on a pad: the name its maker prints and its picture.
+struct PadControl {
+    const char* name;
+    const char* picture;
+};
 // In the order of Control.
-using PadNames = std::array<const char*, 8>;
+using PadControls = std::array<PadControl, 8>;
 
-const PadNames xboxNames = {"A", "B", "View", "Menu", "RT", "LT", "left stick", "right stick"};
-const PadNames playStationNames = {"Cross", "Circle", "Share",      "Options",
-                                   "R2",    "L2",     "left stick", "right stick"};
-const PadNames playStation5Names = {"Cross", "Circle", "Create",     "Options",
-                                    "R2",    "L2",     "left stick", "right stick"};
+const PadControls xboxControls = {{{"A", "xbox-a"},
+                                   {"B", "xbox-b"},
+                                   {"View", "xbox-view"},
+                                   {"Menu", "xbox-menu"},
+                                   {"RT", "xbox-rt"},
+                                   {"LT", "xbox-lt"},
+                                   {"left stick", "stick-left"},
+                                   {"right stick", "stick-right"}}};
+const PadControls playStationControls = {{{"Cross", "ps-cross"},
+                                          {"Circle", "ps-circle"},
+                                          {"Share", "ps-share"},
+                                          {"Options", "ps-options"},
+                                          {"R2", "ps-r2"},
+                                          {"L2", "ps-l2"},
+                                          {"left stick", "stick-left"},
+                                          {"right stick", "stick-right"}}};
+const PadControls playStation5Controls = {{{"Cross", "ps-cross"},
+                                           {"Circle", "ps-circle"},
+                                           {"Create", "ps-create"},
+                                           {"Options", "ps-options"},
+                                           {"R2", "ps-r2"},
+                                           {"L2", "ps-l2"},
+                                           {"left stick", "stick-left"},
+                                           {"right stick", "stick-right"}}};
 // By position: the confirm button is the south one, which Nintendo labels B.
-const PadNames nintendoNames = {"B", "A", "Minus", "Plus", "ZR", "ZL", "left stick", "right stick"};
+const PadControls nintendoControls = {{{"B", "switch-b"},
+                                       {"A", "switch-a"},
+                                       {"Minus", "switch-minus"},
+                                       {"Plus", "switch-plus"},
+                                       {"ZR", "switch-zr"},
+                                       {"ZL", "switch-zl"},
+                                       {"left stick", "stick-left"},
+                                       {"right stick", "stick-right"}}};
 
-const PadNames& padNames(PadFamily family) {
+const PadControl& padControl(PadFamily family, Control control) {
+    const PadControls* controls = &xboxControls;
     switch (family) {
         case PadFamily::PlayStation:
-            return playStationNames;
+            controls = &playStationControls;
+            break;
         case PadFamily::PlayStation5:
-            return playStation5Names;
+            controls = &playStation5Controls;
+            break;
         case PadFamily::Nintendo:
-            return nintendoNames;
+            controls = &nintendoControls;
+            break;
         case PadFamily::Xbox:
         case PadFamily::Other:
             break;
     }
-    return xboxNames;
+    return controls->at(static_cast<std::size_t>(control));
 }
 
 std::string keyName(Key key) {
@@ -93,13 +131,14 @@ std::string keyName(Key key) {
 std::string mouseName(sf::Mouse::Button button) {
     switch (button) {
         case sf::Mouse::Left:
-            return "left click";
+            return ControlGlyph::mark("mouse-left", "left click");
         case sf::Mouse::Right:
-            return "right click";
+            return ControlGlyph::mark("mouse-right", "right click");
         case sf::Mouse::Middle:
-            return "middle click";
+            return ControlGlyph::mark("mouse", "middle click");
         default:
-            return "mouse button " + std::to_string(static_cast<int>(button));
+            return ControlGlyph::mark("mouse",
+                                      "mouse button " + std::to_string(static_cast<int>(button)));
     }
 }
 
@@ -116,11 +155,11 @@ bool arrows(const std::vector<KeyboardLayout::KeyDirection>& keys) {
 // "W A S D" for the keys of one direction each, the first four of them.
 std::string directionKeys(const std::vector<KeyboardLayout::KeyDirection>& keys) {
     if (arrows(keys)) {
-        return "arrow keys";
+        return ControlGlyph::mark("arrow-keys", "arrow keys");
     }
     std::string names;
     for (std::size_t at = 0; at < keys.size() && at < 4; ++at) {
-        names += (names.empty() ? "" : " ") + keyName(keys[at].key);
+        names += (names.empty() ? "" : " ") + controlNames::onKey(keys[at].key);
     }
     return names;
 }
@@ -151,7 +190,7 @@ std::vector<std::string> buttonNames(const KeyboardLayout& layout, int logical) 
             names.push_back(mouseName(button));
         }
         for (Key key : source.keys) {
-            names.push_back(keyName(key));
+            names.push_back(controlNames::onKey(key));
         }
     }
     return names;
@@ -162,7 +201,19 @@ std::vector<std::string> buttonNames(const KeyboardLayout& layout, int logical) 
 namespace controlNames {
 
 std::string onPad(PadFamily family, Control control) {
-    return padNames(family).at(static_cast<std::size_t>(control));
+    return ControlGlyph::mark(pictureOnPad(family, control), padControl(family, control).name);
+}
+
+std::string pictureOnPad(PadFamily family, Control control) {
+    return padControl(family, control).picture;
+}
+
+std::string onKey(Key key) {
+    return ControlGlyph::mark(ControlGlyph::keyCap, keyName(key));
+}
+
+std::string anyClick() {
+    return ControlGlyph::mark("mouse", "a click");
 }
 
 std::vector<std::string> onKeyboard(const KeyboardLayout& layout, Control control) {
@@ -171,14 +222,14 @@ std::vector<std::string> onKeyboard(const KeyboardLayout& layout, Control contro
             return {directionKeys(layout.walkKeys)};
         case Control::Aim:
             if (layout.aimsWithMouse) {
-                return {"mouse", directionKeys(layout.aimKeys)};
+                return {ControlGlyph::mark("mouse", "mouse"), directionKeys(layout.aimKeys)};
             }
             return {directionKeys(layout.aimKeys)};
         // Every keyboard player pauses with P and goes back with Backspace.
         case Control::Pause:
-            return {"P"};
+            return {controlNames::onKey(Key::P)};
         case Control::Cancel:
-            return {"Backspace"};
+            return {controlNames::onKey(Key::BackSpace)};
         default:
             break;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Application.hpp"
+#include "core/ControlNames.hpp"
 #include "core/LogicalControls.hpp"
 #include "screens/ConfirmPress.hpp"
 #include "screens/SeatCaption.hpp"
@@ -19,7 +20,7 @@ constexpr unsigned int entryTextSize = 50;
 constexpr float entriesTop = 420.f;
 constexpr float entrySpacing = 75.f;
 constexpr unsigned int hintTextSize = 30;
-constexpr float hintTop = 790.f;
+constexpr float hintTop = 812.f;
 
 // In the order of Choice, after none.
 const std::vector<std::string> entryTexts = {"Resume", "Rematch", "Back to menu", "Settings",
@@ -39,7 +40,8 @@ ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::st
 
 std::string PauseMenu::hintText() {
     const std::string ways = seatedWays({Control::Pause, Control::Cancel});
-    return (ways.empty() ? "P" : ways) + " plays on; Escape again quits the game";
+    return (ways.empty() ? controlNames::onKey(sf::Keyboard::P) : ways) + " plays on; " +
+           controlNames::onKey(sf::Keyboard::Escape) + " again quits the game";
 }
 
 void PauseMenu::build(ui::Gui& gui) {

@@ -87,6 +87,15 @@ const sf::Texture& TextureCache::get(const std::string& filename) {
     return found->second ? *found->second : placeholder();
 }
 
+const sf::Texture& TextureCache::getSmooth(const std::string& filename) {
+    const sf::Texture& texture = get(filename);
+    const auto found = textures_.find(filename);
+    if (found != textures_.end() && found->second) {
+        found->second->setSmooth(true);
+    }
+    return texture;
+}
+
 sf::Vector2u TextureCache::pictureSize(const sf::Texture& texture) const {
     const auto standIn = standInSizes_.find(&texture);
     return standIn != standInSizes_.end() ? standIn->second : texture.getSize();

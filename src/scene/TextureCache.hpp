@@ -16,6 +16,9 @@ public:
 
     // The picture with the key colour made see-through, or the placeholder.
     const sf::Texture& get(const std::string& filename);
+    // The picture as get() gives it, filtered smoothly: for pictures drawn
+    // larger or smaller than they are, such as the controls beside text.
+    const sf::Texture& getSmooth(const std::string& filename);
     // A magenta and black checker that tiles any texture rectangle, so a
     // missing picture still shows where its object is.
     static const sf::Texture& placeholder();

@@ -2,6 +2,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include "core/ControlNames.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "core/PlayerColours.hpp"
@@ -43,8 +44,9 @@ void EndState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow
 std::vector<std::string> EndState::choiceTexts() {
     const std::string confirm = seatedWays({Control::Confirm});
     const std::string back = seatedWays({Control::Cancel});
-    return {"Rematch (" + (confirm.empty() ? "Enter" : confirm) + ")",
-            "Menu (" + (back.empty() ? "Backspace" : back) + ")"};
+    return {
+        "Rematch (" + (confirm.empty() ? controlNames::onKey(sf::Keyboard::Enter) : confirm) + ")",
+        "Menu (" + (back.empty() ? controlNames::onKey(sf::Keyboard::BackSpace) : back) + ")"};
 }
 
 void EndState::showLine(const std::string& name, const std::string& text, unsigned int textSize,

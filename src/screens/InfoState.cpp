@@ -1,5 +1,6 @@
 #include "screens/InfoState.hpp"
 
+#include "core/ControlNames.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -34,7 +35,10 @@ std::string joinLine() {
 // The seated players' confirm buttons; with nobody seated, the keys anyone may use.
 std::string backLine() {
     const std::string seated = seatedWays({Control::Confirm});
-    return "Press " + (seated.empty() ? "Enter, Space or click" : seated) + " to go back";
+    const std::string anyone = controlNames::onKey(sf::Keyboard::Enter) + ", " +
+                               controlNames::onKey(sf::Keyboard::Space) + " or " +
+                               controlNames::anyClick();
+    return "Press " + (seated.empty() ? anyone : seated) + " to go back";
 }
 constexpr unsigned int joinTextSize = 24;
 constexpr float joinLineCentreY = 1046.f;

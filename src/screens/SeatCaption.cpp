@@ -67,7 +67,7 @@ std::string joinWays() {
     const KeyboardLayout& mouse = KeyboardLayout::withMouse();
     if (!seated(mouse)) {
         addOnce(ways, controlNames::onKeyboard(mouse, Control::Confirm).front());
-        addOnce(ways, "a click");
+        addOnce(ways, controlNames::anyClick());
     } else if (!seated(KeyboardLayout::arrowKeys())) {
         // The second keyboard player is offered once the first one sits.
         addOnce(ways,

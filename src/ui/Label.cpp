@@ -1,13 +1,13 @@
 #include "ui/Label.hpp"
 
+#include "ui/ControlGlyph.hpp"
 #include "ui/TextLayout.hpp"
 
 namespace ui {
 
 Label::Ptr Label::create(const std::string& text) {
     auto label = std::make_shared<Label>();
-    label->text_ = text;
-    label->fitToText();
+    label->setText(text);
     return label;
 }
 
@@ -17,6 +17,7 @@ void Label::setText(const std::string& text) {
         return;
     }
     text_ = text;
+    plain_ = ControlGlyph::plain(text);
     fitToText();
 }
 
@@ -46,11 +47,8 @@ sf::Vector2f Label::getFullSize() const {
 }
 
 void Label::draw(sf::RenderTarget& target) const {
-    sf::Text text = TextLayout::make(text_, textSize_, textColor_);
-    text.setPosition(getPosition());
-    text.setOutlineColor(outlineColor_);
-    text.setOutlineThickness(outlineThickness_);
-    target.draw(text);
+    TextLayout::draw(target, text_, textSize_, textColor_, getPosition(), outlineColor_,
+                     outlineThickness_);
 }
 
 }  // namespace ui

@@ -15,8 +15,11 @@ public:
 
     static Ptr create(const std::string& text = "");
 
+    // The text may hold control marks (ControlGlyph), shown as pictures.
     void setText(const std::string& text);
-    const std::string& getText() const { return text_; }
+    // The words a reader sees, without the marks.
+    const std::string& getText() const { return plain_; }
+    const std::string& getMarkedText() const { return text_; }
     void setTextSize(unsigned int size);
     unsigned int getTextSize() const { return textSize_; }
     void setTextColor(sf::Color color) { textColor_ = color; }
@@ -41,6 +44,7 @@ private:
     void fitToText();
 
     std::string text_;
+    std::string plain_;
     unsigned int textSize_ = 18;
     sf::Color textColor_ = sf::Color::White;
     sf::Color outlineColor_ = sf::Color::Black;

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
+#include "ui/ControlGlyph.hpp"
 #include "ui/TextLayout.hpp"
 
 namespace ui {
@@ -14,6 +15,11 @@ sf::Vector2f TextBox::fittedSize(const std::string& text, unsigned int textSize)
     const sf::Vector2f measured = TextLayout::measure(text, textSize);
     const float frame = 2.f * (padding + borderThickness);
     return {measured.x + frame, measured.y + frame};
+}
+
+void TextBox::setText(const std::string& text) {
+    text_ = text;
+    plain_ = ControlGlyph::plain(text);
 }
 
 bool TextBox::contains(sf::Vector2f point) const {
@@ -31,9 +37,8 @@ void TextBox::draw(sf::RenderTarget& target) const {
     frame.setOutlineThickness(borderThickness);
     target.draw(frame);
 
-    sf::Text text = TextLayout::make(text_, textSize_, textColor_);
-    text.setPosition(getPosition() + sf::Vector2f(borderThickness + padding, borderThickness));
-    target.draw(text);
+    TextLayout::draw(target, text_, textSize_, textColor_,
+                     getPosition() + sf::Vector2f(borderThickness + padding, borderThickness));
 }
 
 }  // namespace ui

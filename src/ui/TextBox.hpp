@@ -22,8 +22,11 @@ public:
     // True when the point lies inside the box.
     bool contains(sf::Vector2f point) const;
 
-    void setText(const std::string& text) { text_ = text; }
-    const std::string& getText() const { return text_; }
+    // The text may hold control marks (ControlGlyph), shown as pictures.
+    void setText(const std::string& text);
+    // The words a reader sees, without the marks.
+    const std::string& getText() const { return plain_; }
+    const std::string& getMarkedText() const { return text_; }
     void setSize(float width, float height) { size_ = {width, height}; }
     sf::Vector2f getSize() const { return size_; }
     void setTextSize(unsigned int size) { textSize_ = size; }
@@ -40,6 +43,7 @@ public:
 
 private:
     std::string text_;
+    std::string plain_;
     sf::Vector2f size_{360.f, 190.f};
     unsigned int textSize_ = 18;
     sf::Color textColor_ = sf::Color::Black;

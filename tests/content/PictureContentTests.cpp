@@ -5,15 +5,19 @@
 #include <filesystem>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/ControlNames.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "support/Canvas.hpp"
 #include "support/RealAssets.hpp"
 #include "support/Scene.hpp"
 #include "support/TestWorld.hpp"
+#include "ui/ControlGlyph.hpp"
 
 namespace {
 
@@ -231,6 +235,50 @@ TEST_F(PictureContentTest, AnimatedSheetsChangeFromFrameToFrame) {
         EXPECT_GT(countPixels(frameOf(bat, 32, 32, up), visible), 60) << "bat frame " << up;
         EXPECT_FALSE(samePixels(frameOf(bat, 32, 32, up), frameOf(bat, 32, 32, up + 2)))
             << "bat frames " << up << " and " << up + 2;
+    }
+}
+
+// Every picture a prompt can show beside a control's name is in the content, as
+// tall as the others, and the key cap stretches: its middle columns are alike.
+TEST_F(PictureContentTest, EveryControlPictureAPromptCanNameIsThereAndTheKeyCapStretches) {
+    using ui::ControlGlyph;
+    std::set<std::string> named;
+    const auto add = [&named](const std::string& text) {
+        for (const std::string& picture : ControlGlyph::pictures(text)) {
+            named.insert(picture);
+        }
+    };
+    const Control controls[] = {Control::Confirm, Control::Cancel, Control::Leave, Control::Pause,
+                                Control::Throw,   Control::Dash,   Control::Move,  Control::Aim};
+    for (PadFamily family : {PadFamily::Xbox, PadFamily::PlayStation, PadFamily::PlayStation5,
+                             PadFamily::Nintendo, PadFamily::Other}) {
+        for (Control control : controls) {
+            add(controlNames::onPad(family, control));
+        }
+    }
+    for (const KeyboardLayout* layout :
+         {&KeyboardLayout::withMouse(), &KeyboardLayout::arrowKeys()}) {
+        for (Control control : controls) {
+            for (const std::string& name : controlNames::onKeyboard(*layout, control)) {
+                add(name);
+            }
+        }
+    }
+    add(controlNames::anyClick());
+    add(controlNames::onKey(sf::Keyboard::Escape));
+    EXPECT_GE(named.size(), 25u);
+    for (const std::string& picture : named) {
+        const sf::Image image = ::picture(ControlGlyph::file(picture));
+        EXPECT_EQ(image.getSize().y, 64u) << picture;
+        EXPECT_GT(countPixels(image, visible), 0) << picture;
+    }
+
+    const sf::Image cap = ::picture(ControlGlyph::file(ControlGlyph::keyCap));
+    const unsigned end = static_cast<unsigned>(ControlGlyph::keyCapEnd * cap.getSize().y);
+    for (unsigned x = end; x < cap.getSize().x - end; ++x) {
+        for (unsigned y = 0; y < cap.getSize().y; ++y) {
+            ASSERT_EQ(cap.getPixel(x, y), cap.getPixel(end, y)) << x << ", " << y;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "match/MatchWorld.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CircleCollider.hpp"
+#include "physics/RigidBody.hpp"
 #include "support/VirtualPads.hpp"
 
 // What the match sends to SDL virtual pads' motors and lights, as a real
@@ -149,6 +151,49 @@ TEST_F(PadFeelTest, EachEventRumblesTheRightPlayersPadOnly) {
     ASSERT_EQ(shoved.size(), 1u) << "once per knife, felt by the shoved player";
     EXPECT_GT(shoved[0].first, tripled[0].first) << "heavy";
     EXPECT_GE(shoved[0].first, 0xe000);
+}
+
+// Through the match's own physics: a knife thrown from inside the other
+// player's circle touches it for several steps, and each knife is felt once.
+TEST(KnifeShoveFeelTest, AKnifeTouchingAPlayerForSeveralStepsRumblesTheirPadOnce) {
+    rumbleStrength::set(100);
+    MatchWorld match;
+    match.startMatch();
+    match.game().birdSpawnInterval = 1000.f;
+    match.frame();
+    Player& thrower = *MatchWorld::player("Player 1");
+    Player& shoved = *MatchWorld::player("Player 2");
+    const auto* pad = dynamic_cast<const Controller*>(shoved.input->device.get());
+    ASSERT_NE(pad, nullptr);
+    // Heavy, so the knife stays in it for a few steps.
+    shoved.body->inverseMass = 0.01f;
+    int contacts = 0;
+    const auto heavyRumbles = [&match, pad] {
+        int count = 0;
+        for (const auto& rumble : match.world.pads.rumbles) {
+            count += rumble.pad == pad->padId && rumble.low > 0.9f ? 1 : 0;
+        }
+        return count;
+    };
+    for (int knife = 1; knife <= 2; ++knife) {
+        const sf::Vector2f at = shoved.gameObject->getPosition();
+        GameObject* thrown = GameObjectManager::instance().add(
+            Projectile::createKnife(at, sf::Vector2f(1, 0), thrower.handle(), thrower.body));
+        auto* projectile = dynamic_cast<Projectile*>(thrown->newComponents.back().get());
+        sf::Vector2f lastHit;
+        for (int frame = 0; frame < 20 && !thrown->toDestroy; ++frame) {
+            match.frame();
+            contacts += projectile->hitPosition != lastHit ? 1 : 0;
+            lastHit = projectile->hitPosition;
+        }
+        thrown->destroy();
+        match.frames(30);
+        EXPECT_EQ(heavyRumbles(), knife) << "knife " << knife;
+    }
+    EXPECT_GT(contacts, 2) << "the knives touched the player in several steps";
+    EXPECT_TRUE(std::all_of(match.world.pads.rumbles.begin(), match.world.pads.rumbles.end(),
+                            [pad](const auto& rumble) { return rumble.pad == pad->padId; }))
+        << "only the shoved player feels it";
 }
 
 TEST_F(PadFeelTest, RumbleFollowsItsStrengthAndZeroSendsNothing) {

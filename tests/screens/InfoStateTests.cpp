@@ -37,7 +37,7 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     // what the pentagram does), not for whoever sets up the pads.
     auto back = info().gui.get<ui::Label>("back");
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getText(), "Press Enter, Space or click to go back");
+    EXPECT_EQ(back->getText(), "Press Enter, Space or a click to go back");
     auto join = info().gui.get<ui::Label>("join");
     ASSERT_NE(join, nullptr);
     for (const char* words : {"join with Enter or a click", "computer", "pentagram"}) {

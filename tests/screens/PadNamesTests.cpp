@@ -14,10 +14,19 @@
 #include "screens/SeatCaption.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
+#include "ui/ControlGlyph.hpp"
 
-// Every prompt names the controls of the device of the player it speaks to:
-// pads as SDL tells their kind, keyboards by their keys.
+// Every prompt names the controls of the device of the player it speaks to,
+// and shows their pictures: pads as SDL tells their kind, keyboards by their
+// keys on key caps.
 namespace {
+
+using ui::ControlGlyph;
+using Pictures = std::vector<std::string>;
+
+std::string plain(const std::string& text) {
+    return ControlGlyph::plain(text);
+}
 
 struct PadNamesCase {
     const char* layout;
@@ -28,6 +37,8 @@ struct PadNamesCase {
     const char* pause;
     const char* throwing;
     const char* dash;
+    // The pictures of confirm, cancel, leave, pause, throw and dash.
+    Pictures pictures;
 };
 
 void PrintTo(const PadNamesCase& c, std::ostream* os) {
@@ -59,35 +70,79 @@ TEST_P(PadNamesTest, PromptsUseTheNamesPrintedOnThePad) {
     const std::pair<Control, const char*> names[] = {
         {Control::Confirm, c.confirm}, {Control::Cancel, c.cancel},  {Control::Leave, c.leave},
         {Control::Pause, c.pause},     {Control::Throw, c.throwing}, {Control::Dash, c.dash}};
+    Pictures shown;
     for (const auto& [control, name] : names) {
-        EXPECT_EQ(controlNames::of(device, control), name) << static_cast<int>(control);
+        const std::string named = controlNames::of(device, control);
+        EXPECT_EQ(plain(named), name) << static_cast<int>(control);
+        const Pictures pictures = ControlGlyph::pictures(named);
+        EXPECT_EQ(pictures.size(), 1u) << name;
+        shown.insert(shown.end(), pictures.begin(), pictures.end());
     }
+    EXPECT_EQ(shown, c.pictures);
+    const std::string& confirm = c.pictures[0];
+    const std::string& cancel = c.pictures[1];
+    const std::string& leave = c.pictures[2];
+    const std::string& pause = c.pictures[3];
 
     const std::string padName = input.slot(0).deviceName();
-    EXPECT_EQ(seatCaption(input.slot(0)), "P1: " + padName + " (" + c.leave + " leaves)");
-    EXPECT_EQ(PauseMenu::hintText(), std::string("P1 ") + c.pause + "/" + c.cancel +
-                                         " plays on; Escape again quits the game");
-    EXPECT_EQ(EndState::choiceTexts(),
-              (std::vector<std::string>{std::string("Rematch (P1 ") + c.confirm + ")",
-                                        std::string("Menu (P1 ") + c.cancel + ")"}));
+    EXPECT_EQ(plain(seatCaption(input.slot(0))), "P1: " + padName + " (" + c.leave + " leaves)");
+    EXPECT_EQ(ControlGlyph::pictures(seatCaption(input.slot(0))), Pictures{leave});
+    EXPECT_EQ(plain(PauseMenu::hintText()), std::string("P1 ") + c.pause + "/" + c.cancel +
+                                                " plays on; Escape again quits the game");
+    EXPECT_EQ(ControlGlyph::pictures(PauseMenu::hintText()),
+              (Pictures{pause, cancel, ControlGlyph::keyCap}));
+    const auto choices = EndState::choiceTexts();
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(plain(choices[0]), std::string("Rematch (P1 ") + c.confirm + ")");
+    EXPECT_EQ(plain(choices[1]), std::string("Menu (P1 ") + c.cancel + ")");
+    EXPECT_EQ(ControlGlyph::pictures(choices[0]), Pictures{confirm});
+    EXPECT_EQ(ControlGlyph::pictures(choices[1]), Pictures{cancel});
     // The info screen's first column is the seated pad's.
     const auto rows = ControlsTable::rows();
     EXPECT_EQ(rows[0][1], std::string("P1: ") + c.heading);
-    EXPECT_EQ(rows[3][1], c.throwing);
+    EXPECT_EQ(plain(rows[3][1]), c.throwing);
+    EXPECT_EQ(ControlGlyph::pictures(rows[3][1]), Pictures{c.pictures[4]});
 
     // Once it leaves, the empty seat asks for its own confirm button.
     input.leave(0);
-    EXPECT_EQ(seatCaption(input.slot(0)),
+    EXPECT_EQ(plain(seatCaption(input.slot(0))),
               std::string("P1: press ") + c.confirm + ", Enter or a click to join");
+    EXPECT_EQ(ControlGlyph::pictures(seatCaption(input.slot(0))),
+              (Pictures{confirm, ControlGlyph::keyCap, "mouse"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Families, PadNamesTest,
-    ::testing::Values(PadNamesCase{"xbox", "Xbox", "A", "B", "View", "Menu", "RT", "LT"},
-                      PadNamesCase{"ps", "PlayStation", "Cross", "Circle", "Share", "Options", "R2",
-                                   "L2"},
-                      // By position: the confirm button is the south one, labelled B.
-                      PadNamesCase{"switch", "Switch", "B", "A", "Minus", "Plus", "ZR", "ZL"}),
+    ::testing::Values(
+        PadNamesCase{"xbox",
+                     "Xbox",
+                     "A",
+                     "B",
+                     "View",
+                     "Menu",
+                     "RT",
+                     "LT",
+                     {"xbox-a", "xbox-b", "xbox-view", "xbox-menu", "xbox-rt", "xbox-lt"}},
+        PadNamesCase{"ps",
+                     "PlayStation",
+                     "Cross",
+                     "Circle",
+                     "Share",
+                     "Options",
+                     "R2",
+                     "L2",
+                     {"ps-cross", "ps-circle", "ps-share", "ps-options", "ps-r2", "ps-l2"}},
+        // By position: the confirm button is the south one, labelled B.
+        PadNamesCase{
+            "switch",
+            "Switch",
+            "B",
+            "A",
+            "Minus",
+            "Plus",
+            "ZR",
+            "ZL",
+            {"switch-b", "switch-a", "switch-minus", "switch-plus", "switch-zr", "switch-zl"}}),
     [](const auto& info) { return std::string(info.param.layout); });
 
 struct KeyNamesCase {
@@ -98,32 +153,57 @@ struct KeyNamesCase {
     const char* throwing;
     const char* dash;
     const char* walk;
+    // The pictures of confirm, leave, throw, dash and walk.
+    Pictures pictures;
 };
 
 TEST(KeyNamesTest, KeyboardPlayersSeeTheirKeys) {
     TestWorld world;
     const KeyNamesCase cases[] = {
-        {"withMouse", KeyboardLayout::withMouse(), "Enter", "Backspace", "left click",
-         "right click", "W A S D"},
-        {"arrowKeys", KeyboardLayout::arrowKeys(), "Right Ctrl", "Delete", "Right Ctrl",
-         "Right Shift", "arrow keys"},
+        {"withMouse",
+         KeyboardLayout::withMouse(),
+         "Enter",
+         "Backspace",
+         "left click",
+         "right click",
+         "W A S D",
+         {"key", "key", "mouse-left", "mouse-right", "key", "key", "key", "key"}},
+        {"arrowKeys",
+         KeyboardLayout::arrowKeys(),
+         "Right Ctrl",
+         "Delete",
+         "Right Ctrl",
+         "Right Shift",
+         "arrow keys",
+         {"key", "key", "key", "key", "arrow-keys"}},
     };
     for (const KeyNamesCase& c : cases) {
         const KeyboardDevice keyboard(c.layout);
-        EXPECT_EQ(controlNames::of(keyboard, Control::Confirm), c.confirm) << c.name;
-        EXPECT_EQ(controlNames::of(keyboard, Control::Leave), c.leave) << c.name;
-        EXPECT_EQ(controlNames::of(keyboard, Control::Throw), c.throwing) << c.name;
-        EXPECT_EQ(controlNames::of(keyboard, Control::Dash), c.dash) << c.name;
-        EXPECT_EQ(controlNames::of(keyboard, Control::Move), c.walk) << c.name;
-        EXPECT_EQ(controlNames::of(keyboard, Control::Pause), "P") << c.name;
+        Pictures shown;
+        const std::pair<Control, const char*> names[] = {{Control::Confirm, c.confirm},
+                                                         {Control::Leave, c.leave},
+                                                         {Control::Throw, c.throwing},
+                                                         {Control::Dash, c.dash},
+                                                         {Control::Move, c.walk}};
+        for (const auto& [control, name] : names) {
+            const std::string named = controlNames::of(keyboard, control);
+            EXPECT_EQ(plain(named), name) << c.name;
+            const Pictures pictures = ControlGlyph::pictures(named);
+            shown.insert(shown.end(), pictures.begin(), pictures.end());
+        }
+        EXPECT_EQ(shown, c.pictures) << c.name;
+        EXPECT_EQ(controlNames::of(keyboard, Control::Pause),
+                  ControlGlyph::mark(ControlGlyph::keyCap, "P"))
+            << c.name;
     }
     InputManager& input = InputManager::instance();
     input.clearControllers();
     input.join(std::make_unique<KeyboardDevice>(KeyboardLayout::withMouse()));
-    EXPECT_EQ(seatCaption(input.slot(0)), "P1: keyboard and mouse (Backspace leaves)");
-    EXPECT_EQ(PauseMenu::hintText(), "P1 P/Backspace plays on; Escape again quits the game");
-    EXPECT_EQ(ControlsTable::rows()[1][1], "W A S D");
-    EXPECT_EQ(seatCaption(input.slot(1)), "P2: press Right Ctrl to join");
+    EXPECT_EQ(plain(seatCaption(input.slot(0))), "P1: keyboard and mouse (Backspace leaves)");
+    EXPECT_EQ(plain(PauseMenu::hintText()), "P1 P/Backspace plays on; Escape again quits the game");
+    EXPECT_EQ(ControlGlyph::pictures(PauseMenu::hintText()), Pictures(3, ControlGlyph::keyCap));
+    EXPECT_EQ(plain(ControlsTable::rows()[1][1]), "W A S D");
+    EXPECT_EQ(plain(seatCaption(input.slot(1))), "P2: press Right Ctrl to join");
     input.clearControllers();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screens/ScreenTest.hpp"
+#include "ui/ControlGlyph.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
@@ -17,26 +18,36 @@ constexpr float smallDisplayWidth = 1280.f;
 constexpr float pictureWidth = 1920.f;
 constexpr float smallestPixels = 12.f;
 
-void expectReadableOnASmallDisplay(const ui::Gui& gui, const std::string& screen) {
+// The pictures of the controls a text names are held to the same size.
+// Returns how many pictures the screen shows.
+int expectReadableOnASmallDisplay(const ui::Gui& gui, const std::string& screen) {
     int texts = 0;
+    int pictures = 0;
     for (const std::string& name : gui.names()) {
         std::string text;
         unsigned int size = 0;
         if (auto label = gui.get<ui::Label>(name)) {
-            text = label->getText();
+            text = label->getMarkedText();
             size = label->getTextSize();
         } else if (auto box = gui.get<ui::TextBox>(name)) {
-            text = box->getText();
+            text = box->getMarkedText();
             size = box->getTextSize();
         }
         if (text.empty()) {
             continue;
         }
         ++texts;
-        EXPECT_GE(static_cast<float>(size) * smallDisplayWidth / pictureWidth, smallestPixels)
-            << screen << ": " << name << " \"" << text << "\" at " << size;
+        const float scale = smallDisplayWidth / pictureWidth;
+        EXPECT_GE(static_cast<float>(size) * scale, smallestPixels)
+            << screen << ": " << name << " \"" << ui::ControlGlyph::plain(text) << "\" at " << size;
+        for (const std::string& picture : ui::ControlGlyph::pictures(text)) {
+            ++pictures;
+            EXPECT_GE(ui::ControlGlyph::height(size) * scale, smallestPixels)
+                << screen << ": " << name << " shows " << picture << " at " << size;
+        }
     }
     EXPECT_GT(texts, 0) << screen;
+    return pictures;
 }
 
 class TextSizeTest : public ScreenTest {};
@@ -48,15 +59,15 @@ TEST_F(TextSizeTest, NoTextOnTheMenuInfoOrWinnerScreenIsUnder12PixelsAt1280x800)
     enter("menu");
     frame();
     testing::internal::GetCapturedStderr();
-    expectReadableOnASmallDisplay(screen("menu")->gui, "menu");
+    EXPECT_GT(expectReadableOnASmallDisplay(screen("menu")->gui, "menu"), 0);
 
     enter("info");
     frame();
-    expectReadableOnASmallDisplay(screen("info")->gui, "info");
+    EXPECT_GT(expectReadableOnASmallDisplay(screen("info")->gui, "info"), 0);
 
     enter("end");
     frame();
-    expectReadableOnASmallDisplay(screen("end")->gui, "end");
+    EXPECT_GT(expectReadableOnASmallDisplay(screen("end")->gui, "end"), 0);
 }
 
 }  // namespace

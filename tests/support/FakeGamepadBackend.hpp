@@ -21,6 +21,10 @@ public:
     bool isConnected(PadId pad) const override { return find(pad) != nullptr; }
     bool isButtonPressed(PadId pad, PadButton button) const override;
     float axisPosition(PadId pad, PadAxis axis) const override;
+    // Every call is kept, repeats too (SDL would drop a repeat of a pulse still running).
+    void rumble(PadId pad, float low, float high, int milliseconds) override {
+        rumbles.push_back({pad, low, high, milliseconds});
+    }
 
     // Plugs the pad in, after every connected one, all at rest.
     void connect(PadId pad, const std::string& name = "Test Pad", bool mapped = true);
@@ -30,6 +34,13 @@ public:
     void setAxis(PadId pad, PadAxis axis, float position);
 
     int refreshCount = 0;
+    struct Rumble {
+        PadId pad;
+        float low;
+        float high;
+        int milliseconds;
+    };
+    std::vector<Rumble> rumbles;
 
 private:
     const Pad* find(PadId pad) const;

@@ -7,13 +7,16 @@
 #include "core/StateManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderComponent.hpp"
+#include "support/RealAssets.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedState.hpp"
 #include "support/TestWorld.hpp"
+#include "ui/ControlGlyph.hpp"
 #include "ui/DefaultFont.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
+#include "ui/TextLayout.hpp"
 
 namespace {
 
@@ -263,6 +266,65 @@ TEST(GuiTest, WidgetsScaleWithThePictureAndTheMouseReachesThemInPictureCoordinat
     press.mouseButton = sf::Event::MouseButtonEvent{sf::Mouse::Left, 300, 37 + 150};
     gui.handleEvent(press);
     EXPECT_EQ(recorder->pressedAt, sf::Vector2i(600, 300));
+}
+
+// A control's mark shows its picture before its name, or the key's name on a
+// key cap, at the size of the text around it; the reader's text is the words.
+TEST(LabelTest, AControlMarkShowsItsPictureBeforeTheNameAndAKeyOnItsCap) {
+    using ui::ControlGlyph;
+    RealAssets assets;
+    ui::DefaultFont::usePath("");
+    constexpr unsigned size = 40;
+    const auto shown = [](const std::string& text) {
+        ui::Gui gui;
+        auto label = ui::Label::create(text);
+        label->setTextSize(size);
+        label->setPosition(10, 10);
+        gui.add(label, "label");
+        return std::pair(label, render(gui, 700, 80));
+    };
+    const auto [plain, plainImage] = shown("Press Cross");
+    const auto [marked, image] = shown("Press " + ControlGlyph::mark("ps-cross", "Cross"));
+    EXPECT_EQ(marked->getText(), "Press Cross");
+    EXPECT_GE(marked->getFullSize().x, plain->getFullSize().x + size);
+    EXPECT_EQ(marked->getFullSize().y, plain->getFullSize().y);
+    // The cross's own light blue, between "Press " and "Cross", as tall as the text.
+    // "Press" and a space, a third of the size at most.
+    const float press = ui::TextLayout::measure("Press", size).x + size / 3.f;
+    int blue = 0;
+    int top = 80, bottom = 0;
+    for (unsigned y = 0; y < 80; ++y) {
+        for (unsigned x = 0; x < 700; ++x) {
+            const sf::Color c = image.getPixel(x, y);
+            if (c.b > 200 && c.r < 170 && c.g > 140 && c.g < 200) {
+                ++blue;
+                EXPECT_GT(x, 10 + press - size / 3.f) << "the picture comes before the name";
+                EXPECT_LT(x, 10 + press + size) << "the picture comes before the name";
+            }
+            if (x > 10 + press && x < 10 + press + size && c != sf::Color::Black) {
+                top = std::min(top, int(y));
+                bottom = std::max(bottom, int(y));
+            }
+        }
+    }
+    EXPECT_GT(blue, 20);
+    EXPECT_GE(bottom - top + 1, int(size) - 2) << "the picture is as tall as the text";
+
+    // A key's name sits on a light cap that grows with it.
+    const auto [enter, enterImage] = shown(ControlGlyph::mark(ControlGlyph::keyCap, "Enter"));
+    const auto [backspace, unused] = shown(ControlGlyph::mark(ControlGlyph::keyCap, "Backspace"));
+    EXPECT_EQ(enter->getText(), "Enter");
+    EXPECT_GT(enter->getFullSize().x, ui::TextLayout::measure("Enter", size).x + 0.5f * size);
+    EXPECT_GT(backspace->getFullSize().x, enter->getFullSize().x);
+    int light = 0;
+    for (unsigned y = 0; y < 80; ++y) {
+        for (unsigned x = 0; x < 700; ++x) {
+            const sf::Color c = enterImage.getPixel(x, y);
+            light += c.r > 220 && c.g > 220 && c.b > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(static_cast<float>(light), 0.4f * enter->getFullSize().x * size)
+        << "the name is written on the cap";
 }
 
 }  // namespace

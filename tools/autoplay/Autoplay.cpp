@@ -40,9 +40,9 @@
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/TextureCache.hpp"
-#include "settings/CurrentSettings.hpp"
 #include "screens/EndState.hpp"
 #include "screens/MenuState.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "ui/Label.hpp"
 
 namespace {
@@ -54,6 +54,8 @@ const char* const playerNames[] = {"Player 1", "Player 2"};
 constexpr double stuckAfterSeconds = 60.0;
 constexpr double matchSeconds = 120.0;
 constexpr double winnerScreenPause = 1.5;
+// How long the pause menu stays open when --pause opens it.
+constexpr double pausedSeconds = 2.0;
 // How long player 1's pad stays out when --unplug pulls it.
 constexpr double unpluggedSeconds = 3.0;
 // The level covers the whole 1920 x 1080 game screen.
@@ -495,6 +497,9 @@ void Autoplay::driveWinnerScreen() {
 }
 
 void Autoplay::driveMatch() {
+    if (options_.pauseAt > 0 && pauseAndPlayOn()) {
+        return;
+    }
     const float t = static_cast<float>(screenSeconds());
     const int keyboard = keyboardSeat();
     for (std::size_t i = 0; i < bots_.size(); ++i) {
@@ -517,6 +522,66 @@ void Autoplay::driveMatch() {
     }
     if (options_.unplugAt > 0) {
         pullAndReplug();
+    }
+}
+
+// The pause menu opened by the first seated person with its own pause
+// control, shot, and closed with the same control: the match clock must
+// stand while it is open, and the match must play on after it.
+bool Autoplay::pauseAndPlayOn() {
+    auto* match = dynamic_cast<GameState*>(StateManager::instance().current);
+    if (match == nullptr || pause_.resumed || screenSeconds() < options_.pauseAt) {
+        return false;
+    }
+    const double t = screenSeconds();
+    if (pause_.openedAt < 0.0) {
+        if (!match->pauseMenu().isOpen()) {
+            pressPause();
+            return true;
+        }
+        pause_.openedAt = t;
+        pause_.clockLeft = match->matchTimeLeft;
+        pendingScreenshot_ = "match" + std::to_string(matchesStarted_) + "-paused";
+        std::cout << "match " << matchesStarted_ << ": paused at " << t << " s, "
+                  << pause_.clockLeft << " s left" << std::endl;
+        return true;
+    }
+    if (match->pauseMenu().isOpen()) {
+        if (t >= pause_.openedAt + pausedSeconds) {
+            pressPause();
+        }
+        return true;
+    }
+    if (match->pausedByPlayer()) {
+        // "Resume" waits for every key and button to be let go.
+        return true;
+    }
+    pause_.resumed = true;
+    std::cout << "match " << matchesStarted_ << ": plays on at " << t << " s, "
+              << match->matchTimeLeft << " s left" << std::endl;
+    if (match->matchTimeLeft != pause_.clockLeft) {
+        report_.fail("match " + std::to_string(matchesStarted_) +
+                     ": the match clock ran while the pause menu was open");
+    }
+    return false;
+}
+
+void Autoplay::pressPause() {
+    for (const char* name : playerNames) {
+        GameObject* object = GameObjectManager::instance().find(name);
+        const Player* player = object ? object->getComponent<Player>() : nullptr;
+        if (player == nullptr || player->input == nullptr ||
+            computerInSlot(player->input->index) != nullptr) {
+            continue;
+        }
+        if (player->input->index == keyboardSeat()) {
+            if (tapFrame()) {
+                keysWanted_.keys.insert(sf::Keyboard::P);
+            }
+        } else {
+            tapPadButton(padOf(name), PadButton::Start);
+        }
+        return;
     }
 }
 
@@ -623,6 +688,7 @@ void Autoplay::enterScreen(const std::string& name) {
         pentagramFailed_ = false;
         shotsTaken_ = 0;
         unplug_ = Unplug{};
+        pause_ = PlayerPause{};
         RunReport::Match& match = report_.matches.back();
         match.pad1 = InputManager::instance().slot(0).deviceName();
         match.pad2 = InputManager::instance().slot(1).deviceName();
@@ -650,6 +716,10 @@ void Autoplay::enterScreen(const std::string& name) {
             report_.fail("match " + std::to_string(report_.matches.size()) +
                          ": the winner screen says \"" + match.winnerLine +
                          "\", the scores give \"" + expected + "\"");
+        }
+        if (options_.pauseAt > 0 && !pause_.resumed) {
+            report_.fail("match " + std::to_string(report_.matches.size()) +
+                         ": the pause menu was not opened and closed again");
         }
         if (options_.unplugAt > 0 && !unplug_.resumed) {
             report_.fail("match " + std::to_string(report_.matches.size()) +

@@ -73,6 +73,9 @@ private:
     void driveWinnerScreen();
     void driveMatch();
     void pullAndReplug();
+    // True while the pause step holds the match (the bots then hold nothing).
+    bool pauseAndPlayOn();
+    void pressPause();
     void watchScreen();
     void enterScreen(const std::string& name);
     void watchMatch();
@@ -92,6 +95,13 @@ private:
         float clockLeft = 0.f;
         sf::Vector2f otherPlayerAt;
         PadId newPad = -1;
+        bool resumed = false;
+    };
+
+    // The pause menu opened and closed again by a player during one match.
+    struct PlayerPause {
+        double openedAt = -1.0;
+        float clockLeft = 0.f;
         bool resumed = false;
     };
 
@@ -125,6 +135,7 @@ private:
     bool infoVisit_ = false;
     bool infoShot_ = false;
     Unplug unplug_;
+    PlayerPause pause_;
     int screenshotIndex_ = 0;
     // The screen entered whose screenshot waits for its first drawn frame.
     std::string pendingScreenshot_;

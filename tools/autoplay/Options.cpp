@@ -107,6 +107,8 @@ const char* usage() {
            "                   with Enter; one pad (default xbox) for the other player\n"
            "  --unplug S       pull player 1's pad out S seconds into each match, plug a\n"
            "                   new one in 3 s later and press a button\n"
+           "  --pause S        player 1 (or the one person) opens the pause menu S seconds\n"
+           "                   into each match and plays on 2 s later\n"
            "  --screenshots D  a PNG of every screen's first frame and at 10, 60 and 119 s of a "
            "match\n"
            "  --colliders      draw the collider outlines\n"
@@ -156,6 +158,8 @@ Options parseOptions(int argc, char** argv) {
             padsGiven = true;
         } else if (option == "--unplug") {
             options.unplugAt = static_cast<int>(wholeNumber(option, value(), 1, 110));
+        } else if (option == "--pause") {
+            options.pauseAt = static_cast<int>(wholeNumber(option, value(), 1, 110));
         } else if (option == "--keyboard") {
             // One keyboard and mouse: a second would silently replace the first.
             if (options.keyboardSlot > 0) {
@@ -192,6 +196,9 @@ Options parseOptions(int argc, char** argv) {
     }
     if (options.unplugAt > 0 && !options.computers[0].empty()) {
         throw std::invalid_argument("--unplug pulls player 1's pad; player 1 is the computer");
+    }
+    if (options.pauseAt > 0 && options.allComputers()) {
+        throw std::invalid_argument("--pause needs a person seated; both players are computers");
     }
     return options;
 }

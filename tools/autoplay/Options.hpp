@@ -17,6 +17,9 @@ struct Options {
     // Seconds into each match at which player 1's pad is pulled out; a new
     // pad of its layout comes in 3 s later and a button resumes. 0: never.
     int unplugAt = 0;
+    // Seconds into each match at which the first seated person opens the pause
+    // menu (shot with the screenshots) and, 2 s later, plays on. 0: never.
+    int pauseAt = 0;
     // Seconds of game time after which the run ends; 0: when the bots exit.
     int stopAfter = 0;
     // The match length in seconds, as the settings screen offers; 0: the settings' own.

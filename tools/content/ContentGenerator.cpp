@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "ButtonPictures.hpp"
 #include "CharacterSprites.hpp"
 #include "CreatureSprites.hpp"
 #include "Icon.hpp"
@@ -49,6 +50,9 @@ const std::vector<Picture>& pictures() {
         for (const unsigned size : iconSizes) {
             all.push_back({"Icons/vesperkin-" + std::to_string(size) + ".png",
                            [size] { return makeIcon(size); }});
+        }
+        for (const ButtonPicture& button : buttonPictures()) {
+            all.push_back({"Buttons/" + button.name + ".png", button.make});
         }
         return all;
     }();
@@ -102,6 +106,7 @@ void generateContent(const std::string& assetFolder) {
     std::filesystem::create_directories(root / "Textures");
     std::filesystem::create_directories(root / "Sound");
     std::filesystem::create_directories(root / "Icons");
+    std::filesystem::create_directories(root / "Buttons");
     for (const auto& picture : pictures()) {
         sf::Image image = picture.make().image();
         avoidKeyColour(image);

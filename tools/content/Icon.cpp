@@ -56,33 +56,6 @@ PixelCanvas paintIcon() {
     return icon;
 }
 
-// Each 2 x 2 block becomes its average, weighted by alpha so see-through pixels lend no colour.
-PixelCanvas halved(const PixelCanvas& picture) {
-    PixelCanvas result(picture.width() / 2, picture.height() / 2);
-    for (int y = 0; y < static_cast<int>(result.height()); ++y) {
-        for (int x = 0; x < static_cast<int>(result.width()); ++x) {
-            float r = 0.f, g = 0.f, b = 0.f, a = 0.f;
-            for (int dy = 0; dy < 2; ++dy) {
-                for (int dx = 0; dx < 2; ++dx) {
-                    const sf::Color c = picture.get(2 * x + dx, 2 * y + dy);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
-            }
-            if (a > 0.f) {
-                result.set(x, y,
-                           sf::Color(static_cast<sf::Uint8>(std::lround(r / a)),
-                                     static_cast<sf::Uint8>(std::lround(g / a)),
-                                     static_cast<sf::Uint8>(std::lround(b / a)),
-                                     static_cast<sf::Uint8>(std::lround(a / 4.f))));
-            }
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
 PixelCanvas makeIcon(unsigned size) {
@@ -90,7 +63,7 @@ PixelCanvas makeIcon(unsigned size) {
         return paintIcon().scaled(size / side);
     }
     if (size % (side / 2) == 0) {
-        return halved(paintIcon()).scaled(size / (side / 2));
+        return paintIcon().halved().scaled(size / (side / 2));
     }
     throw std::invalid_argument("no icon of " + std::to_string(size) + " pixels");
 }

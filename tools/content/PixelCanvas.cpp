@@ -212,3 +212,29 @@ PixelCanvas PixelCanvas::scaled(unsigned factor) const {
     }
     return result;
 }
+
+PixelCanvas PixelCanvas::halved() const {
+    PixelCanvas result(width() / 2, height() / 2);
+    for (int y = 0; y < static_cast<int>(result.height()); ++y) {
+        for (int x = 0; x < static_cast<int>(result.width()); ++x) {
+            float r = 0.f, g = 0.f, b = 0.f, a = 0.f;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const sf::Color c = get(2 * x + dx, 2 * y + dy);
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                }
+            }
+            if (a > 0.f) {
+                result.set(x, y,
+                           sf::Color(static_cast<sf::Uint8>(std::lround(r / a)),
+                                     static_cast<sf::Uint8>(std::lround(g / a)),
+                                     static_cast<sf::Uint8>(std::lround(b / a)),
+                                     static_cast<sf::Uint8>(std::lround(a / 4.f))));
+            }
+        }
+    }
+    return result;
+}

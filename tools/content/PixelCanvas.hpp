@@ -47,6 +47,9 @@ public:
     PixelCanvas mirrored() const;
     // Each pixel becomes a factor x factor block.
     PixelCanvas scaled(unsigned factor) const;
+    // Each 2 x 2 block becomes its average, weighted by alpha so see-through pixels lend no
+    // colour: painted large and halved, edges come out smooth.
+    PixelCanvas halved() const;
 
     const sf::Image& image() const { return image_; }
 
