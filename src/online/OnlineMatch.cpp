@@ -379,7 +379,7 @@ void OnlineMatch::endMatch() {
     }
 }
 
-void OnlineMatch::endSession(const std::string& why) {
+void OnlineMatch::endSession(std::string why) {
     message_ = why;
     summary_.ended = true;
     summary_.endMessage = why;

@@ -108,7 +108,7 @@ private:
     void beginMatch(const NetSession::MatchStart& start);
     void endMatch();
     // Back to the menu, which says why.
-    void endSession(const std::string& why);
+    void endSession(std::string why);
     // The summary with the running session's figures.
     Summary withStats() const;
     // The game screen while it plays an online match, else null.

@@ -147,6 +147,8 @@ double wallSeconds() {
 
 // How long a host that left waits before it closes, so the goodbye goes out.
 constexpr double goodbyeSeconds = 1.0;
+// How long the host measures the round trip before the first match.
+constexpr double measuringSeconds = 2.0;
 
 PadId padOf(const std::string& playerName) {
     GameObject* object = GameObjectManager::instance().find(playerName);
@@ -562,6 +564,9 @@ void Autoplay::driveOnline() {
         }
         return;
     }
+    if (session->phase() == NetSession::Phase::Lobby && !lobbyFrom_) {
+        lobbyFrom_ = wallSeconds();
+    }
     const InputManager& input = InputManager::instance();
     if (!options_.hostPort || session->phase() != NetSession::Phase::Lobby ||
         !input.slot(0).ready() || !input.slot(1).ready()) {
@@ -571,6 +576,10 @@ void Autoplay::driveOnline() {
         leftAt_ = wallSeconds();
         noteSession();
         online.leave();
+        return;
+    }
+    // The delay is chosen from the round trip: a few measurements first.
+    if (!session->roundTripMs() || wallSeconds() < *lobbyFrom_ + measuringSeconds) {
         return;
     }
     if (!startAsked_) {

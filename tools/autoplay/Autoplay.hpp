@@ -139,5 +139,6 @@ private:
     bool netOpened_ = false;
     bool startAsked_ = false;
     std::optional<double> leftAt_;
+    std::optional<double> lobbyFrom_;
     std::optional<double> closeAt_;
 };
