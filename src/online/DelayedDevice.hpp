@@ -28,6 +28,9 @@ public:
     bool buttonHeld(int button) const override { return record_.buttonHeld(button); }
     float axisPosition(int axis) const override { return record_.axisPosition(axis); }
     std::optional<sf::Vector2f> aimPoint() const override { return record_.aimPoint(); }
+    const InputDevice& innermost() const override {
+        return device_ != nullptr ? device_->innermost() : *this;
+    }
     bool yieldsSlot() const override { return device_ != nullptr && device_->yieldsSlot(); }
     void rumble(const RumblePulse& pulse) override;
     void showSeat(std::optional<sf::Color> colour) override;

@@ -104,7 +104,7 @@ bool OnlineMatch::host(std::uint16_t port) {
         message_ = why;
         return false;
     }
-    return open(NetSession::Role::Host, std::move(link));
+    return openOver(NetSession::Role::Host, std::move(link));
 }
 
 bool OnlineMatch::join(const std::string& address) {
@@ -116,10 +116,10 @@ bool OnlineMatch::join(const std::string& address) {
         message_ = why;
         return false;
     }
-    return open(NetSession::Role::Guest, std::move(link));
+    return openOver(NetSession::Role::Guest, std::move(link));
 }
 
-bool OnlineMatch::open(NetSession::Role role, std::unique_ptr<Link> link) {
+bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
     if (lossySeed_) {
         link = onlineLinks::lossy(std::move(link), *lossySeed_, [this] { return now(); });
     }
@@ -129,6 +129,16 @@ bool OnlineMatch::open(NetSession::Role role, std::unique_ptr<Link> link) {
     sessionStart_ = now();
     stalledSince_.reset();
     return true;
+}
+
+void OnlineMatch::reset() {
+    leave();
+    message_.clear();
+    summary_ = Summary();
+    lossySeed_.reset();
+    secondsNow = nullptr;
+    gameVersion = "0";
+    playerName = "player";
 }
 
 NetSession::Identity OnlineMatch::identity() const {
@@ -353,6 +363,8 @@ void OnlineMatch::beginMatch(const NetSession::MatchStart& start) {
     }
     unwrapLocalDevice();
     seatPlayers();
+    // An empty seat of this side's takes a pad, as the menu would give it one.
+    InputManager::instance().bindPads();
     GameState& game = SeededStart::begin({arena->path, start.seed, start.matchFrames});
     GameState::Online online;
     online.localSlot = localSlot();
