@@ -106,6 +106,9 @@ public:
 
 private:
     OnlineMatch();
+    // Opens the link (or says why not) and the session over it.
+    bool openWith(NetSession::Role role,
+                  const std::function<std::unique_ptr<Link>(std::string& why)>& open);
     NetSession::Identity identity() const;
     double now() const;
     void seatPlayers();

@@ -542,8 +542,8 @@ void Autoplay::driveOnline() {
             return;
         }
         netOpened_ = true;
-        const bool opened = options_.hostPort ? online.host(*options_.hostPort)
-                                              : online.join(options_.joinAddress);
+        const bool opened =
+            options_.hostPort ? online.host(*options_.hostPort) : online.join(options_.joinAddress);
         if (!opened) {
             report_.fail("the session could not be opened: " + online.message());
             application_->window->close();
