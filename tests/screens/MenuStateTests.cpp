@@ -80,8 +80,9 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"p1connect", "P1: press Enter or a click to join", 32, white},
         {"p2connect", "P2: press Enter or a click to join", 32, white},
         {"nomapping", "", 28, warning},
+        {"notice", "", 32, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 14u);
+    EXPECT_EQ(menu().gui.widgetCount(), 15u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
