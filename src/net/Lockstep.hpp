@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "core/InputRecord.hpp"
+
+// Both players' input records of one match, frame by frame: the local ones
+// until the other side acknowledges them, the other side's as they come.
+// Frames below the delay are empty records on both sides. Plain bookkeeping:
+// NetSession moves the records over the link.
+class Lockstep {
+public:
+    // What one incoming inputs message brought.
+    enum class Arrival {
+        // New records or a newer acknowledgement.
+        New,
+        // Nothing the session did not have already (a duplicate or late copy).
+        Stale,
+        // Impossible from an honest sender: a gap, frames far outside the
+        // match, an acknowledgement of records never sent, or a record that
+        // differs from the one already here.
+        Bad,
+    };
+
+    // Records kept after their frame was played, for late questions.
+    static constexpr std::uint32_t keptFrames = 120;
+    // How far past the match's end the other side may send (its last reads).
+    static constexpr std::uint32_t maxRecordsAhead = 64;
+
+    Lockstep(int delayFrames, std::uint32_t matchFrames);
+
+    int delayFrames() const { return delay_; }
+    std::uint32_t matchFrames() const { return matchFrames_; }
+
+    // The local record read in `frame`, for frame + delay. A frame skipped
+    // is sent as an empty record; one given twice keeps the first.
+    void addLocal(std::uint32_t frame, const InputRecord& record);
+    // The local records the other side has not acknowledged, from `first` on.
+    std::uint32_t firstUnacknowledged() const { return peerAck_; }
+    std::vector<InputRecord> unacknowledged(std::size_t limit) const;
+    bool hasUnacknowledged() const { return peerAck_ < local_.end(); }
+    // The first of the other side's frames this side lacks.
+    std::uint32_t acknowledgement() const { return remote_.end(); }
+    // True when this side learnt records the other does not know it has.
+    bool owesAcknowledgement() const { return ackSent_ != remote_.end(); }
+    void acknowledgementSent() { ackSent_ = remote_.end(); }
+
+    Arrival receive(std::uint32_t ack, std::uint32_t first,
+                    const std::vector<InputRecord>& records);
+
+    bool ready(std::uint32_t frame) const;
+    InputRecord local(std::uint32_t frame) const { return local_.at(frame); }
+    InputRecord remote(std::uint32_t frame) const { return remote_.at(frame); }
+    // Frames up to `frame` were played: older records (acknowledged, for the
+    // local ones) beyond what is kept are forgotten.
+    void played(std::uint32_t frame);
+
+private:
+    // Records of the contiguous frames [base, end()).
+    struct Frames {
+        std::uint32_t base = 0;
+        std::deque<InputRecord> records;
+
+        std::uint32_t end() const { return base + static_cast<std::uint32_t>(records.size()); }
+        bool has(std::uint32_t frame) const { return frame >= base && frame < end(); }
+        // Empty for frames below the delay, forgotten or not yet known.
+        InputRecord at(std::uint32_t frame) const;
+        void forgetBefore(std::uint32_t frame);
+    };
+
+    int delay_;
+    std::uint32_t matchFrames_;
+    Frames local_;
+    Frames remote_;
+    std::uint32_t peerAck_;
+    std::uint32_t ackSent_;
+};

@@ -1,0 +1,154 @@
+#include "net/NetDrill.hpp"
+
+#include <algorithm>
+
+#include "net/MemoryLink.hpp"
+
+namespace {
+
+std::uint64_t mixed(std::uint64_t x) {
+    // splitmix64's finaliser.
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t folded(std::uint64_t world, const InputRecord& record) {
+    std::uint64_t bits = 0;
+    for (std::int8_t axis : record.axes) {
+        bits = bits << 8 | static_cast<std::uint8_t>(axis);
+    }
+    world = mixed(world ^ bits);
+    world = mixed(world ^ (std::uint64_t{record.held} << 16 | record.pressed));
+    return mixed(world ^ (std::uint64_t{record.aimsAtPoint} << 32 |
+                          std::uint64_t{static_cast<std::uint16_t>(record.aimX)} << 16 |
+                          static_cast<std::uint16_t>(record.aimY)));
+}
+
+}  // namespace
+
+NetDrill::NetDrill(Options options) : options_(std::move(options)) {
+    auto [hostEnd, guestEnd] = MemoryLink::pair();
+    auto clock = [this] { return now_; };
+    LinkShim::Settings guestShim = options_.shim;
+    guestShim.seed = options_.shim.seed + 1;
+    auto hostLink = std::make_unique<LinkShim>(std::move(hostEnd), options_.shim, clock);
+    auto guestLink = std::make_unique<LinkShim>(std::move(guestEnd), guestShim, clock);
+    auto arenas = [](const std::string& name) -> std::optional<std::uint64_t> {
+        if (name == arenaName) {
+            return arenaHash;
+        }
+        return std::nullopt;
+    };
+    host_ = std::make_unique<NetSession>(NetSession::Role::Host,
+                                         NetSession::Identity{options_.hostVersion, "Ash", arenas},
+                                         std::move(hostLink), clock);
+    guest_ = std::make_unique<NetSession>(
+        NetSession::Role::Guest, NetSession::Identity{options_.guestVersion, "Birch", arenas},
+        std::move(guestLink), clock);
+    hostSide_.session = host_.get();
+    guestSide_.session = guest_.get();
+}
+
+NetDrill::~NetDrill() = default;
+
+InputRecord NetDrill::input(std::uint32_t seed, int slot, std::uint32_t frame) {
+    // A player's hands change every few frames, not every one.
+    const std::uint64_t r =
+        mixed(std::uint64_t{seed} << 40 ^ std::uint64_t(slot) << 32 ^ frame / 5);
+    InputRecord record;
+    for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
+        const auto step = static_cast<int>(r >> (axis * 8) & 0xffu) % 201 - 100;
+        record.axes[axis] = static_cast<std::int8_t>((r >> 40 & 3u) == 0 ? 0 : step);
+    }
+    record.held = static_cast<std::uint16_t>(r >> 32 & 0x3ffu);
+    record.pressed = frame % 5 == 0 ? static_cast<std::uint16_t>(r >> 44 & 0x3u) : 0;
+    record.aimsAtPoint = (r >> 50 & 1u) != 0;
+    if (record.aimsAtPoint) {
+        record.aimX = static_cast<std::int16_t>(r >> 51 & 0x7ffu);
+        record.aimY = static_cast<std::int16_t>(r >> 20 & 0x3ffu);
+    }
+    return record;
+}
+
+void NetDrill::tick(bool hostRuns, bool guestRuns) {
+    now_ += tickSeconds;
+    if (hostRuns) {
+        host_->update();
+        tick(hostSide_, 0);
+    }
+    if (guestRuns) {
+        guest_->update();
+        tick(guestSide_, 1);
+    }
+}
+
+void NetDrill::tick(Side& side, int slot) {
+    NetSession& session = *side.session;
+    if (std::optional<NetSession::MatchStart> start = session.takeMatchStart()) {
+        side.start = start;
+        side.frame = 0;
+        side.sentFrame.reset();
+        side.world = 0;
+        side.lastPlayedAt = now_;
+        side.longestStall = 0;
+        side.over = false;
+        side.played.clear();
+    }
+    if (!side.start || side.over || session.phase() != NetSession::Phase::Playing) {
+        return;
+    }
+    if (side.sentFrame != side.frame) {
+        session.sendLocalInput(side.frame, input(options_.inputSeed, slot, side.frame));
+        side.sentFrame = side.frame;
+    }
+    if (!session.frameReady(side.frame)) {
+        return;
+    }
+    const InputRecord mine = session.localRecord(side.frame);
+    const InputRecord theirs = session.remoteRecord(side.frame);
+    const std::array<InputRecord, 2> both = slot == 0 ? std::array<InputRecord, 2>{mine, theirs}
+                                                      : std::array<InputRecord, 2>{theirs, mine};
+    side.world = folded(folded(side.world, both[0]), both[1]);
+    if (options_.keepRecords) {
+        side.played.push_back(both);
+    }
+    const bool wrong = side.wrongFrom && side.frame >= *side.wrongFrom;
+    session.reportChecksum(side.frame, side.world ^ (wrong ? 1u : 0u));
+    side.longestStall = std::max(side.longestStall, now_ - side.lastPlayedAt - tickSeconds);
+    side.lastPlayedAt = now_;
+    ++side.frame;
+    if (side.frame == side.start->matchFrames) {
+        side.over = true;
+        session.matchOver();
+    }
+}
+
+bool NetDrill::connect(double seconds) {
+    const double until = now_ + seconds;
+    while (now_ < until) {
+        tick();
+        if (host_->phase() == NetSession::Phase::Lobby &&
+            guest_->phase() == NetSession::Phase::Lobby && host_->roundTripMs()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NetDrill::play(std::uint32_t frames, double seconds) {
+    host_->startMatch(arenaName, arenaHash, options_.inputSeed, frames);
+    const double until = now_ + seconds;
+    while (now_ < until) {
+        tick();
+        if (hostSide_.over && guestSide_.over) {
+            return true;
+        }
+        if (host_->phase() == NetSession::Phase::Ended ||
+            guest_->phase() == NetSession::Phase::Ended) {
+            return false;
+        }
+    }
+    return false;
+}

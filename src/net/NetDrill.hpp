@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/InputRecord.hpp"
+#include "net/LinkShim.hpp"
+#include "net/NetSession.hpp"
+
+// Two sessions joined in this process through a LinkShim at each end,
+// playing a made-up match in lockstep on virtual time: each side feeds
+// pseudo-random records from a seed and folds every frame's two records, in
+// slot order, into a world hash it reports as its checksum. The net code's
+// rehearsal, for its tests and its benchmark; nothing of the game's own.
+class NetDrill {
+public:
+    struct Options {
+        LinkShim::Settings shim;
+        std::uint32_t inputSeed = 7;
+        std::string hostVersion = "1.0.0";
+        std::string guestVersion = "1.0.0";
+        // Every frame's pair of records kept, for tests that compare them.
+        bool keepRecords = false;
+    };
+
+    struct Side {
+        NetSession* session = nullptr;
+        std::optional<NetSession::MatchStart> start;
+        // The next frame to play.
+        std::uint32_t frame = 0;
+        std::optional<std::uint32_t> sentFrame;
+        std::uint64_t world = 0;
+        // When a frame was last played, and the longest wait between two,
+        // beyond a frame's own time.
+        double lastPlayedAt = 0;
+        double longestStall = 0;
+        bool over = false;
+        // From this frame on the side reports a wrong checksum (a desync).
+        std::optional<std::uint32_t> wrongFrom;
+        std::vector<std::array<InputRecord, 2>> played;
+    };
+
+    static constexpr double tickSeconds = 1.0 / 60;
+    static constexpr const char* arenaName = "Cloister";
+    static constexpr std::uint64_t arenaHash = 0x5eed5eedcafe;
+
+    explicit NetDrill(Options options);
+    ~NetDrill();
+
+    // The record the side in `slot` reads in `frame`: changes every few frames.
+    static InputRecord input(std::uint32_t seed, int slot, std::uint32_t frame);
+
+    double now() const { return now_; }
+    NetSession& host() { return *host_; }
+    NetSession& guest() { return *guest_; }
+    Side& side(int slot) { return slot == 0 ? hostSide_ : guestSide_; }
+
+    // One display frame: time goes on, both sessions update, each side
+    // plays its next frame if it can. A side that does not run stays silent.
+    void tick(bool hostRuns = true, bool guestRuns = true);
+    // Ticks until both are in the lobby and the host has a round trip, or
+    // `seconds` pass; true when they are.
+    bool connect(double seconds);
+    // The host starts a match of `frames`; ticks until both sides played it
+    // all or `seconds` pass; true when both finished.
+    bool play(std::uint32_t frames, double seconds);
+
+private:
+    void tick(Side& side, int slot);
+
+    Options options_;
+    double now_ = 0;
+    std::unique_ptr<NetSession> host_;
+    std::unique_ptr<NetSession> guest_;
+    Side hostSide_;
+    Side guestSide_;
+};

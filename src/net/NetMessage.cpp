@@ -1,0 +1,418 @@
+#include "net/NetMessage.hpp"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace NetMessage {
+
+namespace {
+
+constexpr std::uint8_t magic0 = 'V';
+constexpr std::uint8_t magic1 = 'K';
+// Aim points stay inside what InputRecord::read can give.
+constexpr int maxAimCoordinate = 32000;
+constexpr int maxAxis = 100;
+
+// What a record's first byte says: which fields differ from the record
+// before it in the message (the first one is compared with an empty record),
+// and whether it aims at a point.
+constexpr std::uint8_t heldChanged = 1u << 4;
+constexpr std::uint8_t pressedChanged = 1u << 5;
+constexpr std::uint8_t aimFollows = 1u << 6;
+constexpr std::uint8_t aimsAtPoint = 1u << 7;
+
+enum class Type : std::uint8_t {
+    Hello = 1,
+    Welcome,
+    Refuse,
+    Ping,
+    Pong,
+    Start,
+    StartAccept,
+    StartRefuse,
+    Inputs,
+    Checksum,
+    Bye,
+};
+
+bool printable(char c) {
+    return c >= 0x20 && c <= 0x7e;
+}
+
+class Out {
+public:
+    void u8(std::uint8_t v) { bytes.push_back(v); }
+    void u16(std::uint16_t v) { put(v, 2); }
+    void u32(std::uint32_t v) { put(v, 4); }
+    void u64(std::uint64_t v) { put(v, 8); }
+    void text(const std::string& s, std::size_t limit) {
+        const std::string clean = sanitised(s, limit);
+        u8(static_cast<std::uint8_t>(clean.size()));
+        bytes.insert(bytes.end(), clean.begin(), clean.end());
+    }
+
+    std::vector<std::uint8_t> bytes;
+
+private:
+    void put(std::uint64_t v, int count) {
+        for (int shift = 0; shift < 8 * count; shift += 8) {
+            bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    }
+};
+
+// Reads fields until one does not fit; after that every read gives 0 and
+// good() is false, so a decoder checks once at its end.
+class In {
+public:
+    explicit In(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+
+    std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)); }
+    std::uint16_t u16() { return static_cast<std::uint16_t>(take(2)); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(take(4)); }
+    std::uint64_t u64() { return take(8); }
+    // Unprintable characters are replaced; longer than the limit is bad.
+    std::string text(std::size_t limit) {
+        const std::size_t size = u8();
+        if (size > limit || size > left()) {
+            good_ = false;
+            return {};
+        }
+        std::string s(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                      bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
+        at_ += size;
+        return sanitised(s, limit);
+    }
+    void check(bool condition) { good_ = good_ && condition; }
+    bool good() const { return good_; }
+    bool finished() const { return good_ && at_ == bytes_.size(); }
+
+private:
+    std::size_t left() const { return bytes_.size() - at_; }
+    std::uint64_t take(std::size_t count) {
+        if (!good_ || count > left()) {
+            good_ = false;
+            return 0;
+        }
+        std::uint64_t v = 0;
+        for (std::size_t i = count; i-- > 0;) {
+            v = v << 8 | bytes_[at_ + i];
+        }
+        at_ += count;
+        return v;
+    }
+
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t at_ = 0;
+    bool good_ = true;
+};
+
+void writeRecord(Out& out, const InputRecord& record, const InputRecord& before) {
+    std::uint8_t flags = record.aimsAtPoint ? aimsAtPoint : 0;
+    for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
+        if (record.axes[axis] != before.axes[axis]) {
+            flags = static_cast<std::uint8_t>(flags | 1u << axis);
+        }
+    }
+    if (record.held != before.held) {
+        flags |= heldChanged;
+    }
+    if (record.pressed != before.pressed) {
+        flags |= pressedChanged;
+    }
+    if (record.aimX != before.aimX || record.aimY != before.aimY) {
+        flags |= aimFollows;
+    }
+    out.u8(flags);
+    for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
+        if ((flags >> axis & 1u) != 0) {
+            out.u8(static_cast<std::uint8_t>(record.axes[axis]));
+        }
+    }
+    if ((flags & heldChanged) != 0) {
+        out.u16(record.held);
+    }
+    if ((flags & pressedChanged) != 0) {
+        out.u16(record.pressed);
+    }
+    if ((flags & aimFollows) != 0) {
+        out.u16(static_cast<std::uint16_t>(record.aimX));
+        out.u16(static_cast<std::uint16_t>(record.aimY));
+    }
+}
+
+InputRecord readRecord(In& in, const InputRecord& before) {
+    InputRecord record = before;
+    const std::uint8_t flags = in.u8();
+    record.aimsAtPoint = (flags & aimsAtPoint) != 0;
+    for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
+        if ((flags >> axis & 1u) != 0) {
+            const auto value = static_cast<std::int8_t>(in.u8());
+            in.check(value >= -maxAxis && value <= maxAxis);
+            record.axes[axis] = value;
+        }
+    }
+    if ((flags & heldChanged) != 0) {
+        record.held = in.u16();
+    }
+    if ((flags & pressedChanged) != 0) {
+        record.pressed = in.u16();
+    }
+    if ((flags & aimFollows) != 0) {
+        record.aimX = static_cast<std::int16_t>(in.u16());
+        record.aimY = static_cast<std::int16_t>(in.u16());
+        in.check(std::abs(record.aimX) <= maxAimCoordinate &&
+                 std::abs(record.aimY) <= maxAimCoordinate);
+    }
+    return record;
+}
+
+bool validArenaName(const std::string& name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(),
+                                         [](char c) { return c == '/' || c == '\\' || c == '?'; });
+}
+
+template <typename T>
+Type typeOf();
+template <>
+Type typeOf<Hello>() {
+    return Type::Hello;
+}
+template <>
+Type typeOf<Welcome>() {
+    return Type::Welcome;
+}
+template <>
+Type typeOf<Refuse>() {
+    return Type::Refuse;
+}
+template <>
+Type typeOf<Ping>() {
+    return Type::Ping;
+}
+template <>
+Type typeOf<Pong>() {
+    return Type::Pong;
+}
+template <>
+Type typeOf<Start>() {
+    return Type::Start;
+}
+template <>
+Type typeOf<StartAccept>() {
+    return Type::StartAccept;
+}
+template <>
+Type typeOf<StartRefuse>() {
+    return Type::StartRefuse;
+}
+template <>
+Type typeOf<Inputs>() {
+    return Type::Inputs;
+}
+template <>
+Type typeOf<Checksum>() {
+    return Type::Checksum;
+}
+template <>
+Type typeOf<Bye>() {
+    return Type::Bye;
+}
+
+void write(Out& out, const Hello& m) {
+    out.text(m.version, maxVersionLength);
+    out.text(m.name, maxNameLength);
+}
+void write(Out& out, const Refuse& m) {
+    out.u8(static_cast<std::uint8_t>(m.reason));
+    out.text(m.detail, maxReasonLength);
+}
+void write(Out& out, const Ping& m) {
+    out.u32(m.token);
+}
+void write(Out& out, const Pong& m) {
+    out.u32(m.token);
+}
+void write(Out& out, const Start& m) {
+    out.u8(m.match);
+    out.text(m.arenaName, maxArenaLength);
+    out.u64(m.levelHash);
+    out.u32(m.seed);
+    out.u32(m.matchFrames);
+    out.u8(m.delayFrames);
+}
+void write(Out& out, const StartAccept& m) {
+    out.u8(m.match);
+}
+void write(Out& out, const StartRefuse& m) {
+    out.u8(m.match);
+    out.u8(static_cast<std::uint8_t>(m.reason));
+    out.text(m.arenaName, maxArenaLength);
+}
+void write(Out& out, const Inputs& m) {
+    const std::size_t count = std::min(m.records.size(), maxInputRecords);
+    out.u8(m.match);
+    out.u32(m.ack);
+    out.u32(m.first);
+    out.u8(static_cast<std::uint8_t>(count));
+    InputRecord before;
+    for (std::size_t i = 0; i < count; ++i) {
+        writeRecord(out, m.records[i], before);
+        before = m.records[i];
+    }
+}
+void write(Out& out, const Checksum& m) {
+    out.u8(m.match);
+    out.u32(m.frame);
+    out.u64(m.value);
+}
+void write(Out& out, const Bye& m) {
+    out.u8(static_cast<std::uint8_t>(m.reason));
+    out.u32(m.frame);
+    out.text(m.text, maxReasonLength);
+}
+
+void read(In& in, Hello& m) {
+    m.version = in.text(maxVersionLength);
+    m.name = in.text(maxNameLength);
+    in.check(!m.version.empty());
+}
+void read(In& in, Refuse& m) {
+    const std::uint8_t reason = in.u8();
+    in.check(reason >= 1 && reason <= 2);
+    m.reason = static_cast<Refuse::Reason>(reason);
+    m.detail = in.text(maxReasonLength);
+}
+void read(In& in, Ping& m) {
+    m.token = in.u32();
+}
+void read(In& in, Pong& m) {
+    m.token = in.u32();
+}
+void read(In& in, Start& m) {
+    m.match = in.u8();
+    m.arenaName = in.text(maxArenaLength);
+    m.levelHash = in.u64();
+    m.seed = in.u32();
+    m.matchFrames = in.u32();
+    m.delayFrames = in.u8();
+    in.check(validArenaName(m.arenaName) && m.matchFrames >= 1 && m.matchFrames <= maxMatchFrames &&
+             m.delayFrames >= minDelayFrames && m.delayFrames <= maxDelayFrames);
+}
+void read(In& in, StartAccept& m) {
+    m.match = in.u8();
+}
+void read(In& in, StartRefuse& m) {
+    m.match = in.u8();
+    const std::uint8_t reason = in.u8();
+    in.check(reason >= 1 && reason <= 2);
+    m.reason = static_cast<StartRefuse::Reason>(reason);
+    m.arenaName = in.text(maxArenaLength);
+    in.check(validArenaName(m.arenaName));
+}
+void read(In& in, Inputs& m) {
+    m.match = in.u8();
+    m.ack = in.u32();
+    m.first = in.u32();
+    const std::size_t count = in.u8();
+    in.check(count <= maxInputRecords && m.ack <= maxMatchFrames + maxInputRecords &&
+             m.first <= maxMatchFrames + maxInputRecords);
+    InputRecord before;
+    for (std::size_t i = 0; i < count && in.good(); ++i) {
+        before = readRecord(in, before);
+        m.records.push_back(before);
+    }
+}
+void read(In& in, Checksum& m) {
+    m.match = in.u8();
+    m.frame = in.u32();
+    m.value = in.u64();
+    in.check(m.frame < maxMatchFrames);
+}
+void read(In& in, Bye& m) {
+    const std::uint8_t reason = in.u8();
+    in.check(reason >= 1 && reason <= 2);
+    m.reason = static_cast<Bye::Reason>(reason);
+    m.frame = in.u32();
+    m.text = in.text(maxReasonLength);
+    in.check(m.frame < maxMatchFrames);
+}
+
+template <typename T>
+std::optional<Message> readWhole(In& in) {
+    T message;
+    read(in, message);
+    if (!in.finished()) {
+        return std::nullopt;
+    }
+    return Message(std::move(message));
+}
+
+// Messages whose layout never changes, decoded whatever the protocol version.
+bool keepsLayout(Type type) {
+    return type == Type::Hello || type == Type::Welcome || type == Type::Refuse;
+}
+
+}  // namespace
+
+std::string sanitised(const std::string& text, std::size_t limit) {
+    std::string clean = text.substr(0, limit);
+    std::replace_if(
+        clean.begin(), clean.end(), [](char c) { return !printable(c); }, '?');
+    return clean;
+}
+
+std::vector<std::uint8_t> encode(const Message& message) {
+    Out out;
+    out.u8(magic0);
+    out.u8(magic1);
+    out.u8(protocolVersion);
+    std::visit(
+        [&out](const auto& m) {
+            out.u8(static_cast<std::uint8_t>(typeOf<std::decay_t<decltype(m)>>()));
+            write(out, m);
+        },
+        message);
+    return std::move(out.bytes);
+}
+
+std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < headerBytes || bytes.size() > maxPacketBytes) {
+        return std::nullopt;
+    }
+    In in(bytes);
+    const std::uint8_t m0 = in.u8();
+    const std::uint8_t m1 = in.u8();
+    const std::uint8_t version = in.u8();
+    const auto type = static_cast<Type>(in.u8());
+    if (m0 != magic0 || m1 != magic1 || (version != protocolVersion && !keepsLayout(type))) {
+        return std::nullopt;
+    }
+    switch (type) {
+        case Type::Hello:
+            return readWhole<Hello>(in);
+        case Type::Welcome:
+            return readWhole<Welcome>(in);
+        case Type::Refuse:
+            return readWhole<Refuse>(in);
+        case Type::Ping:
+            return readWhole<Ping>(in);
+        case Type::Pong:
+            return readWhole<Pong>(in);
+        case Type::Start:
+            return readWhole<Start>(in);
+        case Type::StartAccept:
+            return readWhole<StartAccept>(in);
+        case Type::StartRefuse:
+            return readWhole<StartRefuse>(in);
+        case Type::Inputs:
+            return readWhole<Inputs>(in);
+        case Type::Checksum:
+            return readWhole<Checksum>(in);
+        case Type::Bye:
+            return readWhole<Bye>(in);
+    }
+    return std::nullopt;
+}
+
+}  // namespace NetMessage

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/InputRecord.hpp"
+
+// The messages two games exchange, and their bytes on the wire: a 4-byte
+// header (magic "VK", protocol version, message type), then the fields in
+// little-endian order. decode() checks every size and range and gives none
+// for anything cut, oversized, foreign or out of range.
+namespace NetMessage {
+
+constexpr std::size_t maxPacketBytes = 1200;
+constexpr std::uint8_t protocolVersion = 1;
+constexpr std::size_t headerBytes = 4;
+constexpr std::size_t maxVersionLength = 32;
+constexpr std::size_t maxNameLength = 24;
+constexpr std::size_t maxArenaLength = 64;
+constexpr std::size_t maxReasonLength = 120;
+// Records in one inputs message; the unacknowledged ones stay far below it.
+constexpr std::size_t maxInputRecords = 64;
+// An hour of frames at 60 per second.
+constexpr std::uint32_t maxMatchFrames = 60 * 60 * 60;
+constexpr int minDelayFrames = 1;
+constexpr int maxDelayFrames = 8;
+
+// This game's version and name (from a guest's hello or a host's welcome).
+// Hello, Welcome and Refuse keep their layout in every protocol version, so
+// that two different games can still say which versions they run.
+struct Hello {
+    std::string version;
+    std::string name;
+};
+struct Welcome : Hello {};
+struct Refuse {
+    enum class Reason : std::uint8_t { VersionDiffers = 1, Busy = 2 };
+    Reason reason = Reason::VersionDiffers;
+    // For VersionDiffers, the refusing side's own version.
+    std::string detail;
+};
+struct Ping {
+    std::uint32_t token = 0;
+};
+struct Pong {
+    std::uint32_t token = 0;
+};
+// A match's number tells its packets from an earlier match's.
+struct Start {
+    std::uint8_t match = 0;
+    std::string arenaName;
+    std::uint64_t levelHash = 0;
+    std::uint32_t seed = 0;
+    std::uint32_t matchFrames = 0;
+    std::uint8_t delayFrames = 1;
+};
+struct StartAccept {
+    std::uint8_t match = 0;
+};
+struct StartRefuse {
+    enum class Reason : std::uint8_t { NoArena = 1, ArenaDiffers = 2 };
+    std::uint8_t match = 0;
+    Reason reason = Reason::NoArena;
+    std::string arenaName;
+};
+// The sender's records from frame `first` on, and `ack`: the first frame of
+// the receiver's records the sender still lacks.
+struct Inputs {
+    std::uint8_t match = 0;
+    std::uint32_t ack = 0;
+    std::uint32_t first = 0;
+    std::vector<InputRecord> records;
+};
+struct Checksum {
+    std::uint8_t match = 0;
+    std::uint32_t frame = 0;
+    std::uint64_t value = 0;
+};
+struct Bye {
+    enum class Reason : std::uint8_t { Left = 1, OutOfStep = 2 };
+    Reason reason = Reason::Left;
+    // For OutOfStep, the simulation frame whose checksums differ.
+    std::uint32_t frame = 0;
+    std::string text;
+};
+
+using Message = std::variant<Hello, Welcome, Refuse, Ping, Pong, Start, StartAccept, StartRefuse,
+                             Inputs, Checksum, Bye>;
+
+// Texts too long are cut and unprintable characters replaced, so what is
+// encoded always decodes.
+std::vector<std::uint8_t> encode(const Message& message);
+std::optional<Message> decode(const std::vector<std::uint8_t>& bytes);
+
+// Printable ASCII only, at most `limit` characters; others become '?'.
+std::string sanitised(const std::string& text, std::size_t limit);
+
+}  // namespace NetMessage

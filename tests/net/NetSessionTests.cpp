@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/MemoryLink.hpp"
+#include "net/NetDrill.hpp"
+#include "net/NetMessage.hpp"
+#include "net/NetSession.hpp"
+
+namespace {
+
+using Phase = NetSession::Phase;
+
+constexpr double connectSeconds = 5;
+
+NetDrill::Options drillOptions(LinkShim::Settings shim, bool keepRecords = false) {
+    NetDrill::Options options;
+    options.shim = shim;
+    options.keepRecords = keepRecords;
+    return options;
+}
+
+struct BadLinkCase {
+    const char* name;
+    LinkShim::Settings shim;
+    int minDelay;
+    int maxDelay;
+};
+
+LinkShim::Settings worse(double roundTripMs, double loss, double duplicate, double reorder) {
+    LinkShim::Settings settings = LinkShim::Settings::lossy(roundTripMs, loss, 20261215);
+    settings.duplicate = duplicate;
+    settings.reorder = reorder;
+    return settings;
+}
+
+class LockstepOverLink : public ::testing::TestWithParam<BadLinkCase> {};
+
+// Both sides must play the very same records in every frame, each side's
+// own read D frames before, and the match may wait only briefly for a lost
+// packet: the next one repeats what it carried.
+TEST_P(LockstepOverLink, BothSidesPlayTheSameRecordsWithoutLongStalls) {
+    const BadLinkCase& c = GetParam();
+    NetDrill drill(drillOptions(c.shim, true));
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    constexpr std::uint32_t frames = 1800;
+    ASSERT_TRUE(drill.play(frames, 120)) << drill.host().endMessage() << drill.guest().endMessage();
+
+    const int delay = drill.side(0).start->delayFrames;
+    EXPECT_EQ(delay, drill.side(1).start->delayFrames);
+    EXPECT_GE(delay, c.minDelay);
+    EXPECT_LE(delay, c.maxDelay);
+    ASSERT_EQ(drill.side(0).played.size(), frames);
+    ASSERT_EQ(drill.side(1).played.size(), frames);
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        for (int slot = 0; slot < 2; ++slot) {
+            const InputRecord expected =
+                frame < static_cast<std::uint32_t>(delay)
+                    ? InputRecord{}
+                    : NetDrill::input(7, slot, frame - static_cast<std::uint32_t>(delay));
+            ASSERT_EQ(drill.side(0).played[frame][slot], expected) << "host, frame " << frame;
+            ASSERT_EQ(drill.side(1).played[frame][slot], expected) << "guest, frame " << frame;
+        }
+    }
+    EXPECT_EQ(drill.side(0).world, drill.side(1).world);
+    for (int slot = 0; slot < 2; ++slot) {
+        EXPECT_LT(drill.side(slot).longestStall, 0.5) << "slot " << slot;
+    }
+    EXPECT_EQ(drill.host().phase(), Phase::Lobby);
+    EXPECT_EQ(drill.guest().phase(), Phase::Lobby);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LockstepOverLink,
+    ::testing::Values(BadLinkCase{"Clean", LinkShim::Settings{}, 1, 2},
+                      BadLinkCase{"Lossy120", worse(120, 0.10, 0.05, 0.05), 4, 6},
+                      BadLinkCase{"Lossy200Heavy", worse(200, 0.25, 0.10, 0.10), 6, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NetSessionRefusal, VersionsThatDifferAreRefusedOnBothSides) {
+    NetDrill::Options options = drillOptions(LinkShim::Settings::lossy());
+    options.hostVersion = "0.1.0";
+    options.guestVersion = "0.2.0";
+    NetDrill drill(options);
+    EXPECT_FALSE(drill.connect(connectSeconds));
+    EXPECT_EQ(drill.host().phase(), Phase::Ended);
+    EXPECT_EQ(drill.guest().phase(), Phase::Ended);
+    EXPECT_EQ(drill.host().endMessage(), "the other player runs version 0.2.0");
+    EXPECT_EQ(drill.guest().endMessage(), "the other player runs version 0.1.0");
+}
+
+struct ArenaCase {
+    const char* name;
+    const char* arena;
+    std::uint64_t hash;
+    const char* hostSays;
+    const char* guestSays;
+};
+
+class NetSessionArena : public ::testing::TestWithParam<ArenaCase> {};
+
+TEST_P(NetSessionArena, StartRefusedOnBothSides) {
+    const ArenaCase& c = GetParam();
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    drill.host().startMatch(c.arena, c.hash, 1, 600);
+    for (int i = 0; i < 60; ++i) {
+        drill.tick();
+    }
+    EXPECT_EQ(drill.host().phase(), Phase::Ended);
+    EXPECT_EQ(drill.guest().phase(), Phase::Ended);
+    EXPECT_EQ(drill.host().endMessage(), c.hostSays);
+    EXPECT_EQ(drill.guest().endMessage(), c.guestSays);
+    EXPECT_FALSE(drill.host().takeMatchStart());
+    EXPECT_FALSE(drill.guest().takeMatchStart());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arenas, NetSessionArena,
+    ::testing::Values(ArenaCase{"Missing", "Crypt", NetDrill::arenaHash,
+                                "the other player does not have the arena Crypt",
+                                "this game does not have the host's arena Crypt"},
+                      ArenaCase{"Different", NetDrill::arenaName, NetDrill::arenaHash + 1,
+                                "the other player's arena Cloister differs from this one",
+                                "the arena Cloister differs from the host's"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NetSessionChecksum, ADifferenceEndsBothSidesNamingTheFrame) {
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    drill.side(1).wrongFrom = 1250;
+    EXPECT_FALSE(drill.play(3600, 120));
+    for (int i = 0; i < 60; ++i) {
+        drill.tick();
+    }
+    EXPECT_EQ(drill.host().phase(), Phase::Ended);
+    EXPECT_EQ(drill.guest().phase(), Phase::Ended);
+    EXPECT_EQ(drill.host().endMessage(), "the game went out of step at simulation frame 1260");
+    EXPECT_EQ(drill.guest().endMessage(), "the game went out of step at simulation frame 1260");
+}
+
+// The other side stops answering mid-match: the match waits, the session
+// says for how long, and gives up after 30 s, not before.
+TEST(NetSessionSilence, WaitsThirtySecondsThenEnds) {
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 1, 3600);
+    for (int i = 0; i < 120; ++i) {
+        drill.tick();
+    }
+    const double silentFrom = drill.now();
+    while (drill.now() - silentFrom < 10.5) {
+        drill.tick(true, false);
+    }
+    const std::uint32_t waiting = drill.side(0).frame;
+    EXPECT_EQ(drill.host().phase(), Phase::Playing);
+    EXPECT_GE(drill.host().secondsSilent(), 10);
+    EXPECT_LT(drill.host().secondsSilent(), 11);
+    EXPECT_GE(drill.host().secondsLate(waiting), 10);
+    while (drill.now() - silentFrom < 29.5) {
+        drill.tick(true, false);
+    }
+    EXPECT_EQ(drill.host().phase(), Phase::Playing);
+    while (drill.now() - silentFrom < 31) {
+        drill.tick(true, false);
+    }
+    EXPECT_EQ(drill.host().phase(), Phase::Ended);
+    EXPECT_NE(drill.host().endMessage().find("connection to the other player was lost"),
+              std::string::npos)
+        << drill.host().endMessage();
+}
+
+TEST(NetSessionLeave, TheOtherSideEndsAtOnce) {
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    drill.guest().leave("quit the game");
+    EXPECT_EQ(drill.guest().phase(), Phase::Ended);
+    EXPECT_EQ(drill.guest().endMessage(), "quit the game");
+    for (int i = 0; i < 12; ++i) {
+        drill.tick();
+    }
+    EXPECT_EQ(drill.host().phase(), Phase::Ended);
+    EXPECT_EQ(drill.host().endMessage(), "the other player left: quit the game");
+}
+
+}  // namespace
