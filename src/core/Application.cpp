@@ -193,6 +193,9 @@ void Application::handleEvent(const sf::Event& event) {
 void Application::update() {
     const sf::Time dt = frameTime();
     releaseFinishedSound();
+    if (eachUpdate) {
+        eachUpdate();
+    }
     if (frameMode == FrameMode::FollowDisplay) {
         simulationFrame(dt);
         return;
@@ -200,15 +203,23 @@ void Application::update() {
     constexpr std::int64_t frameUnits = 1000000;
     accumulator_ += dt.asMicroseconds() * simulationRate;
     int frames = 0;
+    bool held = false;
     while (accumulator_ >= frameUnits && frames < maxSimulationFramesPerUpdate &&
            window->isOpen()) {
+        if (simulationFrameReady && !simulationFrameReady()) {
+            held = true;
+            break;
+        }
         simulationFrame();
         accumulator_ -= frameUnits;
         ++frames;
     }
-    // A stall leaves no backlog beyond one frame behind.
+    // A stall leaves no backlog beyond one frame behind; a wait for the
+    // frame to be ready no more than one update's frames.
     if (frames == maxSimulationFramesPerUpdate) {
         accumulator_ = std::min(accumulator_, frameUnits);
+    } else if (held) {
+        accumulator_ = std::min(accumulator_, maxSimulationFramesPerUpdate * frameUnits);
     }
     // Above 60 Hz the drawing moves between the last two simulation frames.
     RenderManager::instance().blend = drawBlend();

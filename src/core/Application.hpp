@@ -103,6 +103,14 @@ public:
     // the physics steps (the world checksum is taken there).
     std::function<void()> beforeSimulationFrame;
     std::function<void()> afterSimulationFrame;
+    // Asked before each simulation frame of an update in the fixed mode:
+    // while it says no, no frame runs in this update (events and drawing go
+    // on; the time owed stays bounded, so the game catches up a little
+    // afterwards). An online match waits here for the other player's inputs.
+    std::function<bool()> simulationFrameReady;
+    // Runs once at the start of every update, whether frames run or not
+    // (an online session is pumped there every display frame).
+    std::function<void()> eachUpdate;
 
     std::shared_ptr<sf::RenderWindow> window;
 

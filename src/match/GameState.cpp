@@ -1,6 +1,7 @@
 #include "match/GameState.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
+#include <cmath>
 #include <iostream>
 #include <stdexcept>
 
@@ -60,6 +61,10 @@ const sf::Vector2f problemTextPosition(40.f, 40.f);
 constexpr float problemsMinimumSeconds = 1.f;
 // A "Resume" still waiting after this long says what it waits for.
 constexpr float releaseHintSeconds = 0.3f;
+// The online status line, centred under the clock.
+constexpr unsigned int onlineStatusTextSize = 24;
+constexpr float onlineStatusCentreX = 960.f;
+constexpr float onlineStatusTop = 44.f;
 
 Player* playerNamed(const std::string& name) {
     GameObject* object = GameObjectManager::instance().find(name);
@@ -155,7 +160,8 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addPopup(playerOne);
     addPopup(playerTwo);
     addPauseLabel();
-    pauseMenu_.build(gui);
+    addOnlineStatusLabel();
+    pauseMenu_.build(gui, online.has_value());
     settingsPanel_.build(gui);
     matchTimeLeft = nextMatchSeconds
                         ? *nextMatchSeconds
@@ -170,6 +176,26 @@ void GameState::addPauseLabel() {
     pause->setOutline(scoreOutlineColor, scoreOutlineThickness);
     pause->setVisible(false);
     gui.add(pause, "pause");
+}
+
+void GameState::addOnlineStatusLabel() {
+    onlineStatusLabel_ = ui::Label::create();
+    onlineStatusLabel_->setTextSize(onlineStatusTextSize);
+    onlineStatusLabel_->setTextColor(timerColor);
+    onlineStatusLabel_->setOutline(scoreOutlineColor, scoreOutlineThickness);
+    onlineStatusLabel_->setVisible(false);
+    gui.add(onlineStatusLabel_, "onlineStatus");
+}
+
+void GameState::showOnlineStatus(const std::string& text) {
+    if (onlineStatusLabel_ == nullptr) {
+        return;
+    }
+    onlineStatusLabel_->setText(text);
+    onlineStatusLabel_->setVisible(!text.empty());
+    onlineStatusLabel_->setPosition(
+        std::round(onlineStatusCentreX - onlineStatusLabel_->getFullSize().x / 2.f),
+        onlineStatusTop);
 }
 
 void GameState::showLevelProblems(const std::string& path) {
@@ -291,9 +317,16 @@ void GameState::update(sf::Time dt) {
         }
         return;
     }
-    watchPads();
-    if (!paused && runPause(seconds)) {
-        return;
+    if (online) {
+        resuming_ = false;
+        if (runOnlinePause(seconds)) {
+            return;
+        }
+    } else {
+        watchPads();
+        if (!paused && runPause(seconds)) {
+            return;
+        }
     }
     if (holdsWorld()) {
         return;
@@ -330,9 +363,29 @@ bool GameState::takeEscape() {
 
 void GameState::focusLost() {
     // Also while "Resume" waits: the keys let go with the focus must not resume it.
-    if (playing_ && !paused && !pauseMenu_.isOpen() && !settingsPanel_.isOpen()) {
+    if (!online && playing_ && !paused && !pauseMenu_.isOpen() && !settingsPanel_.isOpen()) {
         openPause();
     }
+}
+
+bool GameState::runOnlinePause(float seconds) {
+    // The slots hold the records the match plays: this side's from a few
+    // frames ago and the other player's. The menu answers to neither.
+    InputManager& input = InputManager::instance();
+    const int local = online->localSlot;
+    InputSlot& mine = input.slot(local);
+    InputSlot& theirs = input.slot(1 - local);
+    const InputRecord played[] = {mine.record, theirs.record};
+    mine.record = online->liveInput ? online->liveInput() : InputRecord();
+    theirs.record = InputRecord();
+    StateManager& states = manager != nullptr ? *manager : StateManager::instance();
+    const State* before = states.current;
+    const bool left = runPause(seconds);
+    if (states.current == before) {
+        mine.record = played[0];
+        theirs.record = played[1];
+    }
+    return left;
 }
 
 bool GameState::runPause(float seconds) {
@@ -363,6 +416,9 @@ bool GameState::runPause(float seconds) {
             states.restart();
             return true;
         case PauseMenu::Choice::menu:
+            if (online && online->leave) {
+                online->leave();
+            }
             states.switchState("menu");
             return true;
         case PauseMenu::Choice::settings:
@@ -580,7 +636,9 @@ void GameState::cleanup() {
         end->winnerScore = ended.winnerScore;
         end->resultLine = ended.headline();
         end->playersLine = ended.lineUp();
+        end->bothChoicesLead = online ? online->afterMatch : "";
     }
+    online.reset();
     matchTimeLeft = MatchRules::matchLength;
     birdSpawnTimer = 0.f;
     birdSpawnInterval = MatchRules::firstSpawnInterval;
@@ -591,6 +649,7 @@ void GameState::cleanup() {
     gui.removeAllWidgets();
     scoreLabels_ = {};
     timerLabel_ = nullptr;
+    onlineStatusLabel_ = nullptr;
     scoreboard_.clear();
     pauseMenu_.clear();
     settingsPanel_.clear();

@@ -2,6 +2,7 @@
 
 #include <SFML/System/Vector2.hpp>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "actors/IMatchEvents.hpp"
+#include "core/InputRecord.hpp"
 #include "core/State.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/MatchResult.hpp"
@@ -28,17 +30,38 @@ class Player;
 // "end" screen. A player's pad pulled out pauses the match until a pad is
 // back and a button is pressed. Escape, P, a pad's Start or the window's
 // focus lost pause it with a menu; it plays on once every key and button is
-// let go. The players keep their seats after the match.
+// let go. The players keep their seats after the match. A match played over
+// the network (see online) is never held here.
 class GameState : public State, public IMatchEvents {
 public:
+    // What a match played over the network needs from the one who plays it
+    // (online/OnlineMatch). Nothing here holds such a match: the other
+    // player plays on. Its pause menu ("Resume", "Leave match", "Quit game")
+    // opens over the running match, answering to this side's own device as it
+    // reads now, and this side's inputs are left out while it is open; focus
+    // lost and pads pulled out pause nothing.
+    struct Online {
+        // The slot this side's player holds.
+        int localSlot = 0;
+        // This side's device as read in this frame, before the delay.
+        std::function<InputRecord()> liveInput;
+        // "Leave match": ends the session; the screen then goes to the menu.
+        std::function<void()> leave;
+        // Where both winner screen choices lead.
+        std::string afterMatch = "menu";
+    };
+
     // Loads the level and sets up the match. Throws std::runtime_error, naming
     // the file, when the level cannot be loaded or lacks what a match needs.
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
     void update(sf::Time dt) override;
     // Decides the winner for the "end" screen, then tears the match down.
     void cleanup() override;
-    // The match stands still while paused and in the frame it resumes.
-    bool holdsWorld() const override { return paused || resuming_ || pausedByPlayer(); }
+    // The match stands still while paused and in the frame it resumes;
+    // a match played over the network never does.
+    bool holdsWorld() const override {
+        return !online && (paused || resuming_ || pausedByPlayer());
+    }
     // Opens the pause menu of a running match; Escape while paused quits.
     bool takeEscape() override;
     void focusLost() override;
@@ -47,6 +70,13 @@ public:
         return pauseMenu_.isOpen() || settingsPanel_.isOpen() || waitingForRelease_;
     }
     const PauseMenu& pauseMenu() const { return pauseMenu_; }
+    // True while this side's player must not act in a match played over the
+    // network: its pause menu is open, or its "Resume" waits for a let-go.
+    bool localInputHeld() const { return online && pausedByPlayer(); }
+    // The line under the clock of a match played over the network ("delay
+    // 3 frames, 48 ms", "waiting for the other player"); set from outside,
+    // also while no frame runs.
+    void showOnlineStatus(const std::string& text);
     // The settings, opened from the pause menu over the paused match.
     const SettingsPanel& settingsPanel() const { return settingsPanel_; }
     const Scoreboard& scoreboard() const { return scoreboard_; }
@@ -90,6 +120,8 @@ public:
     // The next match's length in seconds instead of the settings' (a replay
     // plays as long as it was recorded), used once.
     std::optional<float> nextMatchSeconds;
+    // Set before a match played over the network starts, for that match alone.
+    std::optional<Online> online;
     // After every simulation frame in which the match ran: the world
     // checksum and the frames played so far (the frame loop calls it).
     void endSimulationFrame();
@@ -115,6 +147,9 @@ private:
     void addTimerLabel();
     void addPopup(const std::string& playerName);
     void addPauseLabel();
+    void addOnlineStatusLabel();
+    // runPause with the pause menu reading this side's device as it is now.
+    bool runOnlinePause(float seconds);
 
     void hideExpiredPopups(sf::Time dt);
     void spawnBirds(float dt);
@@ -147,5 +182,6 @@ private:
     // The labels set in every frame, also in the gui under their names.
     std::array<ui::Label::Ptr, 2> scoreLabels_{};
     ui::Label::Ptr timerLabel_;
+    ui::Label::Ptr onlineStatusLabel_;
     Scoreboard scoreboard_;
 };

@@ -21,9 +21,19 @@ constexpr float entrySpacing = 75.f;
 constexpr unsigned int hintTextSize = 30;
 constexpr float hintTop = 790.f;
 
-// In the order of Choice, after none.
-const std::vector<std::string> entryTexts = {"Resume", "Rematch", "Back to menu", "Settings",
-                                             "Quit game"};
+struct Entry {
+    PauseMenu::Choice choice;
+    const char* text;
+};
+const std::vector<Entry> entries = {{PauseMenu::Choice::resume, "Resume"},
+                                    {PauseMenu::Choice::rematch, "Rematch"},
+                                    {PauseMenu::Choice::menu, "Back to menu"},
+                                    {PauseMenu::Choice::settings, "Settings"},
+                                    {PauseMenu::Choice::quit, "Quit game"}};
+// Nobody here can stop or restart a match the other player plays too.
+const std::vector<Entry> onlineEntries = {{PauseMenu::Choice::resume, "Resume"},
+                                          {PauseMenu::Choice::menu, "Leave match"},
+                                          {PauseMenu::Choice::quit, "Quit game"}};
 
 ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::string& text,
                             unsigned int textSize, float top) {
@@ -42,7 +52,7 @@ std::string PauseMenu::hintText() {
     return (ways.empty() ? "P" : ways) + " plays on; Escape again quits the game";
 }
 
-void PauseMenu::build(ui::Gui& gui) {
+void PauseMenu::build(ui::Gui& gui, bool online) {
     shade_ = ui::TextBox::create();
     shade_->setText("");
     shade_->setSize(static_cast<float>(Application::pictureWidth),
@@ -51,7 +61,13 @@ void PauseMenu::build(ui::Gui& gui) {
     shade_->setBorderColor(transparent);
     gui.add(shade_, "pauseShade");
     title_ = centredLabel(gui, "pauseTitle", "Paused", titleTextSize, titleTop);
-    choices_.build(gui, "pauseEntry", entryTexts, centreX, entriesTop, entrySpacing, entryTextSize);
+    std::vector<std::string> texts;
+    shown_.clear();
+    for (const Entry& entry : online ? onlineEntries : entries) {
+        texts.emplace_back(entry.text);
+        shown_.push_back(entry.choice);
+    }
+    choices_.build(gui, "pauseEntry", texts, centreX, entriesTop, entrySpacing, entryTextSize);
     hint_ = centredLabel(gui, "pauseHint", hintText(), hintTextSize, hintTop);
     close();
 }
@@ -96,7 +112,9 @@ PauseMenu::Choice PauseMenu::update(float seconds) {
         return Choice::resume;
     }
     const int chosen = choices_.update(seconds);
-    return chosen == ChoiceMenu::none ? Choice::none : static_cast<Choice>(chosen + 1);
+    return chosen >= 0 && static_cast<std::size_t>(chosen) < shown_.size()
+               ? shown_[static_cast<std::size_t>(chosen)]
+               : Choice::none;
 }
 
 void PauseMenu::clear() {

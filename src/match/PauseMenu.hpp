@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "screens/ChoiceMenu.hpp"
 #include "ui/Gui.hpp"
@@ -16,7 +17,9 @@ public:
     enum class Choice { none, resume, rematch, menu, settings, quit };
 
     // Adds its widgets to the gui, hidden; added last, they cover the rest.
-    void build(ui::Gui& gui);
+    // Over a match played over the network: "Resume", "Leave match" (menu)
+    // and "Quit game" alone.
+    void build(ui::Gui& gui, bool online = false);
     // Shows it with "Resume" highlighted.
     void open();
     // Shows it again as it was left (back from the settings).
@@ -37,6 +40,8 @@ private:
     void setVisible(bool visible);
 
     ChoiceMenu choices_;
+    // What each entry shown chooses, top to bottom.
+    std::vector<Choice> shown_;
     ui::TextBox::Ptr shade_;
     ui::Label::Ptr title_;
     ui::Label::Ptr hint_;

@@ -7,9 +7,9 @@
 #include "core/StateManager.hpp"
 #include "level/Arenas.hpp"
 #include "match/GameState.hpp"
+#include "match/SeededStart.hpp"
 #include "replay/ReplayDevice.hpp"
 #include "replay/ReplayFile.hpp"
-#include "scene/GameObjectManager.hpp"
 
 ReplayVerifier::ReplayVerifier(std::shared_ptr<const Replay> replay, std::string gameVersion,
                                std::string levelPath)
@@ -34,47 +34,18 @@ std::string ReplayVerifier::findLevel(const Replay& replay) {
     throw ReplayError("the replay's level " + replay.levelName + " is none of the game's arenas");
 }
 
-namespace {
-
-// Starts the match from within a simulation frame's screen update, as the
-// menu does when it was recorded: the level's objects then join and step in
-// that same frame.
-class ReplayStart : public State {
-public:
-    void init(StateManager& states, std::shared_ptr<sf::RenderWindow>) override {
-        manager = &states;
-        // The screen before (the intro) leaves nothing in the match's world.
-        GameObjectManager::instance().clear();
-        GameObjectManager::instance().discardWaiting();
-    }
-    void cleanup() override {}
-    void update(sf::Time) override { manager->switchState("game"); }
-};
-
-}  // namespace
-
 GameState* ReplayVerifier::match() const {
     return dynamic_cast<GameState*>(StateManager::instance().current);
 }
 
 void ReplayVerifier::start(Application& application) {
-    StateManager& states = StateManager::instance();
-    auto* game = dynamic_cast<GameState*>(states.states.at("game").get());
+    auto* game = dynamic_cast<GameState*>(StateManager::instance().states.at("game").get());
     InputManager& input = InputManager::instance();
     for (int slot = 0; slot < Replay::slotCount; ++slot) {
         input.slot(slot).device = std::make_unique<ReplayDevice>(
             replay_, slot, [game] { return static_cast<std::size_t>(game->playedFrames); });
     }
-    game->levelPath = levelPath_;
-    game->nextSeed = replay_->seed;
-    // The recorder counts the frame that starts the clock as well.
-    game->nextMatchSeconds = static_cast<float>(replay_->matchFrames - 1) /
-                             static_cast<float>(Application::simulationRate);
-    game->playedFrames = 0;
-    if (states.states.count("replay start") == 0) {
-        states.addState("replay start", std::make_unique<ReplayStart>());
-    }
-    states.switchState("replay start");
+    SeededStart::begin({levelPath_, replay_->seed, replay_->matchFrames});
     application.simulationFrame();
     compare();
 }

@@ -78,11 +78,13 @@ void EndState::update(sf::Time dt) {
         return;
     }
     if (menuPressed()) {
-        manager->switchState("menu");
+        manager->switchState(bothChoicesLead.empty() ? "menu" : bothChoicesLead);
         return;
     }
     const int chosen = choices_.update(dt.asSeconds());
-    if (chosen == rematchEntry) {
+    if (chosen != ChoiceMenu::none && !bothChoicesLead.empty()) {
+        manager->switchState(bothChoicesLead);
+    } else if (chosen == rematchEntry) {
         rematch();
     } else if (chosen == menuEntry) {
         manager->switchState("menu");

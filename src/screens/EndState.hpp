@@ -34,6 +34,9 @@ public:
     // The result in words, and who played ("Player 1: keyboard and mouse ...").
     std::string resultLine;
     std::string playersLine;
+    // After a match played over the network both choices lead to this
+    // screen (the online one); empty: "Rematch" and "Menu" as usual.
+    std::string bothChoicesLead;
 
     const ChoiceMenu& choices() const { return choices_; }
 

@@ -57,6 +57,8 @@ constexpr unsigned int arenaTextSize = 40;
 // Between an arrow and what it steps.
 constexpr float arrowGap = 16.f;
 constexpr float missingCentreY = 850.f;
+constexpr float noticeCentreY = 380.f;
+constexpr unsigned int noticeTextSize = 32;
 constexpr unsigned int missingTextSize = 30;
 constexpr float seatTop = 880.f;
 constexpr float seatMargin = 60.f;
@@ -175,8 +177,17 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addCaption("p1connect", "", {0.f, 0.f}, seatTextSize, {seatMargin, seatTop}, white);
     addCaption("p2connect", "", {0.f, 0.f}, seatTextSize, {seatMargin, seatTop}, white);
     addCaption("nomapping", "", {1700, 80}, 28, {110, 990}, warning);
+    addCaption("notice", "", {0.f, 0.f}, noticeTextSize, {0.f, noticeCentreY}, warning);
+    showNotice();
     showSeats();
     showMissingPlayers();
+}
+
+void MenuState::showNotice() {
+    auto box = caption("notice");
+    const sf::Vector2f size = fitText(*box, notice);
+    box->setPosition(std::round(centreX - size.x / 2.f), std::round(noticeCentreY - size.y / 2.f));
+    box->setVisible(!notice.empty());
 }
 
 void MenuState::addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
@@ -554,6 +565,7 @@ void MenuState::cleanup() {
     inputReady = true;
     started = false;
     startDelay = startDelaySeconds;
+    notice.clear();
     gui.removeAllWidgets();
     // The slots keep their devices: the match is played with those shown here.
     GameObjectManager::instance().clear();

@@ -47,6 +47,9 @@ public:
 
     // Kept between visits, so the menu remembers the last entry.
     int selection = playEntry;
+    // A line above the entries saying why the game came back here (e.g. an
+    // online session that ended); shown until the menu is left.
+    std::string notice;
     // The level of the computer last seated from here.
     std::string computerLevel = "normal";
     // Set while on the menu; used to close the window from "Exit".
@@ -76,6 +79,7 @@ private:
     void showUnmappedPad();
     void showOpponent();
     void showMissingPlayers();
+    void showNotice();
     // The entry or arrow under the pointer, as an index into the menu's
     // pointer targets, or -1.
     int targetAt(sf::Vector2f point) const;

@@ -131,6 +131,39 @@ TEST_F(ApplicationTest, FixedModeActsOnATapInTheNextSimulationFrameOnce) {
     EXPECT_EQ(seen, 1);
 }
 
+// An online match waits for the other player's inputs: while the gate says
+// no, no simulation frame runs, the update hook still runs every update, and
+// the time owed meanwhile is at most one update's frames, caught up after.
+TEST_F(ApplicationTest, FramesWaitForTheGateWhileTheUpdateHookRunsEveryUpdate) {
+    app->frameMode = Application::FrameMode::Fixed;
+    world.step(*app, sf::Time::Zero);
+    bool ready = false;
+    int asked = 0;
+    int hooked = 0;
+    app->simulationFrameReady = [&] {
+        ++asked;
+        return ready;
+    };
+    app->eachUpdate = [&] { ++hooked; };
+    int updates = 0;
+    screen->onUpdate = [&](sf::Time) { ++updates; };
+
+    for (int i = 0; i < 10; ++i) {
+        world.step(*app, sf::milliseconds(100));
+    }
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(app->simulationFrameCount(), 0u);
+    EXPECT_EQ(hooked, 10);
+    EXPECT_EQ(asked, 10) << "asked once per update while it says no";
+
+    ready = true;
+    world.step(*app, sf::Time::Zero);
+    EXPECT_EQ(app->simulationFrameCount(), 15u) << "a second held owes one update's frames";
+    world.step(*app, sf::milliseconds(17));
+    EXPECT_EQ(app->simulationFrameCount(), 16u) << "nothing more is owed";
+    EXPECT_EQ(hooked, 12);
+}
+
 TEST_F(ApplicationTest, FirstFrameTimeIsZeroThenFollowsTheClock) {
     std::vector<sf::Time> times;
     screen->onUpdate = [&](sf::Time dt) { times.push_back(dt); };
