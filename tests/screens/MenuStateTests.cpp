@@ -82,7 +82,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"p2connect", "P2: press Enter or a click to join", 32, white},
         {"nomapping", "", 28, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 15u);
+    EXPECT_EQ(menu().gui.widgetCount(), 16u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
