@@ -25,4 +25,7 @@ public:
     virtual std::vector<Event> poll() = 0;
     // Tells the other side and lets go; poll() reports nothing more.
     virtual void disconnect() = 0;
+    // Packets the link threw away before they were polled: oversized ones,
+    // ones from a connection it refused.
+    virtual std::uint64_t packetsDropped() const { return 0; }
 };

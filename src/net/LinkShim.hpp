@@ -43,6 +43,7 @@ public:
     std::vector<Event> poll() override;
     // Done after what was sent before it arrived.
     void disconnect() override;
+    std::uint64_t packetsDropped() const override { return inner_->packetsDropped(); }
 
     Link& inner() { return *inner_; }
 

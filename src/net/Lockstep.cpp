@@ -24,7 +24,7 @@ void Lockstep::Frames::forgetBefore(std::uint32_t frame) {
 
 void Lockstep::addLocal(std::uint32_t frame, const InputRecord& record) {
     const std::uint32_t target = frame + static_cast<std::uint32_t>(delay_);
-    if (target < local_.end() || target > matchFrames_ + maxRecordsAhead) {
+    if (target < local_.end() || target >= matchFrames_ + static_cast<std::uint32_t>(delay_)) {
         return;
     }
     while (local_.end() < target) {
@@ -45,8 +45,11 @@ Lockstep::Arrival Lockstep::receive(std::uint32_t ack, std::uint32_t first,
                                     const std::vector<InputRecord>& records) {
     const auto count = static_cast<std::uint32_t>(records.size());
     const std::uint32_t end = first + count;
-    if (ack > local_.end() || first > remote_.end() || end > matchFrames_ + maxRecordsAhead ||
-        first < static_cast<std::uint32_t>(delay_) || ack < static_cast<std::uint32_t>(delay_)) {
+    const auto delay = static_cast<std::uint32_t>(delay_);
+    const std::uint32_t possibleEnd =
+        std::min(local_.end() + delay + aheadSlack, matchFrames_ + delay);
+    if (ack > local_.end() || ack < delay || first > remote_.end() || first < delay ||
+        end > possibleEnd) {
         return Arrival::Bad;
     }
     // A record this side already has must be the same; the older ones it

@@ -26,8 +26,10 @@ public:
 
     // Records kept after their frame was played, for late questions.
     static constexpr std::uint32_t keptFrames = 120;
-    // How far past the match's end the other side may send (its last reads).
-    static constexpr std::uint32_t maxRecordsAhead = 64;
+    // The other side cannot read its input for a frame before it played the
+    // one before, which took this side's record: its records stop at the
+    // delay past this side's last, give or take this much.
+    static constexpr std::uint32_t aheadSlack = 2;
 
     Lockstep(int delayFrames, std::uint32_t matchFrames);
 
