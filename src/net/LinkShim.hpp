@@ -46,6 +46,8 @@ public:
     std::uint64_t packetsDropped() const override { return inner_->packetsDropped(); }
 
     Link& inner() { return *inner_; }
+    // From now on (a connection that gets worse or better); the seed stays.
+    void change(const Settings& settings) { settings_ = settings; }
 
 private:
     struct Held {

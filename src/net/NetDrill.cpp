@@ -35,6 +35,17 @@ NetDrill::NetDrill(Options options) : options_(std::move(options)) {
     guestShim.seed = options_.shim.seed + 1;
     auto hostLink = std::make_unique<LinkShim>(std::move(hostEnd), options_.shim, clock);
     auto guestLink = std::make_unique<LinkShim>(std::move(guestEnd), guestShim, clock);
+    shims_ = {hostLink.get(), guestLink.get()};
+    open(std::move(hostLink), std::move(guestLink));
+}
+
+NetDrill::NetDrill(Options options, std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink)
+    : options_(std::move(options)) {
+    open(std::move(hostLink), std::move(guestLink));
+}
+
+void NetDrill::open(std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink) {
+    auto clock = [this] { return now_; };
     auto arenas = [](const std::string& name) -> std::optional<std::uint64_t> {
         if (name == arenaName) {
             return arenaHash;
@@ -73,6 +84,9 @@ InputRecord NetDrill::input(std::uint32_t seed, int slot, std::uint32_t frame) {
 }
 
 void NetDrill::tick(bool hostRuns, bool guestRuns) {
+    if (options_.beforeTick) {
+        options_.beforeTick();
+    }
     now_ += tickSeconds;
     if (hostRuns) {
         host_->update();
@@ -137,12 +151,17 @@ bool NetDrill::connect(double seconds) {
     return false;
 }
 
-bool NetDrill::play(std::uint32_t frames, double seconds) {
-    host_->startMatch(arenaName, arenaHash, options_.inputSeed, frames);
+bool NetDrill::finished(int slot, std::uint32_t seed) {
+    const Side& s = side(slot);
+    return s.over && s.start && s.start->seed == seed;
+}
+
+bool NetDrill::play(std::uint32_t frames, double seconds, std::uint32_t seed) {
+    host_->startMatch(arenaName, arenaHash, seed, frames);
     const double until = now_ + seconds;
     while (now_ < until) {
         tick();
-        if (hostSide_.over && guestSide_.over) {
+        if (finished(0, seed) && finished(1, seed)) {
             return true;
         }
         if (host_->phase() == NetSession::Phase::Ended ||

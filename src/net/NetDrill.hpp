@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
         std::string guestVersion = "1.0.0";
         // Every frame's pair of records kept, for tests that compare them.
         bool keepRecords = false;
+        // Called before every tick: a test over real sockets waits there
+        // (briefly) for packets.
+        std::function<void()> beforeTick;
     };
 
     struct Side {
@@ -48,7 +52,10 @@ public:
     static constexpr const char* arenaName = "Cloister";
     static constexpr std::uint64_t arenaHash = 0x5eed5eedcafe;
 
+    // Over a MemoryLink with a LinkShim (options.shim) at each end.
     explicit NetDrill(Options options);
+    // Over the given links: the host's and the guest's end.
+    NetDrill(Options options, std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink);
     ~NetDrill();
 
     // The record the side in `slot` reads in `frame`: changes every few frames.
@@ -58,6 +65,8 @@ public:
     NetSession& host() { return *host_; }
     NetSession& guest() { return *guest_; }
     Side& side(int slot) { return slot == 0 ? hostSide_ : guestSide_; }
+    // The shim at the host's (0) or guest's (1) end; none over given links.
+    LinkShim* shim(int slot) { return shims_[static_cast<std::size_t>(slot)]; }
 
     // One display frame: time goes on, both sessions update, each side
     // plays its next frame if it can. A side that does not run stays silent.
@@ -65,11 +74,14 @@ public:
     // Ticks until both are in the lobby and the host has a round trip, or
     // `seconds` pass; true when they are.
     bool connect(double seconds);
-    // The host starts a match of `frames`; ticks until both sides played it
-    // all or `seconds` pass; true when both finished.
-    bool play(std::uint32_t frames, double seconds);
+    // The host starts a match of `frames` with `seed`; ticks until both
+    // sides played it all or `seconds` pass; true when both finished.
+    bool play(std::uint32_t frames, double seconds, std::uint32_t seed = 1);
+    // True when the side played all of the match with `seed`.
+    bool finished(int slot, std::uint32_t seed);
 
 private:
+    void open(std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink);
     void tick(Side& side, int slot);
 
     Options options_;
@@ -78,4 +90,5 @@ private:
     std::unique_ptr<NetSession> guest_;
     Side hostSide_;
     Side guestSide_;
+    std::array<LinkShim*, 2> shims_{};
 };

@@ -59,6 +59,10 @@ struct NetSession::Impl {
     std::optional<NetMessage::Start> pendingStart;
     std::optional<MatchStart> startToTake;
     std::optional<Lockstep> lockstep;
+    // Host: the last match, while the guest may still lack some of this
+    // side's records of it (until the guest accepts the next start).
+    std::optional<Lockstep> finishing;
+    std::uint8_t finishingMatch = 0;
     double lastInputsAt = 0;
     std::map<std::uint32_t, std::uint64_t> localSums;
     std::map<std::uint32_t, std::uint64_t> remoteSums;
@@ -259,6 +263,10 @@ struct NetSession::Impl {
     }
 
     void begin(const NetMessage::Start& start) {
+        if (lockstep && lockstep->hasUnacknowledged()) {
+            finishing = std::move(lockstep);
+            finishingMatch = matchNumber;
+        }
         matchNumber = start.match;
         lockstep.emplace(start.delayFrames, start.matchFrames);
         localSums.clear();
@@ -308,6 +316,7 @@ struct NetSession::Impl {
         phase = Phase::Playing;
         startToTake = matchStart(*pendingStart);
         pendingStart.reset();
+        finishing.reset();
     }
 
     void onStartRefuse(const NetMessage::StartRefuse& refuse) {
@@ -333,31 +342,45 @@ struct NetSession::Impl {
     }
 
     void sendInputs() {
-        NetMessage::Inputs inputs;
-        inputs.match = matchNumber;
-        inputs.ack = lockstep->acknowledgement();
-        inputs.first = lockstep->firstUnacknowledged();
-        inputs.records = lockstep->unacknowledged(NetMessage::maxInputRecords);
-        lockstep->acknowledgementSent();
+        send(*lockstep, matchNumber);
         lastInputsAt = now();
+    }
+    void send(Lockstep& records, std::uint8_t match) {
+        NetMessage::Inputs inputs;
+        inputs.match = match;
+        inputs.ack = records.acknowledgement();
+        inputs.first = records.firstUnacknowledged();
+        inputs.records = records.unacknowledged(NetMessage::maxInputRecords);
+        records.acknowledgementSent();
         send(Link::Channel::Inputs, inputs);
     }
 
     // Also after the match, until the other side has this side's last
     // records: it may still be playing its last frames.
     void resendIfDue() {
-        if (lockstep && (lockstep->hasUnacknowledged() || lockstep->owesAcknowledgement()) &&
-            now() - lastInputsAt >= resendSeconds) {
-            sendInputs();
+        if (now() - lastInputsAt < resendSeconds) {
+            return;
+        }
+        for (auto [records, match] :
+             {std::make_pair(&lockstep, matchNumber), std::make_pair(&finishing, finishingMatch)}) {
+            if (*records &&
+                ((*records)->hasUnacknowledged() || (*records)->owesAcknowledgement())) {
+                send(**records, match);
+                lastInputsAt = now();
+            }
         }
     }
 
     void onInputs(const NetMessage::Inputs& inputs) {
-        if (!lockstep || inputs.match != matchNumber || !talking()) {
-            dropped();
-            return;
+        std::optional<Lockstep>* records = nullptr;
+        if (inputs.match == matchNumber) {
+            records = &lockstep;
+        } else if (inputs.match == finishingMatch) {
+            records = &finishing;
         }
-        if (lockstep->receive(inputs.ack, inputs.first, inputs.records) != Lockstep::Arrival::New) {
+        if (records == nullptr || !*records || !talking() ||
+            (*records)->receive(inputs.ack, inputs.first, inputs.records) !=
+                Lockstep::Arrival::New) {
             dropped();
         }
     }

@@ -78,6 +78,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLinkCase{"Lossy200Heavy", worse(200, 0.25, 0.10, 0.10), 6, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The host starts the next match as soon as its own ended, while the
+// guest still plays its last frames and lacks the host's last records: the
+// host keeps sending those until the guest has them.
+TEST(NetSessionMatches, TheNextStartsWhileTheOtherSideStillFinishes) {
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy(), true));
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    constexpr std::uint32_t frames = 600;
+    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 1, frames);
+    for (int i = 0; i < 3600 && !drill.side(1).start; ++i) {
+        drill.tick();
+    }
+    const auto delay = static_cast<std::uint32_t>(drill.side(1).start->delayFrames);
+    // From here on what the host sends is lost: the guest can play a few
+    // more frames, the host to its match's end.
+    for (int i = 0; i < 3600 && drill.side(1).frame < frames - 2 * delay + 1; ++i) {
+        drill.tick();
+    }
+    LinkShim::Settings cut = LinkShim::Settings::lossy();
+    cut.loss = 1;
+    drill.shim(0)->change(cut);
+    for (int i = 0; i < 3600 && !drill.side(0).over; ++i) {
+        drill.tick();
+    }
+    ASSERT_TRUE(drill.side(0).over);
+    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 2, frames);
+    drill.tick();
+    drill.shim(0)->change(LinkShim::Settings::lossy());
+    ASSERT_FALSE(drill.side(1).over);
+
+    ASSERT_TRUE(drill.play(frames, 60, 2))
+        << drill.host().endMessage() << drill.guest().endMessage();
+    EXPECT_EQ(drill.side(0).world, drill.side(1).world);
+    for (std::uint32_t frame = delay; frame < frames; ++frame) {
+        ASSERT_EQ(drill.side(1).played[frame][0], NetDrill::input(7, 0, frame - delay)) << frame;
+    }
+}
+
 TEST(NetSessionRefusal, VersionsThatDifferAreRefusedOnBothSides) {
     NetDrill::Options options = drillOptions(LinkShim::Settings::lossy());
     options.hostVersion = "0.1.0";
