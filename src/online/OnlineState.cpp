@@ -253,15 +253,18 @@ void OnlineState::refresh() {
             texts[1] = "Host: wait for the other player here.  Join: type the host's address";
             break;
         case View::Hosting:
-            texts[0] = addresses_.empty() ? "This computer has no network address"
+            texts[0] = "waiting for a player to join on port " + portText(port);
+            texts[1] = addresses_.empty() ? "This computer has no network address"
                                           : "This computer's addresses: " + joined(addresses_);
-            texts[1] = "Port " + portText(port) + " (UDP; forwarded to here for the internet)";
-            texts[2] = "waiting for a player to join on port " + portText(port);
+            texts[2] = "Over the internet, the router forwards UDP port " + portText(port) +
+                       " to this computer";
             break;
         case View::Join:
             texts[0] =
-                "The host's address, and :PORT when not " + portText(NetSession::defaultPort);
-            texts[1] = recent_.addresses().empty() ? "" : "or one of the addresses used last:";
+                "Type the host's address, and :PORT when not " + portText(NetSession::defaultPort);
+            texts[1] = recent_.addresses().empty()
+                           ? ""
+                           : "or choose one of the addresses used last, under \"Join\"";
             hint = "Type the address, Enter joins; up and down pick; Escape goes back";
             break;
         case View::Connecting:
@@ -273,9 +276,9 @@ void OnlineState::refresh() {
                        (running != nullptr ? running->peerName() : std::string("the other player"));
             texts[1] = online.delayLine();
             texts[2] = online.hosting() ? "" : "waiting for the host to start";
-            hint = localPlayerSeated()
-                       ? "Escape leaves the online match"
-                       : "Take your seat: press " + joinWays() + "; Escape leaves the online match";
+            hint = localPlayerSeated() ? "" : "Take your seat: press " + joinWays() + ". ";
+            hint += online.hosting() ? "Left and right choose the arena; Escape leaves"
+                                     : "Escape leaves the online match";
             break;
         }
         case View::Ended:
@@ -446,7 +449,13 @@ void OnlineState::start() {
         setNote("Take your seat first: press " + joinWays());
         return;
     }
-    OnlineMatch::instance().startMatch(Arenas::instance().chosen().path);
+    OnlineMatch& online = OnlineMatch::instance();
+    const std::string before = online.message();
+    online.startMatch(Arenas::instance().chosen().path);
+    // An arena that cannot be read is refused here, before the other side hears of it.
+    if (online.message() != before) {
+        setNote(online.message());
+    }
 }
 
 bool OnlineState::localPlayerSeated() const {

@@ -32,7 +32,8 @@ void TextBox::draw(sf::RenderTarget& target) const {
     target.draw(frame);
 
     sf::Text text = TextLayout::make(text_, textSize_, textColor_);
-    text.setPosition(getPosition() + sf::Vector2f(borderThickness + padding, borderThickness));
+    text.setPosition(getPosition() + textOffset_.value_or(
+                                         sf::Vector2f(borderThickness + padding, borderThickness)));
     target.draw(text);
 }
 
