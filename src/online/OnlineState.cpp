@@ -37,7 +37,9 @@ constexpr float entriesTop = 470.f;
 constexpr float entrySpacing = 62.f;
 constexpr unsigned int fieldTextSize = 44;
 constexpr float fieldTop = 440.f;
-constexpr float fieldWidth = 1400.f;
+constexpr float fieldWidth = 1200.f;
+// Between the field's frame and its text.
+constexpr float fieldMargin = 10.f;
 // Under the field in the join view.
 constexpr float joinEntriesTop = 540.f;
 constexpr unsigned int noteTextSize = 32;
@@ -147,7 +149,8 @@ void OnlineState::show(View view) {
         field_ = ui::TextField::create(RecentHosts::maxAddressLength, addressCharacter);
         field_->setTextSize(fieldTextSize);
         const sf::Vector2f size = ui::TextBox::fittedSize("Wy", fieldTextSize);
-        field_->setSize(fieldWidth, size.y);
+        field_->setSize(fieldWidth, size.y + 2.f * fieldMargin);
+        field_->setTextOffset({fieldMargin * 2.f, fieldMargin});
         field_->setPosition(std::round(centreX - fieldWidth / 2.f), fieldTop);
         field_->setTextColor(white);
         field_->setBackgroundColor(fieldColour);

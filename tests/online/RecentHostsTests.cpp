@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,17 +14,10 @@ namespace {
 
 using Addresses = std::vector<std::string>;
 
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class RecentHostsTest : public ::testing::Test {
 protected:
     ScratchFolder folder{"recent-hosts"};
-    std::string file = folder.path("config/recent-hosts.txt");
+    const std::string file = folder.path("config/recent-hosts.txt");
     std::ostringstream messages;
 };
 
@@ -53,7 +45,8 @@ TEST_P(RecentHostsUseTest, KeepsTheNewestFiveOnceEachAndReadsThemBack) {
 
     RecentHosts later(file);
     later.load(messages);
-    EXPECT_EQ(later.addresses(), c.kept) << "read back from " << contentOf(file);
+    EXPECT_EQ(later.addresses(), c.kept)
+        << "read back from " << folder.read("config/recent-hosts.txt");
     EXPECT_EQ(messages.str(), "");
 }
 
@@ -99,7 +92,7 @@ class RecentHostsFileTest : public RecentHostsTest,
 TEST_P(RecentHostsFileTest, ReadsOnlyFiveUsableAddressesFromASmallFile) {
     const FileCase& c = GetParam();
     fs::create_directories(fs::path(file).parent_path());
-    std::ofstream(file, std::ios::binary) << c.text;
+    folder.write("config/recent-hosts.txt", c.text);
     RecentHosts recent(file);
     recent.load(messages);
     EXPECT_EQ(recent.addresses(), c.read);
