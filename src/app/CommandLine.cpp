@@ -2,14 +2,32 @@
 
 #include <stdexcept>
 
+#include "net/NetAddress.hpp"
+#include "net/NetSession.hpp"
+
 namespace {
 
 // The value after an option that takes one.
 const std::string& valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
     if (i + 1 >= arguments.size()) {
-        throw std::invalid_argument(arguments[i] + " needs a file\n" + CommandLine::usage());
+        throw std::invalid_argument(arguments[i] + (arguments[i] == "--join" ? " needs an address"
+                                                                            : " needs a file") +
+                                    "\n" + CommandLine::usage());
     }
     return arguments[++i];
+}
+
+// The port after --host, when the next argument is one.
+std::uint16_t hostPort(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
+        return NetSession::defaultPort;
+    }
+    std::string whyNot;
+    const std::optional<std::uint16_t> port = NetAddress::parsePort(arguments[++i], whyNot);
+    if (!port) {
+        throw std::invalid_argument("--host: " + whyNot + "\n" + CommandLine::usage());
+    }
+    return *port;
 }
 
 }  // namespace
@@ -32,9 +50,16 @@ GameOptions CommandLine::parse(const std::vector<std::string>& arguments) {
             options.replay = valueOf(arguments, i);
         } else if (argument == "--verify-replay") {
             options.verifyReplay = valueOf(arguments, i);
+        } else if (argument == "--host") {
+            options.hostPort = hostPort(arguments, i);
+        } else if (argument == "--join") {
+            options.joinAddress = valueOf(arguments, i);
         } else {
             throw std::invalid_argument("unknown option \"" + argument + "\"\n" + usage());
         }
+    }
+    if (options.hostPort && !options.joinAddress.empty()) {
+        throw std::invalid_argument("--host and --join cannot go together\n" + usage());
     }
     return options;
 }
@@ -52,6 +77,8 @@ std::string CommandLine::usage() {
            "                      1, 2 and 4 set the speed, Escape quits\n"
            "  --verify-replay FILE  play the replay FILE unseen and compare its checksums;\n"
            "                      exit 1 where the world differs, 2 if it cannot play\n"
+           "  --host [PORT]       host an online match on the port (default 27960)\n"
+           "  --join ADDRESS[:PORT]  join the online match hosted there\n"
            "  --version           show the version\n"
            "  --help              show this text\n"
            "F11 or Alt+Enter switches between full screen and a window while playing.\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ struct GameOptions {
     // --replay FILE: show the replay; --verify-replay FILE: check it unseen.
     std::string replay;
     std::string verifyReplay;
+    // --host [PORT]: start hosting an online session on the port;
+    // --join ADDRESS[:PORT]: join the one there.
+    std::optional<std::uint16_t> hostPort;
+    std::string joinAddress;
 };
 
 // The game's command line: one place for every option.

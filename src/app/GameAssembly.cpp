@@ -18,6 +18,7 @@
 #include "match/GameState.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/Pentagram.hpp"
+#include "online/OnlineMatch.hpp"
 #include "scene/AssetFolder.hpp"
 #include "screens/CreditsState.hpp"
 #include "screens/EndState.hpp"
@@ -55,14 +56,37 @@ void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& own
 
 }  // namespace
 
-std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFactory makeWindow) {
-    auto application = std::make_unique<Application>(std::move(makeWindow), assemble);
+std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFactory makeWindow,
+                                                           const GameOptions& options) {
+    auto application =
+        std::make_unique<Application>(std::move(makeWindow), [options](StateManager& states) {
+            const std::string first = assemble(states);
+            const bool online = options.hostPort || !options.joinAddress.empty();
+            return online ? openSession(options, states) : first;
+        });
     application->afterSimulationFrame = [] {
         if (auto* match = dynamic_cast<GameState*>(StateManager::instance().current)) {
             match->endSimulationFrame();
         }
     };
+    OnlineMatch& online = OnlineMatch::instance();
+    online.gameVersion = CommandLine::version();
+    online.attach(*application);
     return application;
+}
+
+std::string GameAssembly::openSession(const GameOptions& options, StateManager& states) {
+    OnlineMatch& online = OnlineMatch::instance();
+    const bool opened =
+        options.hostPort ? online.host(*options.hostPort) : online.join(options.joinAddress);
+    if (opened) {
+        // Until the game has an online screen the session waits behind the menu.
+        return states.states.count("online") != 0 ? "online" : "menu";
+    }
+    if (auto* menu = dynamic_cast<MenuState*>(states.getState("menu"))) {
+        menu->notice = online.message();
+    }
+    return "menu";
 }
 
 void GameAssembly::followSettings(Application& application, CurrentSettings& settings) {

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/CommandLine.hpp"
 #include "core/Application.hpp"
 
 class ComponentFactory;
@@ -16,8 +17,14 @@ class StateManager;
 // cannot name.
 class GameAssembly {
 public:
-    // The game with its screens, in the window the factory opens.
-    static std::unique_ptr<Application> makeApplication(Application::WindowFactory makeWindow);
+    // The game with its screens, in the window the factory opens, its frame
+    // loop hooked to the online matches. It starts with the intro, or with
+    // --host or --join on the online screen, the session opened (on the
+    // menu, which says why, when it cannot be).
+    static std::unique_ptr<Application> makeApplication(Application::WindowFactory makeWindow,
+                                                        const GameOptions& options = {});
+    // Opens the session --host or --join asks for; the first screen.
+    static std::string openSession(const GameOptions& options, StateManager& states);
 
     // Puts the settings into effect now and whenever they change.
     static void followSettings(Application& application, CurrentSettings& settings);

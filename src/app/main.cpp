@@ -1,16 +1,29 @@
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/ReplayCommands.hpp"
 #include "core/GuardedRun.hpp"
 #include "level/Arenas.hpp"
+#include "online/OnlineMatch.hpp"
 #include "replay/ReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "ui/DefaultFont.hpp"
 #include "settings/ConfigFolder.hpp"
 #include "settings/CurrentSettings.hpp"
+
+namespace {
+
+// What the other player of an online match sees for this one: the user's name.
+std::string playerName() {
+    const char* user = std::getenv("USER");
+    return user != nullptr && user[0] != '\0' ? std::string(user).substr(0, 24) : "player";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int checkResult = 0;
@@ -54,8 +67,9 @@ int main(int argc, char** argv) {
                 settings.overrideFullScreen(false);
             }
             const bool fullScreen = settings.values().fullScreen;
+            OnlineMatch::instance().playerName = playerName();
             const auto application = GameAssembly::makeApplication(
-                [fullScreen] { return Application::createGameWindow(fullScreen); });
+                [fullScreen] { return Application::createGameWindow(fullScreen); }, options);
             application->manageDisplay(fullScreen);
             GameAssembly::followSettings(*application, settings);
             ReplayRecorder recorder(ReplayRecorder::defaultFolder(), CommandLine::version());

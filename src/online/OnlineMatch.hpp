@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 #include "net/NetSession.hpp"
 
 class Application;
+class DelayedDevice;
+class GameState;
+class Link;
 
 // This game's one online session and the matches played over it: hosting
 // or joining, the other player's seat, starting each match on both sides
@@ -49,4 +53,77 @@ public:
     const std::string& message() const;
     // The machine's IPv4 addresses, for the host to tell the other player.
     static std::vector<std::string> localAddresses();
+
+    // Who this game is to the other side; set before the first session
+    // (the program passes its version in).
+    std::string gameVersion = "0";
+    std::string playerName = "player";
+    // The clock the session's waits go by, in seconds; real time unless set.
+    std::function<double()> secondsNow;
+    // Later sessions' packets go through a LinkShim: a 120 ms round trip,
+    // 10% of the packets lost, from the seed (tests and the autoplay).
+    void useLossyLink(std::uint32_t seed);
+    // Where both winner screen choices lead after a match: the online screen
+    // when the game has one, else the menu.
+    std::string afterMatchScreen() const;
+
+    // The simulation frame of the running match whose records are read now
+    // (frame 0 starts the match); none between matches.
+    std::optional<std::uint32_t> matchFrame() const;
+    // This side's player is kept out of the match: its pause menu is open.
+    bool localInputHeld() const;
+
+    // What the running or last session did, for reports.
+    struct Summary {
+        int delayFrames = 0;
+        std::optional<int> roundTripMs;
+        double seconds = 0.0;
+        std::uint64_t bytesSent = 0;
+        std::uint64_t bytesReceived = 0;
+        std::uint64_t packetsDropped = 0;
+        // The longest the frame loop waited for the other player's inputs.
+        double longestStallSeconds = 0.0;
+        int matchesStarted = 0;
+        bool ended = false;
+        std::string endMessage;
+        // Seconds since the last packet from the other side when it ended.
+        double silentSecondsAtEnd = 0.0;
+    };
+    Summary summary() const;
+
+    // The steps attach hooks in, public for the tests.
+    // Once per display frame: the session's work, starts, ends, the status line.
+    void pump();
+    // Before each simulation frame: false while the match waits for inputs.
+    bool frameReady();
+    // After each simulation frame: the checksum; the match's end.
+    void afterFrame();
+
+private:
+    OnlineMatch();
+    bool open(NetSession::Role role, std::unique_ptr<Link> link);
+    NetSession::Identity identity() const;
+    double now() const;
+    void seatPlayers();
+    void beginMatch(const NetSession::MatchStart& start);
+    void endMatch();
+    // Back to the menu, which says why.
+    void endSession(std::string why);
+    // The summary with the running session's figures.
+    Summary withStats() const;
+    // The game screen while it plays an online match, else null.
+    GameState* onlineGame() const;
+    DelayedDevice* delayedDevice() const;
+    void unwrapLocalDevice();
+    void emptySeats();
+    void showStatus();
+
+    std::unique_ptr<NetSession> session_;
+    std::optional<std::uint32_t> lossySeed_;
+    std::string message_;
+    Summary summary_;
+    double sessionStart_ = 0.0;
+    bool inMatch_ = false;
+    std::optional<NetSession::MatchStart> match_;
+    std::optional<double> stalledSince_;
 };

@@ -81,6 +81,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"p1connect", "P1: press Enter or a click to join", 32, white},
         {"p2connect", "P2: press Enter or a click to join", 32, white},
         {"nomapping", "", 28, warning},
+        {"notice", "", 32, warning},
     };
     EXPECT_EQ(menu().gui.widgetCount(), 16u);
     for (const Caption& c : captions) {

@@ -31,6 +31,8 @@
 #include "match/ComputerOpponent.hpp"
 #include "match/GameState.hpp"
 #include "match/Pentagram.hpp"
+#include "online/DelayedDevice.hpp"
+#include "online/OnlineMatch.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -96,10 +98,18 @@ std::optional<sf::Vector2f> outsideArena(const GameObject& player,
     return std::nullopt;
 }
 
+// The device in the slot; during an online match, the one this side's player holds.
+const InputDevice* deviceInSlot(int slot) {
+    const InputDevice* device = InputManager::instance().slot(slot).device.get();
+    if (const auto* delayed = dynamic_cast<const DelayedDevice*>(device)) {
+        return delayed->wrapped();
+    }
+    return device;
+}
+
 // The pad in a player slot, or -1.
 PadId padInSlot(int slot) {
-    const auto* pad =
-        dynamic_cast<const Controller*>(InputManager::instance().slot(slot).device.get());
+    const auto* pad = dynamic_cast<const Controller*>(deviceInSlot(slot));
     return pad != nullptr ? pad->padId : -1;
 }
 
@@ -126,8 +136,19 @@ int keyboardSeat() {
 }
 
 const ComputerOpponent* computerInSlot(int slot) {
-    return dynamic_cast<const ComputerOpponent*>(InputManager::instance().slot(slot).device.get());
+    return dynamic_cast<const ComputerOpponent*>(deviceInSlot(slot));
 }
+
+// Seconds on the wall clock: the other side of a networked run plays in real time.
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How long a host that left waits before it closes, so the goodbye goes out.
+constexpr double goodbyeSeconds = 1.0;
+// How long the host measures the round trip before the first match.
+constexpr double measuringSeconds = 2.0;
 
 PadId padOf(const std::string& playerName) {
     GameObject* object = GameObjectManager::instance().find(playerName);
@@ -173,9 +194,22 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
         Arenas::instance().choose(options_.level);
     }
     application_ = GameAssembly::makeApplication([this] { return makeWindow(); });
+    if (options_.networked()) {
+        OnlineMatch& online = OnlineMatch::instance();
+        if (!options_.netVersion.empty()) {
+            online.gameVersion = options_.netVersion;
+        }
+        online.playerName = options_.hostPort ? "host bot" : "guest bot";
+        online.secondsNow = wallSeconds;
+        if (options_.netLossy) {
+            online.useLossyLink(options_.seed);
+        }
+    }
 }
 
 Autoplay::~Autoplay() {
+    OnlineMatch::instance().leave();
+    OnlineMatch::instance().secondsNow = nullptr;
     SoundManager::instance().playListener = nullptr;
     TextureCache::instance().setPixelsNeeded(true);
     GamepadBackend::useHardware();
@@ -232,6 +266,9 @@ RunReport Autoplay::run() {
             break;
         }
         frame();
+    }
+    if (options_.networked()) {
+        noteSession();
     }
     application_->shutdown();
     if (recorder_) {
@@ -308,7 +345,9 @@ void Autoplay::pollWindowEvents() {
 void Autoplay::driveBots() {
     pads_->releaseAll();
     keysWanted_ = KeyboardBot::Held();
-    if (screen_ == "menu") {
+    if (options_.networked() && (screen_ == "menu" || screen_ == "online")) {
+        driveOnline();
+    } else if (screen_ == "menu") {
         driveMenu();
     } else if (screen_ == "end") {
         driveWinnerScreen();
@@ -490,8 +529,79 @@ void Autoplay::driveWinnerScreen() {
         }
     } else {
         // Only computers sit: do what the choice does.
-        StateManager::instance().switchState("menu");
+        StateManager::instance().switchState(
+            options_.networked() ? OnlineMatch::instance().afterMatchScreen() : "menu");
     }
+}
+
+// The host opens the session and starts each match once both seats are
+// taken; the guest joins and plays what the host starts. After the last
+// match the host leaves, and each side closes once its session is over.
+void Autoplay::driveOnline() {
+    auto* menu = dynamic_cast<MenuState*>(StateManager::instance().current);
+    seatComputers();
+    OnlineMatch& online = OnlineMatch::instance();
+    if (!netOpened_) {
+        if (menu == nullptr || !menu->started) {
+            return;
+        }
+        netOpened_ = true;
+        const bool opened = options_.hostPort ? online.host(*options_.hostPort)
+                                              : online.join(options_.joinAddress);
+        if (!opened) {
+            report_.fail("the session could not be opened: " + online.message());
+            application_->window->close();
+        }
+        return;
+    }
+    NetSession* session = online.session();
+    if (session == nullptr) {
+        if (!closeAt_) {
+            closeAt_ = wallSeconds() + (leftAt_ ? goodbyeSeconds : 0.0);
+        }
+        if (wallSeconds() >= *closeAt_) {
+            application_->window->close();
+        }
+        return;
+    }
+    if (session->phase() == NetSession::Phase::Lobby && !lobbyFrom_) {
+        lobbyFrom_ = wallSeconds();
+    }
+    const InputManager& input = InputManager::instance();
+    if (!options_.hostPort || session->phase() != NetSession::Phase::Lobby ||
+        !input.slot(0).ready() || !input.slot(1).ready()) {
+        return;
+    }
+    if (matchesStarted_ >= options_.matches) {
+        leftAt_ = wallSeconds();
+        noteSession();
+        online.leave();
+        return;
+    }
+    // The delay is chosen from the round trip: a few measurements first.
+    if (!session->roundTripMs() || wallSeconds() < *lobbyFrom_ + measuringSeconds) {
+        return;
+    }
+    if (!startAsked_) {
+        startAsked_ = true;
+        online.startMatch(Arenas::instance().chosen().path);
+    }
+}
+
+void Autoplay::noteSession() {
+    const OnlineMatch::Summary summary = OnlineMatch::instance().summary();
+    RunReport::Session& session = report_.session;
+    session.networked = true;
+    session.delayFrames = summary.delayFrames;
+    session.roundTripMs = summary.roundTripMs.value_or(-1);
+    session.seconds = summary.seconds;
+    session.bytesSent = summary.bytesSent;
+    session.bytesReceived = summary.bytesReceived;
+    session.packetsDropped = summary.packetsDropped;
+    session.longestStallSeconds = summary.longestStallSeconds;
+    session.ended = summary.ended && !leftAt_;
+    session.endMessage = summary.endMessage;
+    session.silentSecondsAtEnd = summary.silentSecondsAtEnd;
 }
 
 void Autoplay::driveMatch() {
@@ -587,7 +697,7 @@ void Autoplay::watchScreen() {
         screen_ = name;
         screenEnteredAt_ = gameSeconds();
         report_.screens.emplace_back(screenEnteredAt_, name);
-        if (name == "menu" && previous == "end") {
+        if (name == "menu" && previous == "end" && !options_.networked()) {
             auto& objects = GameObjectManager::instance();
             std::string left;
             for (const auto* list : {&objects.objects, &objects.newObjects}) {
@@ -614,6 +724,7 @@ void Autoplay::enterScreen(const std::string& name) {
     menuShot_ = false;
     if (name == "game") {
         ++matchesStarted_;
+        startAsked_ = false;
         report_.matches.emplace_back();
         seen_.clear();
         walls_.clear();
@@ -634,7 +745,9 @@ void Autoplay::enterScreen(const std::string& name) {
         for (std::size_t i = 0; i < bots_.size(); ++i) {
             // A player whose slot holds the computer plays without a pad bot.
             bots_[i].reset();
-            if (computerInSlot(static_cast<int>(i)) == nullptr) {
+            // Over the network the other side's bot plays the other player.
+            const bool mine = !options_.networked() || static_cast<int>(i) == options_.localSlot();
+            if (mine && computerInSlot(static_cast<int>(i)) == nullptr) {
                 bots_[i].emplace(botSeed(static_cast<int>(i)));
             }
         }
@@ -643,9 +756,13 @@ void Autoplay::enterScreen(const std::string& name) {
         auto* end = dynamic_cast<EndState*>(StateManager::instance().current);
         auto label = end ? end->gui.get<ui::Label>("Winner") : nullptr;
         match.winnerLine = label ? label->getText() : "";
+        match.winner = end ? end->winnerName : "";
         noteChecksum();
-        const std::string expected =
-            expectedWinnerLine(match.score1, match.score2, options_.computers);
+        // The match names the computer in its result only when it sees it
+        // in the slot, not behind the online delay.
+        const std::string expected = expectedWinnerLine(
+            match.score1, match.score2,
+            options_.networked() ? std::array<std::string, 2>{} : options_.computers);
         if (match.winnerLine != expected) {
             report_.fail("match " + std::to_string(report_.matches.size()) +
                          ": the winner screen says \"" + match.winnerLine +
@@ -799,6 +916,10 @@ void Autoplay::takeScreenshot(const std::string& what) {
 }
 
 void Autoplay::checkOrder() {
+    if (options_.networked()) {
+        checkNetworked();
+        return;
+    }
     std::vector<std::string> expected = {"intro", "credits", "menu"};
     if (!options_.screenshotDir.empty()) {
         // The visit for the info screen's picture.
@@ -824,5 +945,20 @@ void Autoplay::checkOrder() {
     }
     if (options_.matches > 0 && total <= 0) {
         report_.fail("the bots scored nothing");
+    }
+}
+
+void Autoplay::checkNetworked() {
+    int finished = 0;
+    for (const auto& match : report_.matches) {
+        finished += match.winner.empty() ? 0 : 1;
+    }
+    if (finished != options_.matches) {
+        report_.fail(std::to_string(finished) + " of " + std::to_string(options_.matches) +
+                     " networked matches played to the end");
+    }
+    const bool guestDone = !options_.hostPort && finished == options_.matches;
+    if (report_.session.ended && !guestDone) {
+        report_.fail("the session ended: " + report_.session.endMessage);
     }
 }

@@ -71,6 +71,11 @@ private:
     // Hands the keys and buttons the keyboard bot holds this frame to the game.
     void sendKeyboardEvents();
     void driveWinnerScreen();
+    // A networked run, between matches.
+    void driveOnline();
+    // The session's figures, into the report.
+    void noteSession();
+    void checkNetworked();
     void driveMatch();
     void pullAndReplug();
     void watchScreen();
@@ -129,4 +134,11 @@ private:
     // The screen entered whose screenshot waits for its first drawn frame.
     std::string pendingScreenshot_;
     std::chrono::steady_clock::time_point wallStart_;
+    // A networked run: the session was opened; the host asked for the next
+    // match; when the host left; when the window closes.
+    bool netOpened_ = false;
+    bool startAsked_ = false;
+    std::optional<double> leftAt_;
+    std::optional<double> lobbyFrom_;
+    std::optional<double> closeAt_;
 };

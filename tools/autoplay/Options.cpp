@@ -89,6 +89,26 @@ void checkKeyboardPads(Options& options, bool padsGiven) {
     }
 }
 
+// One player per process, in its own slot, on the one pad or as the computer.
+void checkNetworked(Options& options, bool padsGiven) {
+    if (options.hostPort && !options.joinAddress.empty()) {
+        throw std::invalid_argument("--host and --join cannot go together");
+    }
+    if (options.keyboardSlot > 0 || options.unplugAt > 0) {
+        throw std::invalid_argument("a networked run plays one pad bot or the computer");
+    }
+    const auto mine = static_cast<std::size_t>(options.localSlot());
+    if (!options.computers[1 - mine].empty()) {
+        throw std::invalid_argument("--computer: in a networked run this process plays player " +
+                                    std::to_string(mine + 1) + " alone");
+    }
+    if (!padsGiven) {
+        options.pads = {"xbox"};
+    }
+    // The other side plays in real time.
+    options.realtime = true;
+}
+
 }  // namespace
 
 const char* usage() {
@@ -115,6 +135,9 @@ const char* usage() {
            "  --level F        play the level file F (relative to bin/)\n"
            "  --computer S:L   the game's computer opponent at level L (easy, normal, hard)\n"
            "                   plays player S (1 or 2) instead of a pad bot; may be given twice\n"
+           "  --host PORT      host a networked run on the port (player 1, loopback)\n"
+           "  --join A:PORT    join the networked run hosted at A:PORT (player 2)\n"
+           "  --net-lossy      send through the link shim: 120 ms round trip, 10% loss\n"
            "  --wave-summary F only report the peak level, clipped samples and silence of a\n"
            "                   WAV file; fails on a clipped sample\n";
 }
@@ -176,6 +199,14 @@ Options parseOptions(int argc, char** argv) {
             options.level = value();
         } else if (option == "--computer") {
             seatComputer(options, value());
+        } else if (option == "--host") {
+            options.hostPort = static_cast<std::uint16_t>(wholeNumber(option, value(), 1, 65535));
+        } else if (option == "--join") {
+            options.joinAddress = value();
+        } else if (option == "--net-lossy") {
+            options.netLossy = true;
+        } else if (option == "--net-version") {
+            options.netVersion = value();
         } else if (option == "--wave-summary") {
             options.waveSummary = value();
         } else if (option == "--help" || option == "-h") {
@@ -186,6 +217,9 @@ Options parseOptions(int argc, char** argv) {
     }
     if (options.keyboardSlot > 0) {
         checkKeyboardPads(options, padsGiven);
+    }
+    if (options.networked()) {
+        checkNetworked(options, padsGiven);
     }
     if (!options.draw && !options.screenshotDir.empty()) {
         throw std::invalid_argument("--screenshots needs drawing; leave out --no-draw");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,20 @@ struct Options {
     // 1 or 2: that player is a keyboard-and-mouse player whose bot sends
     // key and mouse events; the other plays on the one pad. 0: pads only.
     int keyboardSlot = 0;
+
+    // A networked run: this process hosts on the port (player 1) or joins
+    // ADDRESS:PORT (player 2), over loopback; one bot plays in its slot.
+    std::optional<std::uint16_t> hostPort;
+    std::string joinAddress;
+    // The packets go through the link shim: 120 ms round trip, 10% loss.
+    bool netLossy = false;
+    // The version announced to the other side instead of the game's own
+    // (a hidden option, for the test of a refused version).
+    std::string netVersion;
+
+    bool networked() const { return hostPort.has_value() || !joinAddress.empty(); }
+    // The player slot this process plays: 0, or 1 when joining.
+    int localSlot() const { return joinAddress.empty() ? 0 : 1; }
 };
 
 // Throws std::invalid_argument naming the option and value that are wrong.

@@ -23,6 +23,22 @@ std::string checksumText(std::uint64_t checksum) {
     return text.str();
 }
 
+void RunReport::printSession(std::ostream& out) const {
+    const double seconds = std::max(session.seconds, 1e-3);
+    out << "session: delay " << session.delayFrames << " frames, round trip "
+        << session.roundTripMs << " ms, " << session.seconds << " s, sent "
+        << static_cast<double>(session.bytesSent) / seconds << " B/s, received "
+        << static_cast<double>(session.bytesReceived) / seconds << " B/s, longest stall "
+        << session.longestStallSeconds << " s, dropped packets " << session.packetsDropped
+        << "\n";
+    if (session.ended) {
+        out << "session ended: \"" << session.endMessage << "\", "
+            << session.silentSecondsAtEnd << " s after the last packet\n";
+    } else {
+        out << "session left by this side\n";
+    }
+}
+
 void RunReport::print(std::ostream& out) const {
     out << std::fixed << std::setprecision(3);
     out << "screens:\n";
@@ -37,10 +53,18 @@ void RunReport::print(std::ostream& out) const {
             << m.score2 << "; winner screen: \"" << m.winnerLine << "\"\n";
         out << "match " << i + 1 << ": simulation frames " << m.simulationFrames
             << ", world checksum " << checksumText(m.checksum) << "\n";
+        if (session.networked) {
+            out << "match " << i + 1 << " outcome: " << m.score1 << " to " << m.score2
+                << ", winner " << m.winner << ", world checksum " << checksumText(m.checksum)
+                << "\n";
+        }
         out << "match " << i + 1 << " pads: P1 \"" << m.pad1 << "\", P2 \"" << m.pad2 << "\"\n";
         for (const std::string& event : m.padEvents) {
             out << "match " << i + 1 << " pads: " << event << "\n";
         }
+    }
+    if (session.networked) {
+        printSession(out);
     }
     for (const std::string& replay : replays) {
         out << "replay " << replay << "\n";

@@ -18,6 +18,8 @@ struct RunReport {
         int score1 = 0;
         int score2 = 0;
         std::string winnerLine;
+        // As the match decided it: "Player 1", "Player 2" or "Both".
+        std::string winner;
         // The pads the players' slots held when the match began.
         std::string pad1;
         std::string pad2;
@@ -27,6 +29,23 @@ struct RunReport {
         std::uint64_t checksum = 0;
         std::uint64_t simulationFrames = 0;
     };
+
+    // A networked run's session, as this side saw it.
+    struct Session {
+        bool networked = false;
+        int delayFrames = 0;
+        int roundTripMs = -1;
+        double seconds = 0.0;
+        std::uint64_t bytesSent = 0;
+        std::uint64_t bytesReceived = 0;
+        std::uint64_t packetsDropped = 0;
+        double longestStallSeconds = 0.0;
+        // Ended from the other side or the connection; else this side left.
+        bool ended = false;
+        std::string endMessage;
+        double silentSecondsAtEnd = 0.0;
+    };
+    Session session;
 
     // (game seconds, name)
     std::vector<std::pair<double, std::string>> screens;
@@ -48,6 +67,7 @@ struct RunReport {
 
     void fail(const std::string& what) { failures.push_back(what); }
     void print(std::ostream& out) const;
+    void printSession(std::ostream& out) const;
 };
 
 // The winner screen's result line for the scores, e.g. "Player 2 (computer,

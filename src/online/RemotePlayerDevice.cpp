@@ -1,0 +1,21 @@
+#include "online/RemotePlayerDevice.hpp"
+
+#include "online/OnlineMatch.hpp"
+
+std::string RemotePlayerDevice::name() const {
+    const NetSession* session = match_.session();
+    if (session == nullptr) {
+        return "online";
+    }
+    std::string text = "online (" + session->peerName();
+    if (const std::optional<int> roundTrip = session->roundTripMs()) {
+        text += ", " + std::to_string(*roundTrip) + " ms";
+    }
+    return text + ")";
+}
+
+void RemotePlayerDevice::poll() {
+    NetSession* session = match_.session();
+    const std::optional<std::uint32_t> frame = match_.matchFrame();
+    record_ = session != nullptr && frame ? session->remoteRecord(*frame) : InputRecord();
+}
