@@ -86,9 +86,15 @@ void OnlineState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWin
     recent_.load(std::cerr);
     view_ = View::Choose;
     ownView_ = View::Choose;
-    joining_.clear();
+    joining_ = followed_;
+    followed_.clear();
     note_.clear();
     show(wantedView());
+}
+
+void OnlineState::follow(std::uint16_t hostedPort, const std::string& joinedAddress) {
+    port = hostedPort;
+    followed_ = joinedAddress;
 }
 
 OnlineState::View OnlineState::wantedView() const {

@@ -33,6 +33,11 @@ public:
     void update(sf::Time dt) override;
     bool takeEscape() override;
 
+    // The session the command line opened shows here next: the port it
+    // hosts on, or the address it joins (kept among the recent ones once
+    // the host answers).
+    void follow(std::uint16_t hostedPort, const std::string& joinedAddress);
+
     View view() const { return view_; }
     // The lines under the title, top to bottom (empty ones left out).
     std::vector<std::string> lines() const;
@@ -83,6 +88,8 @@ private:
     bool recentLoaded_ = false;
     // The address joined from this screen, kept once the host answers.
     std::string joining_;
+    // The address the command line joined, for the next visit.
+    std::string followed_;
     std::string note_;
     // The field's text as the last frame saw it.
     std::string typedBefore_;
