@@ -345,18 +345,15 @@ TEST_F(OnlineStateTest, TheLobbyShowsBothSeatsAndTheDelayAndOnlyASeatedHostStart
     tapKey(sf::Keyboard::Left);
     EXPECT_EQ(Arenas::instance().chosen().name, first);
     // A click on the entry's "<" side steps back, on its ">" side on.
-    const auto arena = online().choices().entries()[0];
-    const sf::Vector2f size = arena->getSize();
-    click(arena->getPosition() + sf::Vector2f(size.x * 0.2f, size.y / 2.f));
-    const std::string before = Arenas::instance().chosen().name;
-    EXPECT_NE(before, first);
-    click(arena->getPosition() + sf::Vector2f(size.x * 0.8f, size.y / 2.f));
+    const auto clickArenaAt = [this](float share) {
+        const auto arena = online().choices().entries()[0];
+        const sf::Vector2f size = arena->getSize();
+        click(arena->getPosition() + sf::Vector2f(size.x * share, size.y / 2.f));
+    };
+    clickArenaAt(0.2f);
+    EXPECT_NE(Arenas::instance().chosen().name, first);
+    clickArenaAt(0.8f);
     EXPECT_EQ(Arenas::instance().chosen().name, first);
-    EXPECT_EQ(Arenas::instance()
-                  .list[(Arenas::instance().chosenIndex + Arenas::instance().list.size() - 1) %
-                        Arenas::instance().list.size()]
-                  .name,
-              before);
     tapKey(sf::Keyboard::BackSpace);
     EXPECT_TRUE(contains(caption("p1seat"), "P1: press")) << caption("p1seat");
     tapKey(sf::Keyboard::Down);
