@@ -33,17 +33,25 @@ void Lockstep::addLocal(std::uint32_t frame, const InputRecord& record) {
     local_.records.push_back(record);
 }
 
-std::vector<InputRecord> Lockstep::unacknowledged(std::size_t limit) const {
-    std::vector<InputRecord> records;
-    for (std::uint32_t frame = peerAck_; frame < local_.end() && records.size() < limit; ++frame) {
-        records.push_back(local_.records[frame - local_.base]);
+NetMessage::Inputs Lockstep::outgoing(std::uint8_t match) {
+    NetMessage::Inputs inputs;
+    inputs.match = match;
+    inputs.ack = remote_.end();
+    inputs.first = peerAck_;
+    inputs.base = local_.at(peerAck_ - 1);
+    for (std::uint32_t frame = peerAck_;
+         frame < local_.end() && inputs.records.size() < NetMessage::maxInputRecords; ++frame) {
+        inputs.records.push_back(local_.at(frame));
     }
-    return records;
+    ackSent_ = remote_.end();
+    ackLost_ = false;
+    return inputs;
 }
 
-Lockstep::Arrival Lockstep::receive(std::uint32_t ack, std::uint32_t first,
-                                    const std::vector<InputRecord>& records) {
-    const auto count = static_cast<std::uint32_t>(records.size());
+Lockstep::Arrival Lockstep::receive(const NetMessage::Inputs& inputs) {
+    const auto count = static_cast<std::uint32_t>(inputs.records.size());
+    const std::uint32_t ack = inputs.ack;
+    const std::uint32_t first = inputs.first;
     const std::uint32_t end = first + count;
     const auto delay = static_cast<std::uint32_t>(delay_);
     const std::uint32_t possibleEnd =
@@ -52,8 +60,15 @@ Lockstep::Arrival Lockstep::receive(std::uint32_t ack, std::uint32_t first,
         end > possibleEnd) {
         return Arrival::Bad;
     }
-    // A record this side already has must be the same; the older ones it
-    // forgot cannot be checked.
+    // Records this side had: the sender has not seen its acknowledgement.
+    ackLost_ = ackLost_ || first < remote_.end();
+    // Written from the record before the first; one forgotten here already
+    // means a copy far too old to be of use.
+    if (first > delay && !remote_.has(first - 1)) {
+        return Arrival::Stale;
+    }
+    const std::vector<InputRecord> records = NetMessage::rebased(inputs, remote_.at(first - 1));
+    // A record this side already has must be the same.
     for (std::uint32_t frame = std::max(first, remote_.base); frame < std::min(end, remote_.end());
          ++frame) {
         if (records[frame - first] != remote_.records[frame - remote_.base]) {
@@ -85,5 +100,5 @@ void Lockstep::played(std::uint32_t frame) {
     }
     const std::uint32_t oldest = frame - keptFrames;
     remote_.forgetBefore(oldest);
-    local_.forgetBefore(std::min(oldest, peerAck_));
+    local_.forgetBefore(std::min(oldest, peerAck_ - 1));
 }

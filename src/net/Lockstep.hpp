@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/InputRecord.hpp"
+#include "net/NetMessage.hpp"
 
 // Both players' input records of one match, frame by frame: the local ones
 // until the other side acknowledges them, the other side's as they come.
@@ -39,24 +40,22 @@ public:
     // The local record read in `frame`, for frame + delay. A frame skipped
     // is sent as an empty record; one given twice keeps the first.
     void addLocal(std::uint32_t frame, const InputRecord& record);
-    // The local records the other side has not acknowledged, from `first` on.
-    std::uint32_t firstUnacknowledged() const { return peerAck_; }
-    std::vector<InputRecord> unacknowledged(std::size_t limit) const;
+    // The message for the other side: the local records it has not
+    // acknowledged (as many as fit) and this side's acknowledgement.
+    NetMessage::Inputs outgoing(std::uint8_t match);
     bool hasUnacknowledged() const { return peerAck_ < local_.end(); }
-    // The first of the other side's frames this side lacks.
-    std::uint32_t acknowledgement() const { return remote_.end(); }
-    // True when this side learnt records the other does not know it has.
-    bool owesAcknowledgement() const { return ackSent_ != remote_.end(); }
-    void acknowledgementSent() { ackSent_ = remote_.end(); }
+    // True when this side learnt records the other does not know it has,
+    // or the other sent records this side had (its acknowledgement was lost).
+    bool owesAcknowledgement() const { return ackSent_ != remote_.end() || ackLost_; }
 
-    Arrival receive(std::uint32_t ack, std::uint32_t first,
-                    const std::vector<InputRecord>& records);
+    Arrival receive(const NetMessage::Inputs& inputs);
 
     bool ready(std::uint32_t frame) const;
     InputRecord local(std::uint32_t frame) const { return local_.at(frame); }
     InputRecord remote(std::uint32_t frame) const { return remote_.at(frame); }
-    // Frames up to `frame` were played: older records (acknowledged, for the
-    // local ones) beyond what is kept are forgotten.
+    // Frames up to `frame` were played: older records beyond what is kept
+    // are forgotten, but for the local ones the other side lacks and the
+    // one before them (what the next message's records are written from).
     void played(std::uint32_t frame);
 
 private:
@@ -78,4 +77,5 @@ private:
     Frames remote_;
     std::uint32_t peerAck_;
     std::uint32_t ackSent_;
+    bool ackLost_ = false;
 };

@@ -65,20 +65,28 @@ void NetDrill::open(std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestL
 NetDrill::~NetDrill() = default;
 
 InputRecord NetDrill::input(std::uint32_t seed, int slot, std::uint32_t frame) {
-    // A player's hands change every few frames, not every one.
-    const std::uint64_t r =
-        mixed(std::uint64_t{seed} << 40 ^ std::uint64_t(slot) << 32 ^ frame / 5);
+    // A busy player: the left stick moves every 8 frames, the right one
+    // every 12, the buttons change every 20 (pressed in the frame they go
+    // down): about 15 changes a second.
+    const auto hand = [&](std::uint32_t salt, std::uint32_t every, std::uint32_t at) {
+        return mixed(std::uint64_t{seed} << 40 ^ std::uint64_t(slot) << 32 ^
+                     std::uint64_t{salt} << 28 ^ at / every);
+    };
+    const auto buttons = [&](std::uint32_t at) {
+        return static_cast<std::uint16_t>(hand(3, 20, at) >> 8 & 0x0fu);
+    };
+    const std::uint64_t move = hand(1, 8, frame);
+    const std::uint64_t aim = hand(2, 12, frame);
     InputRecord record;
-    for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
-        const auto step = static_cast<int>(r >> (axis * 8) & 0xffu) % 201 - 100;
-        record.axes[axis] = static_cast<std::int8_t>((r >> 40 & 3u) == 0 ? 0 : step);
+    record.axes[0] = static_cast<std::int8_t>(static_cast<int>(move % 5) * 50 - 100);
+    record.axes[1] = static_cast<std::int8_t>(static_cast<int>(move >> 8 & 0xffu) % 5 * 50 - 100);
+    if ((aim & 1u) != 0) {
+        record.axes[2] = static_cast<std::int8_t>(static_cast<int>(aim >> 8 & 0xffu) % 201 - 100);
+        record.axes[3] = static_cast<std::int8_t>(static_cast<int>(aim >> 16 & 0xffu) % 201 - 100);
     }
-    record.held = static_cast<std::uint16_t>(r >> 32 & 0x3ffu);
-    record.pressed = frame % 5 == 0 ? static_cast<std::uint16_t>(r >> 44 & 0x3u) : 0;
-    record.aimsAtPoint = (r >> 50 & 1u) != 0;
-    if (record.aimsAtPoint) {
-        record.aimX = static_cast<std::int16_t>(r >> 51 & 0x7ffu);
-        record.aimY = static_cast<std::int16_t>(r >> 20 & 0x3ffu);
+    record.held = buttons(frame);
+    if (frame % 20 == 0 && frame >= 20) {
+        record.pressed = static_cast<std::uint16_t>(record.held & ~buttons(frame - 20));
     }
     return record;
 }
@@ -107,6 +115,7 @@ void NetDrill::tick(Side& side, int slot) {
         side.world = 0;
         side.lastPlayedAt = now_;
         side.longestStall = 0;
+        side.longestStallAfterStart = 0;
         side.over = false;
         side.played.clear();
     }
@@ -130,7 +139,11 @@ void NetDrill::tick(Side& side, int slot) {
     }
     const bool wrong = side.wrongFrom && side.frame >= *side.wrongFrom;
     session.reportChecksum(side.frame, side.world ^ (wrong ? 1u : 0u));
-    side.longestStall = std::max(side.longestStall, now_ - side.lastPlayedAt - tickSeconds);
+    const double stall = now_ - side.lastPlayedAt - tickSeconds;
+    side.longestStall = std::max(side.longestStall, stall);
+    if (side.frame >= 60) {
+        side.longestStallAfterStart = std::max(side.longestStallAfterStart, stall);
+    }
     side.lastPlayedAt = now_;
     ++side.frame;
     if (side.frame == side.start->matchFrames) {

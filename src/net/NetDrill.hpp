@@ -42,6 +42,9 @@ public:
         // beyond a frame's own time.
         double lastPlayedAt = 0;
         double longestStall = 0;
+        // The same from the second second on, past the wait at the start
+        // (the guest starts half a round trip before the host).
+        double longestStallAfterStart = 0;
         bool over = false;
         // From this frame on the side reports a wrong checksum (a desync).
         std::optional<std::uint32_t> wrongFrom;

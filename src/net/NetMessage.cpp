@@ -20,6 +20,8 @@ constexpr std::uint8_t heldChanged = 1u << 4;
 constexpr std::uint8_t pressedChanged = 1u << 5;
 constexpr std::uint8_t aimFollows = 1u << 6;
 constexpr std::uint8_t aimsAtPoint = 1u << 7;
+// In Inputs::given: the record was in the packet, not a repeat.
+constexpr std::uint16_t recordGiven = 1u << 8;
 
 enum class Type : std::uint8_t {
     Hello = 1,
@@ -45,6 +47,13 @@ public:
     void u16(std::uint16_t v) { put(v, 2); }
     void u32(std::uint32_t v) { put(v, 4); }
     void u64(std::uint64_t v) { put(v, 8); }
+    // Seven bits a byte, low ones first; a frame number takes 2 or 3.
+    void varint(std::uint32_t v) {
+        for (; v >= 0x80; v >>= 7) {
+            u8(static_cast<std::uint8_t>(v | 0x80));
+        }
+        u8(static_cast<std::uint8_t>(v));
+    }
     void text(const std::string& s, std::size_t limit) {
         const std::string clean = sanitised(s, limit);
         u8(static_cast<std::uint8_t>(clean.size()));
@@ -71,6 +80,20 @@ public:
     std::uint16_t u16() { return static_cast<std::uint16_t>(take(2)); }
     std::uint32_t u32() { return static_cast<std::uint32_t>(take(4)); }
     std::uint64_t u64() { return take(8); }
+    // At most 5 bytes and no longer than needed, so every value has one form.
+    std::uint32_t varint() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            const std::uint8_t byte = u8();
+            v |= std::uint64_t{byte & 0x7fu} << shift;
+            if ((byte & 0x80) == 0) {
+                check(v <= 0xffffffffu && (byte != 0 || shift == 0));
+                return static_cast<std::uint32_t>(v);
+            }
+        }
+        good_ = false;
+        return 0;
+    }
     // Unprintable characters are replaced; longer than the limit is bad.
     std::string text(std::size_t limit) {
         const std::size_t size = u8();
@@ -141,9 +164,9 @@ void writeRecord(Out& out, const InputRecord& record, const InputRecord& before)
     }
 }
 
-InputRecord readRecord(In& in, const InputRecord& before) {
+InputRecord readRecord(In& in, const InputRecord& before, std::uint8_t& flags) {
     InputRecord record = before;
-    const std::uint8_t flags = in.u8();
+    flags = in.u8();
     record.aimsAtPoint = (flags & aimsAtPoint) != 0;
     for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
         if ((flags >> axis & 1u) != 0) {
@@ -249,15 +272,30 @@ void write(Out& out, const StartRefuse& m) {
     out.u8(static_cast<std::uint8_t>(m.reason));
     out.text(m.arenaName, maxArenaLength);
 }
+// After the count, a bit a record (low bits first): set when the record
+// repeats the one before it (the first: an empty record) and is left out.
 void write(Out& out, const Inputs& m) {
     const std::size_t count = std::min(m.records.size(), maxInputRecords);
     out.u8(m.match);
-    out.u32(m.ack);
-    out.u32(m.first);
+    out.varint(m.ack);
+    out.varint(m.first);
     out.u8(static_cast<std::uint8_t>(count));
-    InputRecord before;
+    std::vector<std::uint8_t> repeats((count + 7) / 8);
+    InputRecord before = m.base;
     for (std::size_t i = 0; i < count; ++i) {
-        writeRecord(out, m.records[i], before);
+        if (m.records[i] == before) {
+            repeats[i / 8] = static_cast<std::uint8_t>(repeats[i / 8] | 1u << (i % 8));
+        }
+        before = m.records[i];
+    }
+    for (std::uint8_t byte : repeats) {
+        out.u8(byte);
+    }
+    before = m.base;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m.records[i] != before) {
+            writeRecord(out, m.records[i], before);
+        }
         before = m.records[i];
     }
 }
@@ -312,15 +350,28 @@ void read(In& in, StartRefuse& m) {
 }
 void read(In& in, Inputs& m) {
     m.match = in.u8();
-    m.ack = in.u32();
-    m.first = in.u32();
+    m.ack = in.varint();
+    m.first = in.varint();
     const std::size_t count = in.u8();
     in.check(count <= maxInputRecords && m.ack <= maxMatchFrames + maxInputRecords &&
              m.first <= maxMatchFrames + maxInputRecords);
+    std::vector<std::uint8_t> repeats((std::min(count, maxInputRecords) + 7) / 8);
+    for (std::uint8_t& byte : repeats) {
+        byte = in.u8();
+    }
+    // Bits past the last record are 0.
+    in.check(count % 8 == 0 || repeats.back() >> (count % 8) == 0);
+    // Read as changes from an empty record; rebased() puts in the base.
     InputRecord before;
     for (std::size_t i = 0; i < count && in.good(); ++i) {
-        before = readRecord(in, before);
+        std::uint16_t given = 0;
+        if ((repeats[i / 8] >> (i % 8) & 1u) == 0) {
+            std::uint8_t flags = 0;
+            before = readRecord(in, before, flags);
+            given = static_cast<std::uint16_t>(recordGiven | flags);
+        }
         m.records.push_back(before);
+        m.given.push_back(given);
     }
 }
 void read(In& in, Checksum& m) {
@@ -360,6 +411,31 @@ std::string sanitised(const std::string& text, std::size_t limit) {
     std::replace_if(
         clean.begin(), clean.end(), [](char c) { return !printable(c); }, '?');
     return clean;
+}
+
+std::vector<InputRecord> rebased(const Inputs& inputs, const InputRecord& base) {
+    std::vector<InputRecord> records;
+    InputRecord before = base;
+    for (std::size_t i = 0; i < inputs.records.size() && i < inputs.given.size(); ++i) {
+        const InputRecord& read = inputs.records[i];
+        const std::uint16_t given = inputs.given[i];
+        if ((given & recordGiven) != 0) {
+            for (std::size_t axis = 0; axis < before.axes.size(); ++axis) {
+                if ((given >> axis & 1u) != 0) {
+                    before.axes[axis] = read.axes[axis];
+                }
+            }
+            before.held = (given & heldChanged) != 0 ? read.held : before.held;
+            before.pressed = (given & pressedChanged) != 0 ? read.pressed : before.pressed;
+            if ((given & aimFollows) != 0) {
+                before.aimX = read.aimX;
+                before.aimY = read.aimY;
+            }
+            before.aimsAtPoint = read.aimsAtPoint;
+        }
+        records.push_back(before);
+    }
+    return records;
 }
 
 std::vector<std::uint8_t> encode(const Message& message) {

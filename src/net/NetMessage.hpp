@@ -68,12 +68,21 @@ struct StartRefuse {
     std::string arenaName;
 };
 // The sender's records from frame `first` on, and `ack`: the first frame of
-// the receiver's records the sender still lacks.
+// the receiver's records the sender still lacks. Records are written as
+// changes from the one before them, the first from `base`: the record of
+// frame first - 1, which the receiver has (it acknowledged it). A record
+// like the one before costs a bit, a changed field its own bytes.
 struct Inputs {
     std::uint8_t match = 0;
     std::uint32_t ack = 0;
     std::uint32_t first = 0;
+    // Not sent: the encoder's starting point.
+    InputRecord base;
+    // As read, the records hold only what the packet gave, on an empty
+    // base; rebased() completes them.
     std::vector<InputRecord> records;
+    // What the packet gave of each record (decode() fills it).
+    std::vector<std::uint16_t> given;
 };
 struct Checksum {
     std::uint8_t match = 0;
@@ -95,6 +104,9 @@ using Message = std::variant<Hello, Welcome, Refuse, Ping, Pong, Start, StartAcc
 // encoded always decodes.
 std::vector<std::uint8_t> encode(const Message& message);
 std::optional<Message> decode(const std::vector<std::uint8_t>& bytes);
+
+// The records of a decoded Inputs, completed from the record before them.
+std::vector<InputRecord> rebased(const Inputs& inputs, const InputRecord& base);
 
 // Printable ASCII only, at most `limit` characters; others become '?'.
 std::string sanitised(const std::string& text, std::size_t limit);

@@ -12,8 +12,12 @@
 
 namespace {
 
+static_assert(NetSession::maxDelayFrames == NetMessage::maxDelayFrames,
+              "a start's delay is read within the session's bounds");
+
 constexpr double frameSeconds = 1.0 / 60;
-constexpr double pingSeconds = 0.5;
+// Each side pings once a second: 4 small messages a second in all.
+constexpr double pingSeconds = 1;
 // While the match waits, the unacknowledged records go again this often.
 constexpr double resendSeconds = 1.0 / 30;
 constexpr std::size_t maxPingsOut = 8;
@@ -138,8 +142,8 @@ struct NetSession::Impl {
             return;
         }
         std::visit(Overloaded{
-                       [this](const NetMessage::Welcome& m) { onWelcome(m); },
-                       [this](const NetMessage::Hello& m) { onHello(m); },
+                       [this](const NetMessage::Welcome& m) { onGreeting(m, Role::Guest); },
+                       [this](const NetMessage::Hello& m) { onGreeting(m, Role::Host); },
                        [this](const NetMessage::Refuse& m) { onRefuse(m); },
                        [this](const NetMessage::Ping& m) { onPing(m); },
                        [this](const NetMessage::Pong& m) { onPong(m); },
@@ -155,32 +159,21 @@ struct NetSession::Impl {
 
     bool talking() const { return phase == Phase::Lobby || phase == Phase::Playing; }
 
-    void onHello(const NetMessage::Hello& hello) {
-        if (role != Role::Host || phase != Phase::Waiting) {
+    // A guest's hello to the host, or the host's welcome back.
+    void onGreeting(const NetMessage::Hello& greeting, Role to) {
+        if (role != to || phase != Phase::Waiting) {
             dropped();
             return;
         }
-        if (hello.version != me.version) {
+        if (greeting.version != me.version) {
             sendControl(NetMessage::Refuse{NetMessage::Refuse::Reason::VersionDiffers, me.version});
-            end("the other player runs version " + hello.version);
+            end("the other player runs version " + greeting.version);
             return;
         }
-        peerName = hello.name;
-        sendControl(NetMessage::Welcome{{me.version, me.name}});
-        enterLobby();
-    }
-
-    void onWelcome(const NetMessage::Welcome& welcome) {
-        if (role != Role::Guest || phase != Phase::Waiting) {
-            dropped();
-            return;
+        peerName = greeting.name;
+        if (role == Role::Host) {
+            sendControl(NetMessage::Welcome{{me.version, me.name}});
         }
-        if (welcome.version != me.version) {
-            sendControl(NetMessage::Refuse{NetMessage::Refuse::Reason::VersionDiffers, me.version});
-            end("the other player runs version " + welcome.version);
-            return;
-        }
-        peerName = welcome.name;
         enterLobby();
     }
 
@@ -346,13 +339,7 @@ struct NetSession::Impl {
         lastInputsAt = now();
     }
     void send(Lockstep& records, std::uint8_t match) {
-        NetMessage::Inputs inputs;
-        inputs.match = match;
-        inputs.ack = records.acknowledgement();
-        inputs.first = records.firstUnacknowledged();
-        inputs.records = records.unacknowledged(NetMessage::maxInputRecords);
-        records.acknowledgementSent();
-        send(Link::Channel::Inputs, inputs);
+        send(Link::Channel::Inputs, records.outgoing(match));
     }
 
     // Also after the match, until the other side has this side's last
@@ -379,8 +366,7 @@ struct NetSession::Impl {
             records = &finishing;
         }
         if (records == nullptr || !*records || !talking() ||
-            (*records)->receive(inputs.ack, inputs.first, inputs.records) !=
-                Lockstep::Arrival::New) {
+            (*records)->receive(inputs) != Lockstep::Arrival::New) {
             dropped();
         }
     }
@@ -551,7 +537,7 @@ void NetSession::reportChecksum(std::uint32_t frame, std::uint64_t checksum) {
 
 double NetSession::secondsLate(std::uint32_t frame) const {
     const Impl& s = *impl_;
-    if (frameReady(frame)) {
+    if (s.phase != Phase::Playing || frameReady(frame)) {
         return 0;
     }
     if (!s.dueFrame || *s.dueFrame != frame) {

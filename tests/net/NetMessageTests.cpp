@@ -28,6 +28,7 @@ nm::Inputs someInputs() {
     inputs.match = 3;
     inputs.ack = 1200;
     inputs.first = 1195;
+    inputs.base = aiming(7, 8);
     inputs.records = {InputRecord{}, aiming(-32000, 32000), aiming(-32000, 32000), aiming(5, 6),
                       InputRecord{}};
     return inputs;
@@ -54,46 +55,69 @@ std::vector<nm::Message> everyKind() {
             nm::Bye{nm::Bye::Reason::OutOfStep, 1260, "out of step"}};
 }
 
-// Equal when they encode alike: every field is in the bytes.
-void expectSame(const nm::Message& a, const nm::Message& b) {
-    EXPECT_EQ(a.index(), b.index());
-    EXPECT_EQ(nm::encode(a), nm::encode(b));
+nm::Inputs decodedInputs(const nm::Inputs& inputs) {
+    const std::optional<nm::Message> back = nm::decode(nm::encode(inputs));
+    return back ? std::get<nm::Inputs>(*back) : nm::Inputs{};
 }
 
 TEST(NetMessageRoundTrip, EveryKindDecodesAsEncoded) {
     for (const nm::Message& message : everyKind()) {
         const std::optional<nm::Message> back = nm::decode(nm::encode(message));
         ASSERT_TRUE(back) << "kind " << message.index();
-        expectSame(*back, message);
+        EXPECT_EQ(back->index(), message.index());
+        if (!std::holds_alternative<nm::Inputs>(message)) {
+            // Every field is in the bytes: equal when they encode alike.
+            EXPECT_EQ(nm::encode(*back), nm::encode(message)) << "kind " << message.index();
+        }
     }
-    const auto inputs = std::get<nm::Inputs>(*nm::decode(nm::encode(someInputs())));
-    EXPECT_EQ(inputs.records, someInputs().records);
+    const nm::Inputs sent = someInputs();
+    const nm::Inputs inputs = decodedInputs(sent);
+    EXPECT_EQ(inputs.match, 3);
     EXPECT_EQ(inputs.first, 1195u);
     EXPECT_EQ(inputs.ack, 1200u);
+    EXPECT_EQ(nm::rebased(inputs, sent.base), sent.records);
 }
 
-// A record equal to the one before costs one byte, an aim point two per
-// coordinate; a packet of a match's usual backlog stays small.
-TEST(NetMessageRoundTrip, RecordsAreCompact) {
-    nm::Inputs inputs;
-    inputs.records.assign(10, aiming(640, 360));
-    const std::size_t ten = nm::encode(inputs).size();
-    inputs.records.assign(11, aiming(640, 360));
-    EXPECT_EQ(nm::encode(inputs).size(), ten + 1);
-    inputs.records.push_back(aiming(641, 360));
-    EXPECT_EQ(nm::encode(inputs).size(), ten + 1 + 1 + 4);
-    nm::Inputs one;
-    one.records = {aiming(1, 2)};
-    // Header 4, match 1, ack 4, first 4, count 1; flags 1, axes 3 (one is 0), held 2, pressed 2,
-    // aim 4.
-    EXPECT_EQ(nm::encode(one).size(), 4u + 10 + 1 + 3 + 2 + 2 + 4);
-    nm::Inputs most;
-    for (std::uint32_t frame = 0; frame < 2 * nm::maxInputRecords; ++frame) {
-        most.records.push_back(NetDrill::input(1, 0, frame * 5));
+// Busy records, every field changing, from and to many bases.
+TEST(NetMessageRoundTrip, RecordsComeBackFromAnyBase) {
+    for (std::uint32_t start = 0; start < 400; start += 7) {
+        nm::Inputs sent;
+        sent.base = NetDrill::input(3, 1, start);
+        for (std::uint32_t frame = start + 1; frame < start + 40; ++frame) {
+            sent.records.push_back(NetDrill::input(3, 1, frame));
+        }
+        sent.records.push_back(InputRecord{});
+        sent.records.push_back(aiming(-32000, 32000));
+        EXPECT_EQ(nm::rebased(decodedInputs(sent), sent.base), sent.records) << start;
     }
+}
+
+// A record like the one before costs a bit; one like what the other side
+// has, too; an aim point two bytes a coordinate.
+TEST(NetMessageRoundTrip, RecordsAreCompact) {
+    const auto size = [](const InputRecord& base, std::vector<InputRecord> records) {
+        nm::Inputs inputs;
+        inputs.base = base;
+        inputs.records = std::move(records);
+        return nm::encode(inputs).size();
+    };
+    // Header 4, match 1, ack 1, first 1, count 1, a byte of repeat bits.
+    constexpr std::size_t frame = 4 + 1 + 1 + 1 + 1;
+    const InputRecord aim = aiming(640, 360);
+    EXPECT_EQ(size(aim, {aim}), frame + 1);
+    EXPECT_EQ(size(aim, std::vector<InputRecord>(8, aim)), frame + 1);
+    EXPECT_EQ(size(aim, std::vector<InputRecord>(16, aim)), frame + 2);
+    EXPECT_EQ(size(aim, {aim, aiming(641, 360)}), frame + 1 + 1 + 4);
+    // Flags 1, axes 3 (one is 0), held 2, pressed 2, aim 4.
+    EXPECT_EQ(size(InputRecord{}, {aim}), frame + 1 + 1 + 3 + 2 + 2 + 4);
+    std::vector<InputRecord> busy;
+    for (std::uint32_t f = 0; f < 2 * nm::maxInputRecords; ++f) {
+        busy.push_back(aiming(static_cast<std::int16_t>(f), static_cast<std::int16_t>(-f)));
+    }
+    nm::Inputs most;
+    most.records = busy;
     EXPECT_LE(nm::encode(most).size(), nm::maxPacketBytes);
-    EXPECT_EQ(std::get<nm::Inputs>(*nm::decode(nm::encode(most))).records.size(),
-              nm::maxInputRecords);
+    EXPECT_EQ(decodedInputs(most).records.size(), nm::maxInputRecords);
 }
 
 TEST(NetMessageRoundTrip, TextsAreCutAndMadePrintable) {
@@ -112,12 +136,6 @@ TEST(NetMessageBadPackets, EveryCutPacketIsRefused) {
     }
 }
 
-struct BadPacket {
-    const char* name;
-    std::function<void(Bytes&)> spoil;
-    nm::Message message;
-};
-
 Bytes encodedStart(std::uint8_t delay, std::uint32_t frames, const std::string& arena) {
     nm::Start start;
     start.arenaName = arena;
@@ -126,10 +144,15 @@ Bytes encodedStart(std::uint8_t delay, std::uint32_t frames, const std::string& 
     return nm::encode(start);
 }
 
+Bytes inputsWith(const std::function<void(nm::Inputs&)>& spoil) {
+    nm::Inputs inputs = someInputs();
+    spoil(inputs);
+    return nm::encode(inputs);
+}
+
 // Offsets: header 4, then the fields in order.
 TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
     const Bytes ping = nm::encode(nm::Ping{1});
-    const Bytes inputs = nm::encode(someInputs());
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"empty", {}},
         {"oversized",
@@ -197,54 +220,42 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
          }()},
         {"checksum frame far away", nm::encode(nm::Checksum{1, nm::maxMatchFrames, 0})},
         {"inputs count over 64",
-         [&] {
-             Bytes b = inputs;
-             b[13] = 65;
+         [] {
+             Bytes b = nm::encode(nm::Inputs{});
+             b[7] = nm::maxInputRecords + 1;
+             b.resize(b.size() + 9 + 65, 0);
              return b;
          }()},
         {"inputs first frame far away",
-         [&] {
-             Bytes b = inputs;
-             b[12] = 0x7f;
-             return b;
-         }()},
+         inputsWith([](nm::Inputs& m) { m.first = nm::maxMatchFrames + nm::maxInputRecords + 1; })},
         {"inputs ack far away",
-         [&] {
-             Bytes b = inputs;
-             b[8] = 0x7f;
+         inputsWith([](nm::Inputs& m) { m.ack = nm::maxMatchFrames + nm::maxInputRecords + 1; })},
+        {"frame number of six bytes",
+         [] {
+             Bytes b = nm::encode(nm::Inputs{});
+             b.resize(5);
+             b.insert(b.end(), {0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0, 0});
              return b;
          }()},
-        {"stick past 100",
-         [&] {
-             nm::Inputs one;
-             one.records = {InputRecord{}};
-             one.records[0].axes[0] = 1;
-             Bytes b = nm::encode(one);
-             b[15] = 101;
+        {"frame number longer than needed",
+         [] {
+             Bytes b = nm::encode(nm::Inputs{});
+             b.resize(5);
+             b.insert(b.end(), {0x80, 0x00, 0, 0});
              return b;
          }()},
-        {"stick past -100",
-         [&] {
-             nm::Inputs one;
-             one.records = {InputRecord{}};
-             one.records[0].axes[0] = 1;
-             Bytes b = nm::encode(one);
-             b[15] = static_cast<std::uint8_t>(-101);
+        {"repeat bit past the last record",
+         [] {
+             nm::Inputs m;
+             m.records = {InputRecord{}};
+             Bytes b = nm::encode(m);
+             b[8] = 0x03;
              return b;
          }()},
-        {"aim past 32000",
-         [&] {
-             nm::Inputs one;
-             one.records = {aiming(0, 0)};
-             one.records[0].axes = {};
-             one.records[0].held = 0;
-             one.records[0].pressed = 0;
-             one.records[0].aimX = 1;
-             Bytes b = nm::encode(one);
-             b[15] = 0x01;
-             b[16] = 0x7d;  // 32001
-             return b;
-         }()},
+        {"stick past 100", inputsWith([](nm::Inputs& m) { m.records[1].axes[2] = 101; })},
+        {"stick past -100", inputsWith([](nm::Inputs& m) { m.records[0].axes[0] = -101; })},
+        {"aim past 32000", inputsWith([](nm::Inputs& m) { m.records[3].aimY = 32001; })},
+        {"aim past -32000", inputsWith([](nm::Inputs& m) { m.records[3].aimX = -32001; })},
     };
     for (const auto& [name, bytes] : cases) {
         EXPECT_FALSE(nm::decode(bytes)) << name;

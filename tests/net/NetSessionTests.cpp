@@ -115,6 +115,36 @@ TEST(NetSessionMatches, TheNextStartsWhileTheOtherSideStillFinishes) {
     }
 }
 
+// The host's last acknowledgements of a match are lost: the guest repeats
+// its last records, the host acknowledges again, and the link falls quiet
+// (but for pings) instead of carrying those records until the next match.
+TEST(NetSessionMatches, AfterAMatchTheLinkFallsQuietThoughAcknowledgementsWereLost) {
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy(120, 0)));
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 1, 300);
+    for (int i = 0; i < 3600 && !drill.side(0).over; ++i) {
+        drill.tick();
+    }
+    LinkShim::Settings cut = LinkShim::Settings::lossy(120, 0);
+    cut.loss = 1;
+    drill.shim(0)->change(cut);
+    for (int i = 0; i < 120; ++i) {
+        drill.tick();
+    }
+    ASSERT_TRUE(drill.side(1).over);
+    drill.shim(0)->change(LinkShim::Settings::lossy(120, 0));
+    for (int i = 0; i < 60; ++i) {
+        drill.tick();
+    }
+    const std::uint64_t before = drill.guest().stats().bytesSent;
+    for (int i = 0; i < 300; ++i) {
+        drill.tick();
+    }
+    // Five pings and five pongs in 5 s: 80 bytes.
+    EXPECT_LE(drill.guest().stats().bytesSent - before, 100u);
+    EXPECT_EQ(drill.guest().phase(), Phase::Lobby);
+}
+
 TEST(NetSessionRefusal, VersionsThatDifferAreRefusedOnBothSides) {
     NetDrill::Options options = drillOptions(LinkShim::Settings::lossy());
     options.hostVersion = "0.1.0";
