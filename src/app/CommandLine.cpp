@@ -10,9 +10,9 @@ namespace {
 // The value after an option that takes one.
 const std::string& valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
     if (i + 1 >= arguments.size()) {
-        throw std::invalid_argument(arguments[i] + (arguments[i] == "--join" ? " needs an address"
-                                                                            : " needs a file") +
-                                    "\n" + CommandLine::usage());
+        throw std::invalid_argument(
+            arguments[i] + (arguments[i] == "--join" ? " needs an address" : " needs a file") +
+            "\n" + CommandLine::usage());
     }
     return arguments[++i];
 }

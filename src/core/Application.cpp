@@ -197,7 +197,9 @@ void Application::update() {
         eachUpdate();
     }
     if (frameMode == FrameMode::FollowDisplay) {
-        simulationFrame(dt);
+        if (!simulationFrameReady || simulationFrameReady()) {
+            simulationFrame(dt);
+        }
         return;
     }
     constexpr std::int64_t frameUnits = 1000000;

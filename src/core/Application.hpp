@@ -103,7 +103,7 @@ public:
     // the physics steps (the world checksum is taken there).
     std::function<void()> beforeSimulationFrame;
     std::function<void()> afterSimulationFrame;
-    // Asked before each simulation frame of an update in the fixed mode:
+    // Asked before each simulation frame of an update:
     // while it says no, no frame runs in this update (events and drawing go
     // on; the time owed stays bounded, so the game catches up a little
     // afterwards). An online match waits here for the other player's inputs.

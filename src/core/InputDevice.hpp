@@ -41,6 +41,9 @@ public:
     // coordinates (those of objects and widgets), its player aims towards.
     // Empty while it aims with the aim axes.
     virtual std::optional<sf::Vector2f> aimPoint() const { return std::nullopt; }
+    // The device itself; for one that stands in front of another (an online
+    // match's delayed device), the one behind it, e.g. to ask what kind it is.
+    virtual const InputDevice& innermost() const { return *this; }
     // True for a device a person may take the slot from, as the computer.
     virtual bool yieldsSlot() const { return false; }
     // A device that can rumble does; others ignore it.

@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "core/InputDevice.hpp"
-#include "core/InputRecord.hpp"
+#include "core/RecordDevice.hpp"
 
 class OnlineMatch;
 
@@ -12,7 +11,7 @@ class OnlineMatch;
 // once, and what the match reads in frame f is the record sent D frames
 // earlier, as the other side plays it. Between matches it reads as the
 // device it wraps (the winner screen and the menus).
-class DelayedDevice : public InputDevice {
+class DelayedDevice : public RecordDevice {
 public:
     // device may be null: the player then sends empty records.
     DelayedDevice(OnlineMatch& match, std::unique_ptr<InputDevice> device);
@@ -23,11 +22,9 @@ public:
     bool connected() const override;
     void poll() override;
     void snapshotButtons() override;
-    bool buttonPressed(int button) const override { return record_.buttonPressed(button); }
-    bool anyButtonPressed() const override { return record_.pressed != 0; }
-    bool buttonHeld(int button) const override { return record_.buttonHeld(button); }
-    float axisPosition(int axis) const override { return record_.axisPosition(axis); }
-    std::optional<sf::Vector2f> aimPoint() const override { return record_.aimPoint(); }
+    const InputDevice& innermost() const override {
+        return device_ != nullptr ? device_->innermost() : *this;
+    }
     bool yieldsSlot() const override { return device_ != nullptr && device_->yieldsSlot(); }
     void rumble(const RumblePulse& pulse) override;
     void showSeat(std::optional<sf::Color> colour) override;
@@ -41,5 +38,4 @@ private:
     OnlineMatch& match_;
     std::unique_ptr<InputDevice> device_;
     InputRecord live_;
-    InputRecord record_;
 };

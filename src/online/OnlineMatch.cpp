@@ -76,9 +76,8 @@ OnlineMatch& OnlineMatch::instance() {
 OnlineMatch::OnlineMatch() = default;
 
 void OnlineMatch::attach(Application& application) {
-    application.eachUpdate = chained<std::function<void()>>(application.eachUpdate, [this] {
-        pump();
-    });
+    application.eachUpdate =
+        chained<std::function<void()>>(application.eachUpdate, [this] { pump(); });
     auto ready = std::move(application.simulationFrameReady);
     application.simulationFrameReady = [this, ready] {
         return (!ready || ready()) && frameReady();
@@ -96,39 +95,43 @@ void OnlineMatch::useLossyLink(std::uint32_t seed) {
 }
 
 bool OnlineMatch::host(std::uint16_t port) {
-    leave();
-    message_.clear();
-    std::string why;
-    std::unique_ptr<Link> link = onlineLinks::listen(port, why);
-    if (link == nullptr) {
-        message_ = why;
-        return false;
-    }
-    return open(NetSession::Role::Host, std::move(link));
+    return openWith(NetSession::Role::Host,
+                    [port](std::string& why) { return onlineLinks::listen(port, why); });
 }
 
 bool OnlineMatch::join(const std::string& address) {
-    leave();
-    message_.clear();
-    std::string why;
-    std::unique_ptr<Link> link = onlineLinks::connect(address, why);
-    if (link == nullptr) {
-        message_ = why;
-        return false;
-    }
-    return open(NetSession::Role::Guest, std::move(link));
+    return openWith(NetSession::Role::Guest,
+                    [&address](std::string& why) { return onlineLinks::connect(address, why); });
 }
 
-bool OnlineMatch::open(NetSession::Role role, std::unique_ptr<Link> link) {
+bool OnlineMatch::openWith(NetSession::Role role,
+                           const std::function<std::unique_ptr<Link>(std::string& why)>& open) {
+    leave();
+    message_.clear();
+    std::unique_ptr<Link> link = open(message_);
+    return link != nullptr && openOver(role, std::move(link));
+}
+
+bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
     if (lossySeed_) {
         link = onlineLinks::lossy(std::move(link), *lossySeed_, [this] { return now(); });
     }
-    session_ = std::make_unique<NetSession>(role, identity(), std::move(link),
-                                            [this] { return now(); });
+    session_ =
+        std::make_unique<NetSession>(role, identity(), std::move(link), [this] { return now(); });
     summary_ = Summary();
     sessionStart_ = now();
     stalledSince_.reset();
     return true;
+}
+
+void OnlineMatch::reset() {
+    leave();
+    message_.clear();
+    summary_ = Summary();
+    lossySeed_.reset();
+    secondsNow = nullptr;
+    gameVersion = "0";
+    playerName = "player";
 }
 
 NetSession::Identity OnlineMatch::identity() const {
@@ -176,7 +179,8 @@ void OnlineMatch::startMatch(const std::string& arenaPath) {
         message_ = error.what();
         return;
     }
-    const auto seconds = static_cast<std::uint32_t>(CurrentSettings::instance().values().matchSeconds);
+    const auto seconds =
+        static_cast<std::uint32_t>(CurrentSettings::instance().values().matchSeconds);
     // The recorded length counts the frame that starts the clock as well.
     const std::uint32_t frames = seconds * Application::simulationRate + 1;
     session_->startMatch(arenaNameOf(arenaPath), levelHash,
@@ -353,6 +357,8 @@ void OnlineMatch::beginMatch(const NetSession::MatchStart& start) {
     }
     unwrapLocalDevice();
     seatPlayers();
+    // An empty seat of this side's takes a pad, as the menu would give it one.
+    InputManager::instance().bindPads();
     GameState& game = SeededStart::begin({arena->path, start.seed, start.matchFrames});
     GameState::Online online;
     online.localSlot = localSlot();

@@ -91,6 +91,11 @@ public:
     };
     Summary summary() const;
 
+    // Runs a session over the link (tests; host and join open ENet's).
+    bool openOver(NetSession::Role role, std::unique_ptr<Link> link);
+    // Leaves any session and forgets the settings above (tests).
+    void reset();
+
     // The steps attach hooks in, public for the tests.
     // Once per display frame: the session's work, starts, ends, the status line.
     void pump();
@@ -101,7 +106,9 @@ public:
 
 private:
     OnlineMatch();
-    bool open(NetSession::Role role, std::unique_ptr<Link> link);
+    // Opens the link (or says why not) and the session over it.
+    bool openWith(NetSession::Role role,
+                  const std::function<std::unique_ptr<Link>(std::string& why)>& open);
     NetSession::Identity identity() const;
     double now() const;
     void seatPlayers();

@@ -25,7 +25,8 @@ float seatedSticks(int axis) {
     for (int index = 0; index < InputManager::slotCount; ++index) {
         const InputSlot& place = InputManager::instance().slot(index);
         // Keyboards are read by their keys; the computer does not steer menus.
-        if (dynamic_cast<const Controller*>(place.device.get()) != nullptr) {
+        if (place.device != nullptr &&
+            dynamic_cast<const Controller*>(&place.device->innermost()) != nullptr) {
             sum += place.axisPosition(axis) / controls::axisRange;
         }
     }

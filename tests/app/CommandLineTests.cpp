@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -65,3 +66,21 @@ TEST(CommandLineTest, LevelOptionsTakeTheFileAfterThem) {
 }
 
 }  // namespace
+
+TEST(CommandLineTest, HostTakesAnOptionalPortAndJoinAnAddress) {
+    EXPECT_EQ(CommandLine::parse({"--host"}).hostPort, std::optional<std::uint16_t>(27960));
+    EXPECT_EQ(CommandLine::parse({"--host", "--windowed"}).hostPort,
+              std::optional<std::uint16_t>(27960));
+    EXPECT_EQ(CommandLine::parse({"--host", "28000"}).hostPort,
+              std::optional<std::uint16_t>(28000));
+    EXPECT_FALSE(CommandLine::parse({}).hostPort.has_value());
+    EXPECT_EQ(CommandLine::parse({"--join", "127.0.0.1:28000"}).joinAddress, "127.0.0.1:28000");
+    const std::vector<std::vector<std::string>> refused = {{"--host", "0"},
+                                                           {"--host", "65536"},
+                                                           {"--host", "port"},
+                                                           {"--join"},
+                                                           {"--host", "--join", "127.0.0.1"}};
+    for (const auto& arguments : refused) {
+        EXPECT_THROW(CommandLine::parse(arguments), std::invalid_argument) << arguments.back();
+    }
+}

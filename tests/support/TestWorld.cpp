@@ -12,6 +12,7 @@
 #include "core/TimerManager.hpp"
 #include "level/Arenas.hpp"
 #include "level/MapLoader.hpp"
+#include "online/OnlineMatch.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
@@ -46,6 +47,7 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::resetSingletons() {
+    OnlineMatch::instance().reset();
     // Objects first: their components leave the registries of the other managers.
     GameObjectManager::instance().reset();
     StateManager::instance().reset();

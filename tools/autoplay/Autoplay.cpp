@@ -31,7 +31,6 @@
 #include "match/ComputerOpponent.hpp"
 #include "match/GameState.hpp"
 #include "match/Pentagram.hpp"
-#include "online/DelayedDevice.hpp"
 #include "online/OnlineMatch.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
@@ -101,10 +100,7 @@ std::optional<sf::Vector2f> outsideArena(const GameObject& player,
 // The device in the slot; during an online match, the one this side's player holds.
 const InputDevice* deviceInSlot(int slot) {
     const InputDevice* device = InputManager::instance().slot(slot).device.get();
-    if (const auto* delayed = dynamic_cast<const DelayedDevice*>(device)) {
-        return delayed->wrapped();
-    }
-    return device;
+    return device != nullptr ? &device->innermost() : nullptr;
 }
 
 // The pad in a player slot, or -1.
@@ -546,8 +542,8 @@ void Autoplay::driveOnline() {
             return;
         }
         netOpened_ = true;
-        const bool opened = options_.hostPort ? online.host(*options_.hostPort)
-                                              : online.join(options_.joinAddress);
+        const bool opened =
+            options_.hostPort ? online.host(*options_.hostPort) : online.join(options_.joinAddress);
         if (!opened) {
             report_.fail("the session could not be opened: " + online.message());
             application_->window->close();
@@ -735,6 +731,10 @@ void Autoplay::enterScreen(const std::string& name) {
         shotsTaken_ = 0;
         unplug_ = Unplug{};
         RunReport::Match& match = report_.matches.back();
+        if (options_.networked()) {
+            // At once, for whoever waits on the other side of the network.
+            std::cout << "match " << matchesStarted_ << " started" << std::endl;
+        }
         match.pad1 = InputManager::instance().slot(0).deviceName();
         match.pad2 = InputManager::instance().slot(1).deviceName();
         if (!InputManager::instance().slot(0).ready() ||

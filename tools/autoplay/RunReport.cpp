@@ -25,15 +25,14 @@ std::string checksumText(std::uint64_t checksum) {
 
 void RunReport::printSession(std::ostream& out) const {
     const double seconds = std::max(session.seconds, 1e-3);
-    out << "session: delay " << session.delayFrames << " frames, round trip "
-        << session.roundTripMs << " ms, " << session.seconds << " s, sent "
+    out << "session: delay " << session.delayFrames << " frames, round trip " << session.roundTripMs
+        << " ms, " << session.seconds << " s, sent "
         << static_cast<double>(session.bytesSent) / seconds << " B/s, received "
         << static_cast<double>(session.bytesReceived) / seconds << " B/s, longest stall "
-        << session.longestStallSeconds << " s, dropped packets " << session.packetsDropped
-        << "\n";
+        << session.longestStallSeconds << " s, dropped packets " << session.packetsDropped << "\n";
     if (session.ended) {
-        out << "session ended: \"" << session.endMessage << "\", "
-            << session.silentSecondsAtEnd << " s after the last packet\n";
+        out << "session ended: \"" << session.endMessage << "\", " << session.silentSecondsAtEnd
+            << " s after the last packet\n";
     } else {
         out << "session left by this side\n";
     }

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
+#include "level/Arenas.hpp"
+#include "match/MatchWorld.hpp"
+#include "net/MemoryLink.hpp"
+#include "net/NetSession.hpp"
+#include "online/OnlineMatch.hpp"
+#include "replay/ReplayFile.hpp"
+#include "screens/MenuState.hpp"
+#include "ui/Label.hpp"
+#include "ui/TextBox.hpp"
+
+namespace {
+
+// This game hosts an online match against a session of the test's own over
+// a MemoryLink, which plays the guest's frames by hand, as the other game
+// would: a frame once both of its records are there.
+class OnlineMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The game's own frame loop: whole frames of 1/60 s.
+        match.application->frameMode = Application::FrameMode::Fixed;
+        auto after = match.application->afterSimulationFrame;
+        match.application->afterSimulationFrame = [this, after] {
+            after();
+            // What the match read of this side's slot, by frame.
+            if (match.states().current == &game() && played() > 0) {
+                readHere[played() - 1] = InputManager::instance().slot(0).captured;
+            }
+        };
+        Arenas::instance().choose(MatchWorld::fixture("arena.tmx"));
+        const Arenas::Arena arena = Arenas::instance().chosen();
+        OnlineMatch& online = OnlineMatch::instance();
+        online.gameVersion = "test";
+        online.playerName = "host";
+        online.secondsNow = [this] { return seconds(); };
+        auto [mine, theirs] = MemoryLink::pair();
+        online.openOver(NetSession::Role::Host, std::move(mine));
+        NetSession::Identity identity;
+        identity.version = "test";
+        identity.name = "peer";
+        identity.arenaHash = [arena](const std::string& name) -> std::optional<std::uint64_t> {
+            if (name != arena.name) {
+                return std::nullopt;
+            }
+            return ReplayFile::fileHash(arena.path);
+        };
+        peer = std::make_unique<NetSession>(NetSession::Role::Guest, identity, std::move(theirs),
+                                            [this] { return seconds(); });
+        for (int i = 0; i < 10 && peer->phase() != NetSession::Phase::Lobby; ++i) {
+            step();
+        }
+        ASSERT_EQ(peer->phase(), NetSession::Phase::Lobby);
+        online.startMatch(arena.path);
+        for (int i = 0; i < 10 && !start; ++i) {
+            step();
+            start = peer->takeMatchStart();
+        }
+        ASSERT_TRUE(start.has_value());
+        delay = static_cast<std::uint32_t>(start->delayFrames);
+    }
+
+    double seconds() const { return match.world.clock.now().asSeconds(); }
+    GameState& game() { return match.game(); }
+    std::uint32_t played() const {
+        return static_cast<std::uint32_t>(const_cast<MatchWorld&>(match).game().playedFrames);
+    }
+    // One display frame here, the peer's session pumped after it.
+    void step() {
+        match.frame();
+        peer->update();
+    }
+    // The peer plays every frame it can, sending record.
+    void stepWithPeer(const InputRecord& record = InputRecord()) {
+        step();
+        while (peer->frameReady(peerFrame) && peerFrame < played() + delay) {
+            peer->sendLocalInput(peerFrame, record);
+            ++peerFrame;
+        }
+        peer->update();
+    }
+    void tapKey(sf::Keyboard::Key key) {
+        match.key(key, true);
+        stepWithPeer();
+        match.key(key, false);
+        stepWithPeer();
+    }
+    void stepsWithPeer(int count) {
+        for (int i = 0; i < count; ++i) {
+            stepWithPeer();
+        }
+    }
+
+    MatchWorld match;
+    std::unique_ptr<NetSession> peer;
+    std::optional<NetSession::MatchStart> start;
+    std::uint32_t delay = 0;
+    std::uint32_t peerFrame = 0;
+    std::map<std::uint32_t, InputRecord> readHere;
+};
+
+TEST_F(OnlineMatchTest, TheMatchWaitsForTheOtherPlayersRecordsAndSaysSo) {
+    for (int i = 0; i < 40; ++i) {
+        step();
+    }
+    ASSERT_EQ(match.states().current, &game());
+    EXPECT_EQ(played(), delay) << "the frames below the delay need nothing from the other side";
+    EXPECT_EQ(OnlineMatch::instance().waitLine(), "waiting for the other player");
+    EXPECT_EQ(game().gui.get<ui::Label>("onlineStatus")->getText(), "waiting for the other player");
+
+    stepsWithPeer(30);
+    EXPECT_GE(played(), delay + 25);
+    EXPECT_EQ(OnlineMatch::instance().waitLine(), "");
+    EXPECT_EQ(game().gui.get<ui::Label>("onlineStatus")->getText().rfind("delay ", 0), 0u);
+    EXPECT_EQ(InputManager::instance().slot(1).deviceName().rfind("online (peer", 0), 0u);
+}
+
+// What the pad gives in frame f is what both sides play in frame f + D.
+TEST_F(OnlineMatchTest, ThisSidesRecordIsPlayedDelayFramesLaterOnBothSides) {
+    stepsWithPeer(20);
+    const std::uint32_t pushedIn = played();
+    match.world.pads.setAxis(0, PadAxis::LeftX, 1.f);
+    stepsWithPeer(static_cast<int>(delay) + 10);
+    ASSERT_GT(played(), pushedIn + delay + 2);
+
+    const std::uint32_t due = pushedIn + delay;
+    EXPECT_EQ(readHere.at(due - 1).axisPosition(controls::moveXAxis), 0.f);
+    EXPECT_GT(readHere.at(due).axisPosition(controls::moveXAxis), 50.f);
+    EXPECT_EQ(peer->remoteRecord(due - 1).axisPosition(controls::moveXAxis), 0.f);
+    EXPECT_GT(peer->remoteRecord(due).axisPosition(controls::moveXAxis), 50.f);
+}
+
+// The pause menu opens over the running match and answers to this side's
+// pad, whose records go out empty meanwhile.
+TEST_F(OnlineMatchTest, ThePauseMenuHoldsNothingAndSendsEmptyRecords) {
+    stepsWithPeer(20);
+    tapKey(sf::Keyboard::Escape);
+    stepsWithPeer(1);
+    ASSERT_TRUE(game().pauseMenu().isOpen());
+    const std::uint32_t openedIn = played();
+    std::vector<std::string> entries;
+    for (const auto& entry : game().pauseMenu().choices().entries()) {
+        entries.push_back(entry->getText());
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"Resume", "Leave match", "Quit game"}));
+
+    match.world.pads.setAxis(0, PadAxis::LeftY, 1.f);
+    stepsWithPeer(30);
+    EXPECT_FALSE(game().holdsWorld());
+    EXPECT_GE(played(), openedIn + 25) << "the match plays on";
+    EXPECT_NE(game().pauseMenu().choices().selection(), 0) << "the pad moves the highlight";
+    for (std::uint32_t frame = openedIn + delay; frame < played(); ++frame) {
+        EXPECT_EQ(peer->remoteRecord(frame), InputRecord()) << "frame " << frame;
+    }
+}
+
+TEST_F(OnlineMatchTest, FocusLostAndAPadPulledOutPauseNothing) {
+    stepsWithPeer(20);
+    sf::Event lost;
+    lost.type = sf::Event::LostFocus;
+    match.application->handleEvent(lost);
+    match.world.pads.disconnect(0);
+    const std::uint32_t before = played();
+    stepsWithPeer(30);
+    EXPECT_FALSE(game().pauseMenu().isOpen());
+    EXPECT_FALSE(game().paused);
+    EXPECT_GE(played(), before + 25);
+}
+
+TEST_F(OnlineMatchTest, LeavingEndsTheSessionOnBothSidesAndTheMenuSaysWhy) {
+    stepsWithPeer(20);
+    peer->leave("");
+    stepsWithPeer(2);
+    auto* menu = dynamic_cast<MenuState*>(match.states().current);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+    EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText(), "the other player left");
+    EXPECT_EQ(InputManager::instance().slot(1).deviceName().rfind("online", 0), std::string::npos)
+        << "the other player's seat is given up";
+}
+
+TEST_F(OnlineMatchTest, LeaveMatchInThePauseMenuTellsTheOtherSide) {
+    stepsWithPeer(20);
+    tapKey(sf::Keyboard::Escape);
+    tapKey(sf::Keyboard::Down);
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_EQ(match.states().current, match.states().getState("menu"));
+    EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+    EXPECT_EQ(peer->phase(), NetSession::Phase::Ended);
+    EXPECT_EQ(peer->endMessage(), "the other player left");
+}
+
+}  // namespace

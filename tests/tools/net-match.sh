@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Two autoplay processes play over loopback (127.0.0.1), on a free port.
+#   clean, lossy: one 60 s match, both with the link shim for lossy; both
+#     reports name the same scores, winner and world checksum, and both
+#     sides' replays verify with the game.
+#   kill: the guest is killed mid-match; the host is back at the menu with
+#     its message within 35 s.
+#   version: a guest that announces another version is refused on both sides.
+# Run from bin/ with the autoplay and the game programs and the mode.
+set -euo pipefail
+autoplay="$1"
+game="$2"
+mode="$3"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+port="$(python3 -c 'import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])')"
+
+# host ARGS... / guest ARGS...: in the background, bounded in time.
+host() {
+  timeout 300 "$autoplay" --no-draw --seed 3 --host "$port" "$@" >"$work/host.txt" 2>"$work/host.err" &
+  hostPid=$!
+  pids+=("$hostPid")
+}
+guest() {
+  timeout 300 "$autoplay" --no-draw --seed 4 --join "127.0.0.1:$port" "$@" >"$work/guest.txt" \
+    2>"$work/guest.err" &
+  guestPid=$!
+  pids+=("$guestPid")
+}
+show() {
+  for side in host guest; do
+    echo "--- $side"
+    grep -v '^  ' "$work/$side.txt" || true
+    grep -v '^Load\|^Setting vertical' "$work/$side.err" | tail -20 || true
+  done
+}
+fail() {
+  show
+  echo "$1"
+  exit 1
+}
+
+case "$mode" in
+  clean | lossy)
+    lossy=()
+    [ "$mode" = lossy ] && lossy=(--net-lossy)
+    host --match-seconds 60 --check --record "$work/host-replays" "${lossy[@]}"
+    guest --match-seconds 60 --check --record "$work/guest-replays" "${lossy[@]}"
+    wait "$hostPid" || fail "the host's run failed"
+    wait "$guestPid" || fail "the guest's run failed"
+    hostOutcome="$(grep '^match 1 outcome:' "$work/host.txt")" || fail "no outcome from the host"
+    guestOutcome="$(grep '^match 1 outcome:' "$work/guest.txt")" || fail "no outcome from the guest"
+    [ "$hostOutcome" = "$guestOutcome" ] || fail "the two sides saw different matches"
+    for side in host guest; do
+      replay="$(ls "$work/$side-replays"/*.vkreplay)"
+      "$game" --verify-replay "$replay" >"$work/verify.txt" 2>&1 ||
+        fail "the $side's replay does not verify: $(grep -v '^Load\|^Setting' "$work/verify.txt")"
+    done
+    show
+    echo "both sides: $hostOutcome; both replays verify"
+    ;;
+  kill)
+    host --match-seconds 120
+    guest --match-seconds 120
+    for _ in $(seq 1 120); do
+      grep -q '^match 1 started' "$work/guest.txt" 2>/dev/null && break
+      sleep 0.5
+    done
+    grep -q '^match 1 started' "$work/guest.txt" || fail "the match did not start"
+    sleep 5
+    # The autoplay itself, not the timeout that runs it.
+    pkill -KILL -P "$guestPid"
+    killedAt="$(date +%s.%N)"
+    wait "$hostPid" || fail "the host's run failed"
+    tookSeconds="$(python3 -c "import time; print(round(time.time() - $killedAt, 1))")"
+    grep -q '^session ended: "the connection to the other player was lost' "$work/host.txt" ||
+      fail "the host does not say the connection was lost"
+    lastScreen="$(awk '/^screens:/ {on = 1; next} /^[^ ]/ {on = 0} on {last = $3} END {print last}' \
+      "$work/host.txt")"
+    [ "$lastScreen" = menu ] || fail "the host ended on the screen \"$lastScreen\", not the menu"
+    python3 -c "import sys; sys.exit(0 if $tookSeconds <= 35 else 1)" ||
+      fail "the host took $tookSeconds s to leave the match"
+    show
+    echo "the host was back at the menu $tookSeconds s after the guest was killed"
+    ;;
+  version)
+    host
+    guest --net-version 0.0.1
+    wait "$hostPid" || fail "the host's run failed"
+    wait "$guestPid" || fail "the guest's run failed"
+    grep -q '^session ended: "the other player runs version 0.0.1"' "$work/host.txt" ||
+      fail "the host does not refuse the guest's version"
+    version="$("$game" --version | awk '{print $2}')"
+    grep -q "^session ended: \"the other player runs version $version\"" "$work/guest.txt" ||
+      fail "the guest does not say the host runs $version"
+    grep -q '^match 1 started' "$work/host.txt" "$work/guest.txt" && fail "a match started"
+    show
+    echo "both sides refused the other's version"
+    ;;
+  *)
+    echo "unknown mode $mode"
+    exit 2
+    ;;
+esac
