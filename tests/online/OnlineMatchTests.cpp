@@ -173,6 +173,25 @@ TEST_F(OnlineMatchTest, FocusLostAndAPadPulledOutPauseNothing) {
     EXPECT_GE(played(), before + 25);
 }
 
+// Nothing from the other side: after 10 s the line under the clock says so,
+// after 30 s the game goes back to the menu, which says why.
+TEST_F(OnlineMatchTest, ASilentConnectionIsCalledLostThenGivenUp) {
+    stepsWithPeer(20);
+    for (int second = 0; second < 11; ++second) {
+        match.frame(sf::seconds(1.f));
+    }
+    const std::string line = game().gui.get<ui::Label>("onlineStatus")->getText();
+    EXPECT_EQ(line.rfind("connection lost, waiting (1", 0), 0u) << line;
+
+    for (int second = 11; second < 31; ++second) {
+        match.frame(sf::seconds(1.f));
+    }
+    auto* menu = dynamic_cast<MenuState*>(match.states().current);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText().rfind("the connection", 0), 0u);
+    EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+}
+
 TEST_F(OnlineMatchTest, LeavingEndsTheSessionOnBothSidesAndTheMenuSaysWhy) {
     stepsWithPeer(20);
     peer->leave("");
