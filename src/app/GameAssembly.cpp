@@ -19,6 +19,7 @@
 #include "match/LevelCheck.hpp"
 #include "match/Pentagram.hpp"
 #include "online/OnlineMatch.hpp"
+#include "online/OnlineState.hpp"
 #include "scene/AssetFolder.hpp"
 #include "screens/CreditsState.hpp"
 #include "screens/EndState.hpp"
@@ -80,6 +81,9 @@ std::string GameAssembly::openSession(const GameOptions& options, StateManager& 
     const bool opened =
         options.hostPort ? online.host(*options.hostPort) : online.join(options.joinAddress);
     if (opened) {
+        if (auto* screen = dynamic_cast<OnlineState*>(states.getState("online"))) {
+            screen->follow(options.hostPort.value_or(screen->port), options.joinAddress);
+        }
         // Until the game has an online screen the session waits behind the menu.
         return states.states.count("online") != 0 ? "online" : "menu";
     }
@@ -131,6 +135,7 @@ void GameAssembly::registerScreens(StateManager& states) {
     states.addState("info", std::make_unique<InfoState>());
     states.addState("credits", std::make_unique<CreditsState>());
     states.addState("settings", std::make_unique<SettingsState>());
+    states.addState("online", std::make_unique<OnlineState>());
 }
 
 int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {

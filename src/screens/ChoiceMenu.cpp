@@ -19,15 +19,15 @@ const sf::Color transparent(0, 0, 0, 0);
 constexpr float stickStep = 0.5f;
 constexpr float stickRepeatSeconds = 0.35f;
 
-// Up is negative: the seated pads' sticks summed, opposite pushes cancelling out.
-float seatedSticks() {
+// Up and left are negative: the seated pads' sticks summed, opposite pushes cancelling out.
+float seatedSticks(int axis) {
     float sum = 0.f;
     for (int index = 0; index < InputManager::slotCount; ++index) {
         const InputSlot& place = InputManager::instance().slot(index);
         // Keyboards are read by their keys; the computer does not steer menus.
         if (place.device != nullptr &&
             dynamic_cast<const Controller*>(&place.device->innermost()) != nullptr) {
-            sum += place.axisPosition(controls::moveYAxis) / controls::axisRange;
+            sum += place.axisPosition(axis) / controls::axisRange;
         }
     }
     return sum;
@@ -52,6 +52,7 @@ void ChoiceMenu::build(ui::Gui& gui, const std::string& prefix,
         gui.add(box, prefix + std::to_string(entries_.size() - 1));
     }
     stickWait_ = 0.f;
+    sidewaysWait_ = 0.f;
     select(0);
 }
 
@@ -111,23 +112,37 @@ int ChoiceMenu::entryAt(sf::Vector2f point) const {
 void ChoiceMenu::moveByKeys() {
     const InputManager& input = InputManager::instance();
     using Key = sf::Keyboard;
-    const bool up = input.keyPressed(Key::Up) || input.keyPressed(Key::W);
-    const bool down = input.keyPressed(Key::Down) || input.keyPressed(Key::S);
+    const bool up = input.keyPressed(Key::Up) || (lettersMove && input.keyPressed(Key::W));
+    const bool down = input.keyPressed(Key::Down) || (lettersMove && input.keyPressed(Key::S));
     step(static_cast<int>(down) - static_cast<int>(up));
 }
 
 void ChoiceMenu::moveByStick(float seconds) {
-    const float stick = seatedSticks();
+    step(stickStepOf(seatedSticks(controls::moveYAxis), seconds, stickWait_));
+}
+
+int ChoiceMenu::sideways(float seconds) {
+    const InputManager& input = InputManager::instance();
+    using Key = sf::Keyboard;
+    const bool left = input.keyPressed(Key::Left) || (lettersMove && input.keyPressed(Key::A));
+    const bool right = input.keyPressed(Key::Right) || (lettersMove && input.keyPressed(Key::D));
+    if (left != right) {
+        return right ? 1 : -1;
+    }
+    return stickStepOf(seatedSticks(controls::moveXAxis), seconds, sidewaysWait_);
+}
+
+int ChoiceMenu::stickStepOf(float stick, float seconds, float& wait) {
     if (std::abs(stick) < stickStep) {
-        stickWait_ = 0.f;
-        return;
+        wait = 0.f;
+        return 0;
     }
-    stickWait_ -= seconds;
-    if (stickWait_ > 0.f) {
-        return;
+    wait -= seconds;
+    if (wait > 0.f) {
+        return 0;
     }
-    step(stick > 0.f ? 1 : -1);
-    stickWait_ = stickRepeatSeconds;
+    wait = stickRepeatSeconds;
+    return stick > 0.f ? 1 : -1;
 }
 
 void ChoiceMenu::step(int by) {

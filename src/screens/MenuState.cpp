@@ -46,20 +46,21 @@ struct EntryPlace {
 const EntryPlace entryPlaces[] = {
     {"play", MenuState::playEntry, 430.f, 50},
     {"opponent", MenuState::opponentEntry, 506.f, 40},
-    {"info", MenuState::controlsEntry, 568.f, 50},
-    {"settings", MenuState::settingsEntry, 632.f, 50},
-    {"exit", MenuState::exitEntry, 696.f, 50},
+    {"online", MenuState::onlineEntry, 568.f, 50},
+    {"info", MenuState::controlsEntry, 632.f, 50},
+    {"settings", MenuState::settingsEntry, 696.f, 50},
+    {"exit", MenuState::exitEntry, 760.f, 50},
 };
 
 const sf::Vector2f arenaPosition(1250.f, 440.f);
 constexpr unsigned int arenaTextSize = 40;
 // Between an arrow and what it steps.
 constexpr float arrowGap = 16.f;
-constexpr float missingCentreY = 790.f;
+constexpr float missingCentreY = 850.f;
 constexpr float noticeCentreY = 380.f;
 constexpr unsigned int noticeTextSize = 32;
 constexpr unsigned int missingTextSize = 30;
-constexpr float seatTop = 860.f;
+constexpr float seatTop = 880.f;
 constexpr float seatMargin = 60.f;
 constexpr unsigned int seatTextSize = 32;
 
@@ -72,11 +73,17 @@ struct PointerTarget {
     int step;
 };
 const PointerTarget pointerTargets[] = {
-    {"play", MenuState::playEntry, 0},           {"opponent", MenuState::opponentEntry, 0},
-    {"info", MenuState::controlsEntry, 0},       {"settings", MenuState::settingsEntry, 0},
-    {"exit", MenuState::exitEntry, 0},           {"opponentBack", MenuState::opponentEntry, -1},
-    {"opponentOn", MenuState::opponentEntry, 1}, {"arenaBack", MenuState::playEntry, -1},
-    {"arena", MenuState::playEntry, 1},          {"arenaOn", MenuState::playEntry, 1},
+    {"play", MenuState::playEntry, 0},
+    {"opponent", MenuState::opponentEntry, 0},
+    {"online", MenuState::onlineEntry, 0},
+    {"info", MenuState::controlsEntry, 0},
+    {"settings", MenuState::settingsEntry, 0},
+    {"exit", MenuState::exitEntry, 0},
+    {"opponentBack", MenuState::opponentEntry, -1},
+    {"opponentOn", MenuState::opponentEntry, 1},
+    {"arenaBack", MenuState::playEntry, -1},
+    {"arena", MenuState::playEntry, 1},
+    {"arenaOn", MenuState::playEntry, 1},
 };
 
 InputSlot& slot(int index) {
@@ -160,9 +167,10 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addArrows("arena", arenaTextSize);
     addEntry("play", "Play", entryPlaces[0].top, entryPlaces[0].textSize);
     addEntry("opponent", opponentText(computerSlot()), entryPlaces[1].top, entryPlaces[1].textSize);
-    addEntry("info", "Controls & Gameplay", entryPlaces[2].top, entryPlaces[2].textSize);
-    addEntry("settings", "Settings", entryPlaces[3].top, entryPlaces[3].textSize);
-    addEntry("exit", "Exit", entryPlaces[4].top, entryPlaces[4].textSize);
+    addEntry("online", "Online", entryPlaces[2].top, entryPlaces[2].textSize);
+    addEntry("info", "Controls & Gameplay", entryPlaces[3].top, entryPlaces[3].textSize);
+    addEntry("settings", "Settings", entryPlaces[4].top, entryPlaces[4].textSize);
+    addEntry("exit", "Exit", entryPlaces[5].top, entryPlaces[5].textSize);
     addCaption("arena", "", {0.f, 0.f}, arenaTextSize, arenaPosition, white);
     showArena();
     addCaption("missing", "", {0.f, 0.f}, missingTextSize, {0.f, missingCentreY}, warning);
@@ -520,8 +528,8 @@ void MenuState::confirmSelection(bool joined, bool replacedComputer) {
     act(selection, joined || confirmKeyPressed());
 }
 
-// pressed: a confirm went down in this frame. "Controls & Gameplay" and
-// "Exit" also take a pad's button held.
+// pressed: a confirm went down in this frame. "Online", "Controls &
+// Gameplay", "Settings" and "Exit" also take a pad's button held.
 void MenuState::act(int entry, bool pressed) {
     if (entry == playEntry) {
         // A match needs both slots filled and a new press, not a button still held.
@@ -545,6 +553,8 @@ void MenuState::act(int entry, bool pressed) {
         manager->switchState("info");
     } else if (entry == settingsEntry) {
         manager->switchState("settings");
+    } else if (entry == onlineEntry) {
+        manager->switchState("online");
     } else {
         window->close();
     }

@@ -86,8 +86,10 @@ std::string seatCaption(const InputSlot& slot) {
     if (slot.device->yieldsSlot()) {
         return player + slot.deviceName();
     }
-    return player + slot.deviceName() + " (" + controlNames::of(*slot.device, Control::Leave) +
-           " leaves)";
+    // A device with no leave control (the other player of an online match) says none.
+    const std::string leave = controlNames::of(*slot.device, Control::Leave);
+    return leave.empty() ? player + slot.deviceName()
+                         : player + slot.deviceName() + " (" + leave + " leaves)";
 }
 
 std::string seatedWays(std::initializer_list<Control> controls) {

@@ -16,7 +16,8 @@ std::string joinWays();
 // What a slot holds and how to leave it, or how to join it:
 // "P1: keyboard and mouse (Backspace leaves)", "P2: computer (normal)",
 // "P2: press Cross, Enter or a click to join". The computer names its level
-// itself.
+// itself, and a device without a leave control says none:
+// "P2: online (Robin, 42 ms)".
 std::string seatCaption(const InputSlot& slot);
 // Each seated person's names for the controls, e.g. "P1 Options/Circle or
 // P2 P" for {Control::Pause, Control::Cancel}; empty when no person sits.

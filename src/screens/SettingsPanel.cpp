@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/Application.hpp"
-#include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/KeyNames.hpp"
 #include "core/LogicalControls.hpp"
@@ -28,11 +27,6 @@ constexpr unsigned int noteTextSize = 32;
 constexpr float noteTop = 930.f;
 constexpr unsigned int hintTextSize = 26;
 constexpr float hintTop = 1000.f;
-
-// A stick pushed sideways past this share of its range steps once, then again after the repeat
-// time.
-constexpr float stickStep = 0.5f;
-constexpr float stickRepeatSeconds = 0.35f;
 
 // The effect heard while the effects volume changes.
 const std::string sampleEffect = "knife";
@@ -97,17 +91,6 @@ std::string boundText(int player, KeyAction action, const Settings& settings) {
         return KeyNames::name(key);
     }
     return player == 0 && action == KeyAction::throwing ? "left mouse button" : "none";
-}
-
-int sidewaysSticks() {
-    float sum = 0.f;
-    for (int index = 0; index < InputManager::slotCount; ++index) {
-        const InputSlot& place = InputManager::instance().slot(index);
-        if (dynamic_cast<const Controller*>(place.device.get()) != nullptr) {
-            sum += place.axisPosition(controls::moveXAxis) / controls::axisRange;
-        }
-    }
-    return std::abs(sum) < stickStep ? 0 : (sum > 0.f ? 1 : -1);
 }
 
 }  // namespace
@@ -179,7 +162,6 @@ std::string SettingsPanel::entryText(int entry, const Settings& settings) const 
 void SettingsPanel::open() {
     open_ = true;
     awaiting_ = -1;
-    stickWait_ = 0.f;
     showNote("");
     showValues();
     choices_.select(0);
@@ -242,32 +224,11 @@ bool SettingsPanel::update(float seconds) {
         step(chosen, 1, false);
         return false;
     }
-    if (const int by = sideways(seconds); by != 0) {
+    if (const int by = choices_.sideways(seconds); by != 0) {
         showNote("");
         step(choices_.selection(), by, true);
     }
     return false;
-}
-
-int SettingsPanel::sideways(float seconds) {
-    const InputManager& input = InputManager::instance();
-    using Key = sf::Keyboard;
-    const int keys = (input.keyPressed(Key::Right) || input.keyPressed(Key::D)) -
-                     (input.keyPressed(Key::Left) || input.keyPressed(Key::A));
-    if (keys != 0) {
-        return keys;
-    }
-    const int stick = sidewaysSticks();
-    if (stick == 0) {
-        stickWait_ = 0.f;
-        return 0;
-    }
-    stickWait_ -= seconds;
-    if (stickWait_ > 0.f) {
-        return 0;
-    }
-    stickWait_ = stickRepeatSeconds;
-    return stick;
 }
 
 bool SettingsPanel::takeEscape() {

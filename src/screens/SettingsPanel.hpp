@@ -67,7 +67,6 @@ private:
     void step(int entry, int step, bool bySideways);
     void changeKey(int player, sf::Keyboard::Key key);
     void awaitKey();
-    int sideways(float seconds);
 
     ChoiceMenu choices_;
     ui::TextBox::Ptr shade_;
@@ -78,5 +77,4 @@ private:
     int awaiting_ = -1;
     std::array<KeyAction, KeyboardLayout::keyboardPlayers> actions_ = {KeyAction::up,
                                                                        KeyAction::up};
-    float stickWait_ = 0.f;
 };

@@ -2,14 +2,12 @@
 
 #include <toml++/toml.h>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 
 #include "core/KeyNames.hpp"
+#include "settings/WholeFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -181,8 +179,8 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
 }
 
 const std::vector<std::string> knownKeys = {
-    "music_volume",    "effects_volume",    "full_screen", "frame_limit",
-    "match_seconds",   "computer_level",    "keys",        "pad_swap_throw_dash",
+    "music_volume",    "effects_volume",      "full_screen", "frame_limit",
+    "match_seconds",   "computer_level",      "keys",        "pad_swap_throw_dash",
     "rumble_strength", "colour_blind_colours"};
 
 void readTable(const toml::table& table, Settings& settings, Problems& problems) {
@@ -286,29 +284,14 @@ SettingsFile::Reading SettingsFile::parse(const std::string& text, const std::st
 }
 
 SettingsFile::Reading SettingsFile::read(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-        return {};
-    }
-    Reading reading;
-    Problems problems(path.string(), reading.problems);
-    const auto size = fs::file_size(path, error);
-    if (error) {
-        problems.whole("cannot be read (" + error.message() + "); every setting takes its default");
+    const WholeFile::Reading file = WholeFile::read(path, maxBytes);
+    if (!file.problem.empty()) {
+        Reading reading;
+        Problems(path.string(), reading.problems)
+            .whole(file.problem + "; every setting takes its default");
         return reading;
     }
-    if (size > maxBytes) {
-        problems.whole("larger than " + std::to_string(maxBytes / 1024) +
-                       " KiB, not read; every setting takes its default");
-        return reading;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        problems.whole("cannot be read; every setting takes its default");
-        return reading;
-    }
-    return parse(text, path.string());
+    return parse(file.text, path.string());
 }
 
 std::string SettingsFile::text(const Settings& settings) {
@@ -346,29 +329,5 @@ std::string SettingsFile::text(const Settings& settings) {
 }
 
 std::string SettingsFile::write(const fs::path& path, const Settings& settings) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error) {
-        return "cannot make the folder " + path.parent_path().string() + " (" + error.message() +
-               ")";
-    }
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text(settings);
-        out.flush();
-        if (!out) {
-            const std::string reason = std::strerror(errno);
-            fs::remove(temporary, error);
-            return "cannot write " + temporary.string() + " (" + reason + ")";
-        }
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        const std::string reason = error.message();
-        fs::remove(temporary, error);
-        return "cannot replace " + path.string() + " (" + reason + ")";
-    }
-    return "";
+    return WholeFile::write(path, text(settings));
 }

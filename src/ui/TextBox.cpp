@@ -38,7 +38,8 @@ void TextBox::draw(sf::RenderTarget& target) const {
     target.draw(frame);
 
     TextLayout::draw(target, text_, textSize_, textColor_,
-                     getPosition() + sf::Vector2f(borderThickness + padding, borderThickness));
+                     getPosition() + textOffset_.value_or(
+                                         sf::Vector2f(borderThickness + padding, borderThickness)));
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/Color.hpp>
+#include <optional>
 #include <string>
 
 #include "ui/Widget.hpp"
@@ -37,6 +38,8 @@ public:
     sf::Color getBackgroundColor() const { return backgroundColor_; }
     void setBorderColor(sf::Color color) { borderColor_ = color; }
     sf::Color getBorderColor() const { return borderColor_; }
+    // Where the text starts inside the box; unset, just inside the border and padding.
+    void setTextOffset(sf::Vector2f offset) { textOffset_ = offset; }
 
     sf::Vector2f getFullSize() const override { return size_; }
     void draw(sf::RenderTarget& target) const override;
@@ -49,6 +52,7 @@ private:
     sf::Color textColor_ = sf::Color::Black;
     sf::Color backgroundColor_ = sf::Color::White;
     sf::Color borderColor_ = sf::Color::Black;
+    std::optional<sf::Vector2f> textOffset_;
 };
 
 }  // namespace ui

@@ -57,7 +57,7 @@ done
 
 manual="$(gzip -dc usr/share/man/man6/vesperkin.6.gz)"
 for part in '.TH VESPERKIN 6' '.SH OPTIONS' '.SH CONTROLS' '.SH FILES' 'settings.toml' \
-  'replays/' 'gamecontrollerdb.txt' '\-\-version'; do
+  'replays/' 'gamecontrollerdb.txt' '\-\-version' '\-\-host' '\-\-join' 'recent\-hosts.txt'; do
   [[ "$manual" == *"$part"* ]] || fail "the manual page lacks $part"
 done
 

@@ -78,6 +78,9 @@ TEST_F(FlowTest, IntroCreditsMenuInfoAndBackThenExit) {
     ASSERT_EQ(menu().selection, MenuState::opponentEntry);
     wait(sf::seconds(0.5));
     nudgeStick(1, 60);
+    ASSERT_EQ(menu().selection, MenuState::onlineEntry);
+    wait(sf::seconds(0.5));
+    nudgeStick(1, 60);
     ASSERT_EQ(menu().selection, MenuState::controlsEntry);
     tapButton(0, PadButton::East);
     ASSERT_TRUE(showing("info"));

@@ -115,6 +115,7 @@ TEST_P(MenuKeyTest, KeysMoveTheHighlightAndConfirm) {
 
 constexpr int play = MenuState::playEntry;
 constexpr int opponent = MenuState::opponentEntry;
+constexpr int online = MenuState::onlineEntry;
 constexpr int controls = MenuState::controlsEntry;
 constexpr int exitEntry = MenuState::exitEntry;
 
@@ -122,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeyTest,
     ::testing::Values(
         KeyCase{"DownMovesDown", play, sf::Keyboard::Down, opponent, "menu"},
-        KeyCase{"SMovesDown", opponent, sf::Keyboard::S, controls, "menu"},
+        KeyCase{"SMovesDown", opponent, sf::Keyboard::S, online, "menu"},
         KeyCase{"DownFromExitWraps", exitEntry, sf::Keyboard::Down, play, "menu"},
         KeyCase{"UpFromPlayWraps", play, sf::Keyboard::Up, exitEntry, "menu"},
-        KeyCase{"WMovesUp", controls, sf::Keyboard::W, opponent, "menu"},
+        KeyCase{"WMovesUp", controls, sf::Keyboard::W, online, "menu"},
         KeyCase{"EnterOnControlsOpensInfo", controls, sf::Keyboard::Enter, controls, "info"},
         KeyCase{"SpaceOnExitCloses", exitEntry, sf::Keyboard::Space, exitEntry, "closed"},
         KeyCase{"EnterOnPlayStarts", play, sf::Keyboard::Enter, play, "game"},
@@ -257,7 +258,8 @@ void PrintTo(const FirstConfirmCase& c, std::ostream* os) {
 }
 
 std::string firstConfirmName(const ::testing::TestParamInfo<FirstConfirmCase>& info) {
-    const char* const entries[] = {"", "Play", "Opponent", "Controls", "Settings", "Exit"};
+    const char* const entries[] = {"",         "Play",     "Opponent", "Online",
+                                   "Controls", "Settings", "Exit"};
     const std::string way = info.param.way;
     return (way == "A" ? "PadA" : way) + "On" + entries[info.param.entry];
 }
@@ -285,7 +287,8 @@ TEST_P(MenuFirstConfirmTest, SeatsTheDeviceAndActsOnTheEntry) {
     waitForStart();
     ASSERT_FALSE(InputManager::instance().slot(newcomer).ready());
 
-    const char* const entryCaptions[] = {"", "play", "opponent", "info", "settings", "exit"};
+    const char* const entryCaptions[] = {"",     "play",     "opponent", "online",
+                                         "info", "settings", "exit"};
     if (way == "Enter") {
         tapKey(sf::Keyboard::Enter);
     } else if (way == "click") {
@@ -365,17 +368,22 @@ TEST_F(MenuKeyboardMouseTest, OpponentStepsBothWaysByKeysAndByItsArrows) {
 // confirm), an arrow or the arena's name (with the entry they belong to).
 TEST_F(MenuKeyboardMouseTest, EveryEntryAndEveryArrowHighlightsUnderThePointer) {
     enterWithTwoPads();
-    const std::vector<std::string> captions = {"play",  "opponent",     "info",       "settings",
-                                               "exit",  "opponentBack", "opponentOn", "arenaBack",
-                                               "arena", "arenaOn"};
+    const std::vector<std::string> captions = {
+        "play",         "opponent",   "online",    "info",  "settings", "exit",
+        "opponentBack", "opponentOn", "arenaBack", "arena", "arenaOn"};
     struct Hover {
         const char* over;
         int selection;
     };
-    const Hover hovers[] = {{"exit", exitEntry},      {"settings", MenuState::settingsEntry},
-                            {"info", controls},       {"opponentBack", opponent},
-                            {"opponentOn", opponent}, {"opponent", opponent},
-                            {"arenaBack", play},      {"arena", play},
+    const Hover hovers[] = {{"exit", exitEntry},
+                            {"settings", MenuState::settingsEntry},
+                            {"info", controls},
+                            {"online", online},
+                            {"opponentBack", opponent},
+                            {"opponentOn", opponent},
+                            {"opponent", opponent},
+                            {"arenaBack", play},
+                            {"arena", play},
                             {"arenaOn", play}};
     for (const Hover& hover : hovers) {
         moveMouse(middleOf(hover.over));

@@ -66,6 +66,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
     const Caption captions[] = {
         {"play", "Play", 50, highlight},
         {"opponent", "Opponent: person", 40, white},
+        {"online", "Online", 50, white},
         {"info", "Controls & Gameplay", 50, white},
         {"settings", "Settings", 50, white},
         {"exit", "Exit", 50, white},
@@ -82,7 +83,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"nomapping", "", 28, warning},
         {"notice", "", 32, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 15u);
+    EXPECT_EQ(menu().gui.widgetCount(), 16u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
@@ -95,14 +96,15 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
     // The entries are centred one under the other, each box just around its
     // text, so the pointer is over one entry at most.
     float below = 430.f;
-    for (const char* name : {"play", "opponent", "info", "settings", "exit"}) {
+    for (const char* name : {"play", "opponent", "online", "info", "settings", "exit"}) {
         ui::TextBox& box = caption(name);
         EXPECT_NEAR(box.getPosition().x + box.getSize().x / 2, 960.f, 1.f) << name;
         EXPECT_GE(box.getPosition().y, below) << name;
         EXPECT_LT(box.getSize().y, 80.f) << name;
         below = box.getPosition().y + box.getSize().y;
     }
-    EXPECT_LT(below, 780.f);
+    ui::TextBox& missing = caption("missing");
+    EXPECT_LT(below, missing.getPosition().y);
     // "<" and ">" on either side of what they step, on its line.
     for (const char* name : {"opponent", "arena"}) {
         ui::TextBox& back = caption(std::string(name) + "Back");
@@ -117,10 +119,11 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
     }
     EXPECT_EQ(caption("arenaBack").getPosition().x, 1250.f);
     // The players' captions sit in the bottom corners, inside the picture.
-    EXPECT_EQ(caption("p1connect").getPosition(), sf::Vector2f(60, 860));
+    EXPECT_GT(caption("p1connect").getPosition().y, missing.getPosition().y + missing.getSize().y);
+    EXPECT_EQ(caption("p1connect").getPosition(), sf::Vector2f(60, 880));
     ui::TextBox& p2 = caption("p2connect");
     EXPECT_NEAR(p2.getPosition().x + p2.getSize().x, 1860.f, 1.f);
-    EXPECT_EQ(p2.getPosition().y, 860.f);
+    EXPECT_EQ(p2.getPosition().y, 880.f);
     EXPECT_EQ(caption("nomapping").getPosition(), sf::Vector2f(110, 990));
 }
 
@@ -216,7 +219,7 @@ TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
     std::vector<sf::Time> stepTimes;
     sf::Time now;
     int seen = menu().selection;
-    for (; now < sf::seconds(2); now += dt) {
+    for (; now < sf::seconds(2.5); now += dt) {
         frame(dt);
         if (menu().selection != seen) {
             seen = menu().selection;
@@ -225,11 +228,11 @@ TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
         }
     }
 
-    ASSERT_GE(selections.size(), 5u);
-    EXPECT_EQ(
-        std::vector<int>(selections.begin(), selections.begin() + 5),
-        (std::vector<int>{MenuState::opponentEntry, MenuState::controlsEntry,
-                          MenuState::settingsEntry, MenuState::exitEntry, MenuState::playEntry}))
+    ASSERT_GE(selections.size(), 6u);
+    EXPECT_EQ(std::vector<int>(selections.begin(), selections.begin() + 6),
+              (std::vector<int>{MenuState::opponentEntry, MenuState::onlineEntry,
+                                MenuState::controlsEntry, MenuState::settingsEntry,
+                                MenuState::exitEntry, MenuState::playEntry}))
         << "down from Play, and from Exit back to Play";
     EXPECT_EQ(stepTimes[0], sf::Time::Zero) << "the first push moves at once";
     for (std::size_t i = 1; i < stepTimes.size(); ++i) {

@@ -30,6 +30,12 @@ public:
         return path(name);
     }
 
+    // What the file holds; empty when there is none.
+    std::string read(const std::string& name) const {
+        std::ifstream file(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
     // The start of the source file, the fraction kept of its bytes: a file cut short.
     std::string writeCutOf(const std::string& source, const std::string& name,
                            double kept = 0.5) const {
