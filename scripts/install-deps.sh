@@ -15,6 +15,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # The .deb: dpkg-shlibdeps for its dependencies, file for CPack to find programs.
   dpkg-dev file
+  # The test scripts: python3 edits replays and finds a free port, pkill ends a process.
+  python3 procps
   "$@"
 )
 

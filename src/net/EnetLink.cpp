@@ -50,11 +50,14 @@ EnetLink::Library::~Library() {
 EnetLink::EnetLink(ENetHost* host, ENetPeer* peer, bool listening)
     : host_(host), peer_(peer), listening_(listening) {}
 
-std::unique_ptr<EnetLink> EnetLink::listen(std::uint16_t port) {
+std::unique_ptr<EnetLink> EnetLink::listen(std::uint16_t port, const std::string& onlyAt) {
     Library library;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
+    if (!onlyAt.empty() && enet_address_set_host_ip(&address, onlyAt.c_str()) != 0) {
+        throw std::runtime_error("cannot listen on " + onlyAt + ": it is no IPv4 address");
+    }
     ENetHost* host = created(&address, hostPeers);
     if (host == nullptr) {
         throw std::runtime_error("cannot listen on port " + std::to_string(port) +

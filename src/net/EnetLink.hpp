@@ -14,16 +14,18 @@ typedef struct _ENetPeer ENetPeer;
 
 // A Link over ENet (UDP, IPv4): channel 0 carries Control reliably and in
 // order, channel 1 Inputs unreliable and sequenced (a late packet is
-// dropped). The host listens on a port of every address and takes exactly
+// dropped). The host listens on a port and takes exactly
 // one player; any other connection is cut at once and counted. ENet gives
 // up on a silent peer only after 32 s, so the session's own 30 s rule is
 // the one players meet; a packet larger than the protocol's maximum is
 // dropped. Never blocks, but for closing (see the destructor).
 class EnetLink : public Link {
 public:
-    // The host side on `port` (0: one the system picks, see port()).
-    // Throws std::runtime_error naming the port when it cannot listen there.
-    static std::unique_ptr<EnetLink> listen(std::uint16_t port);
+    // The host side on `port` (0: one the system picks, see port()), on
+    // every address of the machine or only on `onlyAt` (an IPv4 address,
+    // e.g. 127.0.0.1 for tests). Throws std::runtime_error naming the port
+    // or address when it cannot listen there.
+    static std::unique_ptr<EnetLink> listen(std::uint16_t port, const std::string& onlyAt = {});
     // The guest side; a host name is looked up here, once. Throws
     // std::runtime_error naming the address when it cannot be reached.
     static std::unique_ptr<EnetLink> connect(const NetAddress& address);

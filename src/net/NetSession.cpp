@@ -23,7 +23,9 @@ constexpr double resendSeconds = 1.0 / 30;
 constexpr std::size_t maxPingsOut = 8;
 // A new round trip counts this much in the smoothed one.
 constexpr double roundTripWeight = 0.125;
-constexpr int unmeasuredDelayFrames = 2;
+// Before the first round trip is known (a start right after joining), the
+// longest delay: a short one on a slow link would stall every few frames.
+constexpr int unmeasuredDelayFrames = NetSession::maxDelayFrames;
 constexpr std::uint32_t checksumInterval = 60;
 // Checksums kept waiting for the other side's of the same frame.
 constexpr std::size_t maxChecksumsKept = 64;

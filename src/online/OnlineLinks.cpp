@@ -8,9 +8,9 @@
 
 namespace onlineLinks {
 
-std::unique_ptr<Link> listen(std::uint16_t port, std::string& why) {
+std::unique_ptr<Link> listen(std::uint16_t port, const std::string& onlyAt, std::string& why) {
     try {
-        return EnetLink::listen(port);
+        return EnetLink::listen(port, onlyAt);
     } catch (const std::runtime_error& error) {
         why = error.what();
         return nullptr;

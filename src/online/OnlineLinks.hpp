@@ -12,7 +12,7 @@ class Link;
 namespace onlineLinks {
 
 // Listens on the port; null, with why set, when it cannot.
-std::unique_ptr<Link> listen(std::uint16_t port, std::string& why);
+std::unique_ptr<Link> listen(std::uint16_t port, const std::string& onlyAt, std::string& why);
 // Connects to ADDRESS[:PORT]; null, with why set, for an address that cannot be used.
 std::unique_ptr<Link> connect(const std::string& address, std::string& why);
 // The link behind a 120 ms round trip that loses 10% of the packets.

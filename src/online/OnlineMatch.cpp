@@ -95,8 +95,9 @@ void OnlineMatch::useLossyLink(std::uint32_t seed) {
 }
 
 bool OnlineMatch::host(std::uint16_t port) {
-    return openWith(NetSession::Role::Host,
-                    [port](std::string& why) { return onlineLinks::listen(port, why); });
+    return openWith(NetSession::Role::Host, [this, port](std::string& why) {
+        return onlineLinks::listen(port, listenAddress, why);
+    });
 }
 
 bool OnlineMatch::join(const std::string& address) {
@@ -132,6 +133,7 @@ void OnlineMatch::reset() {
     secondsNow = nullptr;
     gameVersion = "0";
     playerName = "player";
+    listenAddress.clear();
 }
 
 NetSession::Identity OnlineMatch::identity() const {

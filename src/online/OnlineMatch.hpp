@@ -58,6 +58,9 @@ public:
     // (the program passes its version in).
     std::string gameVersion = "0";
     std::string playerName = "player";
+    // The host listens on this IPv4 address only; empty: on every address
+    // of the machine. Tests and the autoplay keep to 127.0.0.1.
+    std::string listenAddress;
     // The clock the session's waits go by, in seconds; real time unless set.
     std::function<double()> secondsNow;
     // Later sessions' packets go through a LinkShim: a 120 ms round trip,

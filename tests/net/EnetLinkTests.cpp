@@ -20,7 +20,7 @@ constexpr int maxTicks = 600;
 // system picks, the guest joining 127.0.0.1.
 struct EnetPair {
     explicit EnetPair(NetDrill::Options options = {}) {
-        auto hostLink = EnetLink::listen(0);
+        auto hostLink = EnetLink::listen(0, "127.0.0.1");
         port = hostLink->port();
         auto guestLink = EnetLink::connect(NetAddress{"127.0.0.1", port});
         host = hostLink.get();
@@ -98,7 +98,7 @@ TEST(EnetLinkLoopback, VersionsThatDifferAreRefusedOnBothSides) {
 
 // A guest whose game closes without a word: ENet's disconnect tells the host at once.
 TEST(EnetLinkLoopback, ALinkClosedWithoutGoodbyeIsSeenAtOnce) {
-    auto hostLink = EnetLink::listen(0);
+    auto hostLink = EnetLink::listen(0, "127.0.0.1");
     auto guestLink = EnetLink::connect(NetAddress{"127.0.0.1", hostLink->port()});
     bool connected = false;
     for (int i = 0; i < maxTicks && !connected; ++i) {
@@ -121,9 +121,9 @@ TEST(EnetLinkLoopback, ALinkClosedWithoutGoodbyeIsSeenAtOnce) {
 }
 
 TEST(EnetLinkLoopback, APortInUseIsNamed) {
-    auto first = EnetLink::listen(0);
+    auto first = EnetLink::listen(0, "127.0.0.1");
     try {
-        EnetLink::listen(first->port());
+        EnetLink::listen(first->port(), "127.0.0.1");
         FAIL() << "a second listener on the same port";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("port " + std::to_string(first->port())),

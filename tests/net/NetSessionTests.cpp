@@ -238,6 +238,21 @@ TEST(NetSessionSilence, WaitsThirtySecondsThenEnds) {
         << drill.host().endMessage();
 }
 
+// A start before the first round trip is known takes the longest delay: a
+// short one on a slow link would stall the match every few frames.
+TEST(NetSessionDelay, UnmeasuredTheLongestThenFromTheRoundTrip) {
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy(60, 0)));
+    while (drill.now() < connectSeconds && drill.host().phase() != Phase::Lobby) {
+        drill.tick();
+    }
+    ASSERT_EQ(drill.host().phase(), Phase::Lobby);
+    ASSERT_FALSE(drill.host().roundTripMs());
+    EXPECT_EQ(drill.host().proposedDelayFrames(), NetSession::maxDelayFrames);
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    EXPECT_GE(drill.host().proposedDelayFrames(), 3);
+    EXPECT_LE(drill.host().proposedDelayFrames(), 5);
+}
+
 TEST(NetSessionLeave, TheOtherSideEndsAtOnce) {
     NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
     ASSERT_TRUE(drill.connect(connectSeconds));

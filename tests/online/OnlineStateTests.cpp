@@ -41,7 +41,7 @@ bool anyContains(const Texts& texts, const std::string& part) {
 
 // A port no one listens on now: the system's pick, let go again.
 std::uint16_t freePort() {
-    return EnetLink::listen(0)->port();
+    return EnetLink::listen(0, "127.0.0.1")->port();
 }
 
 // The online screen over the real frame loop, its recent addresses in a
@@ -53,6 +53,7 @@ protected:
         ScreenTest::SetUp();
         enterElsewhere();
         online().recentHostsFile = recentFile;
+        OnlineMatch::instance().listenAddress = "127.0.0.1";
         online().port = freePort();
         // A small arena of the tests' own, which both games have.
         Arenas::instance().choose(VESPERKIN_FIXTURES_DIR "/match/arena.tmx");
@@ -119,7 +120,7 @@ protected:
     }
     // The other game, hosting for this one to join.
     void hostAsOther(std::uint16_t port) {
-        auto link = EnetLink::listen(port);
+        auto link = EnetLink::listen(port, "127.0.0.1");
         otherLink = link.get();
         other = std::make_unique<NetSession>(NetSession::Role::Host, identity("Robin"),
                                              std::move(link), clockSeconds());
@@ -230,7 +231,7 @@ TEST_F(OnlineStateTest, HostShowsTheAddressesThePortAndTheWaitingLine) {
 }
 
 TEST_F(OnlineStateTest, HostOnAPortInUseSaysWhyAndStaysOnTheFirstView) {
-    const auto taken = EnetLink::listen(0);
+    const auto taken = EnetLink::listen(0, "127.0.0.1");
     online().port = taken->port();
     chooseHost();
     EXPECT_EQ(online().view(), View::Choose);

@@ -544,6 +544,8 @@ void Autoplay::driveOnline() {
             return;
         }
         netOpened_ = true;
+        // A tool of this machine's tests: its host answers on loopback only.
+        online.listenAddress = "127.0.0.1";
         const bool opened =
             options_.hostPort ? online.host(*options_.hostPort) : online.join(options_.joinAddress);
         if (!opened) {
