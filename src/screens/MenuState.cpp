@@ -57,7 +57,8 @@ constexpr unsigned int arenaTextSize = 40;
 // Between an arrow and what it steps.
 constexpr float arrowGap = 16.f;
 constexpr float missingCentreY = 850.f;
-constexpr float noticeCentreY = 380.f;
+// Above the title picture, clear of it.
+constexpr float noticeCentreY = 110.f;
 constexpr unsigned int noticeTextSize = 32;
 constexpr unsigned int missingTextSize = 30;
 constexpr float seatTop = 880.f;
