@@ -30,6 +30,16 @@ std::uint16_t hostPort(const std::vector<std::string>& arguments, std::size_t& i
     return *port;
 }
 
+// An address the game could join, checked now so a mistyped one stops at start.
+const std::string& joinAddress(const std::vector<std::string>& arguments, std::size_t& i) {
+    const std::string& address = valueOf(arguments, i);
+    std::string whyNot;
+    if (!NetAddress::parse(address, whyNot)) {
+        throw std::invalid_argument("--join: " + whyNot + "\n" + CommandLine::usage());
+    }
+    return address;
+}
+
 }  // namespace
 
 GameOptions CommandLine::parse(const std::vector<std::string>& arguments) {
@@ -53,7 +63,7 @@ GameOptions CommandLine::parse(const std::vector<std::string>& arguments) {
         } else if (argument == "--host") {
             options.hostPort = hostPort(arguments, i);
         } else if (argument == "--join") {
-            options.joinAddress = valueOf(arguments, i);
+            options.joinAddress = joinAddress(arguments, i);
         } else {
             throw std::invalid_argument("unknown option \"" + argument + "\"\n" + usage());
         }

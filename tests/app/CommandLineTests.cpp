@@ -79,6 +79,8 @@ TEST(CommandLineTest, HostTakesAnOptionalPortAndJoinAnAddress) {
                                                            {"--host", "65536"},
                                                            {"--host", "port"},
                                                            {"--join"},
+                                                           {"--join", "127.0.0.1:99999"},
+                                                           {"--join", "127.0.0.1:"},
                                                            {"--host", "--join", "127.0.0.1"}};
     for (const auto& arguments : refused) {
         EXPECT_THROW(CommandLine::parse(arguments), std::invalid_argument) << arguments.back();
