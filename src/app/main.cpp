@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CommandLine.hpp"
+#include "app/DisplayCheck.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/ReplayCommands.hpp"
 #include "core/GuardedRun.hpp"
@@ -11,9 +12,9 @@
 #include "replay/ReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
-#include "ui/DefaultFont.hpp"
 #include "settings/ConfigFolder.hpp"
 #include "settings/CurrentSettings.hpp"
+#include "ui/DefaultFont.hpp"
 
 namespace {
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
             }
             // The arenas live in the folder just found.
             Arenas::instance().reset();
+            // Everything from here on opens a window, if only a hidden one.
+            DisplayCheck::require(std::getenv("DISPLAY"));
             if (!options.verifyReplay.empty()) {
                 checkResult = ReplayCommands::verify(options.verifyReplay, std::cout);
                 return;
