@@ -35,6 +35,7 @@ enum class Type : std::uint8_t {
     Inputs,
     Checksum,
     Bye,
+    ArenaChoice,
 };
 
 bool printable(char c) {
@@ -241,6 +242,10 @@ template <>
 Type typeOf<Bye>() {
     return Type::Bye;
 }
+template <>
+Type typeOf<ArenaChoice>() {
+    return Type::ArenaChoice;
+}
 
 void write(Out& out, const Hello& m) {
     out.text(m.version, maxVersionLength);
@@ -308,6 +313,9 @@ void write(Out& out, const Bye& m) {
     out.u8(static_cast<std::uint8_t>(m.reason));
     out.u32(m.frame);
     out.text(m.text, maxReasonLength);
+}
+void write(Out& out, const ArenaChoice& m) {
+    out.text(m.arenaName, maxArenaLength);
 }
 
 void read(In& in, Hello& m) {
@@ -387,6 +395,10 @@ void read(In& in, Bye& m) {
     m.frame = in.u32();
     m.text = in.text(maxReasonLength);
     in.check(m.frame < maxMatchFrames);
+}
+void read(In& in, ArenaChoice& m) {
+    m.arenaName = in.text(maxArenaLength);
+    in.check(validArenaName(m.arenaName));
 }
 
 template <typename T>
@@ -487,6 +499,8 @@ std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
             return readWhole<Checksum>(in);
         case Type::Bye:
             return readWhole<Bye>(in);
+        case Type::ArenaChoice:
+            return readWhole<ArenaChoice>(in);
     }
     return std::nullopt;
 }

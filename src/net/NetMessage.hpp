@@ -97,8 +97,13 @@ struct Bye {
     std::string text;
 };
 
+// The host's arena as it chooses it in the lobby, for the guest to see.
+struct ArenaChoice {
+    std::string arenaName;
+};
+
 using Message = std::variant<Hello, Welcome, Refuse, Ping, Pong, Start, StartAccept, StartRefuse,
-                             Inputs, Checksum, Bye>;
+                             Inputs, Checksum, Bye, ArenaChoice>;
 
 // Texts too long are cut and unprintable characters replaced, so what is
 // encoded always decodes.

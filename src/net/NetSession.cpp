@@ -48,6 +48,8 @@ struct NetSession::Impl {
     Phase phase = Phase::Waiting;
     std::string endMessage;
     std::string peerName;
+    // The host's arena as chosen in the lobby: its own, or as the host told the guest.
+    std::string arena;
     Stats stats;
 
     bool connected = false;
@@ -155,6 +157,7 @@ struct NetSession::Impl {
                        [this](const NetMessage::Inputs& m) { onInputs(m); },
                        [this](const NetMessage::Checksum& m) { onChecksum(m); },
                        [this](const NetMessage::Bye& m) { onBye(m); },
+                       [this](const NetMessage::ArenaChoice& m) { onArenaChoice(m); },
                    },
                    *message);
     }
@@ -182,6 +185,27 @@ struct NetSession::Impl {
     void enterLobby() {
         phase = Phase::Lobby;
         ping();
+        if (role == Role::Host && !arena.empty()) {
+            sendControl(NetMessage::ArenaChoice{arena});
+        }
+    }
+
+    void showArena(const std::string& name) {
+        const std::string shown = NetMessage::sanitised(name, NetMessage::maxArenaLength);
+        if (role != Role::Host || shown == arena) {
+            return;
+        }
+        arena = shown;
+        if (talking()) {
+            sendControl(NetMessage::ArenaChoice{arena});
+        }
+    }
+    void onArenaChoice(const NetMessage::ArenaChoice& choice) {
+        if (role != Role::Guest || !talking()) {
+            dropped();
+            return;
+        }
+        arena = choice.arenaName;
     }
 
     void onRefuse(const NetMessage::Refuse& refuse) {
@@ -484,6 +508,13 @@ std::optional<int> NetSession::roundTripMs() const {
 
 int NetSession::proposedDelayFrames() const {
     return impl_->proposedDelay();
+}
+
+void NetSession::showArena(const std::string& arenaName) {
+    impl_->showArena(arenaName);
+}
+const std::string& NetSession::arena() const {
+    return impl_->arena;
 }
 
 void NetSession::startMatch(const std::string& arenaName, std::uint64_t levelHash,

@@ -69,6 +69,12 @@ public:
     // The input delay a match started now would use, from the round trip (1..8).
     int proposedDelayFrames() const;
 
+    // Host: the arena chosen in the lobby, told to the guest now and
+    // whenever it changes (and once the guest has joined).
+    void showArena(const std::string& arenaName);
+    // The host's arena as last shown; empty until the host shows one.
+    const std::string& arena() const;
+
     // Host, in the lobby: starts a match (the delay is proposedDelayFrames()).
     // The guest checks the arena and either starts too or ends both sides'
     // session with a message.

@@ -67,6 +67,15 @@ NetSession* session() {
     return OnlineMatch::instance().session();
 }
 
+// The guest's line in the lobby: the host's arena as it chooses it.
+std::string guestWaitLine(const NetSession* running) {
+    if (running == nullptr || running->role() == NetSession::Role::Host) {
+        return "";
+    }
+    const std::string waiting = "waiting for the host to start";
+    return running->arena().empty() ? waiting : "Arena: " + running->arena() + "; " + waiting;
+}
+
 InputSlot& slot(int index) {
     return InputManager::instance().slot(index);
 }
@@ -284,7 +293,7 @@ void OnlineState::refresh() {
             texts[0] = "Playing with " +
                        (running != nullptr ? running->peerName() : std::string("the other player"));
             texts[1] = online.delayLine();
-            texts[2] = online.hosting() ? "" : "waiting for the host to start";
+            texts[2] = guestWaitLine(running);
             hint = localPlayerSeated() ? "" : "Take your seat: press " + joinWays() + ". ";
             hint += online.hosting() ? "Left and right choose the arena; Escape leaves"
                                      : "Escape leaves the online match";
@@ -300,6 +309,9 @@ void OnlineState::refresh() {
     setLine("hint", hint);
     if (view_ == View::Lobby) {
         showSeats();
+        if (NetSession* running = session(); running != nullptr && online.hosting()) {
+            running->showArena(Arenas::instance().chosen().name);
+        }
         if (online.hosting() && shownArena_ != Arenas::instance().chosen().name) {
             shownArena_ = Arenas::instance().chosen().name;
             choices_.setText(0, entriesOf(View::Lobby).front());

@@ -52,7 +52,8 @@ std::vector<nm::Message> everyKind() {
             nm::StartRefuse{200, nm::StartRefuse::Reason::ArenaDiffers, "Cloister"},
             someInputs(),
             nm::Checksum{1, 1260, 0x0123456789abcdefull},
-            nm::Bye{nm::Bye::Reason::OutOfStep, 1260, "out of step"}};
+            nm::Bye{nm::Bye::Reason::OutOfStep, 1260, "out of step"},
+            nm::ArenaChoice{"Cloister"}};
 }
 
 nm::Inputs decodedInputs(const nm::Inputs& inputs) {

@@ -340,9 +340,12 @@ TEST_F(OnlineStateTest, TheLobbyShowsBothSeatsAndTheDelayAndOnlyASeatedHostStart
     // The arena steps on its entry; "Start" pressed by someone not seated
     // seats them and starts nothing, the next press starts.
     const std::string first = Arenas::instance().chosen().name;
+    EXPECT_TRUE(until([&] { return other->arena() == first; })) << "the guest sees the arena";
     tapKey(sf::Keyboard::Right);
     EXPECT_NE(Arenas::instance().chosen().name, first);
     EXPECT_TRUE(contains(entries()[0], Arenas::instance().chosen().name)) << entries()[0];
+    EXPECT_TRUE(until([&] { return other->arena() == Arenas::instance().chosen().name; }))
+        << "and every change of it";
     tapKey(sf::Keyboard::Left);
     EXPECT_EQ(Arenas::instance().chosen().name, first);
     // A click on the entry's "<" side steps back, on its ">" side on.
@@ -383,6 +386,13 @@ TEST_F(OnlineStateTest, AGuestWaitsForTheHostAndHasNoStart) {
     both();
     EXPECT_TRUE(anyContains(online().lines(), "waiting for the host to start"));
     EXPECT_EQ(entries(), Texts{"Back"});
+    for (const std::string arena : {"Cloister", "Crypt"}) {
+        other->showArena(arena);
+        EXPECT_TRUE(until([&] {
+            return anyContains(online().lines(),
+                               "Arena: " + arena + "; waiting for the host to start");
+        })) << testing::PrintToString(online().lines());
+    }
     EXPECT_THAT(caption("p1seat"), ::testing::MatchesRegex("P1: online \\(Robin, [0-9]+ ms\\)"));
     EXPECT_TRUE(contains(caption("p2seat"), "P2: ")) << caption("p2seat");
 }
