@@ -15,7 +15,7 @@ struct NetAddress {
     std::string host;
     std::uint16_t port = defaultPort;
 
-    // "192.168.1.20", "example.net:27961", " 10.0.0.2:9000 ". None for
+    // "127.0.0.1", "example.net:27961", " 127.0.0.1:9000 ". None for
     // anything else, with `whyNot` saying what is wrong for the player.
     static std::optional<NetAddress> parse(const std::string& text, std::string& whyNot);
     // A port typed alone ("27960"), for --host; none with `whyNot` as above.

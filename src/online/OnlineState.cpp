@@ -453,7 +453,7 @@ void OnlineState::host() {
 
 void OnlineState::join(const std::string& address) {
     if (address.empty()) {
-        setNote("Type the host's address first, e.g. 192.168.1.20");
+        setNote("Type the host's address first: the one its online screen shows");
         return;
     }
     if (!OnlineMatch::instance().join(address)) {

@@ -13,8 +13,8 @@ TEST(NetAddressParse, ReadsAddressesAndHostNamesWithOrWithoutPort) {
         std::uint16_t port;
     };
     for (const Case& c :
-         {Case{"127.0.0.1", "127.0.0.1", 27960},
-          Case{" 192.168.1.20:27961 ", "192.168.1.20", 27961}, Case{"localhost:1", "localhost", 1},
+         {Case{"127.0.0.1", "127.0.0.1", 27960}, Case{" 127.0.0.2:27961 ", "127.0.0.2", 27961},
+          Case{"localhost:1", "localhost", 1},
           Case{"game-box.example.net:65535", "game-box.example.net", 65535}}) {
         std::string whyNot;
         const std::optional<NetAddress> address = NetAddress::parse(c.text, whyNot);
@@ -35,15 +35,15 @@ TEST(NetAddressParse, RefusesAnythingElseSayingWhy) {
              Case{"", "no address given"},
              Case{"   ", "no address given"},
              Case{":27960", "no address given before the port"},
-             Case{"10.0.0.1:", "the port must be a number from 1 to 65535, not \"\""},
-             Case{"10.0.0.1:0", "the port must be a number from 1 to 65535, not \"0\""},
-             Case{"10.0.0.1:65536", "the port must be a number from 1 to 65535, not \"65536\""},
-             Case{"10.0.0.1:99999999999",
+             Case{"127.0.0.1:", "the port must be a number from 1 to 65535, not \"\""},
+             Case{"127.0.0.1:0", "the port must be a number from 1 to 65535, not \"0\""},
+             Case{"127.0.0.1:65536", "the port must be a number from 1 to 65535, not \"65536\""},
+             Case{"127.0.0.1:99999999999",
                   "the port must be a number from 1 to 65535, not \"99999999999\""},
-             Case{"10.0.0.1:-5", "the port must be a number from 1 to 65535, not \"-5\""},
-             Case{"10.0.0.1:27x", "the port must be a number from 1 to 65535, not \"27x\""},
-             Case{"10.0.0.256", "\"10.0.0.256\" is not an IPv4 address (four numbers 0 to 255)"},
-             Case{"10.0.0", "\"10.0.0\" is not an IPv4 address (four numbers 0 to 255)"},
+             Case{"127.0.0.1:-5", "the port must be a number from 1 to 65535, not \"-5\""},
+             Case{"127.0.0.1:27x", "the port must be a number from 1 to 65535, not \"27x\""},
+             Case{"127.0.0.256", "\"127.0.0.256\" is not an IPv4 address (four numbers 0 to 255)"},
+             Case{"127.0.0", "\"127.0.0\" is not an IPv4 address (four numbers 0 to 255)"},
              Case{"1.2.3.4.5", "\"1.2.3.4.5\" is not an IPv4 address (four numbers 0 to 255)"},
              Case{"27960", "\"27960\" is not an IPv4 address (four numbers 0 to 255)"},
              Case{"bad_host", "\"bad_host\" is not a valid host name"},

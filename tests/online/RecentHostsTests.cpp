@@ -53,24 +53,24 @@ TEST_P(RecentHostsUseTest, KeepsTheNewestFiveOnceEachAndReadsThemBack) {
 INSTANTIATE_TEST_SUITE_P(
     Uses, RecentHostsUseTest,
     ::testing::Values(
-        UseCase{"OneAddress", {"192.168.1.20"}, {"192.168.1.20"}},
+        UseCase{"OneAddress", {"127.0.1.20"}, {"127.0.1.20"}},
         UseCase{"NewestFirst",
-                {"192.168.1.20", "example.org:27961", "10.0.0.7"},
-                {"10.0.0.7", "example.org:27961", "192.168.1.20"}},
+                {"127.0.1.20", "example.org:27961", "127.0.0.7"},
+                {"127.0.0.7", "example.org:27961", "127.0.1.20"}},
         UseCase{"AnAddressUsedAgainMovesToTheTop",
-                {"192.168.1.20", "10.0.0.7", "192.168.1.20"},
-                {"192.168.1.20", "10.0.0.7"}},
-        UseCase{"TheSameAddressTwiceInARowIsKeptOnce", {"10.0.0.7", "10.0.0.7"}, {"10.0.0.7"}},
+                {"127.0.1.20", "127.0.0.7", "127.0.1.20"},
+                {"127.0.1.20", "127.0.0.7"}},
+        UseCase{"TheSameAddressTwiceInARowIsKeptOnce", {"127.0.0.7", "127.0.0.7"}, {"127.0.0.7"}},
         UseCase{"TheSixthPushesTheOldestOut",
-                {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5", "10.0.0.6"},
-                {"10.0.0.6", "10.0.0.5", "10.0.0.4", "10.0.0.3", "10.0.0.2"}},
+                {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"},
+                {"127.0.0.6", "127.0.0.5", "127.0.0.4", "127.0.0.3", "127.0.0.2"}},
         UseCase{"AnOldOneUsedAgainKeepsTheOthers",
-                {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5", "10.0.0.1"},
-                {"10.0.0.1", "10.0.0.5", "10.0.0.4", "10.0.0.3", "10.0.0.2"}},
+                {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.1"},
+                {"127.0.0.1", "127.0.0.5", "127.0.0.4", "127.0.0.3", "127.0.0.2"}},
         UseCase{"AnUnusableAddressIsNotKept",
-                {"10.0.0.1", "not an address", "10.0.0.2:99999", "",
+                {"127.0.0.1", "not an address", "127.0.0.2:99999", "",
                  std::string(40, 'a') + ".example.org"},
-                {"10.0.0.1"}}),
+                {"127.0.0.1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a file holds, and the addresses read from it.
@@ -109,24 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"Empty", "", {}, ""},
         FileCase{"WindowsLineEndsAndSpaces",
-                 "  10.0.0.1\r\n10.0.0.2 \r\n\r\n",
-                 {"10.0.0.1", "10.0.0.2"},
+                 "  127.0.0.1\r\n127.0.0.2 \r\n\r\n",
+                 {"127.0.0.1", "127.0.0.2"},
                  ""},
-        FileCase{"NoNewlineAtTheEnd", "10.0.0.1\nhost-a:27961", {"10.0.0.1", "host-a:27961"}, ""},
-        FileCase{
-            "RepeatsKeepTheFirst", "10.0.0.1\n10.0.0.2\n10.0.0.1\n", {"10.0.0.1", "10.0.0.2"}, ""},
+        FileCase{"NoNewlineAtTheEnd", "127.0.0.1\nhost-a:27961", {"127.0.0.1", "host-a:27961"}, ""},
+        FileCase{"RepeatsKeepTheFirst",
+                 "127.0.0.1\n127.0.0.2\n127.0.0.1\n",
+                 {"127.0.0.1", "127.0.0.2"},
+                 ""},
         FileCase{"MoreThanFiveLines",
-                 "10.0.0.1\n10.0.0.2\n10.0.0.3\n10.0.0.4\n10.0.0.5\n10.0.0.6\n10.0.0.7\n",
-                 {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5"},
+                 "127.0.0.1\n127.0.0.2\n127.0.0.3\n127.0.0.4\n127.0.0.5\n127.0.0.6\n127.0.0.7\n",
+                 {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"},
                  ""},
         FileCase{"GarbledLinesAreDropped",
-                 std::string("10.0.0.1\n\x01\x02\xff\xfe garbage\n;rm -rf /\n") +
-                     std::string(300, 'a') + "\nhost.example:0\n10.0.0.2\n",
-                 {"10.0.0.1", "10.0.0.2"},
+                 std::string("127.0.0.1\n\x01\x02\xff\xfe garbage\n;rm -rf /\n") +
+                     std::string(300, 'a') + "\nhost.example:0\n127.0.0.2\n",
+                 {"127.0.0.1", "127.0.0.2"},
                  ""},
-        FileCase{"NulBytes", std::string("10.0.0.1\0\n10.0.0.2\n", 19), {"10.0.0.2"}, ""},
+        FileCase{"NulBytes", std::string("127.0.0.1\0\n127.0.0.2\n", 21), {"127.0.0.2"}, ""},
         FileCase{"OversizedIsNotRead",
-                 "10.0.0.1\n" + std::string(RecentHosts::maxFileBytes, '\n'),
+                 "127.0.0.1\n" + std::string(RecentHosts::maxFileBytes, '\n'),
                  {},
                  "larger than 4 KiB"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -144,21 +146,21 @@ TEST_F(RecentHostsTest, AnUnwritableFolderIsReportedOnceAndTheAddressesAreKeptIn
     RecentHosts recent(fs::path(folder.path("blocker")) / RecentHosts::fileName);
     recent.load(messages);
 
-    recent.remember("10.0.0.1", messages);
+    recent.remember("127.0.0.1", messages);
     const std::string first = messages.str();
     EXPECT_NE(first.find("not kept"), std::string::npos) << first;
     EXPECT_NE(first.find("blocker"), std::string::npos) << first;
 
-    recent.remember("10.0.0.2", messages);
+    recent.remember("127.0.0.2", messages);
     EXPECT_EQ(messages.str(), first) << "reported once";
-    EXPECT_EQ(recent.addresses(), (Addresses{"10.0.0.2", "10.0.0.1"}));
+    EXPECT_EQ(recent.addresses(), (Addresses{"127.0.0.2", "127.0.0.1"}));
 }
 
 TEST_F(RecentHostsTest, WithoutAFileTheyAreKeptInMemoryOnly) {
     RecentHosts recent;
     recent.load(messages);
-    recent.remember("10.0.0.1", messages);
-    EXPECT_EQ(recent.addresses(), Addresses{"10.0.0.1"});
+    recent.remember("127.0.0.1", messages);
+    EXPECT_EQ(recent.addresses(), Addresses{"127.0.0.1"});
     EXPECT_EQ(messages.str(), "");
     EXPECT_TRUE(RecentHosts::besideSettings({}).empty());
     EXPECT_EQ(RecentHosts::besideSettings("/home/p/.config/vesperkin/settings.toml"),
