@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DisplayRate.hpp"
+#include "core/GlDriver.hpp"
 #include "core/InputManager.hpp"
 #include "core/Letterbox.hpp"
 #include "core/SoundManager.hpp"
@@ -112,6 +113,8 @@ void Application::openWindow(sf::RenderWindow& window, const sf::VideoMode& mode
 
 bool Application::init() {
     window = makeWindow_();
+    // The window's context has loaded the GL driver by now.
+    GlDriver::keepLoaded();
     pictureSize_ = window->getView().getSize();
     if (display_) {
         startPacing();

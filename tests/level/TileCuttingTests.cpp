@@ -196,7 +196,7 @@ TEST(TilePlacement, EveryFlipCombination_ShowsWhatTiledShowsAnchoredBottomLeft) 
     ASSERT_TRUE(texture.loadFromImage(picture));
     sf::RenderTexture canvas;
     ASSERT_TRUE(canvas.create(24, 24));
-    keepGlDriverLoaded();
+    GlDriver::keepLoaded();
     const sf::Color background(20, 20, 20);
 
     // A 3 x 2 picture in a 4 x 4 cell at (1, 2) of the map.
