@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "core/QuietStderr.hpp"
 #include "core/TimeSource.hpp"
 #include "scene/ContentFile.hpp"
 #include "scene/LibraryErrors.hpp"
@@ -237,9 +238,11 @@ bool SoundManager::hasDevice() {
     }
     deviceChecked_ = true;
     {
-        // Without a device every call of the probe fails; those complaints
-        // are replaced by the one line below.
-        LibraryErrors libraryErrors;
+        // Without a device every call of the probe fails, and the audio
+        // libraries print a score of lines of their own on the way; all of
+        // it is replaced by the one line below.
+        const LibraryErrors libraryErrors;
+        const QuietStderr quiet;
         const std::vector<sf::Int16> silence(probeSamples, 0);
         sf::SoundBuffer buffer;
         if (buffer.loadFromSamples(silence.data(), silence.size(), 1, probeRate)) {

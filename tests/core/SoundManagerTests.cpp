@@ -235,15 +235,38 @@ TEST_F(SoundReleaseTest, ALoopingVoiceNeverEndsByTheGameClock) {
     }
 }
 
-// Without any audio device (no OpenAL backend at all) the game says so once
-// and makes no sound object: no voices, no buffers, no music, no complaints
-// from OpenAL. Runs in a fresh process, since OpenAL picks its device once
-// per process.
-TEST(SoundWithoutDeviceDeathTest, OneLineThenSilence) {
+// Without any audio device the game says so once and makes no sound object:
+// no voices, no buffers, no music, and not one line from OpenAL or the system's
+// audio library, which otherwise print a score of their own while OpenAL looks
+// for a device. Either no backend at all, or ALSA tried where the default
+// device names nothing (as on a machine without a sound card). Runs in a fresh
+// process, since OpenAL picks its device once per process.
+struct NoDevice {
+    const char* name;
+    const char* drivers;
+    // ALSA's whole configuration, or null to leave ALSA alone.
+    const char* alsaConfig;
+};
+
+void PrintTo(const NoDevice& setup, std::ostream* out) {
+    *out << setup.name;
+}
+
+class SoundWithoutDeviceDeathTest : public ::testing::TestWithParam<NoDevice> {};
+
+TEST_P(SoundWithoutDeviceDeathTest, OneLineThenSilence) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ScratchFolder folder("no-audio-device");
+    const std::string alsoftConf = folder.write(
+        "alsoft.conf", std::string("[general]\ndrivers = ") + GetParam().drivers + "\n");
+    const std::string alsaConf =
+        GetParam().alsaConfig != nullptr ? folder.write("asound.conf", GetParam().alsaConfig) : "";
     EXPECT_EXIT(
         {
-            setenv("ALSOFT_DRIVERS", "none", 1);
+            setenv("ALSOFT_CONF", alsoftConf.c_str(), 1);
+            if (!alsaConf.empty()) {
+                setenv("ALSA_CONFIG_PATH", alsaConf.c_str(), 1);
+            }
             testing::internal::CaptureStderr();
             TestWorld world;
             auto app = world.startApplication();
@@ -262,12 +285,21 @@ TEST(SoundWithoutDeviceDeathTest, OneLineThenSilence) {
             const bool oneLine = errors.find(line) != std::string::npos &&
                                  errors.find(line) == errors.rfind(line) &&
                                  errors.find("OpenAL") == std::string::npos &&
+                                 errors.find("AL lib") == std::string::npos &&
+                                 errors.find("ALSA") == std::string::npos &&
                                  errors.find("audio device\n") == std::string::npos;
             std::cerr << errors;
             std::exit(nothingMade && noDevice && oneLine ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "no audio device: playing without sound");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SoundWithoutDeviceDeathTest,
+    ::testing::Values(NoDevice{"NoBackend", "none", nullptr},
+                      NoDevice{"AlsaWithoutCard", "alsa",
+                               "pcm.!default { type plug slave.pcm \"nowhere\" }\n"}),
+    [](const ::testing::TestParamInfo<NoDevice>& info) { return info.param.name; });
 
 }  // namespace
 
