@@ -15,8 +15,9 @@ packages=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # The .deb: dpkg-shlibdeps for its dependencies, file for CPack to find programs.
   dpkg-dev file
-  # The test scripts: python3 edits replays and finds a free port, pkill ends a process.
-  python3 procps
+  # The test scripts: python3 edits replays (unpacking them with zstd) and finds
+  # a free port, pkill ends a process.
+  python3 zstd procps
   "$@"
 )
 
