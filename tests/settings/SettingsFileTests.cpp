@@ -73,7 +73,8 @@ TEST(SettingsFileTest, EverySettingSurvivesASaveAndAReload) {
         const SettingsFile::Reading reading = SettingsFile::read(file);
         EXPECT_TRUE(reading.problems.empty()) << reading.problems.front();
         EXPECT_TRUE(reading.settings == settings) << contentOf(file);
-        EXPECT_FALSE(fs::exists(fs::path(file.string() + ".tmp")))
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
             << "the temporary file is renamed";
     }
     EXPECT_TRUE(SettingsFile::read(folder.path / "none.toml").settings == Settings())
