@@ -289,6 +289,7 @@ SettingsFile::Reading SettingsFile::read(const fs::path& path) {
         Reading reading;
         Problems(path.string(), reading.problems)
             .whole(file.problem + "; every setting takes its default");
+        reading.unreadable = file.unreadable;
         return reading;
     }
     return parse(file.text, path.string());

@@ -18,6 +18,8 @@ public:
         // One line per problem, each naming the file, the line and the key;
         // empty when every key was read.
         std::vector<std::string> problems;
+        // The file is there but could not be read: nothing of it is known.
+        bool unreadable = false;
     };
 
     // A missing file gives the defaults and no problem; one that cannot be

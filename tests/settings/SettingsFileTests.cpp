@@ -290,3 +290,71 @@ TEST_F(CurrentSettingsTest, TheCommandLineWinsForTheRunAndTheFileKeepsItsOwn) {
     settings.change(next);
     EXPECT_FALSE(SettingsFile::read(file).settings.fullScreen);
 }
+
+TEST_F(CurrentSettingsTest, AFileThatCannotBeReadOrKeptIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::string text;
+        // Whether the reading, as the game makes it, could not have the file's bytes.
+        bool unreadable;
+        std::string said;
+    };
+    const Case cases[] = {
+        // As a file of another user's without permission reads, whoever runs the test.
+        {"cannot be read", "music_volume = 30\n", true, "cannot be read (Permission denied)"},
+        {"cannot be kept", "music_volume = 30\neffects_volume = true\n", false,
+         "cannot be kept as " + file.string() + ".broken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        writeFile(file, c.text);
+        if (!c.unreadable) {
+            // A folder holding a file cannot be copied over.
+            writeFile(file.string() + ".broken/inside", "");
+        }
+        SettingsFile::Reading reading = SettingsFile::parse(c.text, file.string());
+        if (c.unreadable) {
+            reading = {};
+            reading.problems = {file.string() +
+                                ": cannot be read (Permission denied); every setting takes its "
+                                "default"};
+            reading.unreadable = true;
+        }
+        messages.str("");
+
+        settings.load(file, reading, messages);
+        Settings louder = settings.values();
+        louder.effectsVolume = 10;
+        settings.change(louder);
+
+        EXPECT_EQ(contentOf(file), c.text);
+        EXPECT_TRUE(settings.values() == louder) << "the run has its change";
+        const std::string said = messages.str();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find(file.string() + ": left as it is"), std::string::npos) << said;
+        EXPECT_EQ(said.find("settings not saved"), std::string::npos) << said;
+        EXPECT_EQ(fs::is_directory(file.string() + ".broken"), !c.unreadable)
+            << "what cannot be read is not copied either";
+    }
+}
+
+TEST_F(CurrentSettingsTest, WithoutAFolderForSettingsTheGameSaysSoOnceAndSavesNothing) {
+    // No HOME and no XDG_CONFIG_HOME: no folder, and none under the working folder.
+    const fs::path file = ConfigFolder::settingsFile([](const char*) { return nullptr; });
+    ASSERT_TRUE(file.empty());
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path);
+
+    settings.load(file, messages);
+    Settings louder;
+    louder.musicVolume = 100;
+    settings.change(louder);
+    settings.change(changedSettings());
+    fs::current_path(previous);
+
+    EXPECT_TRUE(settings.values() == changedSettings());
+    EXPECT_EQ(messages.str(), std::string("settings are not kept: ") + ConfigFolder::noFolder +
+                                  "; the game plays with the defaults\n");
+    EXPECT_TRUE(fs::is_empty(folder.path)) << "nothing written in the working folder";
+}
