@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "core/KeyNames.hpp"
 #include "settings/WholeFile.hpp"
@@ -228,27 +231,143 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Parses the text, leaving out every line the parser stops at (each reported)
-// until the rest parses; nothing when no line can be blamed.
-std::optional<toml::table> parseForgivingly(const std::string& text, Problems& problems) {
+// The parser, counting what it is handed.
+class Parser {
+public:
+    explicit Parser(std::size_t& bytes) : bytes_(bytes) {}
+    toml::table operator()(std::string_view text) {
+        bytes_ += text.size();
+        return toml::parse(text);
+    }
+
+private:
+    std::size_t& bytes_;
+};
+
+using KeyPath = std::vector<std::string>;
+
+// What each key of a file holds so far, as far as its lines tell one by one.
+class KeyPlan {
+public:
+    // A table header's path, or a key's under the current table; false when
+    // the line sets again what an earlier line did.
+    bool header(const KeyPath& path) { return place(path, Kind::header); }
+    bool value(const KeyPath& path) { return place(path, Kind::value); }
+
+private:
+    enum class Kind { implicitTable, header, value };
+
+    bool place(const KeyPath& path, Kind kind) {
+        KeyPath prefix;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            prefix.push_back(path[i]);
+            const auto found = kinds_.find(prefix);
+            if (found != kinds_.end() && found->second == Kind::value) {
+                return false;
+            }
+        }
+        if (kinds_.count(path) != 0) {
+            // Further keys of a table opened twice do no harm.
+            return kind == Kind::header && kinds_[path] != Kind::value;
+        }
+        prefix.clear();
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            prefix.push_back(path[i]);
+            kinds_.emplace(prefix, Kind::implicitTable);
+        }
+        kinds_[path] = kind;
+        return true;
+    }
+
+    std::map<KeyPath, Kind> kinds_;
+};
+
+// The key path a line alone parsed to: through dotted keys and headers,
+// not into inline tables.
+KeyPath pathOf(const toml::table& line) {
+    KeyPath path;
+    const toml::table* table = &line;
+    while (table->size() == 1) {
+        // The iterator holds what it points at.
+        const auto entry = table->begin();
+        const auto& [name, node] = *entry;
+        path.emplace_back(name.str());
+        if (!node.is_table() || node.as_table()->is_inline()) {
+            break;
+        }
+        table = node.as_table();
+    }
+    return path;
+}
+
+std::string withoutReturn(const std::string& line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+// Takes each line alone, once: those that do not parse, or set again what
+// an earlier line set, are reported and emptied. Lines keep their numbers.
+void leaveOutBadLines(std::vector<std::string>& lines, std::vector<bool>& dropped, Parser& parser,
+                      Problems& problems) {
+    KeyPlan plan;
+    KeyPath table;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = withoutReturn(lines[i]);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        std::string why;
+        try {
+            const KeyPath path = pathOf(parser(line));
+            const bool isHeader = line[first] == '[';
+            KeyPath full = isHeader ? KeyPath() : table;
+            full.insert(full.end(), path.begin(), path.end());
+            if (path.empty() ? false : isHeader ? plan.header(full) : plan.value(full)) {
+                table = isHeader ? full : table;
+                continue;
+            }
+            why = path.empty() ? "nothing the game reads" : "set before";
+        } catch (const toml::parse_error& error) {
+            why = std::string(error.description());
+        }
+        problems.add(i + 1, keyOnLine(line), why + "; the line is left out");
+        dropped[i] = true;
+        lines[i].clear();
+    }
+}
+
+// Parses the text whole; when that fails, leaves out the lines that do not
+// parse alone and what the parser still stops at, a few times at most, so
+// that reading stays linear in the file's size. Nothing when no line can be
+// blamed.
+std::optional<toml::table> parseForgivingly(const std::string& text, Parser& parser,
+                                            Problems& problems) {
+    try {
+        return parser(text);
+    } catch (const toml::parse_error&) {
+    }
     std::vector<std::string> lines = splitLines(text);
     std::vector<bool> dropped(lines.size(), false);
-    for (std::size_t attempt = 0; attempt <= lines.size(); ++attempt) {
+    leaveOutBadLines(lines, dropped, parser, problems);
+    // What only the whole text shows: a line that parses alone but not after
+    // the line before it.
+    constexpr int wholeAttempts = 4;
+    std::string why;
+    for (int attempt = 0; attempt < wholeAttempts; ++attempt) {
         try {
-            return toml::parse(joinLines(lines));
+            return parser(joinLines(lines));
         } catch (const toml::parse_error& error) {
+            why = std::string(error.description());
             const std::size_t line = error.source().begin.line;
             if (line < 1 || line > lines.size() || dropped[line - 1]) {
-                problems.whole(std::string(error.description()) +
-                               "; every setting takes its default");
-                return std::nullopt;
+                break;
             }
-            problems.add(line, keyOnLine(lines[line - 1]),
-                         std::string(error.description()) + "; the line is left out");
+            problems.add(line, keyOnLine(lines[line - 1]), why + "; the line is left out");
             dropped[line - 1] = true;
             lines[line - 1].clear();
         }
     }
+    problems.whole(why + "; every setting takes its default");
     return std::nullopt;
 }
 
@@ -277,7 +396,8 @@ SettingsFile::Reading SettingsFile::parse(const std::string& text, const std::st
                      "not a text file (binary data); every setting takes its default");
         return reading;
     }
-    if (const auto table = parseForgivingly(text, problems)) {
+    Parser parser(reading.parsedBytes);
+    if (const auto table = parseForgivingly(text, parser, problems)) {
         readTable(*table, reading.settings, problems);
     }
     return reading;

@@ -165,6 +165,56 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NotToml", "music_volume", "music_volume", "music_volume = = 3", "left out"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
+TEST(SettingsFileTest, BadLinesAreEachNamedAndTheFileIsParsedAFewTimesAtMost) {
+    TemporaryFolder folder;
+    const fs::path file = folder.path / "settings.toml";
+    const auto badLines = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            text += "x\n";
+        }
+        return text;
+    };
+    std::string between;
+    std::size_t badBetween = 0;
+    std::istringstream good(SettingsFile::text(changedSettings()));
+    for (std::string line; std::getline(good, line); ++badBetween) {
+        between += line + "\nx = = 1\n";
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t bad;
+        // The line of the first bad one, and of every other after it.
+        std::size_t first;
+        std::size_t every;
+        Settings read;
+    };
+    const std::size_t mostBadLines = (SettingsFile::maxBytes - 1) / 2;
+    const Case cases[] = {
+        {"a few bad lines", badLines(100), 100, 1, 1, Settings()},
+        {"as many as the largest file read holds", badLines(mostBadLines), mostBadLines, 1, 1,
+         Settings()},
+        {"between good ones", between, badBetween, 2, 2, changedSettings()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, c.text);
+        const SettingsFile::Reading reading = SettingsFile::read(file);
+        ASSERT_EQ(reading.problems.size(), c.bad);
+        for (std::size_t i = 0; i < c.bad; ++i) {
+            const std::string named =
+                file.string() + ":" + std::to_string(c.first + i * c.every) + ": x: ";
+            ASSERT_EQ(reading.problems[i].rfind(named, 0), 0u) << reading.problems[i];
+        }
+        EXPECT_NE(reading.problems.back().find("the line is left out"), std::string::npos);
+        EXPECT_TRUE(reading.settings == c.read);
+        // Parsed again after each bad line, the file would be handed over
+        // as many times as it has bad lines.
+        EXPECT_LE(reading.parsedBytes, 8 * c.text.size());
+    }
+}
+
 TEST(SettingsFileTest, ABinaryFileGivesOneMessageAndTheDefaults) {
     const char raw[] = "music_volume = 30\n\x89PNG\r\n\x1a\n\0\0\0";
     const std::string text(raw, sizeof raw - 1);
