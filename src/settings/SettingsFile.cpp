@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/KeyNames.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "settings/WholeFile.hpp"
 
 namespace fs = std::filesystem;
@@ -136,8 +137,15 @@ std::string keyText(sf::Keyboard::Key key) {
     return key == sf::Keyboard::Unknown ? "None" : KeyNames::name(key);
 }
 
-void readKeys(const toml::table& keys, const std::string& prefix, KeyBindings& target,
-              Problems& problems) {
+// A key binding the file set, where.
+struct BoundLine {
+    int player;
+    KeyAction action;
+    std::size_t line;
+};
+
+void readKeys(const toml::table& keys, int player, const std::string& prefix, KeyBindings& target,
+              std::vector<BoundLine>& bound, Problems& problems) {
     for (const auto& [name, node] : keys) {
         const auto action = std::find(std::begin(actionKeys), std::end(actionKeys), name.str());
         const std::string key = prefix + std::string(name.str());
@@ -148,13 +156,44 @@ void readKeys(const toml::table& keys, const std::string& prefix, KeyBindings& t
         const auto word = node.value_exact<std::string>();
         const auto code = word ? KeyNames::key(*word) : std::nullopt;
         const bool none = word && *word == "None";
-        sf::Keyboard::Key& bound = target[static_cast<std::size_t>(action - actionKeys)];
-        if (!none && (!code || *code == sf::Keyboard::Escape)) {
+        const auto index = static_cast<std::size_t>(action - actionKeys);
+        if (!none && !code) {
             problems.wrongValue(node, key, "the name of a key, as \"W\" or \"LShift\"",
-                                "\"" + keyText(bound) + "\"");
+                                "\"" + keyText(target[index]) + "\"");
             continue;
         }
-        bound = none ? sf::Keyboard::Unknown : *code;
+        target[index] = none ? sf::Keyboard::Unknown : *code;
+        bound.push_back({player, static_cast<KeyAction>(index), node.source().begin.line});
+    }
+}
+
+// Keys the settings screen would not take (another player's, one the player
+// already has, one the game keeps) take their defaults, the later line first
+// as the screen refuses the newer key. A default put back may clash with a
+// key taken before: again, until none does; each round puts one back.
+void refuseClashes(Settings& settings, const std::vector<BoundLine>& bound, Problems& problems) {
+    for (bool refused = true; refused;) {
+        refused = false;
+        for (auto each = bound.rbegin(); each != bound.rend() && !refused; ++each) {
+            const auto player = static_cast<std::size_t>(each->player);
+            const auto action = static_cast<std::size_t>(each->action);
+            const sf::Keyboard::Key key = settings.keys[player][action];
+            const sf::Keyboard::Key fallback =
+                KeyboardLayout::defaultBindings(each->player)[action];
+            if (key == fallback || key == sf::Keyboard::Unknown) {
+                continue;
+            }
+            const std::string refusal =
+                KeyboardLayout::refusal(settings.keys, each->player, each->action, key);
+            if (refusal.empty()) {
+                continue;
+            }
+            problems.add(each->line,
+                         "keys.player" + std::to_string(player + 1) + "." + actionKeys[action],
+                         refusal + "; the default \"" + keyText(fallback) + "\" is used");
+            settings.keys[player][action] = fallback;
+            refused = true;
+        }
     }
 }
 
@@ -167,6 +206,7 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
         problems.wrongValue(*node, "keys", "a table of the players' keys", "keys");
         return;
     }
+    std::vector<BoundLine> bound;
     for (const auto& [name, player] : *node->as_table()) {
         const std::string key = "keys." + std::string(name.str());
         const int index = name == "player1" ? 0 : name == "player2" ? 1 : -1;
@@ -175,10 +215,14 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
         } else if (!player.is_table()) {
             problems.wrongValue(player, key, "a table of keys", "keys");
         } else {
-            readKeys(*player.as_table(), key + ".", settings.keys[static_cast<std::size_t>(index)],
-                     problems);
+            readKeys(*player.as_table(), index, key + ".",
+                     settings.keys[static_cast<std::size_t>(index)], bound, problems);
         }
     }
+    // Tables keep their keys sorted by name; the lines tell which came later.
+    std::sort(bound.begin(), bound.end(),
+              [](const BoundLine& a, const BoundLine& b) { return a.line < b.line; });
+    refuseClashes(settings, bound, problems);
 }
 
 const std::vector<std::string> knownKeys = {

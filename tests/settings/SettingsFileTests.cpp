@@ -52,7 +52,7 @@ Settings changedSettings() {
     settings.computerLevel = "hard";
     settings.keys[0] = {sf::Keyboard::Z, sf::Keyboard::Q, sf::Keyboard::S,
                         sf::Keyboard::D, sf::Keyboard::E, sf::Keyboard::LControl};
-    settings.keys[1][static_cast<std::size_t>(KeyAction::dash)] = sf::Keyboard::Numpad0;
+    settings.keys[1][static_cast<std::size_t>(KeyAction::dash)] = sf::Keyboard::RAlt;
     settings.swapThrowAndDash = true;
     settings.rumbleStrength = 0;
     settings.colourBlindColours = true;
@@ -212,6 +212,84 @@ TEST(SettingsFileTest, BadLinesAreEachNamedAndTheFileIsParsedAFewTimesAtMost) {
         // Parsed again after each bad line, the file would be handed over
         // as many times as it has bad lines.
         EXPECT_LE(reading.parsedBytes, 8 * c.text.size());
+    }
+}
+
+TEST(SettingsFileTest, KeysTheSettingsScreenWouldRefuseTakeTheirDefaults) {
+    using Key = sf::Keyboard::Key;
+    const auto up = static_cast<std::size_t>(KeyAction::up);
+    const auto left = static_cast<std::size_t>(KeyAction::left);
+    const auto down = static_cast<std::size_t>(KeyAction::down);
+    const auto throwing = static_cast<std::size_t>(KeyAction::throwing);
+    const auto dash = static_cast<std::size_t>(KeyAction::dash);
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> problems;
+        // Changes to the default keys, as read.
+        std::function<void(std::array<KeyBindings, 2>&)> keys;
+    };
+    const Case cases[] = {
+        {"the other player's key",
+         "[keys.player1]\nup = \"Up\"\n",
+         {"settings.toml:2: keys.player1.up: Up is player 2's key; the default \"W\" is used"},
+         [](auto&) {}},
+        {"a key the game keeps",
+         "[keys.player2]\nleft = \"N\"\ndash = \"Escape\"\n",
+         {"settings.toml:3: keys.player2.dash: Escape is kept for the game itself; the default "
+          "\"RShift\" is used"},
+         [=](auto& keys) { keys[1][left] = Key::N; }},
+        {"one of the player's own keys",
+         "[keys.player1]\nleft = \"W\"\n",
+         {"settings.toml:2: keys.player1.left: W is already one of player 1's keys; the default "
+          "\"A\" is used"},
+         [](auto&) {}},
+        {"both players on one key: the later line is refused",
+         "[keys.player1]\nthrow = \"X\"\n[keys.player2]\nthrow = \"X\"\n",
+         {"settings.toml:4: keys.player2.throw: X is player 1's key; the default \"RControl\" "
+          "is used"},
+         [=](auto& keys) { keys[0][throwing] = Key::X; }},
+        {"a default put back clashing with an earlier line",
+         "[keys.player1]\nup = \"D\"\nright = \"Up\"\n",
+         {"settings.toml:3: keys.player1.right: Up is player 2's key; the default \"D\" is used",
+          "settings.toml:2: keys.player1.up: D is already one of player 1's keys; the default "
+          "\"W\" is used"},
+         [](auto&) {}},
+        {"a default put back clashing with a later line",
+         "[keys.player1]\nup = \"Up\"\nleft = \"W\"\n",
+         {"settings.toml:2: keys.player1.up: Up is player 2's key; the default \"W\" is used",
+          "settings.toml:3: keys.player1.left: W is already one of player 1's keys; the default "
+          "\"A\" is used"},
+         [](auto&) {}},
+        {"keys swapped",
+         "[keys.player1]\nup = \"S\"\ndown = \"W\"\ndash = \"None\"\n",
+         {},
+         [=](auto& keys) {
+             keys[0][up] = Key::S;
+             keys[0][down] = Key::W;
+             keys[0][dash] = Key::Unknown;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SettingsFile::Reading reading = SettingsFile::parse(c.text, "settings.toml");
+        EXPECT_EQ(reading.problems, c.problems);
+        Settings expected;
+        c.keys(expected.keys);
+        EXPECT_TRUE(reading.settings == expected);
+        for (int player = 0; player < 2; ++player) {
+            for (int action = 0; action < keyActionCount; ++action) {
+                const Key key =
+                    reading.settings
+                        .keys[static_cast<std::size_t>(player)][static_cast<std::size_t>(action)];
+                if (key != Key::Unknown) {
+                    EXPECT_EQ(KeyboardLayout::refusal(reading.settings.keys, player,
+                                                      static_cast<KeyAction>(action), key),
+                              "")
+                        << "what is read the screen would take";
+                }
+            }
+        }
     }
 }
 

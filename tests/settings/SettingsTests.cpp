@@ -17,7 +17,7 @@ TEST(SettingsTest, ChangingAnyOneFieldMakesTheSettingsDiffer) {
         {"match length", [](Settings& s) { s.matchSeconds = 60; }},
         {"computer level", [](Settings& s) { s.computerLevel = "hard"; }},
         {"player 1's keys", [](Settings& s) { s.keys[0][0] = sf::Keyboard::Z; }},
-        {"player 2's keys", [](Settings& s) { s.keys[1][5] = sf::Keyboard::Numpad0; }},
+        {"player 2's keys", [](Settings& s) { s.keys[1][5] = sf::Keyboard::RAlt; }},
         {"throw and dash swapped", [](Settings& s) { s.swapThrowAndDash = !s.swapThrowAndDash; }},
         {"rumble strength", [](Settings& s) { s.rumbleStrength = 50; }},
         {"colour-blind colours", [](Settings& s) { s.colourBlindColours = !s.colourBlindColours; }},
