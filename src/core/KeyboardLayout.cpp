@@ -143,17 +143,22 @@ bool KeyboardLayout::uses(Key key) const {
 }
 
 std::string KeyboardLayout::refusal(int player, KeyAction action, Key key) {
+    return refusal(chosenBindings(), player, action, key);
+}
+
+std::string KeyboardLayout::refusal(const std::array<KeyBindings, keyboardPlayers>& bindings,
+                                    int player, KeyAction action, Key key) {
     checkPlayer(player);
     const std::string name = KeyNames::name(key);
     if (key == Key::Escape || key == Key::F11) {
         return name + " is kept for the game itself";
     }
     const int other = 1 - player;
-    if (ofPlayer(other).uses(key)) {
+    if (makeLayout(other, bindings).uses(key)) {
         return name + " is player " + std::to_string(other + 1) + "'s key";
     }
     // The player's layout without the key being chosen now.
-    auto without = chosenBindings();
+    auto without = bindings;
     without[static_cast<std::size_t>(player)][index(action)] = Key::Unknown;
     if (makeLayout(player, without).uses(key)) {
         return name + " is already one of player " + std::to_string(player + 1) + "'s keys";

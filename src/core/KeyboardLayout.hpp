@@ -62,6 +62,9 @@ struct KeyboardLayout {
     // Why the key cannot be the player's key for the action (another player's
     // key, one of the player's other keys, Escape or F11), or empty when it can.
     static std::string refusal(int player, KeyAction action, sf::Keyboard::Key key);
+    // The same, were both players' keys these (a settings file's, before they are bound).
+    static std::string refusal(const std::array<KeyBindings, keyboardPlayers>& bindings, int player,
+                               KeyAction action, sf::Keyboard::Key key);
     // "Walk up", "Throw", ...
     static std::string actionName(KeyAction action);
     // Whether any key or the aim keys of the layout is the key.

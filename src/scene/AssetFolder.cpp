@@ -2,6 +2,7 @@
 
 #include "scene/ContentFile.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -36,7 +37,12 @@ std::string AssetFolder::path(const std::string& relative) {
     return folder() + relative;
 }
 
-std::vector<std::string> AssetFolder::candidates(const std::string& executablePath) {
+std::vector<std::string> AssetFolder::systemFolders() {
+    return {installedFolder};
+}
+
+std::vector<std::string> AssetFolder::candidates(const std::string& executablePath,
+                                                 const std::vector<std::string>& system) {
     std::vector<std::string> folders;
     fs::path prefix;
     if (!executablePath.empty()) {
@@ -47,11 +53,16 @@ std::vector<std::string> AssetFolder::candidates(const std::string& executablePa
     // An installed game, also when unpacked or installed under another prefix.
     if (!executablePath.empty()) {
         const std::string installed = withSlash((prefix / "share/games/vesperkin").string());
-        if (installed != installedFolder) {
+        const auto isSystem = [&installed](const std::string& place) {
+            return withSlash(place) == installed;
+        };
+        if (std::none_of(system.begin(), system.end(), isSystem)) {
             folders.push_back(installed);
         }
     }
-    folders.push_back(installedFolder);
+    for (const std::string& place : system) {
+        folders.push_back(withSlash(place));
+    }
     return folders;
 }
 

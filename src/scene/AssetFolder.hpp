@@ -20,11 +20,16 @@ public:
     // A file under the folder, by its name relative to it.
     static std::string path(const std::string& relative);
 
+    // The places an installed game's content may be, besides the one beside
+    // the executable's folder: installedFolder.
+    static std::vector<std::string> systemFolders();
     // The folders to try, in order: assets/ beside the executable's folder
     // (none when the executable's path is unknown), the default, then an
     // installed game's: share/games/vesperkin/ beside the executable's folder
-    // and installedFolder.
-    static std::vector<std::string> candidates(const std::string& executablePath);
+    // and the system folders (given by tests, which look only at their own).
+    static std::vector<std::string> candidates(
+        const std::string& executablePath,
+        const std::vector<std::string>& system = systemFolders());
     // The first candidate that holds the marker; throws naming every folder tried, or
     // saying that the first one whose marker is there but unusable cannot be read.
     static std::string locate(const std::vector<std::string>& candidates);

@@ -13,7 +13,11 @@ public:
     using Environment = std::function<const char*(const char* name)>;
     static const char* processEnvironment(const char* name);
 
-    // Empty when neither variable gives a folder.
+    // Why there is no folder, when locate gives none.
+    static constexpr const char* noFolder =
+        "neither XDG_CONFIG_HOME nor HOME names a folder from the root";
+    // Empty when neither variable gives a folder: never one under the
+    // working folder, which changes from run to run.
     static std::filesystem::path locate(const Environment& environment = processEnvironment);
     static std::filesystem::path settingsFile(const Environment& environment = processEnvironment);
 };

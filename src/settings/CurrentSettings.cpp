@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "settings/SettingsFile.hpp"
+#include "settings/ConfigFolder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -12,32 +12,50 @@ CurrentSettings& CurrentSettings::instance() {
 }
 
 void CurrentSettings::load(const fs::path& file, std::ostream& messages) {
+    load(file, file.empty() ? SettingsFile::Reading() : SettingsFile::read(file), messages);
+}
+
+void CurrentSettings::load(const fs::path& file, const SettingsFile::Reading& reading,
+                           std::ostream& messages) {
     file_ = file;
     messages_ = &messages;
     saveFailureReported_ = false;
-    if (file_.empty()) {
-        return;
-    }
-    const SettingsFile::Reading reading = SettingsFile::read(file_);
+    fileLeftAsItIs_ = false;
     values_ = saved_ = reading.settings;
-    if (reading.problems.empty()) {
+    if (file_.empty()) {
+        messages << "settings are not kept: " << ConfigFolder::noFolder
+                 << "; the game plays with the defaults\n";
         return;
     }
     for (const std::string& problem : reading.problems) {
         messages << problem << "\n";
     }
+    if (reading.unreadable) {
+        leaveAsItIs();
+    } else if (!reading.problems.empty()) {
+        keepBroken();
+    }
+}
+
+void CurrentSettings::keepBroken() {
     fs::path broken = file_;
     broken += ".broken";
     std::error_code error;
     fs::copy_file(file_, broken, fs::copy_options::overwrite_existing, error);
     if (error) {
-        messages << file_.string() << ": cannot be kept as " << broken.string() << " ("
-                 << error.message() << ")\n";
+        *messages_ << file_.string() << ": cannot be kept as " << broken.string() << " ("
+                   << error.message() << ")\n";
+        leaveAsItIs();
         return;
     }
-    messages << file_.string() << ": kept as " << broken.string()
-             << "; the settings read are written anew\n";
+    *messages_ << file_.string() << ": kept as " << broken.string()
+               << "; the settings read are written anew\n";
     save();
+}
+
+void CurrentSettings::leaveAsItIs() {
+    fileLeftAsItIs_ = true;
+    *messages_ << file_.string() << ": left as it is; changes last until the game ends\n";
 }
 
 void CurrentSettings::overrideFullScreen(bool fullScreen) {
@@ -66,7 +84,7 @@ void CurrentSettings::applyAll() const {
 }
 
 void CurrentSettings::save() {
-    if (file_.empty()) {
+    if (file_.empty() || fileLeftAsItIs_) {
         return;
     }
     const std::string failure = SettingsFile::write(file_, saved_);
@@ -86,5 +104,6 @@ void CurrentSettings::reset() {
     file_.clear();
     messages_ = nullptr;
     saveFailureReported_ = false;
+    fileLeftAsItIs_ = false;
     apply = nullptr;
 }

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "core/KeyNames.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "settings/WholeFile.hpp"
 
 namespace fs = std::filesystem;
@@ -133,8 +137,15 @@ std::string keyText(sf::Keyboard::Key key) {
     return key == sf::Keyboard::Unknown ? "None" : KeyNames::name(key);
 }
 
-void readKeys(const toml::table& keys, const std::string& prefix, KeyBindings& target,
-              Problems& problems) {
+// A key binding the file set, where.
+struct BoundLine {
+    int player;
+    KeyAction action;
+    std::size_t line;
+};
+
+void readKeys(const toml::table& keys, int player, const std::string& prefix, KeyBindings& target,
+              std::vector<BoundLine>& bound, Problems& problems) {
     for (const auto& [name, node] : keys) {
         const auto action = std::find(std::begin(actionKeys), std::end(actionKeys), name.str());
         const std::string key = prefix + std::string(name.str());
@@ -145,13 +156,44 @@ void readKeys(const toml::table& keys, const std::string& prefix, KeyBindings& t
         const auto word = node.value_exact<std::string>();
         const auto code = word ? KeyNames::key(*word) : std::nullopt;
         const bool none = word && *word == "None";
-        sf::Keyboard::Key& bound = target[static_cast<std::size_t>(action - actionKeys)];
-        if (!none && (!code || *code == sf::Keyboard::Escape)) {
+        const auto index = static_cast<std::size_t>(action - actionKeys);
+        if (!none && !code) {
             problems.wrongValue(node, key, "the name of a key, as \"W\" or \"LShift\"",
-                                "\"" + keyText(bound) + "\"");
+                                "\"" + keyText(target[index]) + "\"");
             continue;
         }
-        bound = none ? sf::Keyboard::Unknown : *code;
+        target[index] = none ? sf::Keyboard::Unknown : *code;
+        bound.push_back({player, static_cast<KeyAction>(index), node.source().begin.line});
+    }
+}
+
+// Keys the settings screen would not take (another player's, one the player
+// already has, one the game keeps) take their defaults, the later line first
+// as the screen refuses the newer key. A default put back may clash with a
+// key taken before: again, until none does; each round puts one back.
+void refuseClashes(Settings& settings, const std::vector<BoundLine>& bound, Problems& problems) {
+    for (bool refused = true; refused;) {
+        refused = false;
+        for (auto each = bound.rbegin(); each != bound.rend() && !refused; ++each) {
+            const auto player = static_cast<std::size_t>(each->player);
+            const auto action = static_cast<std::size_t>(each->action);
+            const sf::Keyboard::Key key = settings.keys[player][action];
+            const sf::Keyboard::Key fallback =
+                KeyboardLayout::defaultBindings(each->player)[action];
+            if (key == fallback || key == sf::Keyboard::Unknown) {
+                continue;
+            }
+            const std::string refusal =
+                KeyboardLayout::refusal(settings.keys, each->player, each->action, key);
+            if (refusal.empty()) {
+                continue;
+            }
+            problems.add(each->line,
+                         "keys.player" + std::to_string(player + 1) + "." + actionKeys[action],
+                         refusal + "; the default \"" + keyText(fallback) + "\" is used");
+            settings.keys[player][action] = fallback;
+            refused = true;
+        }
     }
 }
 
@@ -164,6 +206,7 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
         problems.wrongValue(*node, "keys", "a table of the players' keys", "keys");
         return;
     }
+    std::vector<BoundLine> bound;
     for (const auto& [name, player] : *node->as_table()) {
         const std::string key = "keys." + std::string(name.str());
         const int index = name == "player1" ? 0 : name == "player2" ? 1 : -1;
@@ -172,10 +215,14 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
         } else if (!player.is_table()) {
             problems.wrongValue(player, key, "a table of keys", "keys");
         } else {
-            readKeys(*player.as_table(), key + ".", settings.keys[static_cast<std::size_t>(index)],
-                     problems);
+            readKeys(*player.as_table(), index, key + ".",
+                     settings.keys[static_cast<std::size_t>(index)], bound, problems);
         }
     }
+    // Tables keep their keys sorted by name; the lines tell which came later.
+    std::sort(bound.begin(), bound.end(),
+              [](const BoundLine& a, const BoundLine& b) { return a.line < b.line; });
+    refuseClashes(settings, bound, problems);
 }
 
 const std::vector<std::string> knownKeys = {
@@ -228,27 +275,143 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Parses the text, leaving out every line the parser stops at (each reported)
-// until the rest parses; nothing when no line can be blamed.
-std::optional<toml::table> parseForgivingly(const std::string& text, Problems& problems) {
+// The parser, counting what it is handed.
+class Parser {
+public:
+    explicit Parser(std::size_t& bytes) : bytes_(bytes) {}
+    toml::table operator()(std::string_view text) {
+        bytes_ += text.size();
+        return toml::parse(text);
+    }
+
+private:
+    std::size_t& bytes_;
+};
+
+using KeyPath = std::vector<std::string>;
+
+// What each key of a file holds so far, as far as its lines tell one by one.
+class KeyPlan {
+public:
+    // A table header's path, or a key's under the current table; false when
+    // the line sets again what an earlier line did.
+    bool header(const KeyPath& path) { return place(path, Kind::header); }
+    bool value(const KeyPath& path) { return place(path, Kind::value); }
+
+private:
+    enum class Kind { implicitTable, header, value };
+
+    bool place(const KeyPath& path, Kind kind) {
+        KeyPath prefix;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            prefix.push_back(path[i]);
+            const auto found = kinds_.find(prefix);
+            if (found != kinds_.end() && found->second == Kind::value) {
+                return false;
+            }
+        }
+        if (kinds_.count(path) != 0) {
+            // Further keys of a table opened twice do no harm.
+            return kind == Kind::header && kinds_[path] != Kind::value;
+        }
+        prefix.clear();
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            prefix.push_back(path[i]);
+            kinds_.emplace(prefix, Kind::implicitTable);
+        }
+        kinds_[path] = kind;
+        return true;
+    }
+
+    std::map<KeyPath, Kind> kinds_;
+};
+
+// The key path a line alone parsed to: through dotted keys and headers,
+// not into inline tables.
+KeyPath pathOf(const toml::table& line) {
+    KeyPath path;
+    const toml::table* table = &line;
+    while (table->size() == 1) {
+        // The iterator holds what it points at.
+        const auto entry = table->begin();
+        const auto& [name, node] = *entry;
+        path.emplace_back(name.str());
+        if (!node.is_table() || node.as_table()->is_inline()) {
+            break;
+        }
+        table = node.as_table();
+    }
+    return path;
+}
+
+std::string withoutReturn(const std::string& line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+// Takes each line alone, once: those that do not parse, or set again what
+// an earlier line set, are reported and emptied. Lines keep their numbers.
+void leaveOutBadLines(std::vector<std::string>& lines, std::vector<bool>& dropped, Parser& parser,
+                      Problems& problems) {
+    KeyPlan plan;
+    KeyPath table;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = withoutReturn(lines[i]);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        std::string why;
+        try {
+            const KeyPath path = pathOf(parser(line));
+            const bool isHeader = line[first] == '[';
+            KeyPath full = isHeader ? KeyPath() : table;
+            full.insert(full.end(), path.begin(), path.end());
+            if (path.empty() ? false : isHeader ? plan.header(full) : plan.value(full)) {
+                table = isHeader ? full : table;
+                continue;
+            }
+            why = path.empty() ? "nothing the game reads" : "set before";
+        } catch (const toml::parse_error& error) {
+            why = std::string(error.description());
+        }
+        problems.add(i + 1, keyOnLine(line), why + "; the line is left out");
+        dropped[i] = true;
+        lines[i].clear();
+    }
+}
+
+// Parses the text whole; when that fails, leaves out the lines that do not
+// parse alone and what the parser still stops at, a few times at most, so
+// that reading stays linear in the file's size. Nothing when no line can be
+// blamed.
+std::optional<toml::table> parseForgivingly(const std::string& text, Parser& parser,
+                                            Problems& problems) {
+    try {
+        return parser(text);
+    } catch (const toml::parse_error&) {
+    }
     std::vector<std::string> lines = splitLines(text);
     std::vector<bool> dropped(lines.size(), false);
-    for (std::size_t attempt = 0; attempt <= lines.size(); ++attempt) {
+    leaveOutBadLines(lines, dropped, parser, problems);
+    // What only the whole text shows: a line that parses alone but not after
+    // the line before it.
+    constexpr int wholeAttempts = 4;
+    std::string why;
+    for (int attempt = 0; attempt < wholeAttempts; ++attempt) {
         try {
-            return toml::parse(joinLines(lines));
+            return parser(joinLines(lines));
         } catch (const toml::parse_error& error) {
+            why = std::string(error.description());
             const std::size_t line = error.source().begin.line;
             if (line < 1 || line > lines.size() || dropped[line - 1]) {
-                problems.whole(std::string(error.description()) +
-                               "; every setting takes its default");
-                return std::nullopt;
+                break;
             }
-            problems.add(line, keyOnLine(lines[line - 1]),
-                         std::string(error.description()) + "; the line is left out");
+            problems.add(line, keyOnLine(lines[line - 1]), why + "; the line is left out");
             dropped[line - 1] = true;
             lines[line - 1].clear();
         }
     }
+    problems.whole(why + "; every setting takes its default");
     return std::nullopt;
 }
 
@@ -277,7 +440,8 @@ SettingsFile::Reading SettingsFile::parse(const std::string& text, const std::st
                      "not a text file (binary data); every setting takes its default");
         return reading;
     }
-    if (const auto table = parseForgivingly(text, problems)) {
+    Parser parser(reading.parsedBytes);
+    if (const auto table = parseForgivingly(text, parser, problems)) {
         readTable(*table, reading.settings, problems);
     }
     return reading;
@@ -289,6 +453,7 @@ SettingsFile::Reading SettingsFile::read(const fs::path& path) {
         Reading reading;
         Problems(path.string(), reading.problems)
             .whole(file.problem + "; every setting takes its default");
+        reading.unreadable = file.unreadable;
         return reading;
     }
     return parse(file.text, path.string());

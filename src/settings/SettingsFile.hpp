@@ -18,6 +18,11 @@ public:
         // One line per problem, each naming the file, the line and the key;
         // empty when every key was read.
         std::vector<std::string> problems;
+        // The file is there but could not be read: nothing of it is known.
+        bool unreadable = false;
+        // Bytes handed to the TOML parser in all: a few times the file's
+        // size at most, however broken it is.
+        std::size_t parsedBytes = 0;
     };
 
     // A missing file gives the defaults and no problem; one that cannot be

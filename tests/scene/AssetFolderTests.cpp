@@ -39,11 +39,10 @@ struct WorkingDirectory {
     ~WorkingDirectory() { fs::current_path(previous); }
 };
 
-// The candidates without the installed game's folder, which this machine may hold.
+// The candidates without the system's places, which this machine may fill:
+// a test sees only the content it makes.
 std::vector<std::string> candidatesBesideItself(const std::string& executable) {
-    std::vector<std::string> folders = AssetFolder::candidates(executable);
-    folders.pop_back();
-    return folders;
+    return AssetFolder::candidates(executable, {});
 }
 
 TEST(AssetFolderTest, TheFolderBesideTheExecutablesFolderComesFirstThenTheRelativeOne) {
@@ -57,6 +56,12 @@ TEST(AssetFolderTest, TheFolderBesideTheExecutablesFolderComesFirstThenTheRelati
         (std::vector<std::string>{"/usr/assets/", "../assets/", "/usr/share/games/vesperkin/"}));
     EXPECT_EQ(AssetFolder::candidates(""),
               (std::vector<std::string>{"../assets/", "/usr/share/games/vesperkin/"}));
+    // The system's places as given, each once.
+    EXPECT_EQ(
+        AssetFolder::candidates("/usr/games/vesperkin", {"/usr/share/games/vesperkin", "/srv/x/"}),
+        (std::vector<std::string>{"/usr/assets/", "../assets/", "/usr/share/games/vesperkin/",
+                                  "/srv/x/"}));
+    EXPECT_EQ(AssetFolder::candidates("", {}), (std::vector<std::string>{"../assets/"}));
     const std::string self = AssetFolder::executablePath();
     EXPECT_TRUE(fs::is_regular_file(self)) << self;
 }
@@ -81,7 +86,7 @@ TEST(AssetFolderTest, ContentIsFoundWhateverTheWorkingDirectory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const WorkingDirectory inside(c.workingDirectory);
-        EXPECT_EQ(AssetFolder::locate(AssetFolder::candidates(c.executable)), c.found);
+        EXPECT_EQ(AssetFolder::locate(candidatesBesideItself(c.executable)), c.found);
     }
 }
 
@@ -93,7 +98,7 @@ TEST(AssetFolderTest, AGameUnpackedFromItsPackageFindsTheContentBesideItsFolder)
     fs::create_directories(usr / "share/games/vesperkin");
     std::ofstream(usr / "share/games/vesperkin" / AssetFolder::marker) << "<map/>";
     const WorkingDirectory inside(usr / "games");
-    EXPECT_EQ(AssetFolder::locate(AssetFolder::candidates((usr / "games/vesperkin").string())),
+    EXPECT_EQ(AssetFolder::locate(candidatesBesideItself((usr / "games/vesperkin").string())),
               (usr / "share/games/vesperkin/").string());
 }
 
@@ -133,7 +138,7 @@ TEST(AssetFolderTest, ContentThatIsThereButCannotBeReadSaysSoAndNotThatItIsMissi
         breakIt();
         try {
             const std::string found =
-                AssetFolder::locate(AssetFolder::candidates(game.executable()));
+                AssetFolder::locate(candidatesBesideItself(game.executable()));
             // Root reads any folder.
             EXPECT_TRUE(::geteuid() == 0 && std::string(label) == "folder without permission")
                 << found;

@@ -52,7 +52,7 @@ Settings changedSettings() {
     settings.computerLevel = "hard";
     settings.keys[0] = {sf::Keyboard::Z, sf::Keyboard::Q, sf::Keyboard::S,
                         sf::Keyboard::D, sf::Keyboard::E, sf::Keyboard::LControl};
-    settings.keys[1][static_cast<std::size_t>(KeyAction::dash)] = sf::Keyboard::Numpad0;
+    settings.keys[1][static_cast<std::size_t>(KeyAction::dash)] = sf::Keyboard::RAlt;
     settings.swapThrowAndDash = true;
     settings.rumbleStrength = 0;
     settings.colourBlindColours = true;
@@ -73,7 +73,8 @@ TEST(SettingsFileTest, EverySettingSurvivesASaveAndAReload) {
         const SettingsFile::Reading reading = SettingsFile::read(file);
         EXPECT_TRUE(reading.problems.empty()) << reading.problems.front();
         EXPECT_TRUE(reading.settings == settings) << contentOf(file);
-        EXPECT_FALSE(fs::exists(fs::path(file.string() + ".tmp")))
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
             << "the temporary file is renamed";
     }
     EXPECT_TRUE(SettingsFile::read(folder.path / "none.toml").settings == Settings())
@@ -163,6 +164,134 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownKey", "loudness", "loudness", "loudness = 3", "unknown key, left out"},
         BrokenCase{"NotToml", "music_volume", "music_volume", "music_volume = = 3", "left out"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+
+TEST(SettingsFileTest, BadLinesAreEachNamedAndTheFileIsParsedAFewTimesAtMost) {
+    TemporaryFolder folder;
+    const fs::path file = folder.path / "settings.toml";
+    const auto badLines = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            text += "x\n";
+        }
+        return text;
+    };
+    std::string between;
+    std::size_t badBetween = 0;
+    std::istringstream good(SettingsFile::text(changedSettings()));
+    for (std::string line; std::getline(good, line); ++badBetween) {
+        between += line + "\nx = = 1\n";
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t bad;
+        // The line of the first bad one, and of every other after it.
+        std::size_t first;
+        std::size_t every;
+        Settings read;
+    };
+    const std::size_t mostBadLines = (SettingsFile::maxBytes - 1) / 2;
+    const Case cases[] = {
+        {"a few bad lines", badLines(100), 100, 1, 1, Settings()},
+        {"as many as the largest file read holds", badLines(mostBadLines), mostBadLines, 1, 1,
+         Settings()},
+        {"between good ones", between, badBetween, 2, 2, changedSettings()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, c.text);
+        const SettingsFile::Reading reading = SettingsFile::read(file);
+        ASSERT_EQ(reading.problems.size(), c.bad);
+        for (std::size_t i = 0; i < c.bad; ++i) {
+            const std::string named =
+                file.string() + ":" + std::to_string(c.first + i * c.every) + ": x: ";
+            ASSERT_EQ(reading.problems[i].rfind(named, 0), 0u) << reading.problems[i];
+        }
+        EXPECT_NE(reading.problems.back().find("the line is left out"), std::string::npos);
+        EXPECT_TRUE(reading.settings == c.read);
+        // Parsed again after each bad line, the file would be handed over
+        // as many times as it has bad lines.
+        EXPECT_LE(reading.parsedBytes, 8 * c.text.size());
+    }
+}
+
+TEST(SettingsFileTest, KeysTheSettingsScreenWouldRefuseTakeTheirDefaults) {
+    using Key = sf::Keyboard::Key;
+    const auto up = static_cast<std::size_t>(KeyAction::up);
+    const auto left = static_cast<std::size_t>(KeyAction::left);
+    const auto down = static_cast<std::size_t>(KeyAction::down);
+    const auto throwing = static_cast<std::size_t>(KeyAction::throwing);
+    const auto dash = static_cast<std::size_t>(KeyAction::dash);
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> problems;
+        // Changes to the default keys, as read.
+        std::function<void(std::array<KeyBindings, 2>&)> keys;
+    };
+    const Case cases[] = {
+        {"the other player's key",
+         "[keys.player1]\nup = \"Up\"\n",
+         {"settings.toml:2: keys.player1.up: Up is player 2's key; the default \"W\" is used"},
+         [](auto&) {}},
+        {"a key the game keeps",
+         "[keys.player2]\nleft = \"N\"\ndash = \"Escape\"\n",
+         {"settings.toml:3: keys.player2.dash: Escape is kept for the game itself; the default "
+          "\"RShift\" is used"},
+         [=](auto& keys) { keys[1][left] = Key::N; }},
+        {"one of the player's own keys",
+         "[keys.player1]\nleft = \"W\"\n",
+         {"settings.toml:2: keys.player1.left: W is already one of player 1's keys; the default "
+          "\"A\" is used"},
+         [](auto&) {}},
+        {"both players on one key: the later line is refused",
+         "[keys.player1]\nthrow = \"X\"\n[keys.player2]\nthrow = \"X\"\n",
+         {"settings.toml:4: keys.player2.throw: X is player 1's key; the default \"RControl\" "
+          "is used"},
+         [=](auto& keys) { keys[0][throwing] = Key::X; }},
+        {"a default put back clashing with an earlier line",
+         "[keys.player1]\nup = \"D\"\nright = \"Up\"\n",
+         {"settings.toml:3: keys.player1.right: Up is player 2's key; the default \"D\" is used",
+          "settings.toml:2: keys.player1.up: D is already one of player 1's keys; the default "
+          "\"W\" is used"},
+         [](auto&) {}},
+        {"a default put back clashing with a later line",
+         "[keys.player1]\nup = \"Up\"\nleft = \"W\"\n",
+         {"settings.toml:2: keys.player1.up: Up is player 2's key; the default \"W\" is used",
+          "settings.toml:3: keys.player1.left: W is already one of player 1's keys; the default "
+          "\"A\" is used"},
+         [](auto&) {}},
+        {"keys swapped",
+         "[keys.player1]\nup = \"S\"\ndown = \"W\"\ndash = \"None\"\n",
+         {},
+         [=](auto& keys) {
+             keys[0][up] = Key::S;
+             keys[0][down] = Key::W;
+             keys[0][dash] = Key::Unknown;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SettingsFile::Reading reading = SettingsFile::parse(c.text, "settings.toml");
+        EXPECT_EQ(reading.problems, c.problems);
+        Settings expected;
+        c.keys(expected.keys);
+        EXPECT_TRUE(reading.settings == expected);
+        for (int player = 0; player < 2; ++player) {
+            for (int action = 0; action < keyActionCount; ++action) {
+                const Key key =
+                    reading.settings
+                        .keys[static_cast<std::size_t>(player)][static_cast<std::size_t>(action)];
+                if (key != Key::Unknown) {
+                    EXPECT_EQ(KeyboardLayout::refusal(reading.settings.keys, player,
+                                                      static_cast<KeyAction>(action), key),
+                              "")
+                        << "what is read the screen would take";
+                }
+            }
+        }
+    }
+}
 
 TEST(SettingsFileTest, ABinaryFileGivesOneMessageAndTheDefaults) {
     const char raw[] = "music_volume = 30\n\x89PNG\r\n\x1a\n\0\0\0";
@@ -288,4 +417,72 @@ TEST_F(CurrentSettingsTest, TheCommandLineWinsForTheRunAndTheFileKeepsItsOwn) {
     next.fullScreen = false;
     settings.change(next);
     EXPECT_FALSE(SettingsFile::read(file).settings.fullScreen);
+}
+
+TEST_F(CurrentSettingsTest, AFileThatCannotBeReadOrKeptIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::string text;
+        // Whether the reading, as the game makes it, could not have the file's bytes.
+        bool unreadable;
+        std::string said;
+    };
+    const Case cases[] = {
+        // As a file of another user's without permission reads, whoever runs the test.
+        {"cannot be read", "music_volume = 30\n", true, "cannot be read (Permission denied)"},
+        {"cannot be kept", "music_volume = 30\neffects_volume = true\n", false,
+         "cannot be kept as " + file.string() + ".broken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        writeFile(file, c.text);
+        if (!c.unreadable) {
+            // A folder holding a file cannot be copied over.
+            writeFile(file.string() + ".broken/inside", "");
+        }
+        SettingsFile::Reading reading = SettingsFile::parse(c.text, file.string());
+        if (c.unreadable) {
+            reading = {};
+            reading.problems = {file.string() +
+                                ": cannot be read (Permission denied); every setting takes its "
+                                "default"};
+            reading.unreadable = true;
+        }
+        messages.str("");
+
+        settings.load(file, reading, messages);
+        Settings louder = settings.values();
+        louder.effectsVolume = 10;
+        settings.change(louder);
+
+        EXPECT_EQ(contentOf(file), c.text);
+        EXPECT_TRUE(settings.values() == louder) << "the run has its change";
+        const std::string said = messages.str();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find(file.string() + ": left as it is"), std::string::npos) << said;
+        EXPECT_EQ(said.find("settings not saved"), std::string::npos) << said;
+        EXPECT_EQ(fs::is_directory(file.string() + ".broken"), !c.unreadable)
+            << "what cannot be read is not copied either";
+    }
+}
+
+TEST_F(CurrentSettingsTest, WithoutAFolderForSettingsTheGameSaysSoOnceAndSavesNothing) {
+    // No HOME and no XDG_CONFIG_HOME: no folder, and none under the working folder.
+    const fs::path file = ConfigFolder::settingsFile([](const char*) { return nullptr; });
+    ASSERT_TRUE(file.empty());
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path);
+
+    settings.load(file, messages);
+    Settings louder;
+    louder.musicVolume = 100;
+    settings.change(louder);
+    settings.change(changedSettings());
+    fs::current_path(previous);
+
+    EXPECT_TRUE(settings.values() == changedSettings());
+    EXPECT_EQ(messages.str(), std::string("settings are not kept: ") + ConfigFolder::noFolder +
+                                  "; the game plays with the defaults\n");
+    EXPECT_TRUE(fs::is_empty(folder.path)) << "nothing written in the working folder";
 }
