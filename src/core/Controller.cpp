@@ -78,8 +78,10 @@ float Controller::axisPosition(int axis) const {
 void Controller::rumble(const RumblePulse& pulse) {
     GamepadBackend& pads = GamepadBackend::current();
     pads.rumble(padId, pulse.low, pulse.high, pulse.milliseconds);
-    if (pulse.leftTrigger > 0.f || pulse.rightTrigger > 0.f) {
-        pads.rumbleTriggers(padId, pulse.leftTrigger, pulse.rightTrigger, pulse.milliseconds);
+    if (pulse.dashTrigger > 0.f || pulse.throwTrigger > 0.f) {
+        const float left = swapThrowAndDash ? pulse.throwTrigger : pulse.dashTrigger;
+        const float right = swapThrowAndDash ? pulse.dashTrigger : pulse.throwTrigger;
+        pads.rumbleTriggers(padId, left, right, pulse.milliseconds);
     }
 }
 

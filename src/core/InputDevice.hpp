@@ -9,9 +9,10 @@
 struct RumblePulse {
     float low = 0.f;
     float high = 0.f;
-    // The motors in the triggers, where the pad has them.
-    float leftTrigger = 0.f;
-    float rightTrigger = 0.f;
+    // The motors in the triggers, where the pad has them, by what the
+    // trigger does: the pad's settings say which is left and which right.
+    float dashTrigger = 0.f;
+    float throwTrigger = 0.f;
     int milliseconds = 0;
 };
 

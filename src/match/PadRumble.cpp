@@ -16,8 +16,8 @@ const RumblePulse stop{};
 RumblePulse scaled(RumblePulse pulse, float strength) {
     pulse.low *= strength;
     pulse.high *= strength;
-    pulse.leftTrigger *= strength;
-    pulse.rightTrigger *= strength;
+    pulse.dashTrigger *= strength;
+    pulse.throwTrigger *= strength;
     return pulse;
 }
 

@@ -363,7 +363,8 @@ void read(In& in, Inputs& m) {
     const std::size_t count = in.u8();
     in.check(count <= maxInputRecords && m.ack <= maxMatchFrames + maxInputRecords &&
              m.first <= maxMatchFrames + maxInputRecords);
-    std::vector<std::uint8_t> repeats((std::min(count, maxInputRecords) + 7) / 8);
+    // A byte can claim no more than 255 records: 32 bytes of repeat bits.
+    std::vector<std::uint8_t> repeats((count + 7) / 8);
     for (std::uint8_t& byte : repeats) {
         byte = in.u8();
     }

@@ -164,6 +164,49 @@ TEST_F(ApplicationTest, FramesWaitForTheGateWhileTheUpdateHookRunsEveryUpdate) {
     EXPECT_EQ(hooked, 12);
 }
 
+// An update that runs as many frames (or physics steps) as it may keeps no
+// more than one of them owed: a long stall slows the game down once instead
+// of hurrying it on for many updates after.
+TEST_F(ApplicationTest, AStallLeavesNoBacklogBeyondOneFrame) {
+    GameObject* counter = spawn("counter");
+    world.step(*app, sf::Time::Zero);
+    int steps = 0;
+    auto* recorder = static_cast<RecordingComponent*>(counter->components[0].get());
+    recorder->hook = [&](const std::string& call) { steps += call == "fixedUpdate"; };
+    const auto stepsIn = [&](const std::function<void()>& run) {
+        steps = 0;
+        run();
+        return steps;
+    };
+
+    // Whole simulation frames: after a wait at the gate, a stall owes two
+    // updates' frames; the update runs its fifteen and keeps one.
+    app->frameMode = Application::FrameMode::Fixed;
+    bool ready = false;
+    app->simulationFrameReady = [&] { return ready; };
+    for (int i = 0; i < 10; ++i) {
+        world.step(*app, sf::milliseconds(100));
+    }
+    ready = true;
+    const auto framesIn = [&](sf::Time dt) {
+        const std::uint64_t before = app->simulationFrameCount();
+        world.step(*app, dt);
+        return app->simulationFrameCount() - before;
+    };
+    EXPECT_EQ(framesIn(Application::maxFrameTime()), 15u);
+    EXPECT_EQ(framesIn(sf::Time::Zero), 1u) << "one frame was owed, not fifteen";
+    EXPECT_EQ(framesIn(sf::Time::Zero), 0u);
+
+    // Physics steps following the display: a frame of a second runs thirty
+    // steps and keeps one.
+    app->frameMode = Application::FrameMode::FollowDisplay;
+    const sf::Time step = sf::microseconds(8333);
+    EXPECT_EQ(stepsIn([&] { app->simulationFrame(sf::seconds(1)); }), 30);
+    EXPECT_EQ(stepsIn([&] { app->simulationFrame(step); }), 1) << "one step was owed";
+    EXPECT_EQ(stepsIn([&] { app->simulationFrame(step); }), 1);
+    recorder->hook = nullptr;
+}
+
 TEST_F(ApplicationTest, FirstFrameTimeIsZeroThenFollowsTheClock) {
     std::vector<sf::Time> times;
     screen->onUpdate = [&](sf::Time dt) { times.push_back(dt); };

@@ -246,6 +246,61 @@ TEST_F(GameStateTest, TheWinnerScreensRematchAndMenuKeepTheSeatsTheComputerAndTh
     }
 }
 
+// The frame count is what a replay's and the other side's frames go by: a
+// rematch counts from its own first frame.
+TEST_F(GameStateTest, ARematchCountsItsFramesFromItsOwnStart) {
+    match.startMatch();
+    match.frames(90);
+    ASSERT_GE(game().playedFrames, 90u);
+    endMatch();
+    match.frames(static_cast<int>(EndState::settleSeconds * 60) + 1);
+
+    // The rematch starts in the frame Enter goes down in.
+    match.key(sf::Keyboard::Enter, true);
+    match.frame();
+    ASSERT_EQ(match.states().current, &game());
+    EXPECT_EQ(game().playedFrames, 1u);
+    match.key(sf::Keyboard::Enter, false);
+    match.frames(9);
+    EXPECT_EQ(game().playedFrames, 10u);
+}
+
+// A match played over the network leaves nothing of it to the next one.
+TEST_F(GameStateTest, AfterAMatchOverTheNetworkTheNextLocalMatchIsLocal) {
+    const auto entries = [this] {
+        std::vector<std::string> texts;
+        for (const auto& entry : game().pauseMenu().choices().entries()) {
+            texts.push_back(entry->getText());
+        }
+        return texts;
+    };
+    game().online = GameState::Online{};
+    match.startMatch();
+    match.frame();
+    match.tapKey(sf::Keyboard::Escape);
+    ASSERT_EQ(entries(), (std::vector<std::string>{"Resume", "Leave match", "Quit game"}));
+    endMatch();
+    EXPECT_EQ(match.end().bothChoicesLead, "menu");
+    match.frames(3);
+
+    match.startMatch();
+    match.frame();
+    EXPECT_FALSE(game().online.has_value());
+    sf::Event lost;
+    lost.type = sf::Event::LostFocus;
+    match.application->handleEvent(lost);
+    EXPECT_TRUE(game().pauseMenu().isOpen()) << "focus lost pauses a local match";
+    EXPECT_TRUE(game().holdsWorld());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Resume", "Rematch", "Back to menu", "Settings",
+                                                   "Quit game"}));
+    match.tapKey(sf::Keyboard::P);
+    match.frames(2);
+    ASSERT_FALSE(game().pausedByPlayer());
+    endMatch();
+    ASSERT_EQ(match.states().current, &match.end());
+    EXPECT_EQ(match.end().bothChoicesLead, "") << "Rematch and Menu lead where they say";
+}
+
 TEST_F(GameStateTest, PopupShowsThePointsCentredOnThePositionGrowingUpToTheCap) {
     match.startMatch();
     Player* p1 = MatchWorld::player("Player 1");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "actors/Bird.hpp"
@@ -50,6 +51,30 @@ std::vector<Motors> pulses(const VirtualPad& pad, Kind kind) {
     return felt;
 }
 
+// A match started with bird spawning out of the way.
+void startQuietMatch(MatchWorld& match) {
+    match.startMatch();
+    match.game().birdSpawnInterval = 1000.f;
+    match.frame();
+}
+
+Bird& spawnBird(MatchWorld& match) {
+    match.game().birdSpawnTimer = 2000.f;
+    match.frame();
+    GameObject* object = MatchWorld::object("bird" + std::to_string(match.game().birdCounter - 1));
+    return *object->getComponent<Bird>();
+}
+
+// Player 1's bird delivered to the bird wall.
+void birdScores(MatchWorld& match, bool throughThePentagram) {
+    Bird& bird = spawnBird(match);
+    bird.hit = true;
+    bird.thrower = MatchWorld::player("Player 1")->handle();
+    bird.throwOrigin = bird.gameObject->getPosition();
+    bird.inPentagram = throughThePentagram;
+    bird.onCollision(*MatchWorld::object("Bird Wall")->getComponent<BoxCollider>());
+}
+
 class PadFeelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,9 +84,7 @@ protected:
         xbox = plugPad("xbox");
         ps = plugPad("ps");
         InputManager::instance().pollControllers();
-        match.startMatch();
-        game().birdSpawnInterval = 1000.f;
-        match.frame();
+        startQuietMatch(match);
         xbox->clearFeedback();
         ps->clearFeedback();
     }
@@ -74,12 +97,7 @@ protected:
     GameState& game() { return match.game(); }
     static Player& playerOne() { return *MatchWorld::player("Player 1"); }
     static Player& playerTwo() { return *MatchWorld::player("Player 2"); }
-    Bird& spawnBird() {
-        game().birdSpawnTimer = 2000.f;
-        match.frame();
-        GameObject* object = MatchWorld::object("bird" + std::to_string(game().birdCounter - 1));
-        return *object->getComponent<Bird>();
-    }
+    Bird& spawnBird() { return ::spawnBird(match); }
     Projectile& throwKnife(Player& thrower) {
         // Far from everything, flying up.
         GameObject* knife = GameObjectManager::instance().add(Projectile::createKnife(
@@ -97,14 +115,7 @@ protected:
         knife.gameObject->destroy();
         bird.gameObject->destroy();
     }
-    void birdScores(bool throughThePentagram) {
-        Bird& bird = spawnBird();
-        bird.hit = true;
-        bird.thrower = playerOne().handle();
-        bird.throwOrigin = bird.gameObject->getPosition();
-        bird.inPentagram = throughThePentagram;
-        bird.onCollision(*MatchWorld::object("Bird Wall")->getComponent<BoxCollider>());
-    }
+    void birdScores(bool throughThePentagram) { ::birdScores(match, throughThePentagram); }
     void knifeShovesPlayerTwo() {
         Projectile& knife = throwKnife(playerOne());
         // The knife asks only whose the touched shape is.
@@ -158,9 +169,7 @@ TEST_F(PadFeelTest, EachEventRumblesTheRightPlayersPadOnly) {
 TEST(KnifeShoveFeelTest, AKnifeTouchingAPlayerForSeveralStepsRumblesTheirPadOnce) {
     rumbleStrength::set(100);
     MatchWorld match;
-    match.startMatch();
-    match.game().birdSpawnInterval = 1000.f;
-    match.frame();
+    startQuietMatch(match);
     Player& thrower = *MatchWorld::player("Player 1");
     Player& shoved = *MatchWorld::player("Player 2");
     const auto* pad = dynamic_cast<const Controller*>(shoved.input->device.get());
@@ -219,6 +228,75 @@ TEST_F(PadFeelTest, RumbleFollowsItsStrengthAndZeroSendsNothing) {
     match.frames(30);
     EXPECT_TRUE(xbox->feedback().empty());
     EXPECT_TRUE(ps->feedback().empty());
+}
+
+// The trigger that throws ticks as the knife takes the bird, as strongly
+// as the settings say; the other stays still.
+TEST_F(PadFeelTest, TheKnifeCarryTicksTheThrowTriggerAtTheRumbleStrength) {
+    struct Case {
+        const char* what;
+        bool swapped;
+        int strength;
+        // Of the full tick, on the left and the right trigger.
+        float left;
+        float right;
+    };
+    const Case cases[] = {
+        {"full, throw on the right", false, 100, 0.f, 1.f},
+        {"half, throw on the right", false, 50, 0.f, 0.5f},
+        {"a quarter, throw on the right", false, 25, 0.f, 0.25f},
+        {"full, throw on the left", true, 100, 1.f, 0.f},
+        {"half, throw on the left", true, 50, 0.5f, 0.f},
+    };
+    std::optional<Motors> full;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Controller::swapThrowAndDash = c.swapped;
+        rumbleStrength::set(c.strength);
+        xbox->clearFeedback();
+        knifeCarriesABird();
+        match.frames(30);
+        const auto ticks = pulses(*xbox, Kind::TriggerRumble);
+        ASSERT_EQ(ticks.size(), 1u);
+        if (!full) {
+            full = ticks[0];
+            ASSERT_GT(full->second, 0x2000) << "a tick that can be felt";
+        }
+        EXPECT_NEAR(ticks[0].first, c.left * static_cast<float>(full->second), 1.f);
+        EXPECT_NEAR(ticks[0].second, c.right * static_cast<float>(full->second), 1.f);
+    }
+}
+
+// The later pulses of a triple score wait on timers: a match that ended
+// meanwhile sends them no more, also once the next match runs. Every call
+// to the pads is kept here, stops too.
+TEST(LaterPulseTest, APulseDueAfterItsMatchEndedIsNotSent) {
+    rumbleStrength::set(100);
+    MatchWorld match;
+    const auto& rumbles = match.world.pads.rumbles;
+    struct Case {
+        const char* what;
+        bool nextMatch;
+    };
+    for (const Case& c : {Case{"on the winner screen", false}, Case{"in the next match", true}}) {
+        SCOPED_TRACE(c.what);
+        startQuietMatch(match);
+        const std::size_t before = rumbles.size();
+        birdScores(match, true);
+        ASSERT_EQ(rumbles.size(), before + 1) << "the first pulse at once";
+        match.game().matchTimeLeft = -1.f;
+        match.frame();
+        ASSERT_EQ(match.states().current, &match.end());
+        if (c.nextMatch) {
+            startQuietMatch(match);
+        }
+        match.frames(30);
+        EXPECT_EQ(rumbles.size(), before + 1);
+        if (match.states().current == &match.game()) {
+            match.game().matchTimeLeft = -1.f;
+            match.frame();
+        }
+    }
 }
 
 TEST_F(PadFeelTest, APadsLightShowsItsPlayersColourWhileSeated) {

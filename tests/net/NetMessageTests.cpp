@@ -263,6 +263,27 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
     }
 }
 
+// A message that is whole and well formed but for claiming more records
+// than one may carry: the count alone refuses it.
+TEST(NetMessageBadPackets, MoreRecordsThanAllowedAreRefusedThoughWellFormed) {
+    // Every record repeats the one before: no record bytes, a repeat bit each.
+    const auto repeating = [](std::size_t count) {
+        Bytes b = nm::encode(nm::Inputs{});
+        b[7] = static_cast<std::uint8_t>(count);
+        for (std::size_t bit = 0; bit < count; bit += 8) {
+            b.push_back(
+                static_cast<std::uint8_t>(count - bit >= 8 ? 0xff : (1u << (count - bit)) - 1));
+        }
+        return b;
+    };
+    const std::optional<nm::Message> most = nm::decode(repeating(nm::maxInputRecords));
+    ASSERT_TRUE(most);
+    EXPECT_EQ(std::get<nm::Inputs>(*most).records.size(), nm::maxInputRecords);
+    for (std::size_t count : {nm::maxInputRecords + 1, nm::maxInputRecords + 8, std::size_t{255}}) {
+        EXPECT_FALSE(nm::decode(repeating(count))) << count << " records";
+    }
+}
+
 // Two games of different protocol versions must still tell each other
 // which versions they run.
 TEST(NetMessageBadPackets, GreetingsOfAnyProtocolVersionAreRead) {

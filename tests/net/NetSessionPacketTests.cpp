@@ -149,4 +149,45 @@ TEST_F(HostAgainstRawGuest, ReplayedAndForgedPacketsChangeNothing) {
     EXPECT_FALSE(host->frameReady(firstFrame() + 3));
 }
 
+// A checksum one side sent for a frame the other never reported (its match
+// ended first) stays with its match: in the next match the same frame is
+// compared with that match's checksums alone.
+TEST_F(HostAgainstRawGuest, ChecksumsOfAMatchAreNotComparedInTheNext) {
+    struct Case {
+        const char* whose;
+        bool hostsOwn;
+    };
+    for (const Case& c : {Case{"the other side's", false}, Case{"this side's", true}}) {
+        SCOPED_TRACE(c.whose);
+        constexpr std::uint32_t frame = 60;
+        if (c.hostsOwn) {
+            host->reportChecksum(frame, 111);
+        } else {
+            send(nm::Checksum{match, frame, 111});
+        }
+        host->update();
+        ASSERT_EQ(host->phase(), Phase::Playing);
+        host->matchOver();
+        host->startMatch("Cloister", 5, 2, matchFrames);
+        const std::uint8_t next = static_cast<std::uint8_t>(match + 1);
+        send(nm::StartAccept{next});
+        host->update();
+        ASSERT_EQ(host->phase(), Phase::Playing);
+        ASSERT_TRUE(host->takeMatchStart());
+        match = next;
+        received();
+
+        const std::uint64_t dropped = host->stats().packetsDropped;
+        send(nm::Checksum{match, frame, 222});
+        host->update();
+        host->reportChecksum(frame, 222);
+        host->update();
+        EXPECT_EQ(host->phase(), Phase::Playing) << host->endMessage();
+        EXPECT_EQ(host->stats().packetsDropped, dropped);
+        for (const nm::Message& message : received()) {
+            EXPECT_FALSE(std::holds_alternative<nm::Bye>(message));
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "net/MemoryLink.hpp"
@@ -239,18 +242,47 @@ TEST(NetSessionSilence, WaitsThirtySecondsThenEnds) {
 }
 
 // A start before the first round trip is known takes the longest delay: a
-// short one on a slow link would stall the match every few frames.
+// short one on a slow link would stall the match every few frames. Once
+// measured, the delay covers the way there in whole frames, and one more:
+// ceil(round trip / 2 / (1/60 s)) + 1, from 1 to 8. The guest here is the
+// test's, answering the host's first ping exactly the round trip later.
 TEST(NetSessionDelay, UnmeasuredTheLongestThenFromTheRoundTrip) {
-    NetDrill drill(drillOptions(LinkShim::Settings::lossy(60, 0)));
-    while (drill.now() < connectSeconds && drill.host().phase() != Phase::Lobby) {
-        drill.tick();
+    struct Case {
+        double roundTripMs;
+        int delay;
+    };
+    const Case cases[] = {{0, 1},   {10, 2},  {33.3, 2}, {34, 3},  {60, 3},
+                          {100, 4}, {200, 7}, {233, 8},  {300, 8}, {2000, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.roundTripMs << " ms");
+        double now = 0;
+        auto [hostEnd, guestEnd] = MemoryLink::pair();
+        NetSession host(NetSession::Role::Host, NetSession::Identity{"1.0.0", "Ash", {}},
+                        std::move(hostEnd), [&now] { return now; });
+        guestEnd->send(Link::Channel::Control,
+                       NetMessage::encode(NetMessage::Hello{"1.0.0", "Birch"}));
+        host.update();
+        ASSERT_EQ(host.phase(), Phase::Lobby);
+        ASSERT_FALSE(host.roundTripMs());
+        EXPECT_EQ(host.proposedDelayFrames(), NetSession::maxDelayFrames);
+
+        std::optional<std::uint32_t> token;
+        for (const Link::Event& event : guestEnd->poll()) {
+            const auto message = event.type == Link::Event::Type::Received
+                                     ? NetMessage::decode(event.bytes)
+                                     : std::nullopt;
+            if (message && std::holds_alternative<NetMessage::Ping>(*message)) {
+                token = std::get<NetMessage::Ping>(*message).token;
+            }
+        }
+        ASSERT_TRUE(token) << "the host pings as the guest joins";
+        now += c.roundTripMs / 1000;
+        guestEnd->send(Link::Channel::Inputs, NetMessage::encode(NetMessage::Pong{*token}));
+        host.update();
+        ASSERT_TRUE(host.roundTripMs());
+        EXPECT_EQ(*host.roundTripMs(), static_cast<int>(std::lround(c.roundTripMs)));
+        EXPECT_EQ(host.proposedDelayFrames(), c.delay);
     }
-    ASSERT_EQ(drill.host().phase(), Phase::Lobby);
-    ASSERT_FALSE(drill.host().roundTripMs());
-    EXPECT_EQ(drill.host().proposedDelayFrames(), NetSession::maxDelayFrames);
-    ASSERT_TRUE(drill.connect(connectSeconds));
-    EXPECT_GE(drill.host().proposedDelayFrames(), 3);
-    EXPECT_LE(drill.host().proposedDelayFrames(), 5);
 }
 
 TEST(NetSessionLeave, TheOtherSideEndsAtOnce) {

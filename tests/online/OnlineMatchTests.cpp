@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
@@ -13,6 +15,7 @@
 #include "online/OnlineMatch.hpp"
 #include "replay/ReplayFile.hpp"
 #include "screens/MenuState.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
 
@@ -213,6 +216,68 @@ TEST_F(OnlineMatchTest, LeaveMatchInThePauseMenuTellsTheOtherSide) {
     EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
     EXPECT_EQ(peer->phase(), NetSession::Phase::Ended);
     EXPECT_EQ(peer->endMessage(), "the other player left");
+}
+
+// Matches of a second, as the settings could say (they offer a minute and
+// more). A local one is played first, entered from a screen's update as
+// the menu enters it, to the winner screen.
+class ShortOnlineMatchTest : public OnlineMatchTest {
+protected:
+    static constexpr int seconds = 1;
+    static constexpr int mostFrames = 600;
+
+    void SetUp() override {
+        Settings settings;
+        settings.matchSeconds = seconds;
+        CurrentSettings::instance().change(settings);
+        Application& application = *match.application;
+        application.frameMode = Application::FrameMode::Fixed;
+        auto before = application.beforeSimulationFrame;
+        application.beforeSimulationFrame = [this, before] {
+            if (before) {
+                before();
+            }
+            startedInMatch = playing();
+        };
+        auto after = application.afterSimulationFrame;
+        application.afterSimulationFrame = [this, after] {
+            after();
+            matchFrames += startedInMatch || playing() ? 1 : 0;
+        };
+        auto& bench = static_cast<ScriptedState&>(*match.states().getState("bench"));
+        bench.onUpdate = [this](sf::Time) { match.states().switchState("game"); };
+        for (int i = 0; i < mostFrames && match.states().current != &match.end(); ++i) {
+            match.frame();
+        }
+        bench.onUpdate = nullptr;
+        ASSERT_EQ(match.states().current, &match.end());
+        localFrames = std::exchange(matchFrames, 0);
+        OnlineMatchTest::SetUp();
+    }
+    bool playing() { return match.states().current == &game(); }
+
+    // Frames that begin or end in the match: from the one that enters it
+    // to the one that ends it.
+    int matchFrames = 0;
+    bool startedInMatch = false;
+    int localFrames = 0;
+};
+
+// Both sides play as many frames as a local match of the same length. The
+// start tells the length as a replay records it: the clock's frames and
+// the one that starts it.
+TEST_F(ShortOnlineMatchTest, AnOnlineMatchPlaysAsManyFramesAsALocalOne) {
+    EXPECT_EQ(start->matchFrames,
+              static_cast<std::uint32_t>(seconds * Application::simulationRate + 1));
+    bool entered = false;
+    for (int i = 0; i < mostFrames && (!entered || playing()); ++i) {
+        stepWithPeer();
+        entered = entered || playing();
+    }
+    ASSERT_EQ(match.states().current, &match.end());
+    EXPECT_EQ(matchFrames, localFrames);
+    // The other side had this side's record of every frame of it.
+    EXPECT_TRUE(peer->frameReady(static_cast<std::uint32_t>(matchFrames - 1)));
 }
 
 }  // namespace

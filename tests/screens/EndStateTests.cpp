@@ -156,6 +156,64 @@ TEST_F(EndStateTest, PressesInTheFirstSecondAndKeysHeldSinceThenDoNothing) {
     EXPECT_TRUE(showing("game"));
 }
 
+// After a rematch the next result waits its own second, not what is left of the last one's.
+TEST_F(EndStateTest, EachTimeItIsEnteredTheChoicesWaitAgain) {
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, playstation);
+    InputManager::instance().bindPads();
+    enterElsewhere();
+    frame();
+    finishMatch("Player 1", 3);
+    wait(sf::seconds(EndState::settleSeconds));
+    tapKey(sf::Keyboard::Enter);
+    ASSERT_TRUE(showing("game"));
+
+    finishMatch("Player 2", 5);
+    frame();
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_TRUE(showing("end"));
+    tapKey(sf::Keyboard::BackSpace);
+    EXPECT_TRUE(showing("end"));
+    wait(sf::seconds(EndState::settleSeconds));
+    tapKey(sf::Keyboard::BackSpace);
+    EXPECT_TRUE(showing("menu"));
+}
+
+// Up from the first choice is the last, down from the last the first: by
+// the keys and by a seated pad's stick.
+TEST_F(EndStateTest, TheHighlightWrapsAroundAtBothEnds) {
+    world.pads.connect(0, xbox);
+    InputManager::instance().bindPads();
+    enterElsewhere();
+    frame();
+    finishMatch("Player 1", 3);
+    wait(sf::seconds(EndState::settleSeconds));
+    const auto stick = [this](float position) {
+        world.pads.setAxis(0, PadAxis::LeftY, position);
+        frame();
+        world.pads.setAxis(0, PadAxis::LeftY, 0.f);
+        frame();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+        int selection;
+    };
+    const Step steps[] = {
+        {"Up from Rematch", [this] { tapKey(sf::Keyboard::Up); }, EndState::menuEntry},
+        {"Down from Menu", [this] { tapKey(sf::Keyboard::Down); }, EndState::rematchEntry},
+        {"W from Rematch", [this] { tapKey(sf::Keyboard::W); }, EndState::menuEntry},
+        {"S from Menu", [this] { tapKey(sf::Keyboard::S); }, EndState::rematchEntry},
+        {"stick up from Rematch", [&stick] { stick(-1.f); }, EndState::menuEntry},
+        {"stick down from Menu", [&stick] { stick(1.f); }, EndState::rematchEntry},
+    };
+    for (const Step& step : steps) {
+        step.move();
+        EXPECT_EQ(end().choices().selection(), step.selection) << step.what;
+    }
+    EXPECT_TRUE(showing("end"));
+}
+
 class EndChoiceTest;
 
 struct ChoiceWay {
