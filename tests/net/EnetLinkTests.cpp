@@ -80,20 +80,18 @@ TEST(EnetLinkLoopback, PlaysFramesRefusesAThirdAndSeesALeaveAtOnce) {
 
     drill.guest().leave("quit the game");
     ASSERT_TRUE(pair.tickUntil([&] { return drill.host().phase() == Phase::Ended; }));
-    EXPECT_EQ(drill.host().endMessage(), "the other player left: quit the game");
+    EXPECT_EQ(drill.host().endMessage(), "the other player left the match: quit the game");
 }
 
-TEST(EnetLinkLoopback, VersionsThatDifferAreRefusedOnBothSides) {
+TEST(EnetLinkLoopback, AGuestOfAnotherVersionIsToldTheHostsAndTheHostGoesOnHosting) {
     NetDrill::Options options;
     options.hostVersion = "0.1.0";
     options.guestVersion = "0.2.0";
     EnetPair pair(options);
     NetDrill& drill = *pair.drill;
-    ASSERT_TRUE(pair.tickUntil([&] {
-        return drill.host().phase() == Phase::Ended && drill.guest().phase() == Phase::Ended;
-    }));
-    EXPECT_EQ(drill.host().endMessage(), "the other player runs version 0.2.0");
+    ASSERT_TRUE(pair.tickUntil([&] { return drill.guest().phase() == Phase::Ended; }));
     EXPECT_EQ(drill.guest().endMessage(), "the other player runs version 0.1.0");
+    EXPECT_EQ(drill.host().phase(), Phase::Waiting);
 }
 
 // A guest whose game closes without a word: ENet's disconnect tells the host at once.
