@@ -102,8 +102,9 @@ struct NetSession::Impl {
     std::map<std::uint32_t, std::uint64_t> remoteSums;
     // The delay change this side has yet to reach (host: the one it told).
     std::optional<NetMessage::DelayChange> delayChange;
-    // Host: since when a shorter delay would do.
+    // Host: since when a shorter delay would do; whether the match keeps its first.
     std::optional<double> shorterSince;
+    bool delayFixed = false;
 
     // The frame the match waits for and since when.
     mutable std::optional<std::uint32_t> dueFrame;
@@ -384,7 +385,7 @@ struct NetSession::Impl {
     }
 
     void startMatch(const std::string& arena, std::uint64_t hash, std::uint32_t seed,
-                    std::uint32_t frames) {
+                    std::uint32_t frames, std::optional<int> fixedDelay) {
         if (role != Role::Host || phase != Phase::Lobby || pendingStart) {
             return;
         }
@@ -394,7 +395,9 @@ struct NetSession::Impl {
         start.levelHash = hash;
         start.seed = seed;
         start.matchFrames = std::clamp<std::uint32_t>(frames, 1, NetMessage::maxMatchFrames);
-        start.delayFrames = static_cast<std::uint8_t>(proposedDelay());
+        start.delayFrames = static_cast<std::uint8_t>(
+            std::clamp(fixedDelay.value_or(proposedDelay()), 1, maxDelayFrames));
+        delayFixed = fixedDelay.has_value();
         // Ready for the guest's inputs, which may come before its answer.
         begin(start);
         pendingStart = start;
@@ -418,7 +421,8 @@ struct NetSession::Impl {
     // Host, in a match: a longer delay as soon as the round trip calls for
     // one, a shorter one once the link has been good for a while.
     void followTheLink() {
-        if (role != Role::Host || phase != Phase::Playing || !lockstep || delayChange) {
+        if (role != Role::Host || phase != Phase::Playing || !lockstep || delayChange ||
+            delayFixed) {
             return;
         }
         // A frame's worth of round trip either way, so that a link near the
@@ -717,8 +721,9 @@ const std::string& NetSession::arena() const {
 }
 
 void NetSession::startMatch(const std::string& arenaName, std::uint64_t levelHash,
-                            std::uint32_t seed, std::uint32_t matchFrames) {
-    impl_->startMatch(arenaName, levelHash, seed, matchFrames);
+                            std::uint32_t seed, std::uint32_t matchFrames,
+                            std::optional<int> fixedDelayFrames) {
+    impl_->startMatch(arenaName, levelHash, seed, matchFrames, fixedDelayFrames);
 }
 
 std::optional<NetSession::MatchStart> NetSession::takeMatchStart() {

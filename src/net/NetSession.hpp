@@ -83,11 +83,12 @@ public:
     // The host's arena as last shown; empty until the host shows one.
     const std::string& arena() const;
 
-    // Host, in the lobby: starts a match (the delay is proposedDelayFrames()).
-    // The guest checks the arena and either starts too or ends both sides'
-    // session with a message.
+    // Host, in the lobby: starts a match (the delay is proposedDelayFrames(),
+    // and follows the link; or the one given, for all of the match, for
+    // tests and tools that measure one). The guest checks the arena and
+    // either starts too or ends both sides' session with a message.
     void startMatch(const std::string& arenaName, std::uint64_t levelHash, std::uint32_t seed,
-                    std::uint32_t matchFrames);
+                    std::uint32_t matchFrames, std::optional<int> fixedDelayFrames = std::nullopt);
     // Both sides: the match to start now, once, when the host's start was agreed.
     std::optional<MatchStart> takeMatchStart();
     // Both sides: the match is over (its clock ran out); back to the lobby.
