@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -235,6 +239,36 @@ TEST(EnetLinkLoopback, TheLoserOfARaceIsToldTheHostIsBusy) {
     EXPECT_EQ(host.peerName(), winner == 0 ? "Birch" : "Cedar");
     EXPECT_EQ(loser.phase(), Phase::Ended);
     EXPECT_EQ(loser.endMessage(), "the host is busy: it already has a player");
+}
+
+// Datagrams of a stranger's flood between two polls: the next poll still
+// has the other player's message, and the socket can hold a burst.
+TEST(EnetLinkLoopback, AFloodBetweenTwoPollsDoesNotHideTheOtherPlayersMessage) {
+    EnetPair pair;
+    NetDrill& drill = *pair.drill;
+    ASSERT_TRUE(pair.tickUntil([&] { return connectedAndLobby(drill); }));
+    EXPECT_GE(pair.host->receiveBufferBytes(), 256 * 1024);
+
+    const int flood = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(flood, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(pair.port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::vector<std::uint8_t> junk(100, 0xab);
+    constexpr int datagrams = 2000;
+    for (int i = 0; i < datagrams; ++i) {
+        sendto(flood, junk.data(), junk.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to);
+    }
+    close(flood);
+    pair.guest->send(Link::Channel::Control, NetMessage::encode(NetMessage::Ping{77}));
+    pair.host->wait(waitMs);
+    bool heard = false;
+    for (const Link::Event& event : pair.host->poll()) {
+        heard = heard || event.type == Link::Event::Type::Received;
+    }
+    EXPECT_TRUE(heard);
 }
 
 TEST(EnetLinkLoopback, APortInUseIsNamed) {

@@ -95,14 +95,14 @@ case "$mode" in
     echo "the host was back at the menu $tookSeconds s after the guest was killed"
     ;;
   version)
-    host --match-seconds 10
+    host --match-seconds 60
     guest --net-version 0.0.1
     wait "$guestPid" || fail "the other version's run failed"
     version="$("$game" --version | awk '{print $2}')"
     grep -q "^session ended: \"the other player runs version $version\"" "$work/guest.txt" ||
       fail "the guest does not say the host runs $version"
     grep -q '^match 1 started' "$work/guest.txt" && fail "a match started with the other version"
-    guest --match-seconds 10
+    guest --match-seconds 60
     wait "$hostPid" || fail "the host's run failed"
     wait "$guestPid" || fail "the guest's run failed"
     grep -q '^match 1 outcome:' "$work/host.txt" || fail "the host played no match after refusing"
