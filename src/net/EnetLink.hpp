@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,18 +16,24 @@ typedef struct _ENetPeer ENetPeer;
 
 // A Link over ENet (UDP, IPv4): channel 0 carries Control reliably and in
 // order, channel 1 Inputs unreliable and sequenced (a late packet is
-// dropped). The host listens on a port and takes exactly
-// one player; any other connection is cut at once and counted. ENet gives
-// up on a silent peer only after 32 s, so the session's own 30 s rule is
-// the one players meet; a packet larger than the protocol's maximum is
-// dropped. Never blocks, but for closing (see the destructor).
+// dropped). The host listens on a port and hears every caller (the session
+// keeps one and cuts the others); a connection ENet's own handshake did not
+// finish within the session's handshake limit, and a cut one still there a
+// second later, is let go, so no stranger holds a place for long. ENet
+// gives up on a silent peer only after 32 s, so the session's own silence
+// rule is the one players meet; a packet larger than the protocol's maximum
+// is dropped. Each poll drains the socket, whose receive buffer is as large
+// as the system allows. Never blocks, but for closing (see the destructor).
 class EnetLink : public Link {
 public:
     // The host side on `port` (0: one the system picks, see port()), on
     // every address of the machine or only on `onlyAt` (an IPv4 address,
     // e.g. 127.0.0.1 for tests). Throws std::runtime_error naming the port
     // or address when it cannot listen there.
-    static std::unique_ptr<EnetLink> listen(std::uint16_t port, const std::string& onlyAt = {});
+    // `secondsNow` is the clock the handshake limit goes by; ENet's own
+    // unless given.
+    static std::unique_ptr<EnetLink> listen(std::uint16_t port, const std::string& onlyAt = {},
+                                            std::function<double()> secondsNow = {});
     // The guest side; a host name is looked up here, once. Throws
     // std::runtime_error naming the address when it cannot be reached.
     static std::unique_ptr<EnetLink> connect(const NetAddress& address);
@@ -41,20 +49,48 @@ public:
     std::vector<Event> poll() override;
     void disconnect() override;
     std::uint64_t packetsDropped() const override { return dropped_; }
+    void sendTo(std::uint32_t caller, Channel channel,
+                const std::vector<std::uint8_t>& bytes) override;
+    void keep(std::uint32_t caller) override;
+    void cut(std::uint32_t caller) override;
 
     // The port listened on (host) or bound locally (guest).
     std::uint16_t port() const;
     // Waits up to `ms` for a packet to arrive (none is taken); for tests
     // and tools that have nothing else to do meanwhile.
     void wait(std::uint32_t ms);
-    // Connections refused because the host already had its player.
+    // Callers let go: cut by the session, or never through ENet's handshake.
     std::uint64_t connectionsRefused() const { return refused_; }
+    // The socket's receive buffer, as the system granted it.
+    int receiveBufferBytes() const;
 
     static constexpr std::uint32_t peerTimeoutMs = 32000;
+    // Asked of the system; it grants up to its own maximum (net.core.rmem_max).
+    static constexpr int wantedReceiveBufferBytes = 16 << 20;
+    // A cut caller has this long to take its last packets and say goodbye.
+    static constexpr double cutSeconds = 1.0;
 
 private:
-    EnetLink(ENetHost* host, ENetPeer* peer, bool listening);
+    // What the host knows of the connection in one of its peer places.
+    struct Caller {
+        bool seen = false;
+        std::uint32_t connectId = 0;
+        double since = 0;
+        // The session's number for it, once ENet reported it connected.
+        std::uint32_t id = 0;
+        std::optional<double> cutAt;
+    };
+
+    EnetLink(ENetHost* host, ENetPeer* peer, bool listening, std::function<double()> secondsNow);
     void take(std::vector<Event>& events, const struct _ENetEvent& event);
+    double now() const;
+    bool readable() const;
+    Caller& placeOf(ENetPeer* peer);
+    // The place's record, started anew for a new connection in it.
+    Caller& callerAt(ENetPeer* peer);
+    ENetPeer* peerOf(std::uint32_t caller);
+    // Lets go of half-open and lingering cut connections.
+    void reap();
 
     // Counts enet_initialize/enet_deinitialize across all links.
     struct Library {
@@ -67,7 +103,10 @@ private:
     ENetHost* host_;
     ENetPeer* peer_;
     bool listening_;
-    bool accepted_ = false;
+    std::function<double()> now_;
+    // By the peer's place in the host.
+    std::vector<Caller> callers_;
+    std::uint32_t nextCaller_ = 1;
     bool closing_ = false;
     std::uint64_t dropped_ = 0;
     std::uint64_t refused_ = 0;

@@ -45,33 +45,55 @@ double LinkShim::oneWaySeconds() {
     return (settings_.roundTripMs / 2 + settings_.jitterMs * unit()) / 1000;
 }
 
-void LinkShim::hold(double at, Channel channel, const std::vector<std::uint8_t>& bytes) {
-    held_.emplace(std::make_pair(at, sent_++), Held{channel, bytes});
+void LinkShim::hold(double at, Held held) {
+    held_.emplace(std::make_pair(at, sent_++), std::move(held));
 }
 
-void LinkShim::send(Channel channel, const std::vector<std::uint8_t>& bytes) {
+void LinkShim::holdSent(Held held) {
     if (closing_) {
         return;
     }
     const double now = now_();
-    if (channel == Channel::Control) {
+    if (held.channel == Channel::Control) {
         lastControlAt_ = std::max(lastControlAt_, now + oneWaySeconds());
-        hold(lastControlAt_, channel, bytes);
+        hold(lastControlAt_, std::move(held));
     } else if (unit() >= settings_.loss) {
         const double extra = unit() < settings_.reorder ? reorderSeconds : 0;
-        hold(now + oneWaySeconds() + extra, channel, bytes);
+        hold(now + oneWaySeconds() + extra, held);
         if (unit() < settings_.duplicate) {
-            hold(now + oneWaySeconds() + extra, channel, bytes);
+            hold(now + oneWaySeconds() + extra, held);
         }
     }
     sendDue(now);
 }
 
+void LinkShim::send(Channel channel, const std::vector<std::uint8_t>& bytes) {
+    holdSent(Held{channel, bytes, std::nullopt, false});
+}
+
+void LinkShim::sendTo(std::uint32_t caller, Channel channel,
+                      const std::vector<std::uint8_t>& bytes) {
+    holdSent(Held{channel, bytes, caller, false});
+}
+
+void LinkShim::cut(std::uint32_t caller) {
+    holdSent(Held{Channel::Control, {}, caller, true});
+}
+
+void LinkShim::deliver(const Held& due) {
+    if (due.cut) {
+        inner_->cut(*due.caller);
+    } else if (due.caller) {
+        inner_->sendTo(*due.caller, due.channel, due.bytes);
+    } else {
+        inner_->send(due.channel, due.bytes);
+    }
+}
+
 void LinkShim::sendDue(double until) {
     while (!held_.empty() && held_.begin()->first.first <= until) {
-        const Held& due = held_.begin()->second;
         if (!closed_) {
-            inner_->send(due.channel, due.bytes);
+            deliver(held_.begin()->second);
         }
         held_.erase(held_.begin());
     }

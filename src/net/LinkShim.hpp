@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -44,6 +45,11 @@ public:
     // Done after what was sent before it arrived.
     void disconnect() override;
     std::uint64_t packetsDropped() const override { return inner_->packetsDropped(); }
+    // Held back as send() is; a cut comes after what was sent before it.
+    void sendTo(std::uint32_t caller, Channel channel,
+                const std::vector<std::uint8_t>& bytes) override;
+    void keep(std::uint32_t caller) override { inner_->keep(caller); }
+    void cut(std::uint32_t caller) override;
 
     Link& inner() { return *inner_; }
     // From now on (a connection that gets worse or better); the seed stays.
@@ -53,10 +59,15 @@ private:
     struct Held {
         Channel channel;
         std::vector<std::uint8_t> bytes;
+        // To one caller only; or, with cut, letting it go.
+        std::optional<std::uint32_t> caller;
+        bool cut = false;
     };
     double unit();
     double oneWaySeconds();
-    void hold(double at, Channel channel, const std::vector<std::uint8_t>& bytes);
+    void hold(double at, Held held);
+    void holdSent(Held held);
+    void deliver(const Held& due);
     void sendDue(double until);
 
     std::unique_ptr<Link> inner_;

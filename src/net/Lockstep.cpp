@@ -2,8 +2,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// Presses are edges: one folded away must still count.
+InputRecord mergedInto(const InputRecord& earlier, InputRecord later) {
+    later.pressed = static_cast<std::uint16_t>(later.pressed | earlier.pressed);
+    return later;
+}
+
+}  // namespace
+
 Lockstep::Lockstep(int delayFrames, std::uint32_t matchFrames)
-    : delay_(delayFrames), matchFrames_(matchFrames) {
+    : startDelay_(delayFrames), delay_(delayFrames), matchFrames_(matchFrames) {
     const auto delay = static_cast<std::uint32_t>(delay_);
     local_.base = delay;
     remote_.base = delay;
@@ -22,15 +32,31 @@ void Lockstep::Frames::forgetBefore(std::uint32_t frame) {
     }
 }
 
+void Lockstep::setDelay(int delayFrames) {
+    delay_ = std::clamp(delayFrames, NetMessage::minDelayFrames, NetMessage::maxDelayFrames);
+}
+
 void Lockstep::addLocal(std::uint32_t frame, const InputRecord& record) {
-    const std::uint32_t target = frame + static_cast<std::uint32_t>(delay_);
-    if (target < local_.end() || target >= matchFrames_ + static_cast<std::uint32_t>(delay_)) {
+    if (frame < nextRead_) {
         return;
     }
-    while (local_.end() < target) {
-        local_.records.emplace_back();
+    nextRead_ = frame + 1;
+    const InputRecord read = folded_ ? mergedInto(*folded_, record) : record;
+    const std::uint32_t target = frame + static_cast<std::uint32_t>(delay_);
+    if (target < local_.end()) {
+        folded_ = read;
+        return;
     }
-    local_.records.push_back(record);
+    folded_.reset();
+    const std::uint32_t end = matchFrames_ + static_cast<std::uint32_t>(startDelay_);
+    InputRecord held = local_.at(local_.end() - 1);
+    held.pressed = 0;
+    while (local_.end() < target && local_.end() < end) {
+        local_.records.push_back(held);
+    }
+    if (target < end) {
+        local_.records.push_back(read);
+    }
 }
 
 NetMessage::Inputs Lockstep::outgoing(std::uint8_t match) {
@@ -53,9 +79,11 @@ Lockstep::Arrival Lockstep::receive(const NetMessage::Inputs& inputs) {
     const std::uint32_t ack = inputs.ack;
     const std::uint32_t first = inputs.first;
     const std::uint32_t end = first + count;
-    const auto delay = static_cast<std::uint32_t>(delay_);
+    const auto delay = static_cast<std::uint32_t>(startDelay_);
+    // The other side may already play with a longer delay than this side knows of.
     const std::uint32_t possibleEnd =
-        std::min(local_.end() + delay + aheadSlack, matchFrames_ + delay);
+        std::min(local_.end() + static_cast<std::uint32_t>(NetMessage::maxDelayFrames) + aheadSlack,
+                 matchFrames_ + delay);
     if (ack > local_.end() || ack < delay || first > remote_.end() || first < delay ||
         end > possibleEnd) {
         return Arrival::Bad;
@@ -88,7 +116,7 @@ Lockstep::Arrival Lockstep::receive(const NetMessage::Inputs& inputs) {
 }
 
 bool Lockstep::ready(std::uint32_t frame) const {
-    if (frame < static_cast<std::uint32_t>(delay_)) {
+    if (frame < static_cast<std::uint32_t>(startDelay_)) {
         return true;
     }
     return local_.has(frame) && remote_.has(frame);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "core/InputRecord.hpp"
@@ -9,8 +10,10 @@
 
 // Both players' input records of one match, frame by frame: the local ones
 // until the other side acknowledges them, the other side's as they come.
-// Frames below the delay are empty records on both sides. Plain bookkeeping:
-// NetSession moves the records over the link.
+// Frames below the starting delay are empty records on both sides. The
+// delay may change during the match: each side's records stay one per
+// frame, so both still play the same pairs. Plain bookkeeping: NetSession
+// moves the records over the link.
 class Lockstep {
 public:
     // What one incoming inputs message brought.
@@ -36,9 +39,15 @@ public:
 
     int delayFrames() const { return delay_; }
     std::uint32_t matchFrames() const { return matchFrames_; }
+    // From the next record read on. A longer delay gives the frames in
+    // between the last record held on (without its presses); a shorter one
+    // folds the next reads into one record, their presses kept.
+    void setDelay(int delayFrames);
+    // The frame whose local record is read next.
+    std::uint32_t nextRead() const { return nextRead_; }
 
     // The local record read in `frame`, for frame + delay. A frame skipped
-    // is sent as an empty record; one given twice keeps the first.
+    // is filled as for a longer delay; one given twice keeps the first.
     void addLocal(std::uint32_t frame, const InputRecord& record);
     // The message for the other side: the local records it has not
     // acknowledged (as many as fit) and this side's acknowledgement.
@@ -71,8 +80,12 @@ private:
         void forgetBefore(std::uint32_t frame);
     };
 
+    int startDelay_;
     int delay_;
     std::uint32_t matchFrames_;
+    std::uint32_t nextRead_ = 0;
+    // Reads folded while the delay came down, for the next frame free.
+    std::optional<InputRecord> folded_;
     Frames local_;
     Frames remote_;
     std::uint32_t peerAck_;

@@ -36,6 +36,7 @@ enum class Type : std::uint8_t {
     Checksum,
     Bye,
     ArenaChoice,
+    DelayChange,
 };
 
 bool printable(char c) {
@@ -246,6 +247,10 @@ template <>
 Type typeOf<ArenaChoice>() {
     return Type::ArenaChoice;
 }
+template <>
+Type typeOf<DelayChange>() {
+    return Type::DelayChange;
+}
 
 void write(Out& out, const Hello& m) {
     out.text(m.version, maxVersionLength);
@@ -316,6 +321,11 @@ void write(Out& out, const Bye& m) {
 }
 void write(Out& out, const ArenaChoice& m) {
     out.text(m.arenaName, maxArenaLength);
+}
+void write(Out& out, const DelayChange& m) {
+    out.u8(m.match);
+    out.varint(m.frame);
+    out.u8(m.delayFrames);
 }
 
 void read(In& in, Hello& m) {
@@ -401,6 +411,13 @@ void read(In& in, ArenaChoice& m) {
     m.arenaName = in.text(maxArenaLength);
     in.check(validArenaName(m.arenaName));
 }
+void read(In& in, DelayChange& m) {
+    m.match = in.u8();
+    m.frame = in.varint();
+    m.delayFrames = in.u8();
+    in.check(m.frame < maxMatchFrames && m.delayFrames >= minDelayFrames &&
+             m.delayFrames <= maxDelayFrames);
+}
 
 template <typename T>
 std::optional<Message> readWhole(In& in) {
@@ -410,6 +427,15 @@ std::optional<Message> readWhole(In& in) {
         return std::nullopt;
     }
     return Message(std::move(message));
+}
+
+template <typename T>
+std::optional<Message> greeting(In& in, std::uint8_t protocol) {
+    std::optional<Message> message = readWhole<T>(in);
+    if (message) {
+        std::get<T>(*message).protocol = protocol;
+    }
+    return message;
 }
 
 // Messages whose layout never changes, decoded whatever the protocol version.
@@ -479,9 +505,9 @@ std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
     }
     switch (type) {
         case Type::Hello:
-            return readWhole<Hello>(in);
+            return greeting<Hello>(in, version);
         case Type::Welcome:
-            return readWhole<Welcome>(in);
+            return greeting<Welcome>(in, version);
         case Type::Refuse:
             return readWhole<Refuse>(in);
         case Type::Ping:
@@ -502,6 +528,8 @@ std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
             return readWhole<Bye>(in);
         case Type::ArenaChoice:
             return readWhole<ArenaChoice>(in);
+        case Type::DelayChange:
+            return readWhole<DelayChange>(in);
     }
     return std::nullopt;
 }

@@ -16,7 +16,7 @@
 namespace NetMessage {
 
 constexpr std::size_t maxPacketBytes = 1200;
-constexpr std::uint8_t protocolVersion = 1;
+constexpr std::uint8_t protocolVersion = 2;
 constexpr std::size_t headerBytes = 4;
 constexpr std::size_t maxVersionLength = 32;
 constexpr std::size_t maxNameLength = 24;
@@ -35,6 +35,9 @@ constexpr int maxDelayFrames = 8;
 struct Hello {
     std::string version;
     std::string name;
+    // The sender's protocol version, from the header (encode() writes this
+    // game's): a build between releases may share the version text.
+    std::uint8_t protocol = protocolVersion;
 };
 struct Welcome : Hello {};
 struct Refuse {
@@ -102,8 +105,16 @@ struct ArenaChoice {
     std::string arenaName;
 };
 
+// The host's new input delay for the running match: the records read from
+// simulation frame `frame` on are played `delayFrames` later.
+struct DelayChange {
+    std::uint8_t match = 0;
+    std::uint32_t frame = 0;
+    std::uint8_t delayFrames = 1;
+};
+
 using Message = std::variant<Hello, Welcome, Refuse, Ping, Pong, Start, StartAccept, StartRefuse,
-                             Inputs, Checksum, Bye, ArenaChoice>;
+                             Inputs, Checksum, Bye, ArenaChoice, DelayChange>;
 
 // Texts too long are cut and unprintable characters replaced, so what is
 // encoded always decodes.

@@ -16,19 +16,32 @@ static_assert(NetSession::maxDelayFrames == NetMessage::maxDelayFrames,
               "a start's delay is read within the session's bounds");
 
 constexpr double frameSeconds = 1.0 / 60;
-// Each side pings once a second: 4 small messages a second in all.
+// Each side pings once a second in the lobby, twice in a match, where the
+// delay follows the round trip.
 constexpr double pingSeconds = 1;
+constexpr double matchPingSeconds = 0.5;
 // While the match waits, the unacknowledged records go again this often.
 constexpr double resendSeconds = 1.0 / 30;
 constexpr std::size_t maxPingsOut = 8;
-// A new round trip counts this much in the smoothed one.
-constexpr double roundTripWeight = 0.125;
+// The round trip is the median of the last few measured: one late reply
+// (a reordered or resent packet) moves it not at all, a slower link within
+// a few pings.
+constexpr std::size_t roundTripsKept = 5;
 // Before the first round trip is known (a start right after joining), the
 // longest delay: a short one on a slow link would stall every few frames.
 constexpr int unmeasuredDelayFrames = NetSession::maxDelayFrames;
 constexpr std::uint32_t checksumInterval = 60;
+constexpr double hysteresisMs = 1000 * frameSeconds;
 // Checksums kept waiting for the other side's of the same frame.
 constexpr std::size_t maxChecksumsKept = 64;
+
+const char* const incompatible = "the other player runs an incompatible version of the game";
+const char* const leftTheMatch = "the other player left the match";
+
+std::string stoppedAnswering(double seconds) {
+    return "the other player stopped answering: nothing came for " +
+           std::to_string(static_cast<int>(seconds)) + " s";
+}
 
 template <class... Handlers>
 struct Overloaded : Handlers... {
@@ -52,14 +65,27 @@ struct NetSession::Impl {
     std::string arena;
     Stats stats;
 
+    // A caller not yet kept: since when, and whether what it sent could not be read.
+    struct Caller {
+        double since = 0;
+        bool garbled = false;
+    };
+    // Host: the callers greeting now; the kept one is `peer`.
+    std::map<std::uint32_t, Caller> callers;
+    std::optional<std::uint32_t> peer;
     bool connected = false;
+    // Guest: something came from the host that could not be read.
+    bool garbled = false;
     double startedAt = 0;
+    double connectedAt = 0;
+    // When the last message that could be read came.
     double lastHeard = 0;
 
     std::uint32_t nextPingToken = 1;
     std::deque<std::pair<std::uint32_t, double>> pingsOut;
     double lastPingAt = 0;
     std::optional<double> roundTripMs;
+    std::deque<double> roundTrips;
 
     std::uint8_t matchNumber = 0;
     // Host: the start sent and not yet answered. Guest: a start that came
@@ -74,6 +100,11 @@ struct NetSession::Impl {
     double lastInputsAt = 0;
     std::map<std::uint32_t, std::uint64_t> localSums;
     std::map<std::uint32_t, std::uint64_t> remoteSums;
+    // The delay change this side has yet to reach (host: the one it told).
+    std::optional<NetMessage::DelayChange> delayChange;
+    // Host: since when a shorter delay would do; whether the match keeps its first.
+    std::optional<double> shorterSince;
+    bool delayFixed = false;
 
     // The frame the match waits for and since when.
     mutable std::optional<std::uint32_t> dueFrame;
@@ -115,21 +146,33 @@ struct NetSession::Impl {
         if (phase == Phase::Lobby || phase == Phase::Playing) {
             pingIfDue();
             resendIfDue();
+            followTheLink();
         }
     }
 
     void handle(const Link::Event& event) {
+        if (role == Role::Host && event.from != peer) {
+            handleCaller(event);
+            return;
+        }
         switch (event.type) {
             case Link::Event::Type::Connected:
                 connected = true;
-                lastHeard = now();
+                peer = event.from;
+                connectedAt = now();
+                lastHeard = connectedAt;
                 if (role == Role::Guest) {
                     sendControl(NetMessage::Hello{me.version, me.name});
                 }
                 break;
             case Link::Event::Type::Disconnected:
-                end(connected || role == Role::Host ? "the other player left"
-                                                    : "could not reach the host");
+            case Link::Event::Type::Lost:
+                if (phase == Phase::Waiting) {
+                    end("could not reach the host");
+                } else {
+                    end(event.type == Link::Event::Type::Lost ? stoppedAnswering(now() - lastHeard)
+                                                              : leftTheMatch);
+                }
                 break;
             case Link::Event::Type::Received:
                 receive(event.bytes);
@@ -137,17 +180,85 @@ struct NetSession::Impl {
         }
     }
 
-    void receive(const std::vector<std::uint8_t>& bytes) {
-        stats.bytesReceived += bytes.size();
-        lastHeard = now();
-        std::optional<NetMessage::Message> message = NetMessage::decode(bytes);
-        if (!message) {
+    // Host: a connection that is not (or not yet) the other player.
+    void handleCaller(const Link::Event& event) {
+        const std::uint32_t from = event.from;
+        switch (event.type) {
+            case Link::Event::Type::Connected:
+                if (phase == Phase::Waiting) {
+                    callers[from] = Caller{now(), false};
+                } else {
+                    refuse(from, NetMessage::Refuse{NetMessage::Refuse::Reason::Busy, ""});
+                }
+                return;
+            case Link::Event::Type::Disconnected:
+            case Link::Event::Type::Lost:
+                callers.erase(from);
+                return;
+            case Link::Event::Type::Received:
+                break;
+        }
+        const auto caller = callers.find(from);
+        if (caller == callers.end() || phase != Phase::Waiting) {
             dropped();
             return;
         }
+        stats.bytesReceived += event.bytes.size();
+        const std::optional<NetMessage::Message> message = NetMessage::decode(event.bytes);
+        const auto* hello = message ? std::get_if<NetMessage::Hello>(&*message) : nullptr;
+        if (hello == nullptr) {
+            caller->second.garbled = caller->second.garbled || !message;
+            dropped();
+            return;
+        }
+        greet(from, *hello);
+    }
+
+    void refuse(std::uint32_t caller, const NetMessage::Refuse& refusal) {
+        const std::vector<std::uint8_t> bytes = NetMessage::encode(refusal);
+        stats.bytesSent += bytes.size();
+        link->sendTo(caller, Link::Channel::Control, bytes);
+        link->cut(caller);
+        callers.erase(caller);
+    }
+    NetMessage::Refuse versionRefusal() const {
+        return NetMessage::Refuse{NetMessage::Refuse::Reason::VersionDiffers, me.version};
+    }
+
+    // Host: a caller's hello; the first good one makes it the other player.
+    void greet(std::uint32_t from, const NetMessage::Hello& hello) {
+        if (hello.protocol != NetMessage::protocolVersion || hello.version != me.version) {
+            refuse(from, versionRefusal());
+            return;
+        }
+        callers.erase(from);
+        const std::map<std::uint32_t, Caller> others = callers;
+        for (const auto& other : others) {
+            refuse(other.first, NetMessage::Refuse{NetMessage::Refuse::Reason::Busy, ""});
+        }
+        peer = from;
+        link->keep(from);
+        connected = true;
+        connectedAt = now();
+        lastHeard = connectedAt;
+        peerName = hello.name;
+        sendControl(NetMessage::Welcome{{me.version, me.name}});
+        enterLobby();
+    }
+
+    void receive(const std::vector<std::uint8_t>& bytes) {
+        stats.bytesReceived += bytes.size();
+        std::optional<NetMessage::Message> message = NetMessage::decode(bytes);
+        if (!message) {
+            // What cannot be read says nothing: the silence rule goes on.
+            garbled = true;
+            dropped();
+            return;
+        }
+        lastHeard = now();
         std::visit(Overloaded{
-                       [this](const NetMessage::Welcome& m) { onGreeting(m, Role::Guest); },
-                       [this](const NetMessage::Hello& m) { onGreeting(m, Role::Host); },
+                       [this](const NetMessage::Welcome& m) { onWelcome(m); },
+                       [this](const NetMessage::Hello&) { dropped(); },
                        [this](const NetMessage::Refuse& m) { onRefuse(m); },
                        [this](const NetMessage::Ping& m) { onPing(m); },
                        [this](const NetMessage::Pong& m) { onPong(m); },
@@ -158,27 +269,27 @@ struct NetSession::Impl {
                        [this](const NetMessage::Checksum& m) { onChecksum(m); },
                        [this](const NetMessage::Bye& m) { onBye(m); },
                        [this](const NetMessage::ArenaChoice& m) { onArenaChoice(m); },
+                       [this](const NetMessage::DelayChange& m) { onDelayChange(m); },
                    },
                    *message);
     }
 
     bool talking() const { return phase == Phase::Lobby || phase == Phase::Playing; }
 
-    // A guest's hello to the host, or the host's welcome back.
-    void onGreeting(const NetMessage::Hello& greeting, Role to) {
-        if (role != to || phase != Phase::Waiting) {
+    // Guest: the host's welcome back.
+    void onWelcome(const NetMessage::Welcome& welcome) {
+        if (role != Role::Guest || phase != Phase::Waiting) {
             dropped();
             return;
         }
-        if (greeting.version != me.version) {
-            sendControl(NetMessage::Refuse{NetMessage::Refuse::Reason::VersionDiffers, me.version});
-            end("the other player runs version " + greeting.version);
+        if (welcome.protocol != NetMessage::protocolVersion || welcome.version != me.version) {
+            sendControl(versionRefusal());
+            end(welcome.protocol != NetMessage::protocolVersion
+                    ? incompatible
+                    : "the other player runs version " + welcome.version);
             return;
         }
-        peerName = greeting.name;
-        if (role == Role::Host) {
-            sendControl(NetMessage::Welcome{{me.version, me.name}});
-        }
+        peerName = welcome.name;
         enterLobby();
     }
 
@@ -213,10 +324,13 @@ struct NetSession::Impl {
             dropped();
             return;
         }
-        if (refuse.reason == NetMessage::Refuse::Reason::VersionDiffers) {
-            end("the other player runs version " + refuse.detail);
+        if (refuse.reason == NetMessage::Refuse::Reason::Busy) {
+            end("the host is busy: it already has a player");
+        } else if (refuse.detail == me.version) {
+            // The same version text: a build between releases.
+            end(incompatible);
         } else {
-            end("the host already has a player");
+            end("the other player runs version " + refuse.detail);
         }
     }
 
@@ -230,7 +344,7 @@ struct NetSession::Impl {
         send(Link::Channel::Inputs, NetMessage::Ping{nextPingToken++});
     }
     void pingIfDue() {
-        if (now() - lastPingAt >= pingSeconds) {
+        if (now() - lastPingAt >= (phase == Phase::Playing ? matchPingSeconds : pingSeconds)) {
             ping();
         }
     }
@@ -250,21 +364,28 @@ struct NetSession::Impl {
         }
         const double sample = (now() - out->second) * 1000;
         pingsOut.erase(pingsOut.begin(), out + 1);
+        roundTrips.push_back(sample);
+        if (roundTrips.size() > roundTripsKept) {
+            roundTrips.pop_front();
+        }
+        std::vector<double> sorted(roundTrips.begin(), roundTrips.end());
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t middle = sorted.size() / 2;
         roundTripMs =
-            roundTripMs ? *roundTripMs + (sample - *roundTripMs) * roundTripWeight : sample;
+            sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
     }
 
-    int proposedDelay() const {
+    int proposedDelay(double marginMs = 0) const {
         if (!roundTripMs) {
             return unmeasuredDelayFrames;
         }
-        const double oneWayFrames = *roundTripMs / 2000 / frameSeconds;
+        const double oneWayFrames = std::max(0.0, *roundTripMs + marginMs) / 2000 / frameSeconds;
         const int delay = static_cast<int>(std::ceil(oneWayFrames - 1e-9)) + 1;
         return std::clamp(delay, 1, maxDelayFrames);
     }
 
     void startMatch(const std::string& arena, std::uint64_t hash, std::uint32_t seed,
-                    std::uint32_t frames) {
+                    std::uint32_t frames, std::optional<int> fixedDelay) {
         if (role != Role::Host || phase != Phase::Lobby || pendingStart) {
             return;
         }
@@ -274,7 +395,9 @@ struct NetSession::Impl {
         start.levelHash = hash;
         start.seed = seed;
         start.matchFrames = std::clamp<std::uint32_t>(frames, 1, NetMessage::maxMatchFrames);
-        start.delayFrames = static_cast<std::uint8_t>(proposedDelay());
+        start.delayFrames = static_cast<std::uint8_t>(
+            std::clamp(fixedDelay.value_or(proposedDelay()), 1, maxDelayFrames));
+        delayFixed = fixedDelay.has_value();
         // Ready for the guest's inputs, which may come before its answer.
         begin(start);
         pendingStart = start;
@@ -291,6 +414,56 @@ struct NetSession::Impl {
         localSums.clear();
         remoteSums.clear();
         dueFrame.reset();
+        delayChange.reset();
+        shorterSince.reset();
+    }
+
+    // Host, in a match: a longer delay as soon as the round trip calls for
+    // one, a shorter one once the link has been good for a while.
+    void followTheLink() {
+        if (role != Role::Host || phase != Phase::Playing || !lockstep || delayChange ||
+            delayFixed) {
+            return;
+        }
+        // A frame's worth of round trip either way, so that a link near the
+        // line between two delays does not swing between them.
+        const int wanted = proposedDelay();
+        const int current = lockstep->delayFrames();
+        const bool longer = proposedDelay(-hysteresisMs) > current;
+        if (proposedDelay(hysteresisMs) >= current) {
+            shorterSince.reset();
+        } else if (!shorterSince) {
+            shorterSince = now();
+        }
+        if (longer || (shorterSince && now() - *shorterSince >= recoverSeconds)) {
+            // From a frame the guest has most likely not read yet: it cannot
+            // read past this side's records without this message's.
+            const std::uint32_t from =
+                lockstep->nextRead() + static_cast<std::uint32_t>(current) + 1;
+            if (from < lockstep->matchFrames()) {
+                delayChange =
+                    NetMessage::DelayChange{matchNumber, from, static_cast<std::uint8_t>(wanted)};
+                sendControl(*delayChange);
+            }
+            shorterSince.reset();
+        }
+    }
+
+    void onDelayChange(const NetMessage::DelayChange& change) {
+        if (role != Role::Guest || phase != Phase::Playing || !lockstep ||
+            change.match != matchNumber) {
+            dropped();
+            return;
+        }
+        delayChange = change;
+    }
+
+    // Both sides take the change at its frame; a guest that heard of it late, at once.
+    void takeDelayChange(std::uint32_t frame) {
+        if (delayChange && frame >= delayChange->frame) {
+            lockstep->setDelay(delayChange->delayFrames);
+            delayChange.reset();
+        }
     }
 
     static MatchStart matchStart(const NetMessage::Start& start) {
@@ -443,25 +616,50 @@ struct NetSession::Impl {
         }
     }
 
+    // Either side's checksum may be the wrong one: neither is blamed.
     static std::string outOfStep(std::uint32_t frame) {
-        return "the game went out of step at simulation frame " + std::to_string(frame);
+        return "the two games no longer agree (frame " + std::to_string(frame) + ")";
     }
 
     void onBye(const NetMessage::Bye& bye) {
         if (bye.reason == NetMessage::Bye::Reason::OutOfStep) {
             end(outOfStep(bye.frame));
         } else {
-            end(bye.text.empty() ? "the other player left" : "the other player left: " + bye.text);
+            end(bye.text.empty() ? std::string(leftTheMatch)
+                                 : std::string(leftTheMatch) + ": " + bye.text);
         }
     }
 
     void checkTimeouts() {
         const double t = now();
-        if (role == Role::Guest && phase == Phase::Waiting && t - startedAt >= givenUpSeconds) {
-            end(connected ? "the host did not answer" : "could not reach the host");
+        const std::map<std::uint32_t, Caller> waiting = callers;
+        for (const auto& [id, caller] : waiting) {
+            if (t - caller.since >= handshakeSeconds) {
+                // One that sent only what cannot be read may be of another
+                // protocol: told so if it can read this much.
+                if (caller.garbled) {
+                    refuse(id, versionRefusal());
+                } else {
+                    link->cut(id);
+                    callers.erase(id);
+                }
+            }
+        }
+        if (role == Role::Guest && phase == Phase::Waiting) {
+            if (!connected && t - startedAt >= connectSeconds) {
+                end("could not reach the host: no answer in " +
+                    std::to_string(static_cast<int>(connectSeconds)) + " s");
+            } else if (connected && t - connectedAt >= handshakeSeconds) {
+                if (garbled) {
+                    sendControl(versionRefusal());
+                    end(incompatible);
+                } else {
+                    end("could not reach the host: it did not answer the greeting in " +
+                        std::to_string(static_cast<int>(handshakeSeconds)) + " s");
+                }
+            }
         } else if (connected && t - lastHeard >= givenUpSeconds) {
-            end("the connection to the other player was lost: nothing came for " +
-                std::to_string(static_cast<int>(givenUpSeconds)) + " s");
+            end(stoppedAnswering(givenUpSeconds));
         }
     }
 
@@ -510,6 +708,11 @@ int NetSession::proposedDelayFrames() const {
     return impl_->proposedDelay();
 }
 
+int NetSession::delayFrames() const {
+    const Impl& s = *impl_;
+    return s.lockstep && s.phase == Phase::Playing ? s.lockstep->delayFrames() : s.proposedDelay();
+}
+
 void NetSession::showArena(const std::string& arenaName) {
     impl_->showArena(arenaName);
 }
@@ -518,8 +721,9 @@ const std::string& NetSession::arena() const {
 }
 
 void NetSession::startMatch(const std::string& arenaName, std::uint64_t levelHash,
-                            std::uint32_t seed, std::uint32_t matchFrames) {
-    impl_->startMatch(arenaName, levelHash, seed, matchFrames);
+                            std::uint32_t seed, std::uint32_t matchFrames,
+                            std::optional<int> fixedDelayFrames) {
+    impl_->startMatch(arenaName, levelHash, seed, matchFrames, fixedDelayFrames);
 }
 
 std::optional<NetSession::MatchStart> NetSession::takeMatchStart() {
@@ -543,6 +747,7 @@ void NetSession::sendLocalInput(std::uint32_t frame, const InputRecord& record) 
     if (!s.lockstep || s.phase != Phase::Playing) {
         return;
     }
+    s.takeDelayChange(frame);
     s.lockstep->addLocal(frame, record);
     // The frame read now is the one the match wants to play next.
     if (!s.dueFrame || *s.dueFrame != frame) {

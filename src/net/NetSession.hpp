@@ -11,9 +11,13 @@
 
 // One online match-up between this game and another over a Link: the
 // handshake (version, names), the host's start of each match (arena, its
-// content hash, seed, length, input delay), the lockstep of both players'
-// input records, the world checksums compared once a second, and how long
-// the other side has been late or silent. Never blocks; update() does the work.
+// content hash, seed, length, input delay) and its changes of the delay as
+// the round trip changes, the lockstep of both players' input records, the
+// world checksums compared once a second, and how long the other side has
+// been late or silent. A host keeps hosting through callers it refuses (a
+// stranger, a silent or half-open connection, another version, a second
+// guest); the first with a good hello is the other player. Never blocks;
+// update() does the work.
 class NetSession {
 public:
     static constexpr std::uint16_t defaultPort = 27960;
@@ -21,7 +25,8 @@ public:
 
     enum class Role { Host, Guest };
     enum class Phase {
-        // Host: listening, nobody joined yet. Guest: connecting and handshaking.
+        // Host: listening, nobody joined yet (callers may be greeting).
+        // Guest: connecting and handshaking.
         Waiting,
         // Both sides agreed on the version; between matches.
         Lobby,
@@ -55,7 +60,8 @@ public:
                std::function<double()> secondsNow);
     ~NetSession();
 
-    // Sends, receives and checks timeouts; call once per display frame.
+    // Sends, receives and checks timeouts; call once per display frame at
+    // least, and before each simulation frame of a match.
     void update();
 
     Role role() const;
@@ -68,6 +74,8 @@ public:
     std::optional<int> roundTripMs() const;
     // The input delay a match started now would use, from the round trip (1..8).
     int proposedDelayFrames() const;
+    // The delay the running match plays with now; between matches the proposed one.
+    int delayFrames() const;
 
     // Host: the arena chosen in the lobby, told to the guest now and
     // whenever it changes (and once the guest has joined).
@@ -75,11 +83,12 @@ public:
     // The host's arena as last shown; empty until the host shows one.
     const std::string& arena() const;
 
-    // Host, in the lobby: starts a match (the delay is proposedDelayFrames()).
-    // The guest checks the arena and either starts too or ends both sides'
-    // session with a message.
+    // Host, in the lobby: starts a match (the delay is proposedDelayFrames(),
+    // and follows the link; or the one given, for all of the match, for
+    // tests and tools that measure one). The guest checks the arena and
+    // either starts too or ends both sides' session with a message.
     void startMatch(const std::string& arenaName, std::uint64_t levelHash, std::uint32_t seed,
-                    std::uint32_t matchFrames);
+                    std::uint32_t matchFrames, std::optional<int> fixedDelayFrames = std::nullopt);
     // Both sides: the match to start now, once, when the host's start was agreed.
     std::optional<MatchStart> takeMatchStart();
     // Both sides: the match is over (its clock ran out); back to the lobby.
@@ -116,9 +125,18 @@ public:
     };
     Stats stats() const;
 
-    static constexpr double lateNoticeSeconds = 0.25;
-    static constexpr double lostSeconds = 10.0;
-    static constexpr double givenUpSeconds = 30.0;
+    // A wait for the other side's inputs is shown from this long on.
+    static constexpr double lateNoticeSeconds = 0.1;
+    // Silence is shown (and counted) from this long on ...
+    static constexpr double lostSeconds = 5.0;
+    // ... and ends the session after this long.
+    static constexpr double givenUpSeconds = 15.0;
+    // A caller has this long from connecting to greet with a good hello.
+    static constexpr double handshakeSeconds = 5.0;
+    // A guest tries this long to reach the host.
+    static constexpr double connectSeconds = 10.0;
+    // A shorter delay is taken only once the link was good for this long.
+    static constexpr double recoverSeconds = 3.0;
 
 private:
     struct Impl;

@@ -8,9 +8,10 @@
 
 namespace onlineLinks {
 
-std::unique_ptr<Link> listen(std::uint16_t port, const std::string& onlyAt, std::string& why) {
+std::unique_ptr<Link> listen(std::uint16_t port, const std::string& onlyAt,
+                             std::function<double()> secondsNow, std::string& why) {
     try {
-        return EnetLink::listen(port, onlyAt);
+        return EnetLink::listen(port, onlyAt, std::move(secondsNow));
     } catch (const std::runtime_error& error) {
         why = error.what();
         return nullptr;

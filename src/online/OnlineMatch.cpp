@@ -96,7 +96,8 @@ void OnlineMatch::useLossyLink(std::uint32_t seed) {
 
 bool OnlineMatch::host(std::uint16_t port) {
     return openWith(NetSession::Role::Host, [this, port](std::string& why) {
-        return onlineLinks::listen(port, listenAddress, why);
+        return onlineLinks::listen(
+            port, listenAddress, [this] { return now(); }, why);
     });
 }
 
@@ -148,7 +149,7 @@ void OnlineMatch::leave() {
     if (session_ == nullptr) {
         return;
     }
-    // The other side says "the other player left".
+    // The other side says "the other player left the match".
     session_->leave("");
     summary_ = withStats();
     summary_.ended = true;
@@ -193,7 +194,7 @@ std::string OnlineMatch::delayLine() const {
     if (session_ == nullptr) {
         return "";
     }
-    const int delay = inMatch_ && match_ ? match_->delayFrames : session_->proposedDelayFrames();
+    const int delay = session_->delayFrames();
     std::string text = "delay " + std::to_string(delay) + (delay == 1 ? " frame" : " frames");
     if (const std::optional<int> roundTrip = session_->roundTripMs()) {
         text += ", " + std::to_string(*roundTrip) + " ms";
@@ -208,7 +209,8 @@ std::string OnlineMatch::waitLine() const {
     }
     const double silent = session_->secondsSilent();
     if (silent >= NetSession::lostSeconds) {
-        return "connection lost, waiting (" + std::to_string(static_cast<int>(silent)) + " s)";
+        return "the other player is not answering (" + std::to_string(static_cast<int>(silent)) +
+               " s)";
     }
     if (session_->secondsLate(*frame) >= NetSession::lateNoticeSeconds) {
         return "waiting for the other player";
@@ -302,7 +304,10 @@ bool OnlineMatch::frameReady() {
         stalledSince_.reset();
         return true;
     }
-    const bool ready = session_->frameReady(*frame);
+    // What came since the display frame began: a frame waits no longer than it must.
+    session_->update();
+    const bool ready =
+        session_->phase() == NetSession::Phase::Playing && session_->frameReady(*frame);
     const double at = now();
     if (ready) {
         stalledSince_.reset();

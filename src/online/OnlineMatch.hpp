@@ -44,10 +44,12 @@ public:
     // Host, in the lobby, with the local player seated: starts a match in the arena.
     void startMatch(const std::string& arenaPath);
 
-    // "delay 3 frames, 48 ms": the input delay and the round trip it was chosen for.
+    // "delay 3 frames, 48 ms": the input delay (the running match's, which
+    // follows the link) and the round trip now.
     std::string delayLine() const;
     // While a match waits for the other player: "waiting for the other player"
-    // after 0.25 s, "connection lost, waiting (12 s)" after 10 s; else empty.
+    // after 0.1 s, "the other player is not answering (7 s)" after 5 s of
+    // silence; else empty.
     std::string waitLine() const;
     // Why the last session ended or could not start; empty when there is nothing to say.
     const std::string& message() const;
@@ -102,7 +104,8 @@ public:
     // The steps attach hooks in, public for the tests.
     // Once per display frame: the session's work, starts, ends, the status line.
     void pump();
-    // Before each simulation frame: false while the match waits for inputs.
+    // Before each simulation frame: the session's work again, then false
+    // while the match waits for inputs.
     bool frameReady();
     // After each simulation frame: the checksum; the match's end.
     void afterFrame();

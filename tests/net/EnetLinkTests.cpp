@@ -1,11 +1,19 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "net/EnetLink.hpp"
 #include "net/NetDrill.hpp"
+#include "net/NetMessage.hpp"
 
 namespace {
 
@@ -80,20 +88,18 @@ TEST(EnetLinkLoopback, PlaysFramesRefusesAThirdAndSeesALeaveAtOnce) {
 
     drill.guest().leave("quit the game");
     ASSERT_TRUE(pair.tickUntil([&] { return drill.host().phase() == Phase::Ended; }));
-    EXPECT_EQ(drill.host().endMessage(), "the other player left: quit the game");
+    EXPECT_EQ(drill.host().endMessage(), "the other player left the match: quit the game");
 }
 
-TEST(EnetLinkLoopback, VersionsThatDifferAreRefusedOnBothSides) {
+TEST(EnetLinkLoopback, AGuestOfAnotherVersionIsToldTheHostsAndTheHostGoesOnHosting) {
     NetDrill::Options options;
     options.hostVersion = "0.1.0";
     options.guestVersion = "0.2.0";
     EnetPair pair(options);
     NetDrill& drill = *pair.drill;
-    ASSERT_TRUE(pair.tickUntil([&] {
-        return drill.host().phase() == Phase::Ended && drill.guest().phase() == Phase::Ended;
-    }));
-    EXPECT_EQ(drill.host().endMessage(), "the other player runs version 0.2.0");
+    ASSERT_TRUE(pair.tickUntil([&] { return drill.guest().phase() == Phase::Ended; }));
     EXPECT_EQ(drill.guest().endMessage(), "the other player runs version 0.1.0");
+    EXPECT_EQ(drill.host().phase(), Phase::Waiting);
 }
 
 // A guest whose game closes without a word: ENet's disconnect tells the host at once.
@@ -118,6 +124,151 @@ TEST(EnetLinkLoopback, ALinkClosedWithoutGoodbyeIsSeenAtOnce) {
         }
     }
     EXPECT_TRUE(cut);
+}
+
+// What a stranger's link at the host's port heard: was it cut, and the
+// refusal it was sent, if any.
+struct Stranger {
+    explicit Stranger(std::unique_ptr<EnetLink> opened) : link(std::move(opened)) {}
+
+    // `onConnected` says what the stranger sends once connected.
+    void listen(const std::function<void(Link&)>& onConnected = {}) {
+        for (const Link::Event& event : link->poll()) {
+            if (event.type == Link::Event::Type::Connected && onConnected) {
+                onConnected(*link);
+            }
+            cut = cut || event.type == Link::Event::Type::Disconnected ||
+                  event.type == Link::Event::Type::Lost;
+            if (event.type == Link::Event::Type::Received) {
+                if (auto message = NetMessage::decode(event.bytes)) {
+                    if (const auto* refuse = std::get_if<NetMessage::Refuse>(&*message)) {
+                        refusal = *refuse;
+                    }
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<EnetLink> link;
+    bool cut = false;
+    std::optional<NetMessage::Refuse> refusal;
+};
+
+// Two connections never finished (their side never answers ENet's
+// handshake), one that connects and says nothing, one hello of another
+// version: the host hosts on through them all, lets each go within the
+// handshake limit, and the guest that comes next joins.
+TEST(EnetLinkLoopback, StrangersLeaveTheHostHostingAndTheNextGuestJoins) {
+    double now = 0;
+    auto clock = [&now] { return now; };
+    auto hostLink = EnetLink::listen(0, "127.0.0.1", clock);
+    EnetLink* hostEnd = hostLink.get();
+    const NetAddress address{"127.0.0.1", hostLink->port()};
+    NetSession host(NetSession::Role::Host, NetSession::Identity{"1.0.0", "Ash", {}},
+                    std::move(hostLink), clock);
+
+    std::vector<std::unique_ptr<EnetLink>> halfOpen;
+    halfOpen.push_back(EnetLink::connect(address));
+    halfOpen.push_back(EnetLink::connect(address));
+    Stranger silent{EnetLink::connect(address)};
+    Stranger otherVersion{EnetLink::connect(address)};
+    for (int i = 0; i < maxTicks && now < NetSession::handshakeSeconds + 1.5; ++i) {
+        hostEnd->wait(waitMs);
+        now += NetDrill::tickSeconds;
+        host.update();
+        silent.listen();
+        otherVersion.listen([](Link& link) {
+            link.send(Link::Channel::Control,
+                      NetMessage::encode(NetMessage::Hello{"9.9.9", "Cedar"}));
+        });
+    }
+    EXPECT_EQ(host.phase(), Phase::Waiting);
+    EXPECT_TRUE(silent.cut);
+    ASSERT_TRUE(otherVersion.refusal);
+    EXPECT_EQ(otherVersion.refusal->reason, NetMessage::Refuse::Reason::VersionDiffers);
+    EXPECT_EQ(otherVersion.refusal->detail, "1.0.0");
+    // Both half-open ones, the silent one and the other version.
+    EXPECT_EQ(hostEnd->connectionsRefused(), 4u);
+
+    NetSession guest(NetSession::Role::Guest, NetSession::Identity{"1.0.0", "Birch", {}},
+                     EnetLink::connect(address), clock);
+    for (int i = 0; i < maxTicks && guest.phase() != Phase::Lobby; ++i) {
+        hostEnd->wait(waitMs);
+        now += NetDrill::tickSeconds;
+        host.update();
+        guest.update();
+    }
+    EXPECT_EQ(guest.phase(), Phase::Lobby) << guest.endMessage();
+    EXPECT_EQ(host.phase(), Phase::Lobby);
+    EXPECT_EQ(host.peerName(), "Birch");
+}
+
+// Two guests at once: the first hello heard wins, the other is told the
+// host is busy.
+TEST(EnetLinkLoopback, TheLoserOfARaceIsToldTheHostIsBusy) {
+    double now = 0;
+    auto clock = [&now] { return now; };
+    auto hostLink = EnetLink::listen(0, "127.0.0.1", clock);
+    EnetLink* hostEnd = hostLink.get();
+    const NetAddress address{"127.0.0.1", hostLink->port()};
+    NetSession host(NetSession::Role::Host, NetSession::Identity{"1.0.0", "Ash", {}},
+                    std::move(hostLink), clock);
+    std::vector<std::unique_ptr<NetSession>> guests;
+    for (const char* name : {"Birch", "Cedar"}) {
+        guests.push_back(std::make_unique<NetSession>(NetSession::Role::Guest,
+                                                      NetSession::Identity{"1.0.0", name, {}},
+                                                      EnetLink::connect(address), clock));
+    }
+    const auto settled = [&] {
+        return host.phase() == Phase::Lobby &&
+               std::all_of(guests.begin(), guests.end(),
+                           [](const auto& g) { return g->phase() != Phase::Waiting; });
+    };
+    for (int i = 0; i < maxTicks && !settled(); ++i) {
+        hostEnd->wait(waitMs);
+        now += NetDrill::tickSeconds;
+        host.update();
+        for (auto& guest : guests) {
+            guest->update();
+        }
+    }
+    ASSERT_TRUE(settled());
+    const int winner = guests[0]->phase() == Phase::Lobby ? 0 : 1;
+    const NetSession& loser = *guests[static_cast<std::size_t>(1 - winner)];
+    EXPECT_EQ(guests[static_cast<std::size_t>(winner)]->phase(), Phase::Lobby);
+    EXPECT_EQ(host.peerName(), winner == 0 ? "Birch" : "Cedar");
+    EXPECT_EQ(loser.phase(), Phase::Ended);
+    EXPECT_EQ(loser.endMessage(), "the host is busy: it already has a player");
+}
+
+// Datagrams of a stranger's flood between two polls: the next poll still
+// has the other player's message, and the socket can hold a burst.
+TEST(EnetLinkLoopback, AFloodBetweenTwoPollsDoesNotHideTheOtherPlayersMessage) {
+    EnetPair pair;
+    NetDrill& drill = *pair.drill;
+    ASSERT_TRUE(pair.tickUntil([&] { return connectedAndLobby(drill); }));
+    EXPECT_GE(pair.host->receiveBufferBytes(), 256 * 1024);
+
+    const int flood = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(flood, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(pair.port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::vector<std::uint8_t> junk(100, 0xab);
+    constexpr int datagrams = 2000;
+    for (int i = 0; i < datagrams; ++i) {
+        sendto(flood, junk.data(), junk.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to);
+    }
+    close(flood);
+    pair.guest->send(Link::Channel::Control, NetMessage::encode(NetMessage::Ping{77}));
+    pair.host->wait(waitMs);
+    bool heard = false;
+    for (const Link::Event& event : pair.host->poll()) {
+        heard = heard || event.type == Link::Event::Type::Received;
+    }
+    EXPECT_TRUE(heard);
 }
 
 TEST(EnetLinkLoopback, APortInUseIsNamed) {

@@ -148,15 +148,16 @@ TEST(NetSessionMatches, AfterAMatchTheLinkFallsQuietThoughAcknowledgementsWereLo
     EXPECT_EQ(drill.guest().phase(), Phase::Lobby);
 }
 
-TEST(NetSessionRefusal, VersionsThatDifferAreRefusedOnBothSides) {
+// The guest is told the host's version; the host goes on hosting.
+TEST(NetSessionRefusal, AGuestOfAnotherVersionIsRefusedAndTheHostGoesOnHosting) {
     NetDrill::Options options = drillOptions(LinkShim::Settings::lossy());
     options.hostVersion = "0.1.0";
     options.guestVersion = "0.2.0";
     NetDrill drill(options);
     EXPECT_FALSE(drill.connect(connectSeconds));
-    EXPECT_EQ(drill.host().phase(), Phase::Ended);
+    EXPECT_EQ(drill.host().phase(), Phase::Waiting);
     EXPECT_EQ(drill.guest().phase(), Phase::Ended);
-    EXPECT_EQ(drill.host().endMessage(), "the other player runs version 0.2.0");
+    EXPECT_EQ(drill.host().endMessage(), "");
     EXPECT_EQ(drill.guest().endMessage(), "the other player runs version 0.1.0");
 }
 
@@ -206,13 +207,13 @@ TEST(NetSessionChecksum, ADifferenceEndsBothSidesNamingTheFrame) {
     }
     EXPECT_EQ(drill.host().phase(), Phase::Ended);
     EXPECT_EQ(drill.guest().phase(), Phase::Ended);
-    EXPECT_EQ(drill.host().endMessage(), "the game went out of step at simulation frame 1260");
-    EXPECT_EQ(drill.guest().endMessage(), "the game went out of step at simulation frame 1260");
+    EXPECT_EQ(drill.host().endMessage(), "the two games no longer agree (frame 1260)");
+    EXPECT_EQ(drill.guest().endMessage(), "the two games no longer agree (frame 1260)");
 }
 
 // The other side stops answering mid-match: the match waits, the session
-// says for how long, and gives up after 30 s, not before.
-TEST(NetSessionSilence, WaitsThirtySecondsThenEnds) {
+// says for how long from 5 s on, and gives up after 15 s, not before.
+TEST(NetSessionSilence, WaitsFifteenSecondsThenEnds) {
     NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
     ASSERT_TRUE(drill.connect(connectSeconds));
     drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 1, 3600);
@@ -220,25 +221,24 @@ TEST(NetSessionSilence, WaitsThirtySecondsThenEnds) {
         drill.tick();
     }
     const double silentFrom = drill.now();
-    while (drill.now() - silentFrom < 10.5) {
+    while (drill.now() - silentFrom < 5.5) {
         drill.tick(true, false);
     }
     const std::uint32_t waiting = drill.side(0).frame;
     EXPECT_EQ(drill.host().phase(), Phase::Playing);
-    EXPECT_GE(drill.host().secondsSilent(), 10);
-    EXPECT_LT(drill.host().secondsSilent(), 11);
-    EXPECT_GE(drill.host().secondsLate(waiting), 10);
-    while (drill.now() - silentFrom < 29.5) {
+    EXPECT_GE(drill.host().secondsSilent(), 5);
+    EXPECT_LT(drill.host().secondsSilent(), 6);
+    EXPECT_GE(drill.host().secondsLate(waiting), 5);
+    while (drill.now() - silentFrom < 14.5) {
         drill.tick(true, false);
     }
     EXPECT_EQ(drill.host().phase(), Phase::Playing);
-    while (drill.now() - silentFrom < 31) {
+    while (drill.now() - silentFrom < 16) {
         drill.tick(true, false);
     }
     EXPECT_EQ(drill.host().phase(), Phase::Ended);
-    EXPECT_NE(drill.host().endMessage().find("connection to the other player was lost"),
-              std::string::npos)
-        << drill.host().endMessage();
+    EXPECT_EQ(drill.host().endMessage(),
+              "the other player stopped answering: nothing came for 15 s");
 }
 
 // A start before the first round trip is known takes the longest delay: a
@@ -295,7 +295,7 @@ TEST(NetSessionLeave, TheOtherSideEndsAtOnce) {
         drill.tick();
     }
     EXPECT_EQ(drill.host().phase(), Phase::Ended);
-    EXPECT_EQ(drill.host().endMessage(), "the other player left: quit the game");
+    EXPECT_EQ(drill.host().endMessage(), "the other player left the match: quit the game");
 }
 
 }  // namespace

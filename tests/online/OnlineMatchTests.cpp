@@ -176,22 +176,35 @@ TEST_F(OnlineMatchTest, FocusLostAndAPadPulledOutPauseNothing) {
     EXPECT_GE(played(), before + 25);
 }
 
-// Nothing from the other side: after 10 s the line under the clock says so,
-// after 30 s the game goes back to the menu, which says why.
+// Nothing from the other side: from 5 s on the line under the clock says so
+// and counts, after 15 s the game goes back to the menu, which says why.
 TEST_F(OnlineMatchTest, ASilentConnectionIsCalledLostThenGivenUp) {
     stepsWithPeer(20);
-    for (int second = 0; second < 11; ++second) {
+    std::string line;
+    for (int second = 0; second < 4; ++second) {
         match.frame(sf::seconds(1.f));
     }
-    const std::string line = game().gui.get<ui::Label>("onlineStatus")->getText();
-    EXPECT_EQ(line.rfind("connection lost, waiting (1", 0), 0u) << line;
+    line = game().gui.get<ui::Label>("onlineStatus")->getText();
+    EXPECT_EQ(line, "waiting for the other player");
+    for (int second = 4; second < 7; ++second) {
+        match.frame(sf::seconds(1.f));
+    }
+    line = game().gui.get<ui::Label>("onlineStatus")->getText();
+    EXPECT_EQ(line.rfind("the other player is not answering (", 0), 0u) << line;
+    for (int second = 7; second < 9; ++second) {
+        match.frame(sf::seconds(1.f));
+    }
+    const std::string later = game().gui.get<ui::Label>("onlineStatus")->getText();
+    EXPECT_EQ(later.rfind("the other player is not answering (", 0), 0u) << later;
+    EXPECT_NE(later, line) << "the seconds count on";
 
-    for (int second = 11; second < 31; ++second) {
+    for (int second = 9; second < 16; ++second) {
         match.frame(sf::seconds(1.f));
     }
     auto* menu = dynamic_cast<MenuState*>(match.states().current);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText().rfind("the connection", 0), 0u);
+    EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText(),
+              "the other player stopped answering: nothing came for 15 s");
     EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
 }
 
@@ -202,7 +215,7 @@ TEST_F(OnlineMatchTest, LeavingEndsTheSessionOnBothSidesAndTheMenuSaysWhy) {
     auto* menu = dynamic_cast<MenuState*>(match.states().current);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
-    EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText(), "the other player left");
+    EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText(), "the other player left the match");
     EXPECT_EQ(InputManager::instance().slot(1).deviceName().rfind("online", 0), std::string::npos)
         << "the other player's seat is given up";
 }
@@ -215,7 +228,7 @@ TEST_F(OnlineMatchTest, LeaveMatchInThePauseMenuTellsTheOtherSide) {
     EXPECT_EQ(match.states().current, match.states().getState("menu"));
     EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
     EXPECT_EQ(peer->phase(), NetSession::Phase::Ended);
-    EXPECT_EQ(peer->endMessage(), "the other player left");
+    EXPECT_EQ(peer->endMessage(), "the other player left the match");
 }
 
 // Matches of a second, as the settings could say (they offer a minute and

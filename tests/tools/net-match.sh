@@ -4,8 +4,9 @@
 #     reports name the same scores, winner and world checksum, and both
 #     sides' replays verify with the game.
 #   kill: the guest is killed mid-match; the host is back at the menu with
-#     its message within 35 s.
-#   version: a guest that announces another version is refused on both sides.
+#     its message within 20 s.
+#   version: a guest that announces another version is told the host's; the
+#     host goes on hosting and plays a match with the guest that comes next.
 # Run from bin/ with the autoplay and the game programs and the mode.
 set -euo pipefail
 autoplay="$1"
@@ -83,29 +84,30 @@ case "$mode" in
     killedAt="$(date +%s.%N)"
     wait "$hostPid" || fail "the host's run failed"
     tookSeconds="$(python3 -c "import time; print(round(time.time() - $killedAt, 1))")"
-    grep -q '^session ended: "the connection to the other player was lost' "$work/host.txt" ||
-      fail "the host does not say the connection was lost"
+    grep -q '^session ended: "the other player stopped answering' "$work/host.txt" ||
+      fail "the host does not say the other player stopped answering"
     lastScreen="$(awk '/^screens:/ {on = 1; next} /^[^ ]/ {on = 0} on {last = $3} END {print last}' \
       "$work/host.txt")"
     [ "$lastScreen" = menu ] || fail "the host ended on the screen \"$lastScreen\", not the menu"
-    python3 -c "import sys; sys.exit(0 if $tookSeconds <= 35 else 1)" ||
+    python3 -c "import sys; sys.exit(0 if $tookSeconds <= 20 else 1)" ||
       fail "the host took $tookSeconds s to leave the match"
     show
     echo "the host was back at the menu $tookSeconds s after the guest was killed"
     ;;
   version)
-    host
+    host --match-seconds 60
     guest --net-version 0.0.1
-    wait "$hostPid" || fail "the host's run failed"
-    wait "$guestPid" || fail "the guest's run failed"
-    grep -q '^session ended: "the other player runs version 0.0.1"' "$work/host.txt" ||
-      fail "the host does not refuse the guest's version"
+    wait "$guestPid" || fail "the other version's run failed"
     version="$("$game" --version | awk '{print $2}')"
     grep -q "^session ended: \"the other player runs version $version\"" "$work/guest.txt" ||
       fail "the guest does not say the host runs $version"
-    grep -q '^match 1 started' "$work/host.txt" "$work/guest.txt" && fail "a match started"
+    grep -q '^match 1 started' "$work/guest.txt" && fail "a match started with the other version"
+    guest --match-seconds 60
+    wait "$hostPid" || fail "the host's run failed"
+    wait "$guestPid" || fail "the guest's run failed"
+    grep -q '^match 1 outcome:' "$work/host.txt" || fail "the host played no match after refusing"
     show
-    echo "both sides refused the other's version"
+    echo "the other version was refused; the host went on and played the next guest"
     ;;
   *)
     echo "unknown mode $mode"
