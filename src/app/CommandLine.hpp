@@ -15,8 +15,9 @@ struct GameOptions {
     // --check-level FILE: list the level's problems and exit.
     std::string checkLevel;
     // --replay FILE: show the replay; --verify-replay FILE: check it unseen.
-    std::string replay;
-    std::string verifyReplay;
+    // Set when given, even to an empty name, which the command then refuses.
+    std::optional<std::string> replay;
+    std::optional<std::string> verifyReplay;
     // --host [PORT]: start hosting an online session on the port;
     // --join ADDRESS[:PORT]: join the one there.
     std::optional<std::uint16_t> hostPort;

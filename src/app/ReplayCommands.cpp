@@ -4,8 +4,10 @@
 #include <iomanip>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "app/CommandLine.hpp"
+#include "app/DisplayCheck.hpp"
 #include "app/GameAssembly.hpp"
 #include "core/Application.hpp"
 #include "core/GameClock.hpp"
@@ -43,12 +45,66 @@ std::optional<Loaded> loadOrSay(const std::string& path, std::ostream& out) {
     }
 }
 
+std::string stoodStill(const ReplayVerifier::Outcome& outcome, std::size_t frames) {
+    std::ostringstream text;
+    text << "the match stood still at simulation frame " << outcome.frame << " (second "
+         << std::fixed << std::setprecision(2) << outcome.second
+         << ") and played on no more: " << outcome.frame << " of its " << frames
+         << " recorded frames played in " << outcome.steps << " frames";
+    return text.str();
+}
+
 std::shared_ptr<sf::RenderWindow> hiddenWindow() {
     auto window = std::make_shared<sf::RenderWindow>();
     // The screens need a window to attach their widgets to; nothing is drawn in it.
     window->create(sf::VideoMode(64, 64, 32), "Vesperkin replay check", sf::Style::None);
     window->setVisible(false);
     return window;
+}
+
+int check(const std::string& path, const char* display, std::ostream& out) {
+    if (path.empty()) {
+        out << "--verify-replay: the replay's file name is empty\n";
+        return 2;
+    }
+    ReplayVerifier::Outcome outcome;
+    std::size_t checksums = 0;
+    std::size_t frames = 0;
+    try {
+        // At once, before a window: a pipe would block the reading.
+        ReplayFile::requireRegular(path);
+        // The screens need a window, if only a hidden one.
+        DisplayCheck::require(display);
+        const Loaded loaded = load(path);
+        checksums = loaded.replay->checksums.size();
+        frames = loaded.replay->frames.size();
+        TextureCache::instance().setPixelsNeeded(false);
+        const auto application = GameAssembly::makeApplication(hiddenWindow);
+        application->init();
+        outcome = loaded.verifier->verify(*application);
+        application->shutdown();
+        TextureCache::instance().setPixelsNeeded(true);
+    } catch (const ReplayError& error) {
+        out << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        out << path << ": cannot be played: " << error.what() << "\n";
+        return 2;
+    }
+    if (outcome.stoodStill) {
+        out << path << ": " << stoodStill(outcome, frames) << "\n";
+        return 1;
+    }
+    if (outcome.same) {
+        out << path << ": the same world in all " << checksums << " checksums of " << frames
+            << " frames\n";
+        return 0;
+    }
+    out << path << ": the world differs at simulation frame " << outcome.frame << " (second "
+        << std::fixed << std::setprecision(2) << outcome.second << "): checksum " << std::hex
+        << std::setw(16) << std::setfill('0') << outcome.found << ", recorded " << std::setw(16)
+        << outcome.expected << "\n";
+    return 1;
 }
 
 }  // namespace
@@ -63,30 +119,18 @@ void ReplayCommands::recordInto(Application& application, ReplayRecorder& record
     };
 }
 
-int ReplayCommands::verify(const std::string& path, std::ostream& out) {
-    std::optional<Loaded> loaded = loadOrSay(path, out);
-    if (!loaded) {
-        return 2;
-    }
-    TextureCache::instance().setPixelsNeeded(false);
-    const auto application = GameAssembly::makeApplication(hiddenWindow);
-    application->init();
-    const ReplayVerifier::Outcome outcome = loaded->verifier->verify(*application);
-    application->shutdown();
-    TextureCache::instance().setPixelsNeeded(true);
-    if (outcome.same) {
-        out << path << ": the same world in all " << loaded->replay->checksums.size()
-            << " checksums of " << loaded->replay->frames.size() << " frames\n";
-        return 0;
-    }
-    out << path << ": the world differs at simulation frame " << outcome.frame << " (second "
-        << std::fixed << std::setprecision(2) << outcome.second << "): checksum " << std::hex
-        << std::setw(16) << std::setfill('0') << outcome.found << ", recorded " << std::setw(16)
-        << outcome.expected << "\n";
-    return 1;
+int ReplayCommands::verify(const std::string& path, const char* display, std::ostream& out) {
+    const int code = check(path, display, out);
+    // Said before anything at exit can end the process.
+    out.flush();
+    return code;
 }
 
 int ReplayCommands::watch(const std::string& path, bool fullScreen, std::ostream& out) {
+    if (path.empty()) {
+        out << "--replay: the replay's file name is empty\n";
+        return 2;
+    }
     std::optional<Loaded> loaded = loadOrSay(path, out);
     if (!loaded) {
         return 2;
@@ -96,6 +140,7 @@ int ReplayCommands::watch(const std::string& path, bool fullScreen, std::ostream
     application->init();
     loaded->verifier->start(*application);
     bool paused = false;
+    bool toldStill = false;
     int speed = 1;
     GameClock clock;
     sf::Time owed;
@@ -132,6 +177,11 @@ int ReplayCommands::watch(const std::string& path, bool fullScreen, std::ostream
         }
         if (!window.isOpen()) {
             break;
+        }
+        if (loaded->verifier->outcome().stoodStill && !toldStill) {
+            toldStill = true;
+            out << path << ": "
+                << stoodStill(loaded->verifier->outcome(), loaded->replay->frames.size()) << "\n";
         }
         application->render();
         window.display();

@@ -13,8 +13,10 @@ public:
     static void recordInto(Application& application, ReplayRecorder& recorder);
     // Plays the replay unseen as fast as it can and compares every recorded
     // checksum: 0 when all agree, 1 naming the first frame and second where
-    // the world differs, 2 with the reason when it cannot be played.
-    static int verify(const std::string& path, std::ostream& out);
+    // the world differs (or the match stood still), 2 with the reason when
+    // it cannot be played: no file name, no regular file, a damaged or
+    // foreign replay, no display (the DISPLAY variable's value) for its window.
+    static int verify(const std::string& path, const char* display, std::ostream& out);
     // Shows the replay in the game's window at 1x: Space pauses, "." steps
     // one frame while paused, 1, 2 and 4 set the speed, Escape quits.
     // 2 with the reason when it cannot be played, else 0.

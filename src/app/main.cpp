@@ -48,14 +48,16 @@ int main(int argc, char** argv) {
             }
             // The arenas live in the folder just found.
             Arenas::instance().reset();
-            // Everything from here on opens a window, if only a hidden one.
-            DisplayCheck::require(std::getenv("DISPLAY"));
-            if (!options.verifyReplay.empty()) {
-                checkResult = ReplayCommands::verify(options.verifyReplay, std::cout);
+            // Its own exit codes: 2 when it cannot run, without a display too.
+            if (options.verifyReplay) {
+                checkResult = ReplayCommands::verify(*options.verifyReplay, std::getenv("DISPLAY"),
+                                                     std::cout);
                 return;
             }
-            if (!options.replay.empty()) {
-                checkResult = ReplayCommands::watch(options.replay, options.fullScreen, std::cerr);
+            // Everything from here on opens a window.
+            DisplayCheck::require(std::getenv("DISPLAY"));
+            if (options.replay) {
+                checkResult = ReplayCommands::watch(*options.replay, options.fullScreen, std::cerr);
                 return;
             }
             if (!options.level.empty()) {

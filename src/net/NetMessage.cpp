@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "core/PrintableText.hpp"
+
 namespace NetMessage {
 
 namespace {
@@ -38,10 +40,6 @@ enum class Type : std::uint8_t {
     ArenaChoice,
     DelayChange,
 };
-
-bool printable(char c) {
-    return c >= 0x20 && c <= 0x7e;
-}
 
 class Out {
 public:
@@ -446,10 +444,7 @@ bool keepsLayout(Type type) {
 }  // namespace
 
 std::string sanitised(const std::string& text, std::size_t limit) {
-    std::string clean = text.substr(0, limit);
-    std::replace_if(
-        clean.begin(), clean.end(), [](char c) { return !printable(c); }, '?');
-    return clean;
+    return PrintableText::of(text, limit);
 }
 
 std::vector<InputRecord> rebased(const Inputs& inputs, const InputRecord& base) {

@@ -1,5 +1,7 @@
 #include "replay/ReplayDevice.hpp"
 
+#include "core/LogicalControls.hpp"
+
 ReplayDevice::ReplayDevice(std::shared_ptr<const Replay> replay, int slot,
                            std::function<std::size_t()> frameIndex)
     : replay_(std::move(replay)), slot_(slot), frameIndex_(std::move(frameIndex)) {}
@@ -14,4 +16,10 @@ void ReplayDevice::poll() {
     record_ = frame < replay_->frames.size()
                   ? replay_->frames[frame][static_cast<std::size_t>(slot_)]
                   : InputRecord();
+    // A pause belonged to the screen it was pressed on (an online match plays
+    // on through it): played back it would stand the world still on a frame
+    // that never advances.
+    const auto pause = static_cast<std::uint16_t>(1u << controls::pauseButton);
+    record_.held = static_cast<std::uint16_t>(record_.held & ~pause);
+    record_.pressed = static_cast<std::uint16_t>(record_.pressed & ~pause);
 }

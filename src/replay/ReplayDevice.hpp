@@ -10,7 +10,8 @@
 
 // One slot of a replay as an input device: each poll gives the record of
 // the frame the match is about to play (the frame index comes from the
-// match, so frames in which the world stands still take none).
+// match, so frames in which the world stands still take none). It never
+// holds the pause button: a replay plays its frames through.
 class ReplayDevice : public RecordDevice {
 public:
     ReplayDevice(std::shared_ptr<const Replay> replay, int slot,

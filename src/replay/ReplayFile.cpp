@@ -2,10 +2,17 @@
 
 #include <zstd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+#include "core/PrintableText.hpp"
 #include "scene/StateDigest.hpp"
 
 namespace {
@@ -65,7 +72,8 @@ public:
         std::string s(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                       bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
         at_ += size;
-        return s;
+        // Shown in messages and on screen: no control character gets through.
+        return PrintableText::of(s);
     }
     InputRecord record() {
         InputRecord r;
@@ -110,6 +118,52 @@ private:
     const std::vector<std::uint8_t>& bytes_;
     std::size_t at_ = 0;
 };
+
+// The zstd frame's content, which must be exactly size bytes. The buffer
+// grows with what the frame really gives, never to what the header claims
+// before the file has shown it holds that much.
+std::vector<std::uint8_t> unpack(const std::uint8_t* packed, std::size_t packedSize,
+                                 std::size_t size) {
+    const std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
+                                                                          ZSTD_freeDCtx);
+    if (!context) {
+        throw ReplayError("the replay's content cannot be unpacked: out of memory");
+    }
+    std::vector<std::uint8_t> raw;
+    ZSTD_inBuffer in{packed, packedSize, 0};
+    std::size_t pending = 1;
+    while (pending != 0) {
+        const std::size_t before = raw.size();
+        // One more chunk, and one byte past the claimed size to notice more.
+        raw.resize(std::min(before + ZSTD_DStreamOutSize(), size + 1));
+        ZSTD_outBuffer out{raw.data() + before, raw.size() - before, 0};
+        pending = ZSTD_decompressStream(context.get(), &out, &in);
+        raw.resize(before + out.pos);
+        if (ZSTD_isError(pending)) {
+            throw ReplayError(std::string("the replay's content cannot be unpacked (") +
+                              ZSTD_getErrorName(pending) + "): the file is cut short or damaged");
+        }
+        if (raw.size() > size) {
+            throw ReplayError("the replay's content is more than the " + std::to_string(size) +
+                              " bytes its header says: the file is damaged");
+        }
+        if (pending != 0 && in.pos == in.size && out.pos < out.size) {
+            throw ReplayError(
+                "the replay's content ends before its last part: the file is cut short or "
+                "damaged");
+        }
+    }
+    if (in.pos != in.size) {
+        throw ReplayError("the replay has " + std::to_string(in.size - in.pos) +
+                          " bytes after its content: the file is damaged");
+    }
+    if (raw.size() != size) {
+        throw ReplayError("the replay's content is " + std::to_string(raw.size()) +
+                          " bytes, its header says " + std::to_string(size) +
+                          ": the file is damaged");
+    }
+    return raw;
+}
 
 std::vector<std::uint8_t> payload(const Replay& replay) {
     Writer out;
@@ -221,63 +275,73 @@ Replay ReplayFile::decode(const std::vector<std::uint8_t>& bytes) {
         throw ReplayError("the replay claims " + std::to_string(size) +
                           " bytes of content, more than a replay holds");
     }
-    std::vector<std::uint8_t> raw(size);
-    const std::size_t unpacked = ZSTD_decompress(raw.data(), raw.size(), bytes.data() + prefixSize,
-                                                 bytes.size() - prefixSize);
-    if (ZSTD_isError(unpacked)) {
-        throw ReplayError(std::string("the replay's content cannot be unpacked (") +
-                          ZSTD_getErrorName(unpacked) + "): the file is cut short or damaged");
-    }
-    if (unpacked != size) {
-        throw ReplayError("the replay's content is " + std::to_string(unpacked) +
-                          " bytes, its header says " + std::to_string(size) +
-                          ": the file is damaged");
-    }
-    return readPayload(raw);
-}
-
-void ReplayFile::save(const Replay& replay, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = encode(replay);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw ReplayError("cannot write the replay " + temporary);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw ReplayError("cannot rename the replay " + temporary + " to " + path);
-    }
+    return readPayload(unpack(bytes.data() + prefixSize, bytes.size() - prefixSize, size));
 }
 
 namespace {
 
+// What kind of file a path names that is not a regular one, for the message.
+std::string kindOf(mode_t mode) {
+    return S_ISDIR(mode)    ? "a folder"
+           : S_ISFIFO(mode) ? "a named pipe"
+           : S_ISSOCK(mode) ? "a socket"
+           : S_ISCHR(mode)  ? "a character device"
+           : S_ISBLK(mode)  ? "a block device"
+                            : "a special file";
+}
+
+// A pipe or a device would block or never end: only regular files are read.
 std::vector<std::uint8_t> readFile(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ReplayError("cannot open " + path);
+    ReplayFile::requireRegular(path);
+    // Non-blocking, so a file swapped for a pipe since the check cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw ReplayError("cannot open " + path + ": " + std::strerror(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw ReplayError(path + " is " + kindOf(status.st_mode) + ", not a regular file");
     }
     std::vector<std::uint8_t> bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw ReplayError("cannot read " + path + ": " + std::strerror(errno));
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
         if (bytes.size() > limit) {
             throw ReplayError(path + " is larger than " + std::to_string(limit) + " bytes");
         }
     }
-    return bytes;
 }
 
 }  // namespace
 
+void ReplayFile::requireRegular(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        throw ReplayError("cannot open " + path + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw ReplayError(path + " is " + kindOf(status.st_mode) + ", not a regular file");
+    }
+}
+
 Replay ReplayFile::load(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = readFile(path, 16u << 20);
     try {
-        return decode(readFile(path, 16u << 20));
+        return decode(bytes);
     } catch (const ReplayError& error) {
         throw ReplayError(path + ": " + error.what());
     }

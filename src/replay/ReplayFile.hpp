@@ -26,10 +26,11 @@ public:
     // Throws ReplayError naming what is wrong.
     static Replay decode(const std::vector<std::uint8_t>& bytes);
 
-    // Written whole to FILE.tmp, then renamed. Throws ReplayError.
-    static void save(const Replay& replay, const std::string& path);
     // Throws ReplayError naming the file.
     static Replay load(const std::string& path);
+    // Throws ReplayError naming the file unless it is a regular file (not a
+    // folder, nor a named pipe, which would block a reader).
+    static void requireRegular(const std::string& path);
 
     // FNV-1a of the file's bytes; throws ReplayError if it cannot be read.
     static std::uint64_t fileHash(const std::string& path);

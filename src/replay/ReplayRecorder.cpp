@@ -1,13 +1,9 @@
 #include "replay/ReplayRecorder.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <iomanip>
-#include <iostream>
-#include <sstream>
 
 #include "core/Application.hpp"
 #include "core/InputManager.hpp"
@@ -16,8 +12,19 @@
 
 namespace fs = std::filesystem;
 
-ReplayRecorder::ReplayRecorder(std::string folder, std::string gameVersion, std::size_t keep)
-    : folder_(std::move(folder)), gameVersion_(std::move(gameVersion)), keep_(keep) {}
+ReplayRecorder::ReplayRecorder(std::string folder, std::string gameVersion, std::size_t keep,
+                               std::ostream& messages)
+    : folder(std::move(folder)),
+      now([] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }),
+      gameVersion_(std::move(gameVersion)),
+      keep_(keep),
+      messages_(messages) {
+    if (this->folder.path().empty()) {
+        failed_ = true;
+        messages_ << "No home folder (HOME and XDG_DATA_HOME are not set): replays are not kept"
+                  << std::endl;
+    }
+}
 
 ReplayRecorder::~ReplayRecorder() {
     finish();
@@ -28,9 +35,12 @@ std::string ReplayRecorder::defaultFolder() {
     if (data != nullptr && data[0] == '/') {
         return (fs::path(data) / "vesperkin" / "replays").string();
     }
+    // Never the working folder: a game started anywhere would leave replays there.
     const char* home = std::getenv("HOME");
-    return (fs::path(home != nullptr ? home : ".") / ".local" / "share" / "vesperkin" / "replays")
-        .string();
+    if (home == nullptr || home[0] != '/') {
+        return "";
+    }
+    return (fs::path(home) / ".local" / "share" / "vesperkin" / "replays").string();
 }
 
 void ReplayRecorder::afterFrame(const GameState* match) {
@@ -85,38 +95,13 @@ void ReplayRecorder::finish() {
     if (replay.frames.empty() || failed_) {
         return;
     }
-    std::ostringstream name;
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    name << std::put_time(std::gmtime(&now), "%Y%m%d-%H%M%S") << "-" << std::setw(3)
-         << std::setfill('0') << fileNumber_++ << ".vkreplay";
-    const fs::path path = fs::path(folder_) / name.str();
     try {
-        fs::create_directories(folder_);
-        ReplayFile::save(replay, path.string());
-        written_.push_back(path.string());
-        prune();
+        written_.push_back(folder.add(ReplayFile::encode(replay), now()));
+        folder.tidy(keep_);
     } catch (const std::exception& error) {
         // Once: the next matches would only say it again.
         failed_ = true;
-        std::cerr << "Replays are not kept: " << error.what() << " (folder " << folder_ << ")"
+        messages_ << "Replays are not kept: " << error.what() << " (folder " << folder.path() << ")"
                   << std::endl;
-    }
-}
-
-void ReplayRecorder::prune() const {
-    std::vector<fs::path> replays;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".vkreplay") {
-            replays.push_back(entry.path());
-        }
-    }
-    if (keep_ == 0 || replays.size() <= keep_) {
-        return;
-    }
-    // Names begin with the time written, so the oldest sort first.
-    std::sort(replays.begin(), replays.end());
-    for (std::size_t i = 0; i + keep_ < replays.size(); ++i) {
-        std::error_code ignored;
-        fs::remove(replays[i], ignored);
     }
 }

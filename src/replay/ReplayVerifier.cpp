@@ -46,19 +46,36 @@ void ReplayVerifier::start(Application& application) {
             replay_, slot, [game] { return static_cast<std::size_t>(game->playedFrames); });
     }
     SeededStart::begin({levelPath_, replay_->seed, replay_->matchFrames});
-    application.simulationFrame();
-    compare();
+    steps_ = 0;
+    step(application);
 }
 
-bool ReplayVerifier::playing() const {
+bool ReplayVerifier::framesLeft() const {
     const GameState* game = match();
     return game != nullptr && game->matchNumber() != IMatchEvents::noMatch &&
            game->playedFrames < replay_->frames.size();
 }
 
+bool ReplayVerifier::playing() const {
+    return framesLeft() && !stoodStill();
+}
+
+bool ReplayVerifier::stoodStill() const {
+    // Each step plays one frame unless the world stands still.
+    return steps_ >= replay_->frames.size() + spareSteps && framesLeft();
+}
+
 void ReplayVerifier::step(Application& application) {
     application.simulationFrame();
+    ++steps_;
     compare();
+    if (outcome_.same && stoodStill()) {
+        outcome_.same = false;
+        outcome_.stoodStill = true;
+        outcome_.frame = match()->playedFrames;
+        outcome_.second = static_cast<double>(outcome_.frame) / Application::simulationRate;
+        outcome_.steps = steps_;
+    }
 }
 
 void ReplayVerifier::compare() {
@@ -83,6 +100,10 @@ void ReplayVerifier::compare() {
 
 ReplayVerifier::Outcome ReplayVerifier::verify(Application& application) {
     start(application);
+    return finish(application);
+}
+
+ReplayVerifier::Outcome ReplayVerifier::finish(Application& application) {
     while (playing() && outcome_.same && application.window->isOpen()) {
         step(application);
     }

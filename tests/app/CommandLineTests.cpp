@@ -86,3 +86,16 @@ TEST(CommandLineTest, HostTakesAnOptionalPortAndJoinAnAddress) {
         EXPECT_THROW(CommandLine::parse(arguments), std::invalid_argument) << arguments.back();
     }
 }
+
+// An empty name is still the option given: the command refuses it rather
+// than the game starting as if it were not there.
+TEST(CommandLineTest, ReplayOptionsKeepTheirFileEvenAnEmptyOne) {
+    const GameOptions none = CommandLine::parse({});
+    EXPECT_FALSE(none.replay.has_value());
+    EXPECT_FALSE(none.verifyReplay.has_value());
+    EXPECT_EQ(CommandLine::parse({"--replay", "a.vkreplay"}).replay,
+              std::optional<std::string>("a.vkreplay"));
+    EXPECT_EQ(CommandLine::parse({"--verify-replay", ""}).verifyReplay,
+              std::optional<std::string>(""));
+    EXPECT_THROW(CommandLine::parse({"--verify-replay"}), std::invalid_argument);
+}

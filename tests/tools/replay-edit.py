@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Changes one thing in a replay file, as damage or another build would:
   replay-edit.py IN OUT record FRAME   player 1's move stick full right in that frame
+  replay-edit.py IN OUT pause FRAME    player 1 presses the pad's pause (Start) in that frame
   replay-edit.py IN OUT level          another level content (its hash)
   replay-edit.py IN OUT version        another game version
 Uses the zstd command to unpack and pack the content."""
@@ -26,14 +27,22 @@ if what == "version":
     raw = bytearray(struct.pack("<I", 5) + b"0.0.0") + raw[version_end:]
 elif what == "level":
     raw[level_end] ^= 0xFF
-elif what == "record":
+elif what in ("record", "pause"):
     at = level_end + 8 + 4 + 4
     at = text_end(text_end(at))
     (frames,) = struct.unpack_from("<I", raw, at)
     frame = int(sys.argv[4])
     assert frame < frames
-    # Axis 3 (move x) of player 1's record: 13 bytes a record, two a frame.
-    raw[at + 4 + frame * 26 + 3] = 100
+    # Player 1's record: 13 bytes a record, two a frame.
+    record = at + 4 + frame * 26
+    if what == "record":
+        # Axis 3, move x.
+        raw[record + 3] = 100
+    else:
+        # Logical button 9 (pause) held and pressed.
+        for field in (record + 4, record + 6):
+            (bits,) = struct.unpack_from("<H", raw, field)
+            struct.pack_into("<H", raw, field, bits | 1 << 9)
 else:
     sys.exit("unknown edit " + what)
 repacked = subprocess.run(["zstd", "-c", "-q"], input=bytes(raw), stdout=subprocess.PIPE,

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A match recorded through the autoplay verifies; one changed input record
+# A match recorded through the autoplay verifies, also with a pause press
+# put into it; one changed input record
 # makes verification name the first checked frame after it; a replay cut
 # short, one of another level content and one of another version are
 # refused with their messages. Run from bin/ with the autoplay and the game
@@ -25,6 +26,9 @@ expect() {  # CODE PATTERN FILE
 }
 
 expect 0 "the same world in all" "$replay"
+# A pause pressed on the pad (an online match records it and plays on) pauses nothing played back.
+python3 "$here/replay-edit.py" "$replay" "$work/paused.vkreplay" pause 100
+expect 0 "the same world in all" "$work/paused.vkreplay"
 python3 "$here/replay-edit.py" "$replay" "$work/changed.vkreplay" record 100
 expect 1 "the world differs at simulation frame 120 (second 2.00)" "$work/changed.vkreplay"
 head -c 300 "$replay" >"$work/cut.vkreplay"
