@@ -139,7 +139,7 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     // One seed per match, so the match plays again from it and its inputs.
     seed = nextSeed ? *nextSeed : static_cast<std::uint32_t>(RandomSource::engine()());
     nextSeed.reset();
-    RandomSource::seed(seed);
+    random = Pcg32(seed);
     checksum = 0;
     playedFrames = 0;
     levelInPlay = path;
@@ -554,7 +554,7 @@ void GameState::spawnBirds(float dt) {
     }
     if (Bird::liveCount < MatchRules::liveBirdCap) {
         auto bird = std::make_unique<GameObject>("bird" + std::to_string(birdCounter));
-        bird->addComponent(std::make_unique<Bird>());
+        bird->addComponent(std::make_unique<Bird>(random.next()));
         GameObjectManager::instance().add(std::move(bird));
         ++birdCounter;
     }

@@ -11,6 +11,7 @@
 
 #include "actors/IMatchEvents.hpp"
 #include "core/InputRecord.hpp"
+#include "core/Pcg32.hpp"
 #include "core/State.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/MatchResult.hpp"
@@ -117,6 +118,9 @@ public:
     // match starts, unless nextSeed is set (a replay), which is used once.
     std::uint32_t seed = 0;
     std::optional<std::uint32_t> nextSeed;
+    // The match's own chance, seeded from seed: every bird's generator is
+    // seeded from it as the bird is spawned.
+    Pcg32 random;
     // The next match's length in seconds instead of the settings' (a replay
     // plays as long as it was recorded), used once.
     std::optional<float> nextMatchSeconds;

@@ -1,8 +1,5 @@
 #include "match/WorldChecksum.hpp"
 
-#include <random>
-
-#include "core/RandomSource.hpp"
 #include "match/GameState.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/Checksummed.hpp"
@@ -11,14 +8,6 @@
 #include "scene/StateDigest.hpp"
 
 namespace {
-
-// The generator's next draws stand for its state: a copy is cheap, its
-// 624 words are not.
-void addRandomSource(StateDigest& digest) {
-    std::mt19937 copy = RandomSource::engine();
-    digest.add(static_cast<std::uint64_t>(copy()));
-    digest.add(static_cast<std::uint64_t>(copy()));
-}
 
 void addObject(StateDigest& digest, const GameObject& object) {
     digest.add(object.name);
@@ -38,8 +27,9 @@ void addObject(StateDigest& digest, const GameObject& object) {
 
 std::uint64_t WorldChecksum::of(const GameState* match) {
     StateDigest digest;
-    addRandomSource(digest);
     if (match != nullptr) {
+        digest.add(match->random.state());
+        digest.add(match->random.increment());
         digest.add(match->matchTimeLeft);
         digest.add(match->birdSpawnTimer);
         digest.add(match->birdSpawnInterval);

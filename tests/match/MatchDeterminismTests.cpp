@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/RandomSource.hpp"
+#include "match/MatchWorld.hpp"
+#include "match/WorldChecksum.hpp"
+
+namespace {
+
+constexpr std::uint32_t matchSeed = 20260101;
+
+// Both players sweep under the bird wall and throw now and then, so birds
+// are spawned, chase, are carried and score.
+void drivePads(FakeGamepadBackend& pads, int frame) {
+    for (PadId pad = 0; pad < 2; ++pad) {
+        const bool goingRight = (frame / 150 + pad) % 2 == 0;
+        pads.setAxis(pad, PadAxis::LeftX, goingRight ? 0.7f : -0.7f);
+        pads.setAxis(pad, MatchWorld::aimX, 0.f);
+        pads.setAxis(pad, MatchWorld::aimY, -1.f);
+        pads.setAxis(pad, MatchWorld::throwTrigger, (frame + 16 * pad) % 31 == 0 ? 1.f : 0.f);
+    }
+}
+
+// The world checksum after each of the first frames of a match of the seed;
+// between frames `meanwhile` runs.
+std::vector<std::uint64_t> checksums(int frames, const std::function<void()>& meanwhile) {
+    MatchWorld match;
+    match.game().nextSeed = matchSeed;
+    match.startMatch();
+    std::vector<std::uint64_t> sums;
+    for (int frame = 0; frame < frames; ++frame) {
+        drivePads(match.world.pads, frame);
+        match.frame();
+        sums.push_back(WorldChecksum::of(&match.game()));
+        meanwhile();
+    }
+    return sums;
+}
+
+// The match draws its chance from its own seeded generator alone: whatever
+// else draws from the platform's random source (a menu choosing a computer
+// player's seed, a network session choosing the next seed) changes nothing.
+TEST(MatchDeterminism, DrawsFromThePlatformsRandomSourceChangeNothingInAMatch) {
+    const int frames = 20 * 60;
+    const std::vector<std::uint64_t> quiet = checksums(frames, [] {});
+    const std::vector<std::uint64_t> drawn = checksums(frames, [] { RandomSource::engine()(); });
+    ASSERT_EQ(quiet.size(), drawn.size());
+    for (std::size_t frame = 0; frame < quiet.size(); ++frame) {
+        ASSERT_EQ(quiet[frame], drawn[frame]) << "the runs part at frame " << frame + 1;
+    }
+}
+
+}  // namespace
