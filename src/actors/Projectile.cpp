@@ -110,7 +110,7 @@ void Projectile::start() {
 void Projectile::update(sf::Time dt) {
     (void)dt;
     const sf::Vector2f travelled = gameObject->getPosition() - origin;
-    if (std::hypot(travelled.x, travelled.y) > range) {
+    if (geometry::length(travelled) > range) {
         gameObject->destroy();
     }
 }
@@ -150,7 +150,7 @@ void Projectile::onCollision(Collider& other) {
 void Projectile::shove(RigidBody& player) const {
     sf::Vector2f force = direction * shoveForce;
     const float inverseMass = player.effectiveInverseMass();
-    const float knifeSpeed = body != nullptr ? std::hypot(body->velocity.x, body->velocity.y) : 0.f;
+    const float knifeSpeed = body != nullptr ? geometry::length(body->velocity) : 0.f;
     if (inverseMass > 0.f && knifeSpeed > 0.f) {
         // The full push adds 833 px/s a step to a player of mass 1. A knife
         // thrown from inside the other player's circle touches it for three
