@@ -163,10 +163,12 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addOnlineStatusLabel();
     pauseMenu_.build(gui, online.has_value());
     settingsPanel_.build(gui);
-    matchTimeLeft = nextMatchSeconds
-                        ? *nextMatchSeconds
-                        : static_cast<float>(CurrentSettings::instance().values().matchSeconds);
-    nextMatchSeconds.reset();
+    matchFrames = nextMatchFrames
+                      ? *nextMatchFrames
+                      : MatchRules::matchFrames(CurrentSettings::instance().values().matchSeconds);
+    nextMatchFrames.reset();
+    // The frame that starts the match runs no clock.
+    framesLeft = static_cast<int>(matchFrames) - 1;
 }
 
 void GameState::addPauseLabel() {
@@ -336,7 +338,7 @@ void GameState::update(sf::Time dt) {
     placeScoreLabel(playerOne, scoreLabels_[0].get());
     placeScoreLabel(playerTwo, scoreLabels_[1].get());
     scoreboard_.show(scoreOf(playerOne), scoreOf(playerTwo));
-    runClock(seconds);
+    runClock();
 }
 
 void GameState::endSimulationFrame() {
@@ -575,11 +577,11 @@ void GameState::placeScoreLabel(const std::string& playerName, ui::Label* label)
                        position.y - MatchRules::scoreLabelLift - size.y / 2.f);
 }
 
-void GameState::runClock(float dt) {
-    if (matchTimeLeft >= 0.f) {
-        matchTimeLeft -= dt;
+void GameState::runClock() {
+    if (framesLeft >= 0) {
+        --framesLeft;
         if (timerLabel_ != nullptr) {
-            timerLabel_->setText(MatchRules::clockText(matchTimeLeft));
+            timerLabel_->setText(MatchRules::clockText(secondsLeft()));
         }
         return;
     }
@@ -639,7 +641,7 @@ void GameState::cleanup() {
         end->bothChoicesLead = online ? online->afterMatch : "";
     }
     online.reset();
-    matchTimeLeft = MatchRules::matchLength;
+    framesLeft = static_cast<int>(MatchRules::matchFrames(MatchRules::matchLength)) - 1;
     birdSpawnTimer = 0.f;
     birdSpawnInterval = MatchRules::firstSpawnInterval;
     paused = false;

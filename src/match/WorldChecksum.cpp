@@ -30,7 +30,7 @@ std::uint64_t WorldChecksum::of(const GameState* match) {
     if (match != nullptr) {
         digest.add(match->random.state());
         digest.add(match->random.increment());
-        digest.add(match->matchTimeLeft);
+        digest.add(match->framesLeft);
         digest.add(match->birdSpawnTimer);
         digest.add(match->birdSpawnInterval);
         digest.add(match->birdCounter);

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/RandomSource.hpp"
+#include "match/MatchRules.hpp"
 #include "match/MatchWorld.hpp"
 #include "match/WorldChecksum.hpp"
+#include "settings/CurrentSettings.hpp"
 
 namespace {
 
@@ -50,6 +52,32 @@ TEST(MatchDeterminism, DrawsFromThePlatformsRandomSourceChangeNothingInAMatch) {
     ASSERT_EQ(quiet.size(), drawn.size());
     for (std::size_t frame = 0; frame < quiet.size(); ++frame) {
         ASSERT_EQ(quiet[frame], drawn[frame]) << "the runs part at frame " << frame + 1;
+    }
+}
+
+// A match plays as many frames as its length in frames says, which a replay
+// records and a network session agrees on: the frame that starts it, the
+// frames of its clock and the one in which the clock runs out. Counted in
+// seconds, a clock of 180 s ran seven frames longer.
+TEST(MatchDeterminism, AMatchPlaysTheFramesOfItsLengthForEveryLengthOffered) {
+    for (const int seconds : {60, 180}) {
+        SCOPED_TRACE(seconds);
+        MatchWorld match;
+        Settings settings;
+        settings.matchSeconds = seconds;
+        CurrentSettings::instance().change(settings);
+        auto& bench = static_cast<ScriptedState&>(*match.states().getState("bench"));
+        // Entered in a frame's screen update, as the menu enters it.
+        bench.onUpdate = [&match](sf::Time) { match.states().switchState("game"); };
+        match.frame();
+        ASSERT_EQ(match.states().current, &match.game());
+        EXPECT_EQ(match.game().matchFrames, MatchRules::matchFrames(seconds));
+        std::uint64_t played = 0;
+        while (match.states().current == &match.game()) {
+            played = match.game().playedFrames;
+            match.frame();
+        }
+        EXPECT_EQ(played, MatchRules::matchFrames(seconds) + 1);
     }
 }
 
