@@ -59,7 +59,8 @@ public:
     // bird's own generator.
     void pickTarget();
 
-    // The number of Bird components in existence.
+    // The number of Bird components in existence, to tell that none outlives
+    // its match; the match counts its own birds.
     static int liveCount;
 
     bool chasing = false;

@@ -58,10 +58,8 @@ std::unique_ptr<GameObject> Projectile::createKnife(sf::Vector2f origin, sf::Vec
     return knife;
 }
 
-Projectile::~Projectile() {
+void Projectile::onDestroyed() {
     hitPosition = popupPosition();
-    // The match clears its scene with the players first: a knife still in the
-    // air then has nobody left to credit, and the scores were already read.
     Player* player = thrower.get();
     if (player == nullptr) {
         return;

@@ -143,6 +143,9 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     checksum = 0;
     playedFrames = 0;
     levelInPlay = path;
+    // Ids count the match's own objects, so a replay's match numbers them as
+    // its recording did; the screen before left no object behind.
+    GameObject::nextId = 0;
     loadLevel(path);
     setupCandles();
     matchNumber_ = ++lastMatchNumber();
@@ -554,7 +557,7 @@ void GameState::spawnBirds(float dt) {
     if (birdSpawnTimer <= birdSpawnInterval) {
         return;
     }
-    if (Bird::liveCount < MatchRules::liveBirdCap) {
+    if (liveBirds() < MatchRules::liveBirdCap) {
         auto bird = std::make_unique<GameObject>("bird" + std::to_string(birdCounter));
         bird->addComponent(std::make_unique<Bird>(random.next()));
         GameObjectManager::instance().add(std::move(bird));
@@ -562,6 +565,22 @@ void GameState::spawnBirds(float dt) {
     }
     // A skipped attempt at the cap waits a whole interval too.
     birdSpawnTimer = 0.f;
+}
+
+int GameState::liveBirds() const {
+    // Birds still joining and doomed ones not yet deleted count too.
+    const GameObjectManager& scene = GameObjectManager::instance();
+    int count = 0;
+    for (const auto* objects : {&scene.objects, &scene.newObjects}) {
+        for (const auto& object : *objects) {
+            for (const auto* components : {&object->components, &object->newComponents}) {
+                for (const auto& component : *components) {
+                    count += dynamic_cast<const Bird*>(component.get()) != nullptr ? 1 : 0;
+                }
+            }
+        }
+    }
+    return count;
 }
 
 void GameState::placeScoreLabel(const std::string& playerName, ui::Label* label) {

@@ -164,6 +164,8 @@ private:
 
     void hideExpiredPopups(sf::Time dt);
     void spawnBirds(float dt);
+    // The bats of the match's scene.
+    int liveBirds() const;
     void placeScoreLabel(const std::string& playerName, ui::Label* label);
     void runClock();
     void watchPads();

@@ -417,9 +417,11 @@ TEST_F(GameStateTest, ABirdSpawnsOnlyOnceTheTimeSinceTheLastAttemptExceedsTheInt
 
 TEST_F(GameStateTest, AtTheCapEveryAttemptIsSkippedAndStillResetsTheSpawnTimer) {
     match.startMatch();
-    std::vector<std::unique_ptr<Bird>> flock;
-    while (Bird::liveCount < 25) {
-        flock.push_back(std::make_unique<Bird>());
+    std::vector<GameObject*> flock;
+    for (int i = 0; i < 25; ++i) {
+        auto bird = std::make_unique<GameObject>("flock");
+        bird->addComponent(std::make_unique<Bird>());
+        flock.push_back(GameObjectManager::instance().add(std::move(bird)));
     }
     game().birdSpawnTimer = 10.f;
     match.frame();
@@ -427,7 +429,8 @@ TEST_F(GameStateTest, AtTheCapEveryAttemptIsSkippedAndStillResetsTheSpawnTimer) 
     EXPECT_EQ(game().birdSpawnTimer, 0.f);
     EXPECT_EQ(MatchWorld::object("bird0"), nullptr);
 
-    flock.pop_back();
+    flock.back()->destroy();
+    match.frame();
     game().birdSpawnTimer = 10.f;
     match.frame();
     EXPECT_NE(MatchWorld::object("bird0"), nullptr) << "below the cap spawning resumes";

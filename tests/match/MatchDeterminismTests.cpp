@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "actors/Bird.hpp"
 #include "core/RandomSource.hpp"
 #include "match/MatchRules.hpp"
 #include "match/MatchWorld.hpp"
@@ -79,6 +80,36 @@ TEST(MatchDeterminism, AMatchPlaysTheFramesOfItsLengthForEveryLengthOffered) {
         }
         EXPECT_EQ(played, MatchRules::matchFrames(seconds) + 1);
     }
+}
+
+// The match counts the bats of its own scene: birds anywhere else (another
+// world, a test's) do not hold its spawning back.
+TEST(MatchDeterminism, BirdsOutsideTheMatchDoNotCountTowardItsCap) {
+    MatchWorld match;
+    match.startMatch();
+    std::vector<std::unique_ptr<Bird>> elsewhere;
+    for (int i = 0; i < 25; ++i) {
+        elsewhere.push_back(std::make_unique<Bird>());
+    }
+    match.game().birdSpawnTimer = 10.f;
+    match.frame();
+    EXPECT_NE(MatchWorld::object("bird0"), nullptr);
+}
+
+// Object ids start again with every match, so a replayed match numbers its
+// objects as its recording did, however many objects the run made before.
+TEST(MatchDeterminism, ObjectIdsStartAgainInEveryMatch) {
+    MatchWorld match;
+    match.startMatch();
+    ASSERT_NE(MatchWorld::object("Player 1"), nullptr);
+    const int playerId = MatchWorld::object("Player 1")->id;
+    match.frames(5);
+    match.game().framesLeft = -1;
+    match.frames(2);
+    ASSERT_EQ(match.states().current, &match.end());
+    match.states().switchState("game");
+    ASSERT_NE(MatchWorld::object("Player 1"), nullptr);
+    EXPECT_EQ(MatchWorld::object("Player 1")->id, playerId);
 }
 
 }  // namespace
