@@ -136,6 +136,8 @@ public:
     // After every simulation frame in which the match ran: the world
     // checksum and the frames played so far (the frame loop calls it).
     void endSimulationFrame();
+    // The bats of the match's scene, joining and doomed ones too.
+    int liveBirds() const;
     std::uint64_t checksum = 0;
     std::uint64_t playedFrames = 0;
     // One popup per player of the running match.
@@ -164,8 +166,7 @@ private:
 
     void hideExpiredPopups(sf::Time dt);
     void spawnBirds(float dt);
-    // The bats of the match's scene.
-    int liveBirds() const;
+
     void placeScoreLabel(const std::string& playerName, ui::Label* label);
     void runClock();
     void watchPads();

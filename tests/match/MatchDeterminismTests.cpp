@@ -9,6 +9,8 @@
 #include "match/MatchRules.hpp"
 #include "match/MatchWorld.hpp"
 #include "match/WorldChecksum.hpp"
+#include "physics/CircleCollider.hpp"
+#include "physics/RigidBody.hpp"
 #include "settings/CurrentSettings.hpp"
 
 namespace {
@@ -110,6 +112,56 @@ TEST(MatchDeterminism, ObjectIdsStartAgainInEveryMatch) {
     match.states().switchState("game");
     ASSERT_NE(MatchWorld::object("Player 1"), nullptr);
     EXPECT_EQ(MatchWorld::object("Player 1")->id, playerId);
+}
+
+// The parts of the world the checksum took in beside the first ones (to
+// join their table): each changed alone changes the checksum.
+TEST(WorldChecksumAddedParts, EachPartChangedAloneChangesTheChecksum) {
+    struct Case {
+        const char* part;
+        std::function<void(GameState&, Player&)> change;
+    };
+    const Case cases[] = {
+        {"the match's generator", [](GameState& game, Player&) { game.random.next(); }},
+        {"a bird more",
+         [](GameState&, Player&) {
+             auto bird = std::make_unique<GameObject>("waiting");
+             bird->addComponent(std::make_unique<Bird>());
+             GameObjectManager::instance().add(std::move(bird));
+         }},
+        {"an object's id", [](GameState&, Player& player) { ++player.gameObject->id; }},
+        {"a body switched off", [](GameState&, Player& player) { player.body->enabled = false; }},
+        {"a body made static", [](GameState&, Player& player) { player.body->isStatic = true; }},
+        {"a body's layer", [](GameState&, Player& player) { ++player.body->layer; }},
+        {"a layer ignored",
+         [](GameState&, Player& player) { player.body->ignoredLayers.push_back(42); }},
+        {"a body ignored",
+         [](GameState&, Player& player) {
+             player.body->ignoredBodies.push_back(MatchWorld::player("Player 2")->body);
+         }},
+        {"a collider made a trigger",
+         [](GameState&, Player& player) {
+             player.gameObject->getComponent<CircleCollider>()->hasPhysics = false;
+         }},
+        {"a collider switched off",
+         [](GameState&, Player& player) {
+             player.gameObject->getComponent<CircleCollider>()->enabled = false;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        MatchWorld match;
+        match.game().nextSeed = matchSeed;
+        match.startMatch();
+        match.frames(3);
+        Player* player = MatchWorld::player("Player 1");
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(player->body, nullptr);
+        ASSERT_NE(player->gameObject->getComponent<CircleCollider>(), nullptr);
+        const std::uint64_t before = WorldChecksum::of(&match.game());
+        c.change(match.game(), *player);
+        EXPECT_NE(WorldChecksum::of(&match.game()), before);
+    }
 }
 
 }  // namespace
