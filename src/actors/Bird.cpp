@@ -2,14 +2,12 @@
 
 #include <cmath>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "actors/Heading.hpp"
 #include "actors/IMatchEvents.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
-#include "core/RandomSource.hpp"
 #include "core/SoundManager.hpp"
 #include "core/TimerManager.hpp"
 #include "level/Spawn.hpp"
@@ -69,7 +67,7 @@ float distanceTo(const std::string& name, sf::Vector2f position, GameObject*& fo
 
 int Bird::liveCount = 0;
 
-Bird::Bird() {
+Bird::Bird(std::uint32_t seed) : random(seed) {
     ++liveCount;
 }
 
@@ -131,11 +129,8 @@ void Bird::start() {
 }
 
 void Bird::pickTarget() {
-    // A fresh generator per choice; a fixed game seed replays every choice.
-    std::mt19937 generator(RandomSource::engine()());
-    std::uniform_int_distribution<int> draw(1, drawMax);
-    const int u1 = draw(generator);
-    const int u2 = draw(generator);
+    const int u1 = random.between(1, drawMax);
+    const int u2 = random.between(1, drawMax);
     target = sf::Vector2f(static_cast<float>(targetMargin + u1 % targetSpanX),
                           static_cast<float>(targetMargin + u2 % targetSpanY));
 }
@@ -302,6 +297,8 @@ void Bird::addState(StateDigest& digest) const {
     digest.add(wanderTimer);
     digest.add(scored);
     digest.add(arriveRadius);
+    digest.add(random.state());
+    digest.add(random.increment());
     digest.add(target);
     digest.add(direction);
     digest.add(prey != nullptr ? prey->name : std::string());

@@ -3,6 +3,7 @@
 #include <SFML/System/Time.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "core/Pcg32.hpp"
 #include "physics/IRigidBodyObserver.hpp"
 #include "scene/Checksummed.hpp"
 #include "scene/Component.hpp"
@@ -38,7 +39,8 @@ public:
     static constexpr float splatterSeconds = 1.f;
     static constexpr float inverseMass = 400.f;
 
-    Bird();
+    // The seed of the bird's own generator, drawn by the match that spawns it.
+    explicit Bird(std::uint32_t seed = 0);
     ~Bird() override;
     Bird(const Bird&) = delete;
     Bird& operator=(const Bird&) = delete;
@@ -53,11 +55,12 @@ public:
     void onCollision(Collider& other) override;
     bool keepsColliders() const override { return true; }
 
-    // A new random target inside x 200 to 1719, y 200 to 879, from a fresh
-    // generator seeded through the game's random source.
+    // A new random target inside x 200 to 1719, y 200 to 879, from the
+    // bird's own generator.
     void pickTarget();
 
-    // The number of Bird components in existence.
+    // The number of Bird components in existence, to tell that none outlives
+    // its match; the match counts its own birds.
     static int liveCount;
 
     bool chasing = false;
@@ -71,6 +74,8 @@ public:
     // Delivered to a "Bird Wall".
     bool scored = false;
     float arriveRadius = defaultArriveRadius;
+    // Draws the wander targets.
+    Pcg32 random;
     sf::Vector2f target{0.f, 0.f};
     // Target minus position, from the last update.
     sf::Vector2f direction{0.f, 0.f};

@@ -15,6 +15,7 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "physics/CollisionLayers.hpp"
+#include "physics/Geometry.hpp"
 #include "physics/IgnoredLayers.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
@@ -239,7 +240,7 @@ sf::Vector2f Player::aimDirection(const std::optional<sf::Vector2f>& point) cons
         return {axis(controls::aimXAxis), axis(controls::aimYAxis)};
     }
     const sf::Vector2f towards = *point - gameObject->getPosition();
-    if (std::hypot(towards.x, towards.y) < pointerOnPlayer) {
+    if (geometry::length(towards) < pointerOnPlayer) {
         return {0.f, 0.f};
     }
     return unit(towards);

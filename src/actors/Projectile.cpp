@@ -58,10 +58,8 @@ std::unique_ptr<GameObject> Projectile::createKnife(sf::Vector2f origin, sf::Vec
     return knife;
 }
 
-Projectile::~Projectile() {
+void Projectile::onDestroyed() {
     hitPosition = popupPosition();
-    // The match clears its scene with the players first: a knife still in the
-    // air then has nobody left to credit, and the scores were already read.
     Player* player = thrower.get();
     if (player == nullptr) {
         return;
@@ -110,7 +108,7 @@ void Projectile::start() {
 void Projectile::update(sf::Time dt) {
     (void)dt;
     const sf::Vector2f travelled = gameObject->getPosition() - origin;
-    if (std::hypot(travelled.x, travelled.y) > range) {
+    if (geometry::length(travelled) > range) {
         gameObject->destroy();
     }
 }
@@ -150,7 +148,7 @@ void Projectile::onCollision(Collider& other) {
 void Projectile::shove(RigidBody& player) const {
     sf::Vector2f force = direction * shoveForce;
     const float inverseMass = player.effectiveInverseMass();
-    const float knifeSpeed = body != nullptr ? std::hypot(body->velocity.x, body->velocity.y) : 0.f;
+    const float knifeSpeed = body != nullptr ? geometry::length(body->velocity) : 0.f;
     if (inverseMass > 0.f && knifeSpeed > 0.f) {
         // The full push adds 833 px/s a step to a player of mass 1. A knife
         // thrown from inside the other player's circle touches it for three

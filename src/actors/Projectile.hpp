@@ -18,7 +18,7 @@ class RigidBody;
 // A thrown knife: a trigger that flies straight at 700 px/s until it is more
 // than 550 px from where it was thrown or reaches a projectile wall, a
 // no-point wall or a spawn point. It shoves the other player on the way and
-// credits its points to its thrower when it is destroyed.
+// credits its points to its thrower when it is destroyed in play.
 class Projectile : public Component, public IRigidBodyObserver, public Checksummed {
 public:
     void addState(StateDigest& digest) const override;
@@ -32,9 +32,6 @@ public:
     // the scene.
     static std::unique_ptr<GameObject> createKnife(sf::Vector2f origin, sf::Vector2f direction,
                                                    Handle<Player> thrower, RigidBody* throwerBody);
-    // Credits the points to the thrower, if it still exists, and shows them
-    // as a popup while the match screen is current.
-    ~Projectile() override;
 
     // Builds the knife's sprite and its trigger circle.
     void attach(GameObject& owner) override;
@@ -43,6 +40,9 @@ public:
     // Ends the knife once it is out of range.
     void update(sf::Time dt) override;
     void onCollision(Collider& other) override;
+    // Credits the points to the thrower, if it still exists, and shows them
+    // as a popup while the match screen is current.
+    void onDestroyed() override;
 
     // Where the points popup shows: the hit position, or the knife's own
     // position when it hit nothing.

@@ -5,6 +5,7 @@
 
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
+#include "physics/Geometry.hpp"
 
 namespace {
 
@@ -61,8 +62,8 @@ void KeyboardDevice::pollAim() {
     if (keys == sf::Vector2i()) {
         return;
     }
-    const float length = std::hypot(static_cast<float>(keys.x), static_cast<float>(keys.y));
-    aim_ = sf::Vector2f(static_cast<float>(keys.x), static_cast<float>(keys.y)) / length;
+    const sf::Vector2f held(static_cast<float>(keys.x), static_cast<float>(keys.y));
+    aim_ = held / geometry::length(held);
     aimingWithPointer_ = false;
 }
 

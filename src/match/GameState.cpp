@@ -139,10 +139,13 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     // One seed per match, so the match plays again from it and its inputs.
     seed = nextSeed ? *nextSeed : static_cast<std::uint32_t>(RandomSource::engine()());
     nextSeed.reset();
-    RandomSource::seed(seed);
+    random = Pcg32(seed);
     checksum = 0;
     playedFrames = 0;
     levelInPlay = path;
+    // Ids count the match's own objects, so a replay's match numbers them as
+    // its recording did; the screen before left no object behind.
+    GameObject::nextId = 0;
     loadLevel(path);
     setupCandles();
     matchNumber_ = ++lastMatchNumber();
@@ -163,10 +166,12 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addOnlineStatusLabel();
     pauseMenu_.build(gui, online.has_value());
     settingsPanel_.build(gui);
-    matchTimeLeft = nextMatchSeconds
-                        ? *nextMatchSeconds
-                        : static_cast<float>(CurrentSettings::instance().values().matchSeconds);
-    nextMatchSeconds.reset();
+    matchFrames = nextMatchFrames
+                      ? *nextMatchFrames
+                      : MatchRules::matchFrames(CurrentSettings::instance().values().matchSeconds);
+    nextMatchFrames.reset();
+    // The frame that starts the match runs no clock.
+    framesLeft = static_cast<int>(matchFrames) - 1;
 }
 
 void GameState::addPauseLabel() {
@@ -336,7 +341,7 @@ void GameState::update(sf::Time dt) {
     placeScoreLabel(playerOne, scoreLabels_[0].get());
     placeScoreLabel(playerTwo, scoreLabels_[1].get());
     scoreboard_.show(scoreOf(playerOne), scoreOf(playerTwo));
-    runClock(seconds);
+    runClock();
 }
 
 void GameState::endSimulationFrame() {
@@ -552,14 +557,30 @@ void GameState::spawnBirds(float dt) {
     if (birdSpawnTimer <= birdSpawnInterval) {
         return;
     }
-    if (Bird::liveCount < MatchRules::liveBirdCap) {
+    if (liveBirds() < MatchRules::liveBirdCap) {
         auto bird = std::make_unique<GameObject>("bird" + std::to_string(birdCounter));
-        bird->addComponent(std::make_unique<Bird>());
+        bird->addComponent(std::make_unique<Bird>(random.next()));
         GameObjectManager::instance().add(std::move(bird));
         ++birdCounter;
     }
     // A skipped attempt at the cap waits a whole interval too.
     birdSpawnTimer = 0.f;
+}
+
+int GameState::liveBirds() const {
+    // Birds still joining and doomed ones not yet deleted count too.
+    const GameObjectManager& scene = GameObjectManager::instance();
+    int count = 0;
+    for (const auto* objects : {&scene.objects, &scene.newObjects}) {
+        for (const auto& object : *objects) {
+            for (const auto* components : {&object->components, &object->newComponents}) {
+                for (const auto& component : *components) {
+                    count += dynamic_cast<const Bird*>(component.get()) != nullptr ? 1 : 0;
+                }
+            }
+        }
+    }
+    return count;
 }
 
 void GameState::placeScoreLabel(const std::string& playerName, ui::Label* label) {
@@ -575,11 +596,11 @@ void GameState::placeScoreLabel(const std::string& playerName, ui::Label* label)
                        position.y - MatchRules::scoreLabelLift - size.y / 2.f);
 }
 
-void GameState::runClock(float dt) {
-    if (matchTimeLeft >= 0.f) {
-        matchTimeLeft -= dt;
+void GameState::runClock() {
+    if (framesLeft >= 0) {
+        --framesLeft;
         if (timerLabel_ != nullptr) {
-            timerLabel_->setText(MatchRules::clockText(matchTimeLeft));
+            timerLabel_->setText(MatchRules::clockText(secondsLeft()));
         }
         return;
     }
@@ -639,7 +660,7 @@ void GameState::cleanup() {
         end->bothChoicesLead = online ? online->afterMatch : "";
     }
     online.reset();
-    matchTimeLeft = MatchRules::matchLength;
+    framesLeft = static_cast<int>(MatchRules::matchFrames(MatchRules::matchLength)) - 1;
     birdSpawnTimer = 0.f;
     birdSpawnInterval = MatchRules::firstSpawnInterval;
     paused = false;

@@ -11,9 +11,11 @@
 
 #include "actors/IMatchEvents.hpp"
 #include "core/InputRecord.hpp"
+#include "core/Pcg32.hpp"
 #include "core/State.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/MatchResult.hpp"
+#include "match/MatchRules.hpp"
 #include "match/PadRumble.hpp"
 #include "match/PauseMenu.hpp"
 #include "match/PointPopup.hpp"
@@ -103,8 +105,14 @@ public:
     // among them the screen lists them instead of starting a match.
     std::vector<LevelProblem> levelProblems;
 
-    // Seconds of play left.
-    float matchTimeLeft = 120.f;
+    // The running match's length in simulation frames, counting the frame
+    // that starts it (MatchRules::matchFrames).
+    std::uint32_t matchFrames = 0;
+    // Frames the clock runs on: one comes off in every frame of play, and
+    // the first frame that begins below zero ends the match.
+    int framesLeft = 0;
+    // What the clock shows.
+    float secondsLeft() const { return MatchRules::secondsOfFrames(framesLeft); }
     // Seconds since the last bird spawn attempt.
     float birdSpawnTimer = 0.f;
     // Seconds between bird spawn attempts.
@@ -117,14 +125,19 @@ public:
     // match starts, unless nextSeed is set (a replay), which is used once.
     std::uint32_t seed = 0;
     std::optional<std::uint32_t> nextSeed;
-    // The next match's length in seconds instead of the settings' (a replay
-    // plays as long as it was recorded), used once.
-    std::optional<float> nextMatchSeconds;
+    // The match's own chance, seeded from seed: every bird's generator is
+    // seeded from it as the bird is spawned.
+    Pcg32 random;
+    // The next match's length in frames (see matchFrames) instead of the
+    // settings' (a replay plays as long as it was recorded), used once.
+    std::optional<std::uint32_t> nextMatchFrames;
     // Set before a match played over the network starts, for that match alone.
     std::optional<Online> online;
     // After every simulation frame in which the match ran: the world
     // checksum and the frames played so far (the frame loop calls it).
     void endSimulationFrame();
+    // The bats of the match's scene, joining and doomed ones too.
+    int liveBirds() const;
     std::uint64_t checksum = 0;
     std::uint64_t playedFrames = 0;
     // One popup per player of the running match.
@@ -153,8 +166,9 @@ private:
 
     void hideExpiredPopups(sf::Time dt);
     void spawnBirds(float dt);
+
     void placeScoreLabel(const std::string& playerName, ui::Label* label);
-    void runClock(float dt);
+    void runClock();
     void watchPads();
     // The player's pause; true when the match was left or started over.
     bool runPause(float seconds);

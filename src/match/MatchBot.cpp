@@ -245,8 +245,8 @@ sf::Vector2f MatchBot::strayAim(sf::Vector2f aim) {
     if (level_.aimErrorDegrees <= 0.f) {
         return aim;
     }
-    std::uniform_real_distribution<float> stray(-level_.aimErrorDegrees, level_.aimErrorDegrees);
-    const float radians = stray(random_) * 3.14159265f / 180.f;
+    const float radians =
+        random_.uniform(-level_.aimErrorDegrees, level_.aimErrorDegrees) * 3.14159265f / 180.f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     return {aim.x * c - aim.y * s, aim.x * s + aim.y * c};
@@ -277,8 +277,7 @@ MatchBot::Intent MatchBot::decideNow(const Scene& scene, float matchSeconds, int
     } else {
         // Nothing to hunt: wander near the wall, where birds end up carried.
         if (matchSeconds >= roamUntil_) {
-            std::uniform_real_distribution<float> angle(0.f, 6.2831853f);
-            const float a = angle(random_);
+            const float a = random_.uniform(0.f, 6.2831853f);
             roamPoint_ =
                 clampToArea(scene.wallCentre + sf::Vector2f(std::cos(a), std::sin(a)) * 380.f);
             roamUntil_ = matchSeconds + 3.f;
@@ -296,8 +295,7 @@ MatchBot::Intent MatchBot::decideNow(const Scene& scene, float matchSeconds, int
     if (player && matchSeconds >= nextDashAt_ && length(toGoal) > 300.f &&
         player->dashCooldown < 1.f) {
         intent.dash = true;
-        std::uniform_real_distribution<float> pause(5.f, 10.f);
-        nextDashAt_ = matchSeconds + pause(random_);
+        nextDashAt_ = matchSeconds + random_.uniform(5.f, 10.f);
     }
 
     // Aim at whatever can be carried into the wall from here; else at the target.

@@ -3,9 +3,9 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <optional>
-#include <random>
 #include <vector>
 
+#include "core/Pcg32.hpp"
 #include "match/ComputerLevel.hpp"
 
 class GameObject;
@@ -63,7 +63,7 @@ private:
                       float minDistance) const;
 
     ComputerLevel level_;
-    std::mt19937 random_;
+    Pcg32 random_;
     Intent held_;
     float nextDecisionAt_ = 0.f;
     float nextThrowAt_ = 0.f;

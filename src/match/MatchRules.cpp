@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+#include "core/Application.hpp"
+
+std::uint32_t MatchRules::matchFrames(int seconds) {
+    return static_cast<std::uint32_t>(std::max(seconds, 0)) * Application::simulationRate + 1;
+}
+
+float MatchRules::secondsOfFrames(int frames) {
+    return static_cast<float>(frames) / static_cast<float>(Application::simulationRate);
+}
+
 std::string MatchRules::clockText(float secondsLeft) {
     const int minutes = static_cast<int>(secondsLeft / 60.f);
     // C++ keeps the sign of the dividend, so a last fraction below zero reads "0 : 0".

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The numbers of a match and the small calculations the match screen shows.
 class MatchRules {
 public:
     // Seconds of play.
-    static constexpr float matchLength = 120.f;
+    static constexpr int matchLength = 120;
     // Seconds between bird spawn attempts at the start of a match.
     static constexpr float firstSpawnInterval = 3.f;
     // The interval stops shrinking once it is no longer above this.
@@ -24,6 +25,13 @@ public:
     static constexpr int popupMaxSize = 80;
     // More points than this get an exclamation mark.
     static constexpr int popupExclaimAbove = 10;
+
+    // A match of so many seconds as whole simulation frames, counting the
+    // frame that starts it: the length a replay records, a network session
+    // agrees on and the clock runs.
+    static std::uint32_t matchFrames(int seconds);
+    // The seconds the clock shows with so many of its frames left.
+    static float secondsOfFrames(int frames);
 
     // "M : S" for the seconds left, both parts truncated toward zero and
     // without leading zeros: 119.98 gives "1 : 59", 65.3 gives "1 : 5".

@@ -1,6 +1,7 @@
 #include "match/SeededStart.hpp"
 
-#include "core/Application.hpp"
+#include <algorithm>
+
 #include "core/StateManager.hpp"
 #include "match/GameState.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -28,10 +29,7 @@ GameState& SeededStart::begin(const Match& match) {
     auto& game = dynamic_cast<GameState&>(*states.states.at("game"));
     game.levelPath = match.levelPath;
     game.nextSeed = match.seed;
-    // The recorded length counts the frame that starts the clock as well.
-    const std::uint32_t frames = match.matchFrames > 0 ? match.matchFrames - 1 : 0;
-    game.nextMatchSeconds =
-        static_cast<float>(frames) / static_cast<float>(Application::simulationRate);
+    game.nextMatchFrames = std::max<std::uint32_t>(match.matchFrames, 1);
     game.playedFrames = 0;
     if (states.states.count(startScreen) == 0) {
         states.addState(startScreen, std::make_unique<StartScreen>());

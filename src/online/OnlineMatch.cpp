@@ -11,6 +11,7 @@
 #include "core/TimeSource.hpp"
 #include "level/Arenas.hpp"
 #include "match/GameState.hpp"
+#include "match/MatchRules.hpp"
 #include "match/SeededStart.hpp"
 #include "net/Link.hpp"
 #include "net/NetAddress.hpp"
@@ -182,10 +183,8 @@ void OnlineMatch::startMatch(const std::string& arenaPath) {
         message_ = error.what();
         return;
     }
-    const auto seconds =
-        static_cast<std::uint32_t>(CurrentSettings::instance().values().matchSeconds);
-    // The recorded length counts the frame that starts the clock as well.
-    const std::uint32_t frames = seconds * Application::simulationRate + 1;
+    const std::uint32_t frames =
+        MatchRules::matchFrames(CurrentSettings::instance().values().matchSeconds);
     session_->startMatch(arenaNameOf(arenaPath), levelHash,
                          static_cast<std::uint32_t>(RandomSource::engine()()), frames);
 }

@@ -43,16 +43,17 @@ struct Interval {
 // The largest finite float: the starting depth of a separating-axis search.
 constexpr float farAway = 3.4028235e38f;
 
-// std::hypot(v.x, v.y), inline: the C library's single-precision hypot adds
-// the squares in double and rounds the root once, as this does for finite
-// values; actors ask for lengths every step.
+// The length of v, the same to the bit on every machine: each C library's
+// hypot is its own, but the squares of floats are exact in double and the
+// square root is rounded correctly everywhere. Infinite beats NaN, as in
+// hypot. Actors decide their motion by it, every step.
 inline float length(sf::Vector2f v) {
-    if (std::isfinite(v.x) && std::isfinite(v.y)) {
-        const double x = v.x;
-        const double y = v.y;
-        return static_cast<float>(std::sqrt(x * x + y * y));
+    if (std::isinf(v.x) || std::isinf(v.y)) {
+        return INFINITY;
     }
-    return std::hypot(v.x, v.y);
+    const double x = v.x;
+    const double y = v.y;
+    return static_cast<float>(std::sqrt(x * x + y * y));
 }
 
 inline float dot(sf::Vector2f a, sf::Vector2f b) {

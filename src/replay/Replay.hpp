@@ -11,7 +11,9 @@
 // length, who sat where), then one pair of input records per simulation
 // frame of play, and the world checksum after every 60th frame.
 struct Replay {
-    static constexpr std::uint16_t formatVersion = 1;
+    // Raised also when the same inputs play another match, so that an older
+    // replay is refused by its version rather than found to differ.
+    static constexpr std::uint16_t formatVersion = 2;
     static constexpr int slotCount = 2;
     static constexpr int framesPerChecksum = 60;
 

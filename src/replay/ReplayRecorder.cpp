@@ -75,9 +75,7 @@ void ReplayRecorder::start(const GameState& match) {
         replay.levelHash = 0;
     }
     replay.seed = match.seed;
-    // The clock has run one frame by the first frame's end.
-    replay.matchFrames = static_cast<std::uint32_t>(
-        std::lround(match.matchTimeLeft * Application::simulationRate) + 1);
+    replay.matchFrames = match.matchFrames;
     const InputManager& input = InputManager::instance();
     for (int slot = 0; slot < Replay::slotCount; ++slot) {
         replay.slots[static_cast<std::size_t>(slot)] = input.slot(slot).deviceName();

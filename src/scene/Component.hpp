@@ -21,6 +21,9 @@ public:
     virtual void onDisable() {}
     virtual void update(sf::Time dt) { (void)dt; }
     virtual void fixedUpdate(sf::Time step) { (void)step; }
+    // The object was destroyed in play and is about to be deleted; not
+    // called when a scene is cleared, so tearing a match down changes nothing in it.
+    virtual void onDestroyed() {}
 
     void setEnabled(bool value);
 

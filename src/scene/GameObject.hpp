@@ -56,7 +56,7 @@ public:
     void destroy() { toDestroy = true; }
     void update(sf::Time dt);
 
-    // Starts at 0 for the first object of the run; never reused.
+    // The next object's id; the match starts it at 0 for its own objects.
     static int nextId;
 
     int id;

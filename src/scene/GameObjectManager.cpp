@@ -78,6 +78,9 @@ void GameObjectManager::update(sf::Time dt) {
             std::unique_ptr<GameObject> doomed = std::move(objects[i]);
             objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
             forgetFound();
+            for (auto& component : doomed->components) {
+                component->onDestroyed();
+            }
             doomed.reset();
         } else {
             if (objects[i]->active) {

@@ -11,7 +11,6 @@
 #include "actors/PentagramOnlyMatch.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
-#include "core/RandomSource.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "level/BirdWall.hpp"
@@ -131,8 +130,7 @@ TEST_F(BirdTest, StartPlacesTheBirdAtTheCentreOnItsOwnLayerWithATargetInsideTheL
 
 TEST_F(BirdTest, TargetsRepeatUnderTheSameSeedAndDifferUnderAnother) {
     const auto targets = [](std::uint32_t seed) {
-        RandomSource::seed(seed);
-        Bird bird;
+        Bird bird(seed);
         std::vector<sf::Vector2f> picked;
         for (int i = 0; i < 5; ++i) {
             bird.pickTarget();

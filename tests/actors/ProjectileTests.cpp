@@ -20,6 +20,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "support/RecordingComponent.hpp"
 
 namespace {
 
@@ -273,6 +274,33 @@ TEST_F(ProjectileTest, KnifeDeletedAfterItsThrowerCreditsNobody) {
     ASSERT_EQ(knife->thrower.get(), thrower);
     GameObjectManager::instance().clear();
     EXPECT_TRUE(GameObjectManager::instance().objects.empty());
+}
+
+// Only a knife that ends in play credits its points: a scene torn down (the
+// end of a match, a rematch) changes no score and shows nothing, whichever
+// object the teardown deletes first.
+TEST_F(ProjectileTest, KnifeDeletedWithItsSceneCreditsNothing) {
+    Projectile* knife = throwKnife({1.f, 0.f});
+    Player* thrower = scene.addPlayer("Player 1", {600.f, 600.f}, nullptr);
+    scene.frame(sf::Time::Zero);
+    knife->thrower = thrower->handle();
+    knife->points = 5;
+    // The knife, thrown first, stands before its thrower in the scene.
+    const auto& objects = GameObjectManager::instance().objects;
+    ASSERT_EQ(objects.front().get(), knife->gameObject);
+    // The thrower's score as its object goes, after the knife's.
+    CallLog log;
+    auto* watch =
+        thrower->gameObject->addComponent(std::make_unique<RecordingComponent>("watch", log));
+    scene.frame(sf::Time::Zero);
+    int scoreAtTeardown = -1;
+    watch->hook = [&](const std::string& call) {
+        if (call == "onDisable") {
+            scoreAtTeardown = thrower->score;
+        }
+    };
+    GameObjectManager::instance().clear();
+    EXPECT_EQ(scoreAtTeardown, 0);
 }
 
 TEST_F(ProjectileTest, KnifeOutlivingItsDestroyedThrowerGoesOnSafely) {

@@ -241,7 +241,7 @@ TEST(ComputerOpponentTest, InAMatchItNeverPausesNorResumesIt) {
 
     match.world.pads.disconnect(0);
     match.frame();
-    const float clock = match.game().matchTimeLeft;
+    const float clock = match.game().secondsLeft();
     const sf::Vector2f stood = MatchWorld::object("Player 2")->getPosition();
     match.world.pads.connect(0, "Pad One");
     for (int frame = 0; frame < 120; ++frame) {
@@ -254,7 +254,7 @@ TEST(ComputerOpponentTest, InAMatchItNeverPausesNorResumesIt) {
     EXPECT_EQ(match.game().gui.get<ui::Label>("pause")->getText(),
               "Press a button to play on (P1 A)");
     EXPECT_EQ(MatchWorld::object("Player 2")->getPosition(), stood);
-    EXPECT_FLOAT_EQ(match.game().matchTimeLeft, clock);
+    EXPECT_FLOAT_EQ(match.game().secondsLeft(), clock);
     EXPECT_EQ(input.slot(1).deviceName(), "computer (hard)");
 
     match.world.pads.setButton(0, PadButton::South, true);

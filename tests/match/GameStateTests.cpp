@@ -36,16 +36,16 @@ protected:
     GameState& game() { return match.game(); }
     // Ends the match in the next frame, as a clock that has run out does.
     void endMatch() {
-        game().matchTimeLeft = -1.f;
+        game().framesLeft = -1;
         match.frame();
     }
     GameObject* pentagram() { return MatchWorld::object("Pentagram"); }
     // Seconds of play when the hidden pentagram first shows.
     float playUntilThePentagramShows() {
-        while (pentagram() != nullptr && !pentagram()->active && game().matchTimeLeft > 100.f) {
+        while (pentagram() != nullptr && !pentagram()->active && game().secondsLeft() > 100.f) {
             match.frame();
         }
-        return 120.f - game().matchTimeLeft;
+        return 120.f - game().secondsLeft();
     }
 
     MatchWorld match;
@@ -140,28 +140,29 @@ TEST_F(GameStateTest, ClockLabelIsEmptyInTheFirstFrameThenCountsDown) {
     EXPECT_EQ(label("timer")->getText(), "1 : 59");
 
     struct Case {
-        float before;
+        int framesBefore;
         const char* text;
     };
-    for (const Case& c : {Case{65.3f, "1 : 5"}, Case{0.4f, "0 : 0"}, Case{60.01f, "1 : 0"}}) {
-        game().matchTimeLeft = c.before + frameTime.asSeconds();
+    for (const Case& c :
+         {Case{3918, "1 : 5"}, Case{24, "0 : 0"}, Case{3601, "1 : 0"}, Case{3599, "0 : 59"}}) {
+        game().framesLeft = c.framesBefore + 1;
         match.frame();
-        EXPECT_EQ(label("timer")->getText(), c.text) << c.before << " s left";
+        EXPECT_EQ(label("timer")->getText(), c.text) << c.framesBefore << " frames left";
     }
 }
 
 TEST_F(GameStateTest, MatchEndsInTheFirstFrameThatBeginsWithLessThanZeroLeft) {
     match.startMatch();
-    game().matchTimeLeft = 0.01f;
+    game().framesLeft = 0;
 
     match.frame();
-    EXPECT_LT(game().matchTimeLeft, 0.f);
+    EXPECT_LT(game().framesLeft, 0);
     EXPECT_EQ(label("timer")->getText(), "0 : 0");
     EXPECT_EQ(match.states().current, &game()) << "the last frame still belongs to the match";
 
     match.frame();
     EXPECT_EQ(match.states().current, &match.end());
-    EXPECT_EQ(game().matchTimeLeft, 120.f);
+    EXPECT_EQ(game().secondsLeft(), 120.f);
     EXPECT_EQ(game().birdSpawnTimer, 0.f);
     EXPECT_EQ(game().birdSpawnInterval, 3.f);
 }
@@ -471,9 +472,11 @@ TEST_F(GameStateTest, ABirdSpawnsOnlyOnceTheTimeSinceTheLastAttemptExceedsTheInt
 
 TEST_F(GameStateTest, AtTheCapEveryAttemptIsSkippedAndStillResetsTheSpawnTimer) {
     match.startMatch();
-    std::vector<std::unique_ptr<Bird>> flock;
-    while (Bird::liveCount < 25) {
-        flock.push_back(std::make_unique<Bird>());
+    std::vector<GameObject*> flock;
+    for (int i = 0; i < 25; ++i) {
+        auto bird = std::make_unique<GameObject>("flock");
+        bird->addComponent(std::make_unique<Bird>());
+        flock.push_back(GameObjectManager::instance().add(std::move(bird)));
     }
     game().birdSpawnTimer = 10.f;
     match.frame();
@@ -481,7 +484,8 @@ TEST_F(GameStateTest, AtTheCapEveryAttemptIsSkippedAndStillResetsTheSpawnTimer) 
     EXPECT_EQ(game().birdSpawnTimer, 0.f);
     EXPECT_EQ(MatchWorld::object("bird0"), nullptr);
 
-    flock.pop_back();
+    flock.back()->destroy();
+    match.frame();
     game().birdSpawnTimer = 10.f;
     match.frame();
     EXPECT_NE(MatchWorld::object("bird0"), nullptr) << "below the cap spawning resumes";
@@ -510,7 +514,7 @@ TEST_F(GameStateTest, ABirdSpawnedInTheFrameThatEndsTheMatchStaysOutOfTheEndScre
     match.startMatch();
     match.frame();
     game().birdSpawnTimer = 10.f;
-    game().matchTimeLeft = -0.5f;
+    game().framesLeft = -1;
 
     match.frame();
 
@@ -525,7 +529,7 @@ TEST_F(GameStateTest, ABirdSpawnedInTheFrameThatEndsTheMatchStaysOutOfTheEndScre
 TEST_F(GameStateTest, AKnifeThrownInTheFrameBeforeTheEndStaysOutOfTheEndScreen) {
     match.startMatch();
     match.playFor(1.f);
-    game().matchTimeLeft = 0.001f;
+    game().framesLeft = 0;
     match.world.pads.setAxis(0, MatchWorld::aimY, -1.f);
     match.world.pads.setAxis(0, MatchWorld::throwTrigger, 1.f);
     match.frame();

@@ -72,7 +72,7 @@ TEST_F(MatchScoringTest, ARemovalTimerOfAnEndedMatchLeavesTheNextMatchsBirdOfThe
     bird->hit = true;
     bird->throwOrigin = bird->gameObject->getPosition();
     bird->onCollision(birdWall());
-    game().matchTimeLeft = -1.f;
+    game().framesLeft = -1;
     match.frame();
     beginMatch();
 

@@ -54,8 +54,8 @@ public:
     }
     // Frames of dt until the match clock has run for at least the given time.
     void playFor(float seconds, sf::Time dt = sf::seconds(1.f / 60.f)) {
-        const float until = game().matchTimeLeft - seconds;
-        while (game().matchTimeLeft > until && states().current == &game()) {
+        const float until = game().secondsLeft() - seconds;
+        while (game().secondsLeft() > until && states().current == &game()) {
             frame(dt);
         }
     }

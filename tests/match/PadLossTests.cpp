@@ -62,7 +62,7 @@ protected:
 
 TEST_F(PadLossTest, APadPulledOutPausesUntilAPadIsBackAndAButtonIsPressed) {
     xbox.reset();
-    const float clock = match.game().matchTimeLeft;
+    const float clock = match.game().secondsLeft();
     // Player 2 holds the stick: nothing may move while the match waits.
     ps->setStick(PadAxis::LeftX, 1.f);
     match.frame();
@@ -70,7 +70,7 @@ TEST_F(PadLossTest, APadPulledOutPausesUntilAPadIsBackAndAButtonIsPressed) {
     match.frames(120);
 
     EXPECT_TRUE(match.game().paused);
-    EXPECT_FLOAT_EQ(match.game().matchTimeLeft, clock);
+    EXPECT_FLOAT_EQ(match.game().secondsLeft(), clock);
     EXPECT_EQ(playerTwoAt(), stood);
     EXPECT_EQ(pauseText(), "P1: reconnect your gamepad");
 
@@ -85,14 +85,14 @@ TEST_F(PadLossTest, APadPulledOutPausesUntilAPadIsBackAndAButtonIsPressed) {
     EXPECT_TRUE(match.game().paused) << "waits for a button";
     EXPECT_EQ(pauseText(), "Press a button to play on (P1 A or P2 Cross)");
     EXPECT_EQ(padOfSlot(0), replug->id());
-    EXPECT_FLOAT_EQ(match.game().matchTimeLeft, clock);
+    EXPECT_FLOAT_EQ(match.game().secondsLeft(), clock);
 
     replug->press(PadButton::South, true);
     match.frame();
     EXPECT_FALSE(match.game().paused);
     EXPECT_EQ(pauseText(), "");
     match.frames(60);
-    EXPECT_LT(match.game().matchTimeLeft, clock - 0.9f);
+    EXPECT_LT(match.game().secondsLeft(), clock - 0.9f);
     EXPECT_GT(playerTwoAt().x, stood.x) << "player 2 walks on";
 }
 

@@ -91,14 +91,14 @@ TEST_P(PauseWayTest, StopsTheClockTheSceneAndTheMusicUntilResumedThenTheClockRun
     ASSERT_TRUE(game().pausedByPlayer());
     EXPECT_TRUE(game().pauseMenu().isOpen());
     EXPECT_TRUE(match.application->window->isOpen());
-    const float clock = game().matchTimeLeft;
+    const float clock = game().secondsLeft();
     const sf::Vector2f stood = playerTwoAt();
     const std::size_t timers = TimerManager::instance().timers.size();
 
     match.frames(120);
     GetParam().hold(match, false);
     match.frame();
-    EXPECT_EQ(game().matchTimeLeft, clock);
+    EXPECT_EQ(game().secondsLeft(), clock);
     EXPECT_EQ(playerTwoAt(), stood);
     EXPECT_EQ(TimerManager::instance().timers.size(), timers);
     EXPECT_FLOAT_EQ(SoundManager::instance().music->getVolume(), musicHeard / 4.f);
@@ -108,19 +108,19 @@ TEST_P(PauseWayTest, StopsTheClockTheSceneAndTheMusicUntilResumedThenTheClockRun
     EXPECT_FALSE(game().pauseMenu().isOpen());
     match.frames(30);
     EXPECT_TRUE(game().pausedByPlayer());
-    EXPECT_EQ(game().matchTimeLeft, clock);
+    EXPECT_EQ(game().secondsLeft(), clock);
     EXPECT_EQ(playerTwoAt(), stood);
 
     pads().setAxis(1, PadAxis::LeftX, 0.f);
     match.frame();
     EXPECT_FALSE(game().pausedByPlayer());
-    EXPECT_EQ(game().matchTimeLeft, clock) << "the frame that resumes still stands still";
+    EXPECT_EQ(game().secondsLeft(), clock) << "the frame that resumes still stands still";
     EXPECT_FLOAT_EQ(SoundManager::instance().music->getVolume(), musicHeard);
-    float expected = clock;
+    int expected = game().framesLeft;
     for (int frame = 0; frame < 10; ++frame) {
         match.frame();
-        expected -= frameTime.asSeconds();
-        ASSERT_EQ(game().matchTimeLeft, expected) << "frame " << frame;
+        --expected;
+        ASSERT_EQ(game().framesLeft, expected) << "frame " << frame;
     }
 }
 
@@ -149,10 +149,10 @@ TEST_F(PauseTest, PausedTimeBringsThePentagramNoSooner) {
     ASSERT_FALSE(game().pausedByPlayer());
 
     GameObject* pentagram = MatchWorld::object("Pentagram");
-    while (!pentagram->active && game().matchTimeLeft > 100.f) {
+    while (!pentagram->active && game().secondsLeft() > 100.f) {
         match.frame();
     }
-    const float shownAt = 120.f - game().matchTimeLeft;
+    const float shownAt = 120.f - game().secondsLeft();
     EXPECT_GE(shownAt, 10.f - 1e-3f) << "its first route waits 10 s of play";
     EXPECT_LT(shownAt, 10.f + frameTime.asSeconds() + 1e-3f);
 }
@@ -257,7 +257,7 @@ TEST_F(PauseTest, PauseMenuRematchesGoesBackToTheMenuOrQuitsKeepingTheSeats) {
                         c.open ? musicHeard : musicHeard / 4.f);
         if (c.entry == 1) {
             EXPECT_EQ(game().matchNumber(), number + 1);
-            EXPECT_GT(game().matchTimeLeft, 119.f);
+            EXPECT_GT(game().secondsLeft(), 119.f);
             EXPECT_FALSE(game().pausedByPlayer());
             EXPECT_EQ(MatchWorld::player("Player 1")->score, 0);
             EXPECT_EQ(game().scoreboard().nameLabel(1)->getText(), "computer");
@@ -299,7 +299,7 @@ TEST_F(PauseTest, APadPulledOutWhilePausedWaitsForItsPlayerAlone) {
 // returns to the pause menu, the match where it was.
 TEST_F(PauseTest, SettingsFromThePauseMenuReturnToThePausedMatch) {
     const int number = game().matchNumber();
-    float clock = game().matchTimeLeft;
+    float clock = game().secondsLeft();
     for (const bool byEscape : {true, false}) {
         SCOPED_TRACE(byEscape);
         match.tapKey(sf::Keyboard::Escape);
@@ -321,11 +321,11 @@ TEST_F(PauseTest, SettingsFromThePauseMenuReturnToThePausedMatch) {
         EXPECT_TRUE(match.application->window->isOpen());
         EXPECT_EQ(match.states().current, match.states().getState("game"));
         EXPECT_EQ(game().matchNumber(), number);
-        EXPECT_FLOAT_EQ(game().matchTimeLeft, clock);
+        EXPECT_FLOAT_EQ(game().secondsLeft(), clock);
         EXPECT_EQ(game().pauseMenu().choices().selection(), 3) << "as it was left";
         match.tapKey(sf::Keyboard::P);
         match.frames(30);
-        clock = game().matchTimeLeft;
+        clock = game().secondsLeft();
     }
 }
 
@@ -335,5 +335,5 @@ TEST(MatchLengthTest, AMatchLastsAsLongAsTheSettingsSay) {
     shorter.matchSeconds = 60;
     CurrentSettings::instance().change(shorter);
     match.startMatch();
-    EXPECT_FLOAT_EQ(match.game().matchTimeLeft, 60.f);
+    EXPECT_FLOAT_EQ(match.game().secondsLeft(), 60.f);
 }

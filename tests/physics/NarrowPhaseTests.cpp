@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "core/Pcg32.hpp"
 #include "physics/Geometry.hpp"
 #include "physics/NarrowPhase.hpp"
 
@@ -141,34 +142,47 @@ float fromBits(std::uint32_t bits) {
     return value;
 }
 
-// Bats fly by these lengths: the inline one must be the library's hypot to
-// the last bit, or the same seed would play another match.
-TEST(GeometryLength, IsTheLibrarysHypotBitForBit) {
+// Bats, knives and players move by these lengths: they must come out the
+// same to the bit on every machine, whatever its C library's hypot does.
+TEST(GeometryLength, IsTheSameToTheBitEverywhere) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float max = std::numeric_limits<float>::max();
     const float tiny = std::numeric_limits<float>::denorm_min();
-    const sf::Vector2f cases[] = {
-        {0.f, 0.f},  {-0.f, 0.f}, {3.f, 4.f}, {-3.f, -4.f},    {tiny, tiny},
-        {tiny, 0.f}, {max, max},  {max, 1.f}, {1e-20f, 1e20f}, {inf, 1.f},
-        {1.f, -inf}, {nan, 1.f},  {inf, nan}, {0.1f, 0.2f},    {1919.5f, -1079.25f},
+    struct Case {
+        sf::Vector2f v;
+        std::uint32_t bits;
     };
-    for (const sf::Vector2f& v : cases) {
-        EXPECT_EQ(bitsOf(geometry::length(v)), bitsOf(std::hypot(v.x, v.y)))
-            << "(" << v.x << ", " << v.y << ")";
+    const Case cases[] = {
+        {{0.f, 0.f}, 0x00000000},      {{-0.f, 0.f}, 0x00000000},
+        {{3.f, 4.f}, 0x40a00000},      {{-3.f, -4.f}, 0x40a00000},
+        {{tiny, tiny}, 0x00000001},    {{tiny, 0.f}, 0x00000001},
+        {{max, max}, 0x7f800000},      {{max, 1.f}, 0x7f7fffff},
+        {{1e-20f, 1e20f}, 0x60ad78ec}, {{inf, 1.f}, 0x7f800000},
+        {{1.f, -inf}, 0x7f800000},     {{inf, nan}, 0x7f800000},
+        {{0.1f, 0.2f}, 0x3e64f92e},    {{1919.5f, -1079.25f}, 0x4509a1a9},
+        {{1.f, 1.f}, 0x3fb504f3},      {{700.f, 0.001f}, 0x442f0000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bitsOf(geometry::length(c.v)), c.bits) << "(" << c.v.x << ", " << c.v.y << ")";
     }
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::uint32_t> anyBits;
-    std::uniform_real_distribution<float> onScreen(-2000.f, 2000.f);
+    EXPECT_TRUE(std::isnan(geometry::length({nan, 1.f})));
+}
+
+// Rounded once from the exact length, as a correctly rounded hypot would be.
+TEST(GeometryLength, IsTheExactLengthRounded) {
+    Pcg32 random(7);
     for (int i = 0; i < 200000; ++i) {
         const sf::Vector2f v =
-            i % 2 == 0 ? sf::Vector2f(fromBits(anyBits(random)), fromBits(anyBits(random)))
-                       : sf::Vector2f(onScreen(random), onScreen(random));
-        const float expected = std::hypot(v.x, v.y);
-        if (std::isnan(expected)) {
-            ASSERT_TRUE(std::isnan(geometry::length(v)));
+            i % 2 == 0
+                ? sf::Vector2f(fromBits(random.next()), fromBits(random.next()))
+                : sf::Vector2f(random.uniform(-2000.f, 2000.f), random.uniform(-2000.f, 2000.f));
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
             continue;
         }
+        const long double x = v.x;
+        const long double y = v.y;
+        const auto expected = static_cast<float>(std::sqrt(x * x + y * y));
         ASSERT_EQ(bitsOf(geometry::length(v)), bitsOf(expected))
             << "(" << v.x << ", " << v.y << ")";
     }

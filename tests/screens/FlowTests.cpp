@@ -120,7 +120,9 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     EXPECT_NE(GameObjectManager::instance().find("Player 1"), nullptr);
     EXPECT_TRUE(musicPlaying()) << "the intro's music plays on in the match";
 
-    // The whole two minutes, in quarter seconds.
+    // The whole two minutes, in quarter seconds: the clock counts simulation
+    // frames, fifteen in each quarter second as the game runs them.
+    app->frameMode = Application::FrameMode::Fixed;
     const sf::Time quarter = sf::milliseconds(250);
     int frames = 0;
     while (showing("game") && frames < 125 * 4) {

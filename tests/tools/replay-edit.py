@@ -4,6 +4,7 @@
   replay-edit.py IN OUT pause FRAME    player 1 presses the pad's pause (Start) in that frame
   replay-edit.py IN OUT level          another level content (its hash)
   replay-edit.py IN OUT version        another game version
+  replay-edit.py IN OUT format N       format version N, as an older game wrote
 Uses the zstd command to unpack and pack the content."""
 import struct
 import subprocess
@@ -11,6 +12,11 @@ import sys
 
 source, target, what = sys.argv[1], sys.argv[2], sys.argv[3]
 data = open(source, "rb").read()
+if what == "format":
+    out = bytearray(data)
+    struct.pack_into("<H", out, 4, int(sys.argv[4]))
+    open(target, "wb").write(bytes(out))
+    sys.exit(0)
 prefix, packed = data[:10], data[10:]
 raw = bytearray(subprocess.run(["zstd", "-d", "-c", "-q"], input=packed,
                                stdout=subprocess.PIPE, check=True).stdout)

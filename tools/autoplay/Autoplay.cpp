@@ -648,7 +648,7 @@ bool Autoplay::pauseAndPlayOn() {
             return true;
         }
         pause_.openedAt = t;
-        pause_.clockLeft = match->matchTimeLeft;
+        pause_.clockLeft = match->secondsLeft();
         pendingScreenshot_ = "match" + std::to_string(matchesStarted_) + "-paused";
         std::cout << "match " << matchesStarted_ << ": paused at " << t << " s, "
                   << pause_.clockLeft << " s left" << std::endl;
@@ -666,8 +666,8 @@ bool Autoplay::pauseAndPlayOn() {
     }
     pause_.resumed = true;
     std::cout << "match " << matchesStarted_ << ": plays on at " << t << " s, "
-              << match->matchTimeLeft << " s left" << std::endl;
-    if (match->matchTimeLeft != pause_.clockLeft) {
+              << match->secondsLeft() << " s left" << std::endl;
+    if (match->secondsLeft() != pause_.clockLeft) {
         report_.fail("match " + std::to_string(matchesStarted_) +
                      ": the match clock ran while the pause menu was open");
     }
@@ -709,7 +709,7 @@ void Autoplay::pullAndReplug() {
         }
         unplug_.pulledAt = t;
         unplug_.layout = pads_->unplug(padOf("Player 1"));
-        unplug_.clockLeft = match->matchTimeLeft;
+        unplug_.clockLeft = match->secondsLeft();
         unplug_.otherPlayerAt = other->getPosition();
         line << "P1's \"" << unplug_.layout << "\" pad pulled out at " << t << " s, "
              << unplug_.clockLeft << " s left";
@@ -721,10 +721,10 @@ void Autoplay::pullAndReplug() {
             const std::string shown = match->gui.get<ui::Label>("pause")->getText();
             unplug_.newPad = pads_->plug(unplug_.layout);
             line << "paused: " << (match->paused ? "yes" : "no") << ", clock "
-                 << match->matchTimeLeft << " s left, on screen \"" << shown << "\"; a new \""
+                 << match->secondsLeft() << " s left, on screen \"" << shown << "\"; a new \""
                  << unplug_.layout << "\" pad plugged in at " << t << " s";
             record.padEvents.push_back(line.str());
-            if (!match->paused || match->matchTimeLeft != unplug_.clockLeft ||
+            if (!match->paused || match->secondsLeft() != unplug_.clockLeft ||
                 shown != "P1: reconnect your gamepad") {
                 report_.fail("the match did not pause while P1's pad was out");
             }
@@ -738,11 +738,11 @@ void Autoplay::pullAndReplug() {
     unplug_.resumed = true;
     const bool stood = other->getPosition() == unplug_.otherPlayerAt;
     line << "resumed at " << t << " s with P1 on pad " << padOf("Player 1") << " (new pad "
-         << unplug_.newPad << "), clock " << match->matchTimeLeft << " s left, Player 2 "
+         << unplug_.newPad << "), clock " << match->secondsLeft() << " s left, Player 2 "
          << (stood ? "stood still" : "moved") << " while paused";
     record.padEvents.push_back(line.str());
     if (padOf("Player 1") != unplug_.newPad || !stood ||
-        match->matchTimeLeft != unplug_.clockLeft) {
+        match->secondsLeft() != unplug_.clockLeft) {
         report_.fail("the match did not resume as it was left with P1 on the new pad");
     }
 }
