@@ -284,7 +284,7 @@ TEST(LaterPulseTest, APulseDueAfterItsMatchEndedIsNotSent) {
         const std::size_t before = rumbles.size();
         birdScores(match, true);
         ASSERT_EQ(rumbles.size(), before + 1) << "the first pulse at once";
-        match.game().matchTimeLeft = -1.f;
+        match.game().framesLeft = -1;
         match.frame();
         ASSERT_EQ(match.states().current, &match.end());
         if (c.nextMatch) {
@@ -293,7 +293,7 @@ TEST(LaterPulseTest, APulseDueAfterItsMatchEndedIsNotSent) {
         match.frames(30);
         EXPECT_EQ(rumbles.size(), before + 1);
         if (match.states().current == &match.game()) {
-            match.game().matchTimeLeft = -1.f;
+            match.game().framesLeft = -1;
             match.frame();
         }
     }

@@ -7,7 +7,6 @@
 #include "actors/Bird.hpp"
 #include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
-#include "core/RandomSource.hpp"
 #include "match/MatchWorld.hpp"
 #include "match/Pentagram.hpp"
 #include "match/WorldChecksum.hpp"
@@ -61,11 +60,11 @@ struct Change {
 // changes it; the same world gives the same checksum.
 TEST_F(WorldChecksumTest, EachPartOfTheWorldChangedAloneChangesTheChecksum) {
     const std::vector<Change> changes = {
-        {"the match clock", [this] { game().matchTimeLeft -= 0.001f; }},
+        {"the match clock", [this] { --game().framesLeft; }},
         {"the bird spawn timer", [this] { game().birdSpawnTimer += 0.001f; }},
         {"the bird spawn interval", [this] { game().birdSpawnInterval -= 0.001f; }},
         {"the bird counter", [this] { ++game().birdCounter; }},
-        {"the random source", [] { RandomSource::engine()(); }},
+        {"the match's generator", [this] { game().random.next(); }},
         {"an object's name", [] { MatchWorld::object("Player 2")->name = "Player 3"; }},
         {"a player's position", [] { MatchWorld::object("Player 1")->move(nudge.x, nudge.y); }},
         {"a player's rotation", [] { MatchWorld::object("Player 1")->rotate(1.f); }},

@@ -110,7 +110,7 @@ struct Payload {
 
 // A file around the payload: signature, format version, the size it claims.
 Bytes pack(const Bytes& raw, std::optional<std::uint32_t> claimed = std::nullopt,
-           std::uint16_t format = 1) {
+           std::uint16_t format = Replay::formatVersion) {
     Bytes packed(ZSTD_compressBound(raw.size()));
     const std::size_t size = ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 3);
     EXPECT_FALSE(ZSTD_isError(size));
@@ -236,7 +236,9 @@ TEST(ReplayFileTest, TheSignatureFormatAndContentSizeAreChecked) {
         {{}, "does not begin with \"VKRP\""},
         {{'V', 'K', 'R', 'P', 1, 0, 0, 0, 0}, "does not begin with \"VKRP\""},
         {otherSignature, "does not begin with \"VKRP\""},
-        {pack(raw, std::nullopt, 2), "format is version 2; this game reads version 1"},
+        {pack(raw, std::nullopt, Replay::formatVersion + 1),
+         "format is version " + std::to_string(Replay::formatVersion + 1) +
+             "; this game reads version " + std::to_string(Replay::formatVersion)},
         {pack(raw, 0xffffffffu), "claims 4294967295 bytes of content, more than a replay holds"},
         {pack(raw, 3000000), "claims 3000000 bytes of content, more than a replay holds"},
         {pack(raw, size + 1), "bytes, its header says " + std::to_string(size + 1)},
