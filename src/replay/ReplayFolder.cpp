@@ -13,6 +13,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "core/SyncedFile.hpp"
 #include "replay/ReplayFile.hpp"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string extension = ".vkreplay";
-const std::string temporaryEnd = ".tmp";
 // Names tried for one replay before the folder is given up on.
 constexpr int namesTried = 1000;
 
@@ -29,29 +29,11 @@ std::string failure(const std::string& what, const std::string& path) {
 }
 
 void writeSynced(const std::vector<std::uint8_t>& bytes, const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        throw ReplayError(failure("cannot create", path));
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            const std::string why = failure("cannot write", path);
-            ::close(fd);
-            ::unlink(path.c_str());
-            throw ReplayError(why);
-        }
-        written += static_cast<std::size_t>(count);
-    }
     // On the disk before its name is: a crash leaves a whole replay or none.
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = failure("cannot write", path);
-        ::unlink(path.c_str());
-        throw ReplayError(why);
+    const std::string reason =
+        SyncedFile::write(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!reason.empty()) {
+        throw ReplayError("cannot write " + path + ": " + reason);
     }
 }
 
@@ -77,46 +59,23 @@ bool nameWithoutReplacing(const std::string& from, const std::string& to) {
     return true;
 }
 
-// The folder's entry is on the disk too; not every file system can say so.
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The writer's process id in a temporary's name "NAME.vkreplay.PID.tmp", or 0.
-int temporaryWriter(const std::string& name) {
-    if (!endsWith(name, temporaryEnd)) {
-        return 0;
-    }
-    const std::string rest = name.substr(0, name.size() - temporaryEnd.size());
-    const std::size_t dot = rest.rfind('.');
-    if (dot == std::string::npos || !endsWith(rest.substr(0, dot), extension)) {
-        return 0;
-    }
-    const std::string digits = rest.substr(dot + 1);
-    if (digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return 0;
-    }
-    return std::stoi(digits);
+long temporaryWriter(const std::string& name) {
+    const auto temporary = SyncedFile::temporaryOf(name);
+    return temporary && endsWith(temporary->file, extension) ? temporary->process : 0;
 }
 
 }  // namespace
 
 ReplayFolder::ReplayFolder(std::string path)
-    : processId(static_cast<int>(::getpid())), running(processRunning), path_(std::move(path)) {}
-
-bool ReplayFolder::processRunning(int pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
-}
+    : processId(static_cast<long>(::getpid())),
+      running(SyncedFile::processRunning),
+      path_(std::move(path)) {}
 
 std::string ReplayFolder::add(const std::vector<std::uint8_t>& bytes, std::time_t written) {
     std::error_code error;
@@ -133,7 +92,7 @@ std::string ReplayFolder::add(const std::vector<std::uint8_t>& bytes, std::time_
         full << stem.str() << std::setw(3) << std::setfill('0') << number << extension;
         return (fs::path(path_) / full.str()).string();
     };
-    const std::string temporary = name(counter_) + "." + std::to_string(processId) + temporaryEnd;
+    const std::string temporary = SyncedFile::temporaryFor(name(counter_), processId).string();
     writeSynced(bytes, temporary);
     for (int tried = 0; tried < namesTried; ++tried) {
         const std::string target = name(counter_++);
@@ -145,7 +104,7 @@ std::string ReplayFolder::add(const std::vector<std::uint8_t>& bytes, std::time_
             throw;
         }
         if (named) {
-            syncFolder(path_);
+            SyncedFile::syncFolder(path_);
             return target;
         }
     }
@@ -164,7 +123,7 @@ void ReplayFolder::tidy(std::size_t keep) const {
         }
         if (endsWith(name, extension)) {
             replays.push_back(entry.path());
-        } else if (const int writer = temporaryWriter(name); writer > 0 && !running(writer)) {
+        } else if (const long writer = temporaryWriter(name); writer > 0 && !running(writer)) {
             fs::remove(entry.path(), error);
         }
     }

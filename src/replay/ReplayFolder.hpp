@@ -29,11 +29,8 @@ public:
 
     // The process id in this game's names, and whether a process id in a
     // temporary's name is still running (both seams for the tests).
-    int processId;
-    std::function<bool(int)> running;
-
-    // True unless kill(pid, 0) says there is no such process.
-    static bool processRunning(int pid);
+    long processId;
+    std::function<bool(long)> running;
 
 private:
     std::string path_;

@@ -1,7 +1,5 @@
 #include "settings/WholeFile.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+
+#include "core/SyncedFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +23,6 @@ WholeFile::Reading unreadable(const std::string& reason) {
     reading.problem = "cannot be read (" + reason + ")";
     reading.unreadable = true;
     return reading;
-}
-
-bool processRunning(long process) {
-    // EPERM: it runs, under another user.
-    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
 // The file a chain of symbolic links ends at; the path itself when it is no link.
@@ -52,22 +47,6 @@ std::optional<fs::path> finalTarget(fs::path path, std::error_code& error) {
     return std::nullopt;
 }
 
-// The process a temporary file of the file is named after, if it is one.
-std::optional<long> temporaryOf(const std::string& file, const std::string& candidate) {
-    const std::string prefix = file + ".";
-    const std::string suffix = ".tmp";
-    if (candidate.size() <= prefix.size() + suffix.size() || candidate.rfind(prefix, 0) != 0 ||
-        candidate.compare(candidate.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        return std::nullopt;
-    }
-    const std::string digits =
-        candidate.substr(prefix.size(), candidate.size() - prefix.size() - suffix.size());
-    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::stol(digits);
-}
-
 // Temporary files of processes gone, and this process's own from an earlier
 // process that had its number: nobody will rename them.
 void removeStale(const fs::path& file, const WholeFile::Processes& processes) {
@@ -75,69 +54,32 @@ void removeStale(const fs::path& file, const WholeFile::Processes& processes) {
     const std::string name = file.filename().string();
     for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
          entry.increment(error)) {
-        const auto process = temporaryOf(name, entry->path().filename().string());
-        if (process && (*process == processes.own || !processes.running(*process))) {
+        const auto temporary = SyncedFile::temporaryOf(entry->path().filename().string());
+        if (temporary && temporary->file == name &&
+            (temporary->process == processes.own || !processes.running(temporary->process))) {
             std::error_code ignored;
             fs::remove(entry->path(), ignored);
         }
     }
 }
 
-bool writeAll(int descriptor, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t step = ::write(descriptor, text.data() + written, text.size() - written);
-        if (step < 0 && errno == EINTR) {
-            continue;
-        }
-        if (step <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(step);
-    }
-    return true;
-}
-
-// Writes, flushes to the disk and closes the new file; the reason when it cannot.
+// Writes the new file, flushed to the disk, with the permissions of the one it replaces.
 std::string writeTemporary(const fs::path& temporary, const fs::path& file,
                            const std::string& text) {
-    // A new file gets the usual permissions, less the user's mask.
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                  S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
-    if (descriptor < 0) {
-        return std::strerror(errno);
-    }
-    // The file being replaced keeps its permissions.
     struct stat old {};
-    const bool kept =
-        ::stat(file.c_str(), &old) != 0 || ::fchmod(descriptor, old.st_mode & 07777) == 0;
-    const bool whole = kept && writeAll(descriptor, text) && ::fsync(descriptor) == 0;
-    const std::string reason = whole ? "" : std::strerror(errno);
-    if (::close(descriptor) != 0 && whole) {
-        return std::strerror(errno);
-    }
-    return reason;
-}
-
-// So that the rename itself survives a power cut; nothing is lost when it fails.
-void flushFolder(const fs::path& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
+    const std::optional<mode_t> replacing =
+        ::stat(file.c_str(), &old) == 0 ? std::optional<mode_t>(old.st_mode) : std::nullopt;
+    return SyncedFile::write(temporary, text.data(), text.size(), replacing);
 }
 
 }  // namespace
 
 WholeFile::Processes WholeFile::thisProcess() {
-    return {static_cast<long>(::getpid()), processRunning, nullptr};
+    return {static_cast<long>(::getpid()), SyncedFile::processRunning, nullptr};
 }
 
 fs::path WholeFile::temporaryFor(const fs::path& file, long process) {
-    fs::path temporary = file;
-    temporary += "." + std::to_string(process) + ".tmp";
-    return temporary;
+    return SyncedFile::temporaryFor(file, process);
 }
 
 WholeFile::Reading WholeFile::read(const fs::path& path, std::uintmax_t maxBytes) {
@@ -202,6 +144,6 @@ std::string WholeFile::write(const fs::path& path, const std::string& text,
         fs::remove(temporary, error);
         return "cannot replace " + file->string() + " (" + reason + ")";
     }
-    flushFolder(file->parent_path());
+    SyncedFile::syncFolder(file->parent_path());
     return "";
 }
