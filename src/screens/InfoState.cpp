@@ -1,20 +1,19 @@
 #include "screens/InfoState.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+
 #include "core/ControlNames.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
-#include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
 #include "screens/ControlsTable.hpp"
-#include "screens/HeldButtons.hpp"
 #include "screens/PictureScreen.hpp"
 #include "screens/SeatCaption.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
 
 namespace {
-
-const sf::Time inputLock = sf::seconds(2);
 
 // A dark band over the picture's own line on leaving, which names only the
 // pad and Space.
@@ -60,7 +59,6 @@ void InfoState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     gui.add(band, "band");
     addCentredLine("back", backLine(), backTextSize, backColour, {width / 2.f, backLineCentreY});
     addCentredLine("join", joinLine(), joinTextSize, joinColour, {width / 2.f, joinLineCentreY});
-    TimerManager::instance().addTimer(inputLock, [this] { inputEnabled = true; });
 }
 
 void InfoState::addCentredLine(const std::string& name, const std::string& text,
@@ -75,16 +73,14 @@ void InfoState::addCentredLine(const std::string& name, const std::string& text,
 }
 
 void InfoState::update(sf::Time) {
-    if (!inputEnabled) {
-        return;
-    }
-    if (confirmPressedByAnyone() || confirmHeldOnAnyPad()) {
+    // Only new presses: the one that opened the screen is still held.
+    if (confirmPressedByAnyone() ||
+        pressedInFrame({sf::Keyboard::BackSpace}, {controls::unusedEastButton})) {
         manager->switchState("menu");
     }
 }
 
 void InfoState::cleanup() {
-    inputEnabled = false;
     gui.removeAllWidgets();
     GameObjectManager::instance().clear();
 }

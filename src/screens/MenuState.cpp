@@ -15,7 +15,6 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "screens/ConfirmPress.hpp"
-#include "screens/HeldButtons.hpp"
 #include "screens/SeatCaption.hpp"
 #include "settings/CurrentSettings.hpp"
 #include "ui/TextLayout.hpp"
@@ -29,7 +28,6 @@ const sf::Color warning(255, 200, 80, 255);
 
 const sf::Vector2f titlePosition(680.f, 200.f);
 constexpr float repeatPeriod = 0.4f;
-constexpr float startDelaySeconds = 2.f;
 // Deflections below 10 of 100 count as the stick at rest.
 constexpr float deadZone = 10.f;
 // The summed stick value, in [-1, 1] per stick, that moves the highlight.
@@ -142,10 +140,10 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     gui.setTarget(*sharedWindow);
     manager = &stateManager;
     window = sharedWindow.get();
-    started = false;
     repeatTimer = 0.f;
     opponentNote_.clear();
-    heldSinceJoin_ = false;
+    // A pad's confirm still held from the screen before neither seats it nor acts here.
+    InputManager::instance().ignoreHeldPadConfirms();
 
     auto title = std::make_unique<GameObject>("title");
     title->addComponent(std::make_unique<SpriteRenderer>("titlenice.png"));
@@ -182,6 +180,7 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     showNotice();
     showSeats();
     showMissingPlayers();
+    highlightSelection();
 }
 
 void MenuState::showNotice() {
@@ -281,9 +280,6 @@ void MenuState::update(sf::Time dt) {
     if (joined > 0 || left > 0) {
         opponentNote_.clear();
     }
-    // The press that seated a pad is still held in the next frames: it is
-    // not a confirm for "Controls & Gameplay" or "Exit".
-    heldSinceJoin_ = (heldSinceJoin_ || joined > 0) && confirmHeldOnAnyPad();
     followPointer();
     moveByKeys();
     if (inputReady) {
@@ -297,19 +293,12 @@ void MenuState::update(sf::Time dt) {
     showUnmappedPad();
     showOpponent();
     showMissingPlayers();
-    if (!started) {
-        return;
-    }
     highlightSelection();
     // The confirm that seated a newcomer also acts on the entry.
     confirmSelection(joined > 0, replacedComputer);
 }
 
 void MenuState::countDown(float seconds) {
-    startDelay -= seconds;
-    if (!started && startDelay < 0) {
-        started = true;
-    }
     // Runs freely: a held stick moves at most once per period.
     repeatTimer -= seconds;
     if (repeatTimer < 0) {
@@ -529,27 +518,22 @@ void MenuState::confirmSelection(bool joined, bool replacedComputer) {
     act(selection, joined || confirmKeyPressed());
 }
 
-// pressed: a confirm went down in this frame. "Online", "Controls &
-// Gameplay", "Settings" and "Exit" also take a pad's button held.
+// pressed: a confirm went down in this frame; a button still held from
+// before does nothing.
 void MenuState::act(int entry, bool pressed) {
+    if (!pressed) {
+        return;
+    }
     if (entry == playEntry) {
-        // A match needs both slots filled and a new press, not a button still held.
-        if (pressed && slot(0).ready() && slot(1).ready()) {
-            started = false;
+        if (slot(0).ready() && slot(1).ready()) {
             manager->switchState("game");
         }
         return;
     }
     if (entry == opponentEntry) {
-        if (pressed) {
-            stepOpponent(1);
-        }
+        stepOpponent(1);
         return;
     }
-    if (!pressed && (heldSinceJoin_ || !confirmHeldOnAnyPad())) {
-        return;
-    }
-    started = false;
     if (entry == controlsEntry) {
         manager->switchState("info");
     } else if (entry == settingsEntry) {
@@ -564,8 +548,6 @@ void MenuState::act(int entry, bool pressed) {
 void MenuState::cleanup() {
     window = nullptr;
     inputReady = true;
-    started = false;
-    startDelay = startDelaySeconds;
     notice.clear();
     gui.removeAllWidgets();
     // The slots keep their devices: the match is played with those shown here.

@@ -21,7 +21,8 @@ class InputDevice;
 // what each slot holds. "Opponent" seats the computer in a free slot; it and
 // the arena beside "Play" step both ways by the sideways keys or their "<"
 // and ">". Pads come and go at any time; one without a mapping gets a line
-// saying so.
+// saying so. It answers from its first frame, the highlight always on the
+// entry a confirm acts on; a press still held from the screen before does nothing.
 class MenuState : public State {
 public:
     // Entries of `selection`, top to bottom.
@@ -56,11 +57,8 @@ public:
     sf::RenderWindow* window = nullptr;
     // A stick movement is taken only while set; re-armed every 0.4 s.
     bool inputReady = true;
-    // Confirming, and the highlight following the selection, wait for the start delay.
-    bool started = false;
     // Seconds.
     float repeatTimer = 0.f;
-    float startDelay = 2.f;
 
 private:
     void addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
@@ -109,8 +107,6 @@ private:
     // Why the computer could not be seated, while "Opponent" stays highlighted
     // and nobody joins or leaves.
     std::string opponentNote_;
-    // A pad joined with its confirm button and still holds it.
-    bool heldSinceJoin_ = false;
     std::map<std::pair<std::string, unsigned int>, sf::Vector2f> measuredSizes_;
     // Per caption with arrows, the width of the widest text it shows.
     std::map<std::string, float> arrowSpans_;

@@ -82,7 +82,7 @@ TEST_F(FlowTest, IntroCreditsMenuInfoAndBackThenExit) {
     wait(sf::seconds(0.5));
     nudgeStick(1, 60);
     ASSERT_EQ(menu().selection, MenuState::controlsEntry);
-    tapButton(0, PadButton::East);
+    tapButton(0, PadButton::South);
     ASSERT_TRUE(showing("info"));
 
     wait(sf::seconds(2.05));

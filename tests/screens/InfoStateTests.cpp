@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/InputManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "screens/InfoState.hpp"
@@ -50,19 +51,13 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     EXPECT_LE(join->getPosition().y + join->getFullSize().y, 1080.f);
 }
 
-TEST_F(InfoStateTest, SpaceDuringTheLockOrHeldThroughItIsIgnored) {
+TEST_F(InfoStateTest, SpaceHeldFromTheMenuIsIgnoredANewPressLeavesAtOnce) {
     world.pads.connect(0, xbox);
     world.pads.connect(1, playstation);
-    open();
-    frame();
     pressKey(sf::Keyboard::Space);
-    wait(sf::seconds(1.9));
-    EXPECT_TRUE(showing("info"));
-    EXPECT_FALSE(info().inputEnabled);
-
-    wait(sf::seconds(1));
-    EXPECT_TRUE(info().inputEnabled);
-    EXPECT_TRUE(showing("info")) << "Space still held from the lock does not count";
+    open();
+    wait(sf::seconds(3));
+    EXPECT_TRUE(showing("info")) << "Space still held from the menu does not count";
 
     releaseKey(sf::Keyboard::Space);
     frame();
@@ -84,16 +79,22 @@ void PrintTo(const HeldButtonCase& c, std::ostream* os) {
 class InfoButtonTest : public InfoStateTest,
                        public ::testing::WithParamInterface<HeldButtonCase> {};
 
-TEST_P(InfoButtonTest, ButtonHeldFromTheMenuActsOnceTheLockEnds) {
+// A seated pad's A or B: held from the menu it does nothing; pressed anew,
+// it leaves in that frame.
+TEST_P(InfoButtonTest, ButtonHeldFromTheMenuDoesNothingANewPressLeavesAtOnce) {
     const HeldButtonCase& c = GetParam();
     world.pads.connect(0, playstation);
     world.pads.connect(1, xbox);
+    InputManager::instance().bindPads();
     world.pads.setButton(c.joystick, c.button, true);
     open();
 
-    wait(sf::seconds(1.95));
+    wait(sf::seconds(3));
     ASSERT_TRUE(showing("info"));
-    wait(sf::seconds(0.1));
+    world.pads.setButton(c.joystick, c.button, false);
+    frame();
+    world.pads.setButton(c.joystick, c.button, true);
+    frame();
 
     EXPECT_EQ(showing("menu"), c.leaves);
 }
@@ -108,10 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Buttons, InfoButtonTest,
 
 class InfoConfirmTest : public InfoStateTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(InfoConfirmTest, AnyConfirmLeavesOnceTheLockEnds) {
+TEST_P(InfoConfirmTest, AnyConfirmLeavesInTheFirstFrames) {
     open();
-    wait(sf::seconds(2.1));
-    ASSERT_TRUE(info().inputEnabled);
+    frame();
     const bool confirms = startConfirm(GetParam());
     frame();
     EXPECT_EQ(showing("menu"), confirms);
@@ -160,22 +160,23 @@ TEST_F(InfoStateTest, ShowsTheControlsOfEveryKindOfPlayer) {
     }
 }
 
-TEST_F(InfoStateTest, EveryVisitIsLockedAgain) {
+TEST_F(InfoStateTest, EveryVisitIgnoresThePressThatOpenedIt) {
     open();
-    wait(sf::seconds(2.1));
-    ASSERT_TRUE(info().inputEnabled);
+    frame();
     pressKey(sf::Keyboard::Space);
     frame();
     ASSERT_TRUE(showing("menu"));
-    EXPECT_FALSE(info().inputEnabled);
     EXPECT_EQ(GameObjectManager::instance().find("infoscreen"), nullptr);
 
-    releaseKey(sf::Keyboard::Space);
-    frame();
     enter("info");
-    pressKey(sf::Keyboard::Space);
+    frame();
     frame();
     EXPECT_TRUE(showing("info"));
+    releaseKey(sf::Keyboard::Space);
+    frame();
+    pressKey(sf::Keyboard::Space);
+    frame();
+    EXPECT_TRUE(showing("menu"));
 }
 
 }  // namespace
