@@ -188,7 +188,7 @@ const std::vector<std::string>& ControlsTable::notes() {
         "The second keyboard player aims with I J K L or keypad 8 4 2 6 (7 9 1 3 slant).",
         "Its keys lie away from W A S D, and Ctrl and Shift are the right-hand ones,",
         "so common keyboards report both players' keys held at once.",
-        "In a match Escape, P or a pad's Start pauses; Escape twice quits the game.",
+        "In a match Escape, P or a pad's Start pauses; Escape again asks to quit.",
         "Keys, volumes and more: \"Settings\" in the menu, kept in",
         "~/.config/vesperkin/settings.toml; \"Reset to defaults\" restores them.",
     };

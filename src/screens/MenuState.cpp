@@ -181,6 +181,16 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     showSeats();
     showMissingPlayers();
     highlightSelection();
+    quitQuestion_.build(gui);
+}
+
+bool MenuState::takeEscape() {
+    if (quitQuestion_.isOpen()) {
+        quitQuestion_.takeEscape();
+    } else {
+        quitQuestion_.open();
+    }
+    return true;
 }
 
 void MenuState::showNotice() {
@@ -270,6 +280,13 @@ ui::TextBox::Ptr MenuState::caption(const std::string& name) const {
 
 void MenuState::update(sf::Time dt) {
     countDown(dt.asSeconds());
+    // While it asks, nothing behind the question answers.
+    if (quitQuestion_.isOpen()) {
+        if (quitQuestion_.update(dt.asSeconds()) == QuitQuestion::Answer::quit) {
+            window->close();
+        }
+        return;
+    }
     InputManager& input = InputManager::instance();
     input.bindPads();
     const int computerBefore = computerSlot();
@@ -549,6 +566,7 @@ void MenuState::cleanup() {
     window = nullptr;
     inputReady = true;
     notice.clear();
+    quitQuestion_.clear();
     gui.removeAllWidgets();
     // The slots keep their devices: the match is played with those shown here.
     GameObjectManager::instance().clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/State.hpp"
+#include "screens/QuitQuestion.hpp"
 #include "ui/TextBox.hpp"
 
 class InputDevice;
@@ -40,6 +41,10 @@ public:
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
     void cleanup() override;
     void update(sf::Time dt) override;
+    // Asks "Quit Vesperkin?"; Escape again while it asks stays.
+    bool takeEscape() override;
+
+    const QuitQuestion& quitQuestion() const { return quitQuestion_; }
 
     // Set by the program's assembly; without it "Opponent" stays "person".
     ComputerMaker makeComputer;
@@ -107,6 +112,7 @@ private:
     // Why the computer could not be seated, while "Opponent" stays highlighted
     // and nobody joins or leaves.
     std::string opponentNote_;
+    QuitQuestion quitQuestion_;
     std::map<std::pair<std::string, unsigned int>, sf::Vector2f> measuredSizes_;
     // Per caption with arrows, the width of the widest text it shows.
     std::map<std::string, float> arrowSpans_;

@@ -153,7 +153,8 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     EXPECT_TRUE(musicPlaying());
 }
 
-// Outside a match nothing takes Escape: it closes the window in the frame it goes down.
+// Outside a match and the menu nothing takes Escape: it closes the window in
+// the frame it goes down.
 class EscapeTest : public ScreenTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EscapeTest, EscapeQuitsAtOnce) {
@@ -167,8 +168,7 @@ TEST_P(EscapeTest, EscapeQuitsAtOnce) {
     EXPECT_FALSE(app->window->isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EscapeTest,
-                         ::testing::Values("intro", "credits", "menu", "info", "end"),
+INSTANTIATE_TEST_SUITE_P(Screens, EscapeTest, ::testing::Values("intro", "credits", "info", "end"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"nomapping", "", 28, warning},
         {"notice", "", 32, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 16u);
+    // And five more, hidden, for the quit question.
+    EXPECT_EQ(menu().gui.widgetCount(), 21u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;

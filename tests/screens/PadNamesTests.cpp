@@ -11,6 +11,7 @@
 #include "match/PauseMenu.hpp"
 #include "screens/ControlsTable.hpp"
 #include "screens/EndState.hpp"
+#include "screens/QuitQuestion.hpp"
 #include "screens/SeatCaption.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
@@ -88,9 +89,11 @@ TEST_P(PadNamesTest, PromptsUseTheNamesPrintedOnThePad) {
     EXPECT_EQ(plain(seatCaption(input.slot(0))), "P1: " + padName + " (" + c.leave + " leaves)");
     EXPECT_EQ(ControlGlyph::pictures(seatCaption(input.slot(0))), Pictures{leave});
     EXPECT_EQ(plain(PauseMenu::hintText()), std::string("P1 ") + c.pause + "/" + c.cancel +
-                                                " plays on; Escape again quits the game");
+                                                " plays on; Escape again asks to quit");
     EXPECT_EQ(ControlGlyph::pictures(PauseMenu::hintText()),
               (Pictures{pause, cancel, ControlGlyph::keyCap}));
+    EXPECT_EQ(plain(QuitQuestion::hintText()),
+              std::string("Enter or ") + c.confirm + " quits; Escape or " + c.cancel + " stays");
     const auto choices = EndState::choiceTexts();
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(plain(choices[0]), std::string("Rematch (P1 ") + c.confirm + ")");
@@ -200,7 +203,7 @@ TEST(KeyNamesTest, KeyboardPlayersSeeTheirKeys) {
     input.clearControllers();
     input.join(std::make_unique<KeyboardDevice>(KeyboardLayout::withMouse()));
     EXPECT_EQ(plain(seatCaption(input.slot(0))), "P1: keyboard and mouse (Backspace leaves)");
-    EXPECT_EQ(plain(PauseMenu::hintText()), "P1 P/Backspace plays on; Escape again quits the game");
+    EXPECT_EQ(plain(PauseMenu::hintText()), "P1 P/Backspace plays on; Escape again asks to quit");
     EXPECT_EQ(ControlGlyph::pictures(PauseMenu::hintText()), Pictures(3, ControlGlyph::keyCap));
     EXPECT_EQ(plain(ControlsTable::rows()[1][1]), "W A S D");
     EXPECT_EQ(plain(seatCaption(input.slot(1))), "P2: press Right Ctrl to join");
