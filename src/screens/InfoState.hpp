@@ -14,8 +14,11 @@ public:
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
     void cleanup() override;
     void update(sf::Time dt) override;
+    // "90 seconds. Most points wins.", by the match length set.
+    static std::string matchLengthLine();
 
 private:
+    void showMatchLength();
     void addCentredLine(const std::string& name, const std::string& text, unsigned int textSize,
                         sf::Color colour, sf::Vector2f centre);
 };
