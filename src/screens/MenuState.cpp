@@ -58,6 +58,8 @@ constexpr float missingCentreY = 850.f;
 // Above the title picture, clear of it.
 constexpr float noticeCentreY = 110.f;
 constexpr unsigned int noticeTextSize = 32;
+// 12 pixels on a 1280 x 800 display.
+constexpr unsigned int smallestNoticeTextSize = 18;
 constexpr unsigned int missingTextSize = 30;
 constexpr float seatTop = 880.f;
 constexpr float seatMargin = 60.f;
@@ -195,6 +197,14 @@ bool MenuState::takeEscape() {
 
 void MenuState::showNotice() {
     auto box = caption("notice");
+    // A long line (a settings file's problem) gets smaller text, not a second line.
+    unsigned int textSize = noticeTextSize;
+    while (textSize > smallestNoticeTextSize &&
+           measuredSize(notice, textSize).x > static_cast<float>(Application::pictureWidth) -
+                                                  2.f * seatMargin) {
+        --textSize;
+    }
+    box->setTextSize(textSize);
     const sf::Vector2f size = fitText(*box, notice);
     box->setPosition(std::round(centreX - size.x / 2.f), std::round(noticeCentreY - size.y / 2.f));
     box->setVisible(!notice.empty());
