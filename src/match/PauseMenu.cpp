@@ -62,7 +62,9 @@ void PauseMenu::build(ui::Gui& gui, bool online) {
     shade_->setBackgroundColor(shadeColor);
     shade_->setBorderColor(transparent);
     gui.add(shade_, "pauseShade");
-    title_ = centredLabel(gui, "pauseTitle", "Paused", titleTextSize, titleTop);
+    // Over the network nothing holds the match: it plays on behind the menu.
+    title_ = centredLabel(gui, "pauseTitle", online ? "The match goes on" : "Paused", titleTextSize,
+                          titleTop);
     std::vector<std::string> texts;
     shown_.clear();
     for (const Entry& entry : online ? onlineEntries : entries) {

@@ -18,8 +18,8 @@ public:
     enum class Choice { none, resume, rematch, menu, settings, quit };
 
     // Adds its widgets to the gui, hidden; added last, they cover the rest.
-    // Over a match played over the network: "Resume", "Leave match" (menu)
-    // and "Quit game" alone.
+    // Over a match played over the network, which goes on meanwhile: titled
+    // "The match goes on", with "Resume", "Leave match" (menu) and "Quit game" alone.
     void build(ui::Gui& gui, bool online = false);
     // Shows it with "Resume" highlighted.
     void open();
