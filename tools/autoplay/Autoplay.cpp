@@ -424,10 +424,12 @@ void Autoplay::driveMenu() {
     // The computer first: a keyboard player joins the first free slot, so
     // it finds its own once the computer sits in the one before.
     seatComputers();
-    if (options_.keyboardSlot > 0 && seatKeyboardPlayer()) {
+    // The keyboard player's joining press also acts on "Play": it waits
+    // until the pads and the computer have settled in their places.
+    if (screenSeconds() < menuPause) {
         return;
     }
-    if (screenSeconds() < menuPause) {
+    if (options_.keyboardSlot > 0 && seatKeyboardPlayer()) {
         return;
     }
     if (!menuShot_) {
