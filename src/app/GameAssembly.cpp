@@ -1,6 +1,8 @@
 #include "app/GameAssembly.hpp"
 
+#include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "actors/Player.hpp"
 #include "core/Controller.hpp"
@@ -58,10 +60,14 @@ void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& own
 }  // namespace
 
 std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFactory makeWindow,
-                                                           const GameOptions& options) {
-    auto application =
-        std::make_unique<Application>(std::move(makeWindow), [options](StateManager& states) {
+                                                           const GameOptions& options,
+                                                           std::string menuNotice) {
+    auto application = std::make_unique<Application>(
+        std::move(makeWindow), [options, menuNotice](StateManager& states) {
             const std::string first = assemble(states);
+            if (auto* menu = dynamic_cast<MenuState*>(states.getState("menu"))) {
+                menu->notice = menuNotice;
+            }
             const bool online = options.hostPort || !options.joinAddress.empty();
             return online ? openSession(options, states) : first;
         });
@@ -74,6 +80,38 @@ std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFa
     online.gameVersion = CommandLine::version();
     online.attach(*application);
     return application;
+}
+
+std::string GameAssembly::settingsNotice(const std::string& report, const std::string& file) {
+    const std::string name = std::filesystem::path(file).filename().string();
+    std::istringstream lines(report);
+    std::string first;
+    int problems = 0;
+    // The file as it was could not be kept beside it.
+    std::string ending = "; kept the rest";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(file + ":", 0) != 0) {
+            continue;
+        }
+        if (line.rfind(file + ": kept as ", 0) == 0) {
+            ending = "; kept the rest; the old file is " + name + ".broken";
+        } else if (line.find(": cannot be kept as ") == std::string::npos && problems++ == 0) {
+            first = line.substr(file.size() + 1);
+        }
+    }
+    if (problems == 0) {
+        return "";
+    }
+    // "3: key: what" names a line; a problem of the whole file does not.
+    const std::size_t digits = first.find_first_not_of("0123456789");
+    const bool numbered = digits != 0 && digits != std::string::npos && first[digits] == ':';
+    std::string notice =
+        numbered ? name + " line " + first.substr(0, digits) + ":" + first.substr(digits + 1)
+                 : name + ":" + first;
+    if (problems > 1) {
+        notice += " (and " + std::to_string(problems - 1) + " more)";
+    }
+    return notice + ending;
 }
 
 std::string GameAssembly::openSession(const GameOptions& options, StateManager& states) {

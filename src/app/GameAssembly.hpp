@@ -21,8 +21,15 @@ public:
     // loop hooked to the online matches. It starts with the intro, or with
     // --host or --join on the online screen, the session opened (on the
     // menu, which says why, when it cannot be).
+    // menuNotice: a line the menu shows on its first visit (the settings
+    // file's problems).
     static std::unique_ptr<Application> makeApplication(Application::WindowFactory makeWindow,
-                                                        const GameOptions& options = {});
+                                                        const GameOptions& options = {},
+                                                        std::string menuNotice = {});
+    // The settings loader's report on the file, one problem a line, as one
+    // line for the menu: "settings.toml line 3: music_volume: ...; kept the
+    // rest; the old file is settings.toml.broken". Empty when it reported nothing.
+    static std::string settingsNotice(const std::string& report, const std::string& file);
     // Opens the session --host or --join asks for; the first screen.
     static std::string openSession(const GameOptions& options, StateManager& states);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CommandLine.hpp"
+#include "app/CopyingStream.hpp"
 #include "app/DisplayCheck.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/ReplayCommands.hpp"
@@ -66,7 +67,11 @@ int main(int argc, char** argv) {
             // Without text no menu can be read: stop here, as without the level.
             ui::DefaultFont::require();
             CurrentSettings& settings = CurrentSettings::instance();
-            settings.load(ConfigFolder::settingsFile(), std::cerr);
+            // Kept for the whole run: the settings report a failed save there later.
+            static CopyingStream settingsReport(std::cerr);
+            settings.load(ConfigFolder::settingsFile(), settingsReport);
+            const std::string notice =
+                GameAssembly::settingsNotice(settingsReport.copy(), settings.file().string());
             // --windowed wins over the file for this run.
             if (!options.fullScreen) {
                 settings.overrideFullScreen(false);
@@ -74,7 +79,8 @@ int main(int argc, char** argv) {
             const bool fullScreen = settings.values().fullScreen;
             OnlineMatch::instance().playerName = playerName();
             const auto application = GameAssembly::makeApplication(
-                [fullScreen] { return Application::createGameWindow(fullScreen); }, options);
+                [fullScreen] { return Application::createGameWindow(fullScreen); }, options,
+                notice);
             application->manageDisplay(fullScreen);
             GameAssembly::followSettings(*application, settings);
             ReplayRecorder recorder(ReplayRecorder::defaultFolder(), CommandLine::version());

@@ -242,10 +242,11 @@ std::vector<std::string> onKeyboard(const KeyboardLayout& layout, Control contro
 }
 
 std::string of(const InputDevice& device, Control control) {
-    if (const auto* pad = dynamic_cast<const Controller*>(&device)) {
+    // An online match's delayed device is named by the one behind it.
+    if (const auto* pad = dynamic_cast<const Controller*>(&device.innermost())) {
         return onPad(pad->padFamily, control);
     }
-    if (const auto* keyboard = dynamic_cast<const KeyboardDevice*>(&device)) {
+    if (const auto* keyboard = dynamic_cast<const KeyboardDevice*>(&device.innermost())) {
         const std::vector<std::string> names = onKeyboard(keyboard->layout, control);
         return names.empty() ? "" : names.front();
     }
@@ -253,7 +254,7 @@ std::string of(const InputDevice& device, Control control) {
 }
 
 std::string allOf(const InputDevice& device, Control control) {
-    const auto* keyboard = dynamic_cast<const KeyboardDevice*>(&device);
+    const auto* keyboard = dynamic_cast<const KeyboardDevice*>(&device.innermost());
     if (keyboard == nullptr) {
         return of(device, control);
     }

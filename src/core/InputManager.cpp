@@ -210,6 +210,14 @@ int InputManager::admitNewcomers() {
     return joined;
 }
 
+void InputManager::ignoreHeldPadConfirms() {
+    const GamepadBackend& backend = GamepadBackend::current();
+    padConfirmDown_.clear();
+    for (const PadInfo& pad : backend.pads()) {
+        padConfirmDown_[pad.id] = backend.isButtonPressed(pad.id, PadButton::South);
+    }
+}
+
 void InputManager::admitPads(int& joined) {
     const GamepadBackend& backend = GamepadBackend::current();
     std::map<PadId, bool> confirmDown;

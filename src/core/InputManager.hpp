@@ -64,6 +64,9 @@ public:
     // free slot, else one held by a device that yields it. Returns how many
     // joined.
     int admitNewcomers();
+    // The confirm buttons unseated pads hold now are no new presses for the
+    // next admitNewcomers: a screen calls it as it opens.
+    void ignoreHeldPadConfirms();
     // Every seated device whose leave button went down in this frame leaves.
     // Returns how many left.
     int releaseLeavers();

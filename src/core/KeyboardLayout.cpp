@@ -111,7 +111,9 @@ const KeyboardLayout& KeyboardLayout::ofPlayer(int player) {
 KeyBindings KeyboardLayout::defaultBindings(int player) {
     checkPlayer(player);
     if (player == 0) {
-        return {Key::W, Key::A, Key::S, Key::D, Key::Unknown, Key::LShift};
+        // Space throws too, so that the keyboard alone can play; the other
+        // player's keys are all on the right-hand side.
+        return {Key::W, Key::A, Key::S, Key::D, Key::Space, Key::LShift};
     }
     return {Key::Up, Key::Left, Key::Down, Key::Right, Key::RControl, Key::RShift};
 }

@@ -10,7 +10,7 @@
 enum class KeyAction { up, left, down, right, throwing, dash };
 constexpr int keyActionCount = 6;
 // One key per action, in the order of KeyAction; sf::Keyboard::Unknown for
-// none (the mouse player's throw is the left button alone).
+// none (the mouse player may throw with the left button alone).
 using KeyBindings = std::array<sf::Keyboard::Key, keyActionCount>;
 
 // Which keys and mouse buttons give a keyboard player's logical controls.
@@ -43,8 +43,8 @@ struct KeyboardLayout {
     std::vector<ButtonSource> buttons;
 
     // Walk W A S D, aim with the mouse or the arrow keys, throw with the left
-    // button, dash with the right button or Left Shift; Enter, Space or a
-    // click confirm; Backspace leaves.
+    // button or Space, dash with the right button or Left Shift; Enter, Space
+    // or a click confirm; Backspace leaves.
     static const KeyboardLayout& withMouse();
     // Walk with the arrow keys, aim with I J K L or the keypad, throw with
     // Right Ctrl or keypad 0 (which also confirm), dash with Right Shift or

@@ -359,6 +359,10 @@ bool GameState::takeEscape() {
         }
         return true;
     }
+    if (pauseMenu_.isOpen()) {
+        pauseMenu_.takeEscape();
+        return true;
+    }
     if (!playing_ || paused || pausedByPlayer()) {
         return false;
     }

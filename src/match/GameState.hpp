@@ -64,7 +64,8 @@ public:
     bool holdsWorld() const override {
         return !online && (paused || resuming_ || pausedByPlayer());
     }
-    // Opens the pause menu of a running match; Escape while paused quits.
+    // Opens the pause menu of a running match; Escape while paused asks
+    // "Quit Vesperkin?", and Escape while it asks stays.
     bool takeEscape() override;
     void focusLost() override;
     // The pause menu is open, or its "Resume" waits for every key and button to be let go.

@@ -51,7 +51,7 @@ ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::st
 std::string PauseMenu::hintText() {
     const std::string ways = seatedWays({Control::Pause, Control::Cancel});
     return (ways.empty() ? controlNames::onKey(sf::Keyboard::P) : ways) + " plays on; " +
-           controlNames::onKey(sf::Keyboard::Escape) + " again quits the game";
+           controlNames::onKey(sf::Keyboard::Escape) + " again asks to quit";
 }
 
 void PauseMenu::build(ui::Gui& gui, bool online) {
@@ -62,7 +62,9 @@ void PauseMenu::build(ui::Gui& gui, bool online) {
     shade_->setBackgroundColor(shadeColor);
     shade_->setBorderColor(transparent);
     gui.add(shade_, "pauseShade");
-    title_ = centredLabel(gui, "pauseTitle", "Paused", titleTextSize, titleTop);
+    // Over the network nothing holds the match: it plays on behind the menu.
+    title_ = centredLabel(gui, "pauseTitle", online ? "The match goes on" : "Paused", titleTextSize,
+                          titleTop);
     std::vector<std::string> texts;
     shown_.clear();
     for (const Entry& entry : online ? onlineEntries : entries) {
@@ -71,6 +73,7 @@ void PauseMenu::build(ui::Gui& gui, bool online) {
     }
     choices_.build(gui, "pauseEntry", texts, centreX, entriesTop, entrySpacing, entryTextSize);
     hint_ = centredLabel(gui, "pauseHint", hintText(), hintTextSize, hintTop);
+    quitQuestion_.build(gui);
     close();
 }
 
@@ -92,7 +95,16 @@ void PauseMenu::reopen() {
 
 void PauseMenu::close() {
     open_ = false;
+    quitQuestion_.close();
     setVisible(false);
+}
+
+void PauseMenu::takeEscape() {
+    if (quitQuestion_.isOpen()) {
+        quitQuestion_.takeEscape();
+    } else if (open_) {
+        quitQuestion_.open();
+    }
 }
 
 void PauseMenu::setVisible(bool visible) {
@@ -109,6 +121,10 @@ PauseMenu::Choice PauseMenu::update(float seconds) {
     if (!open_) {
         return Choice::none;
     }
+    if (quitQuestion_.isOpen()) {
+        return quitQuestion_.update(seconds) == QuitQuestion::Answer::quit ? Choice::quit
+                                                                           : Choice::none;
+    }
     if (pressedInFrame({sf::Keyboard::P, sf::Keyboard::BackSpace},
                        {controls::pauseButton, controls::unusedEastButton})) {
         return Choice::resume;
@@ -121,6 +137,7 @@ PauseMenu::Choice PauseMenu::update(float seconds) {
 
 void PauseMenu::clear() {
     open_ = false;
+    quitQuestion_.clear();
     shade_ = nullptr;
     title_ = nullptr;
     hint_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "screens/ChoiceMenu.hpp"
+#include "screens/QuitQuestion.hpp"
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
@@ -17,8 +18,8 @@ public:
     enum class Choice { none, resume, rematch, menu, settings, quit };
 
     // Adds its widgets to the gui, hidden; added last, they cover the rest.
-    // Over a match played over the network: "Resume", "Leave match" (menu)
-    // and "Quit game" alone.
+    // Over a match played over the network, which goes on meanwhile: titled
+    // "The match goes on", with "Resume", "Leave match" (menu) and "Quit game" alone.
     void build(ui::Gui& gui, bool online = false);
     // Shows it with "Resume" highlighted.
     void open();
@@ -28,18 +29,22 @@ public:
     bool isOpen() const { return open_; }
     // Reads this frame's input while open; the choice made in this frame.
     Choice update(float seconds);
+    // Escape went down while open: asks "Quit Vesperkin?", or stays when it asks.
+    void takeEscape();
+    const QuitQuestion& quitQuestion() const { return quitQuestion_; }
     // Drops the widgets (the gui keeps its own until it is emptied).
     void clear();
 
     const ChoiceMenu& choices() const { return choices_; }
     // How the seated players play on, by their devices' names: "P1
-    // Options/Circle or P2 P plays on; Escape again quits the game".
+    // Options/Circle or P2 P plays on; Escape again asks to quit".
     static std::string hintText();
 
 private:
     void setVisible(bool visible);
 
     ChoiceMenu choices_;
+    QuitQuestion quitQuestion_;
     // What each entry shown chooses, top to bottom.
     std::vector<Choice> shown_;
     ui::TextBox::Ptr shade_;

@@ -13,20 +13,20 @@
 
 namespace {
 
-// The picture's "Controls" panel, between its heading and the two figures.
+// The picture's "Controls" panel below its heading, over its pad-only list
+// and the two figures.
 const sf::Vector2f panelAt(96.f, 280.f);
-const sf::Vector2f panelSize(828.f, 466.f);
+const sf::Vector2f panelSize(828.f, 660.f);
 // The panel's own dark fill, so the cover does not show.
 const sf::Color panelFill(13, 9, 19, 255);
 constexpr float inset = 14.f;
 constexpr float columnGap = 16.f;
-// The largest text that fits; smaller only if a line would not, but never
-// below what a small display still shows readably.
-constexpr unsigned int largestText = 24;
-constexpr unsigned int largestNoteText = 22;
-constexpr unsigned int smallestText = 18;
-constexpr float rowSpacing = 1.6f;
-constexpr float noteSpacing = 1.4f;
+// The picture is shown at 1280/1920 of its size on a 1280 x 800 display;
+// there a capital letter of 26 (three quarters of the size) is 12 pixels
+// tall. Columns that do not fit at it are left out instead.
+constexpr unsigned int textSize = 26;
+constexpr float rowSpacing = 1.45f;
+constexpr float noteSpacing = 1.3f;
 
 const sf::Color headingColour(255, 190, 90, 255);
 const sf::Color actionColour(240, 230, 210, 255);
@@ -66,13 +66,12 @@ std::string kindOf(const InputDevice& device) {
     return device.name();
 }
 
-std::vector<float> columnWidths(const Table& table, unsigned int textSize) {
+std::vector<float> columnWidths(const Table& table, unsigned int size) {
     std::vector<float> widths;
     for (const auto& row : table) {
         widths.resize(std::max(widths.size(), row.size()), 0.f);
         for (std::size_t column = 0; column < row.size(); ++column) {
-            widths[column] =
-                std::max(widths[column], ui::TextLayout::measure(row[column], textSize).x);
+            widths[column] = std::max(widths[column], ui::TextLayout::measure(row[column], size).x);
         }
     }
     return widths;
@@ -86,26 +85,8 @@ float total(const std::vector<float>& widths) {
     return sum + columnGap * static_cast<float>(widths.size() - 1);
 }
 
-float tableWidth(const Table& table, unsigned int textSize) {
-    return total(columnWidths(table, textSize));
-}
-
-float widestNote(unsigned int textSize) {
-    float widest = 0.f;
-    for (const std::string& note : ControlsTable::notes()) {
-        widest = std::max(widest, ui::TextLayout::measure(note, textSize).x);
-    }
-    return widest;
-}
-
-// From largest down, the first size at which widthAt fits the panel.
-unsigned int fittingTextSize(unsigned int largest,
-                             const std::function<float(unsigned int)>& widthAt) {
-    unsigned int size = largest;
-    while (size > smallestText && widthAt(size) > panelSize.x - 2 * inset) {
-        --size;
-    }
-    return size;
+float tableWidth(const Table& table, unsigned int size) {
+    return total(columnWidths(table, size));
 }
 
 }  // namespace
@@ -113,9 +94,9 @@ unsigned int fittingTextSize(unsigned int largest,
 std::vector<std::vector<std::string>> ControlsTable::rows() {
     Table table = allRows();
     // The seated players' columns stay; the other kinds drop from the right
-    // until the table fits at its smallest text.
+    // until the table fits.
     while (table[0].size() > 1 + seatedColumns() &&
-           tableWidth(table, smallestText) > panelSize.x - 2 * inset) {
+           tableWidth(table, textSize) > panelSize.x - 2 * inset) {
         for (auto& row : table) {
             row.pop_back();
         }
@@ -184,13 +165,17 @@ std::vector<ControlsTable::Column> ControlsTable::columns() {
 }
 
 const std::vector<std::string>& ControlsTable::notes() {
+    // Broken by hand: at the readable size a line holds about fifty letters.
     static const std::vector<std::string> lines = {
-        "The second keyboard player aims with I J K L or keypad 8 4 2 6 (7 9 1 3 slant).",
-        "Its keys lie away from W A S D, and Ctrl and Shift are the right-hand ones,",
-        "so common keyboards report both players' keys held at once.",
-        "In a match Escape, P or a pad's Start pauses; Escape twice quits the game.",
-        "Keys, volumes and more: \"Settings\" in the menu, kept in",
-        "~/.config/vesperkin/settings.toml; \"Reset to defaults\" restores them.",
+        "The second keyboard player aims with I J K L",
+        "or keypad 8 4 2 6 (7 9 1 3 slant). Its keys lie",
+        "away from W A S D, with the right-hand Ctrl and",
+        "Shift, so common keyboards report both players'",
+        "keys held at once.",
+        "In a match Escape, P or a pad's Start pauses;",
+        "Escape again asks to quit.",
+        "Keys, volumes and the match length: \"Settings\"",
+        "in the menu; \"Reset to defaults\" restores them.",
     };
     return lines;
 }
@@ -204,8 +189,6 @@ void ControlsTable::addTo(ui::Gui& gui) {
     gui.add(panel, "controlsPanel");
 
     const Table table = rows();
-    const unsigned int textSize = fittingTextSize(
-        largestText, [&table](unsigned int size) { return tableWidth(table, size); });
     const std::vector<float> widths = columnWidths(table, textSize);
     const float rowHeight = static_cast<float>(textSize) * rowSpacing;
     float y = panelAt.y + inset;
@@ -222,13 +205,12 @@ void ControlsTable::addTo(ui::Gui& gui) {
         y += rowHeight;
     }
     y += rowHeight * 0.25f;
-    const unsigned int noteTextSize = fittingTextSize(largestNoteText, widestNote);
     for (std::size_t line = 0; line < notes().size(); ++line) {
         auto note = ui::Label::create(notes()[line]);
-        note->setTextSize(noteTextSize);
+        note->setTextSize(textSize);
         note->setTextColor(noteColour);
         note->setPosition(panelAt.x + inset, y);
         gui.add(note, "controlsNote" + std::to_string(line));
-        y += static_cast<float>(noteTextSize) * noteSpacing;
+        y += static_cast<float>(textSize) * noteSpacing;
     }
 }

@@ -1,36 +1,43 @@
 #include "screens/InfoState.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+
 #include "core/ControlNames.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
-#include "core/TimerManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
 #include "screens/ControlsTable.hpp"
-#include "screens/HeldButtons.hpp"
 #include "screens/PictureScreen.hpp"
 #include "screens/SeatCaption.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
 
 namespace {
-
-const sf::Time inputLock = sf::seconds(2);
 
 // A dark band over the picture's own line on leaving, which names only the
 // pad and Space.
 constexpr float bandTop = 950.f;
 const sf::Color bandColour(8, 6, 14, 255);
 constexpr unsigned int backTextSize = 34;
-constexpr float backLineCentreY = 992.f;
+constexpr float backLineCentreY = 975.f;
 const sf::Color backColour(240, 230, 210, 255);
 
-// Below the picture's two panels: how to get into a match, and the one rule
-// worth the most points.
+// Below the picture's two panels: how to get into a match, and how points are made.
 std::string joinLine() {
-    return "In the menu, join with " + joinWays() +
-           ", or choose the computer as \"Opponent\". "
-           "A bat carried through the pentagram scores three times.";
+    return "In the menu, join with " + joinWays() + ", or choose the computer as \"Opponent\".";
 }
+const char* const scoringLine =
+    "Gather bats on one knife: it carries them all into the Bird Wall, "
+    "three times the points through the pentagram.";
+
+// The picture's last rule names the default length; the one set is written over it.
+const sf::FloatRect lengthCover(1020.f, 726.f, 810.f, 52.f);
+const sf::Vector2f lengthAt(1030.f, 734.f);
+constexpr unsigned int lengthTextSize = 32;
+const sf::Color panelFill(13, 9, 19, 255);
+const sf::Color lengthColour(176, 164, 170, 255);
 
 // The seated players' confirm buttons; with nobody seated, the keys anyone may use.
 std::string backLine() {
@@ -40,8 +47,9 @@ std::string backLine() {
                                controlNames::anyClick();
     return "Press " + (seated.empty() ? anyone : seated) + " to go back";
 }
-constexpr unsigned int joinTextSize = 24;
-constexpr float joinLineCentreY = 1046.f;
+constexpr unsigned int joinTextSize = 26;
+constexpr float joinLineCentreY = 1018.f;
+constexpr float scoringLineCentreY = 1054.f;
 const sf::Color joinColour(200, 190, 170, 255);
 
 }  // namespace
@@ -60,7 +68,29 @@ void InfoState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     gui.add(band, "band");
     addCentredLine("back", backLine(), backTextSize, backColour, {width / 2.f, backLineCentreY});
     addCentredLine("join", joinLine(), joinTextSize, joinColour, {width / 2.f, joinLineCentreY});
-    TimerManager::instance().addTimer(inputLock, [this] { inputEnabled = true; });
+    addCentredLine("scoring", scoringLine, joinTextSize, joinColour,
+                   {width / 2.f, scoringLineCentreY});
+    showMatchLength();
+}
+
+std::string InfoState::matchLengthLine() {
+    return std::to_string(CurrentSettings::instance().values().matchSeconds) +
+           " seconds. Most points wins.";
+}
+
+void InfoState::showMatchLength() {
+    auto cover = ui::TextBox::create();
+    cover->setSize(lengthCover.width, lengthCover.height);
+    cover->setPosition(lengthCover.left, lengthCover.top);
+    cover->setBackgroundColor(panelFill);
+    cover->setBorderColor(panelFill);
+    gui.add(cover, "lengthCover");
+    auto line = ui::Label::create();
+    line->setTextSize(lengthTextSize);
+    line->setTextColor(lengthColour);
+    line->setText(matchLengthLine());
+    line->setPosition(lengthAt);
+    gui.add(line, "length");
 }
 
 void InfoState::addCentredLine(const std::string& name, const std::string& text,
@@ -75,16 +105,14 @@ void InfoState::addCentredLine(const std::string& name, const std::string& text,
 }
 
 void InfoState::update(sf::Time) {
-    if (!inputEnabled) {
-        return;
-    }
-    if (confirmPressedByAnyone() || confirmHeldOnAnyPad()) {
+    // Only new presses: the one that opened the screen is still held.
+    if (confirmPressedByAnyone() ||
+        pressedInFrame({sf::Keyboard::BackSpace}, {controls::unusedEastButton})) {
         manager->switchState("menu");
     }
 }
 
 void InfoState::cleanup() {
-    inputEnabled = false;
     gui.removeAllWidgets();
     GameObjectManager::instance().clear();
 }

@@ -15,7 +15,6 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "screens/ConfirmPress.hpp"
-#include "screens/HeldButtons.hpp"
 #include "screens/SeatCaption.hpp"
 #include "settings/CurrentSettings.hpp"
 #include "ui/TextLayout.hpp"
@@ -29,7 +28,6 @@ const sf::Color warning(255, 200, 80, 255);
 
 const sf::Vector2f titlePosition(680.f, 200.f);
 constexpr float repeatPeriod = 0.4f;
-constexpr float startDelaySeconds = 2.f;
 // Deflections below 10 of 100 count as the stick at rest.
 constexpr float deadZone = 10.f;
 // The summed stick value, in [-1, 1] per stick, that moves the highlight.
@@ -60,6 +58,8 @@ constexpr float missingCentreY = 850.f;
 // Above the title picture, clear of it.
 constexpr float noticeCentreY = 110.f;
 constexpr unsigned int noticeTextSize = 32;
+// 12 pixels on a 1280 x 800 display.
+constexpr unsigned int smallestNoticeTextSize = 18;
 constexpr unsigned int missingTextSize = 30;
 constexpr float seatTop = 880.f;
 constexpr float seatMargin = 60.f;
@@ -142,10 +142,10 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     gui.setTarget(*sharedWindow);
     manager = &stateManager;
     window = sharedWindow.get();
-    started = false;
     repeatTimer = 0.f;
     opponentNote_.clear();
-    heldSinceJoin_ = false;
+    // A pad's confirm still held from the screen before neither seats it nor acts here.
+    InputManager::instance().ignoreHeldPadConfirms();
 
     auto title = std::make_unique<GameObject>("title");
     title->addComponent(std::make_unique<SpriteRenderer>("titlenice.png"));
@@ -182,10 +182,29 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     showNotice();
     showSeats();
     showMissingPlayers();
+    highlightSelection();
+    quitQuestion_.build(gui);
+}
+
+bool MenuState::takeEscape() {
+    if (quitQuestion_.isOpen()) {
+        quitQuestion_.takeEscape();
+    } else {
+        quitQuestion_.open();
+    }
+    return true;
 }
 
 void MenuState::showNotice() {
     auto box = caption("notice");
+    // A long line (a settings file's problem) gets smaller text, not a second line.
+    unsigned int textSize = noticeTextSize;
+    while (textSize > smallestNoticeTextSize &&
+           measuredSize(notice, textSize).x > static_cast<float>(Application::pictureWidth) -
+                                                  2.f * seatMargin) {
+        --textSize;
+    }
+    box->setTextSize(textSize);
     const sf::Vector2f size = fitText(*box, notice);
     box->setPosition(std::round(centreX - size.x / 2.f), std::round(noticeCentreY - size.y / 2.f));
     box->setVisible(!notice.empty());
@@ -271,6 +290,13 @@ ui::TextBox::Ptr MenuState::caption(const std::string& name) const {
 
 void MenuState::update(sf::Time dt) {
     countDown(dt.asSeconds());
+    // While it asks, nothing behind the question answers.
+    if (quitQuestion_.isOpen()) {
+        if (quitQuestion_.update(dt.asSeconds()) == QuitQuestion::Answer::quit) {
+            window->close();
+        }
+        return;
+    }
     InputManager& input = InputManager::instance();
     input.bindPads();
     const int computerBefore = computerSlot();
@@ -281,9 +307,6 @@ void MenuState::update(sf::Time dt) {
     if (joined > 0 || left > 0) {
         opponentNote_.clear();
     }
-    // The press that seated a pad is still held in the next frames: it is
-    // not a confirm for "Controls & Gameplay" or "Exit".
-    heldSinceJoin_ = (heldSinceJoin_ || joined > 0) && confirmHeldOnAnyPad();
     followPointer();
     moveByKeys();
     if (inputReady) {
@@ -297,19 +320,12 @@ void MenuState::update(sf::Time dt) {
     showUnmappedPad();
     showOpponent();
     showMissingPlayers();
-    if (!started) {
-        return;
-    }
     highlightSelection();
     // The confirm that seated a newcomer also acts on the entry.
     confirmSelection(joined > 0, replacedComputer);
 }
 
 void MenuState::countDown(float seconds) {
-    startDelay -= seconds;
-    if (!started && startDelay < 0) {
-        started = true;
-    }
     // Runs freely: a held stick moves at most once per period.
     repeatTimer -= seconds;
     if (repeatTimer < 0) {
@@ -529,27 +545,22 @@ void MenuState::confirmSelection(bool joined, bool replacedComputer) {
     act(selection, joined || confirmKeyPressed());
 }
 
-// pressed: a confirm went down in this frame. "Online", "Controls &
-// Gameplay", "Settings" and "Exit" also take a pad's button held.
+// pressed: a confirm went down in this frame; a button still held from
+// before does nothing.
 void MenuState::act(int entry, bool pressed) {
+    if (!pressed) {
+        return;
+    }
     if (entry == playEntry) {
-        // A match needs both slots filled and a new press, not a button still held.
-        if (pressed && slot(0).ready() && slot(1).ready()) {
-            started = false;
+        if (slot(0).ready() && slot(1).ready()) {
             manager->switchState("game");
         }
         return;
     }
     if (entry == opponentEntry) {
-        if (pressed) {
-            stepOpponent(1);
-        }
+        stepOpponent(1);
         return;
     }
-    if (!pressed && (heldSinceJoin_ || !confirmHeldOnAnyPad())) {
-        return;
-    }
-    started = false;
     if (entry == controlsEntry) {
         manager->switchState("info");
     } else if (entry == settingsEntry) {
@@ -564,9 +575,8 @@ void MenuState::act(int entry, bool pressed) {
 void MenuState::cleanup() {
     window = nullptr;
     inputReady = true;
-    started = false;
-    startDelay = startDelaySeconds;
     notice.clear();
+    quitQuestion_.clear();
     gui.removeAllWidgets();
     // The slots keep their devices: the match is played with those shown here.
     GameObjectManager::instance().clear();

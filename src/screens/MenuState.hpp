@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/State.hpp"
+#include "screens/QuitQuestion.hpp"
 #include "ui/TextBox.hpp"
 
 class InputDevice;
@@ -21,7 +22,8 @@ class InputDevice;
 // what each slot holds. "Opponent" seats the computer in a free slot; it and
 // the arena beside "Play" step both ways by the sideways keys or their "<"
 // and ">". Pads come and go at any time; one without a mapping gets a line
-// saying so.
+// saying so. It answers from its first frame, the highlight always on the
+// entry a confirm acts on; a press still held from the screen before does nothing.
 class MenuState : public State {
 public:
     // Entries of `selection`, top to bottom.
@@ -39,6 +41,10 @@ public:
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
     void cleanup() override;
     void update(sf::Time dt) override;
+    // Asks "Quit Vesperkin?"; Escape again while it asks stays.
+    bool takeEscape() override;
+
+    const QuitQuestion& quitQuestion() const { return quitQuestion_; }
 
     // Set by the program's assembly; without it "Opponent" stays "person".
     ComputerMaker makeComputer;
@@ -56,11 +62,8 @@ public:
     sf::RenderWindow* window = nullptr;
     // A stick movement is taken only while set; re-armed every 0.4 s.
     bool inputReady = true;
-    // Confirming, and the highlight following the selection, wait for the start delay.
-    bool started = false;
     // Seconds.
     float repeatTimer = 0.f;
-    float startDelay = 2.f;
 
 private:
     void addCaption(const std::string& name, const std::string& text, sf::Vector2f size,
@@ -109,8 +112,7 @@ private:
     // Why the computer could not be seated, while "Opponent" stays highlighted
     // and nobody joins or leaves.
     std::string opponentNote_;
-    // A pad joined with its confirm button and still holds it.
-    bool heldSinceJoin_ = false;
+    QuitQuestion quitQuestion_;
     std::map<std::pair<std::string, unsigned int>, sf::Vector2f> measuredSizes_;
     // Per caption with arrows, the width of the widest text it shows.
     std::map<std::string, float> arrowSpans_;

@@ -108,7 +108,10 @@ std::string seatedWays(std::initializer_list<Control> controls) {
         for (const std::string& name : names) {
             way += (way.empty() ? "" : "/") + name;
         }
-        ways.push_back("P" + std::to_string(index + 1) + " " + way);
+        // The other player of an online match presses nothing here.
+        if (!way.empty()) {
+            ways.push_back("P" + std::to_string(index + 1) + " " + way);
+        }
     }
     return listed(ways);
 }

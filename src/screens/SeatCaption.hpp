@@ -20,7 +20,8 @@ std::string joinWays();
 // "P2: online (Robin, 42 ms)".
 std::string seatCaption(const InputSlot& slot);
 // Each seated person's names for the controls, e.g. "P1 Options/Circle or
-// P2 P" for {Control::Pause, Control::Cancel}; empty when no person sits.
+// P2 P" for {Control::Pause, Control::Cancel}; empty when no person sits
+// here (the other player of an online match has no names here).
 std::string seatedWays(std::initializer_list<Control> controls);
 // What "Play" still needs, e.g. "Player 2: join with A, Enter or a click,
 // or choose a computer opponent"; empty when both slots are filled.

@@ -80,7 +80,7 @@ TEST_F(KeyboardDeviceTest, KeysAndMouseReadAsThePadsLogicalControls) {
         {"A and S walk down-left", mouse, {Key::A, Key::S}, {}, {{}, -full, full}},
         {"A and D cancel out", mouse, {Key::A, Key::D}, {}, {}},
         {"Enter confirms", mouse, {Key::Enter}, {}, {{confirm}}},
-        {"Space confirms", mouse, {Key::Space}, {}, {{confirm}}},
+        {"Space confirms and throws", mouse, {Key::Space}, {}, {{confirm, throwKnife}}},
         {"a left click confirms and throws", mouse, {}, {Button::Left}, {{confirm, throwKnife}}},
         {"the right button dashes", mouse, {}, {Button::Right}, {{dash}}},
         {"Left Shift dashes", mouse, {Key::LShift}, {}, {{dash}}},

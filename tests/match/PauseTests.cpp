@@ -157,7 +157,7 @@ TEST_F(PauseTest, PausedTimeBringsThePentagramNoSooner) {
     EXPECT_LT(shownAt, 10.f + frameTime.asSeconds() + 1e-3f);
 }
 
-TEST_F(PauseTest, EscapeTwiceQuitsAndTheFocusLostWhileResumingPausesAgain) {
+TEST_F(PauseTest, EscapeTwiceAsksToQuitAndTheFocusLostWhileResumingPausesAgain) {
     match.tapKey(sf::Keyboard::Escape);
     ASSERT_TRUE(match.application->window->isOpen());
     ASSERT_TRUE(game().pauseMenu().isOpen());
@@ -172,8 +172,21 @@ TEST_F(PauseTest, EscapeTwiceQuitsAndTheFocusLostWhileResumingPausesAgain) {
     match.frames(3);
     EXPECT_TRUE(game().pauseMenu().isOpen());
 
-    match.key(sf::Keyboard::Escape, true);
-    match.frame();
+    // Escape while paused asks; Escape again stays, paused.
+    match.tapKey(sf::Keyboard::Escape);
+    EXPECT_TRUE(match.application->window->isOpen());
+    EXPECT_TRUE(game().pauseMenu().quitQuestion().isOpen());
+    match.tapKey(sf::Keyboard::Escape);
+    EXPECT_TRUE(match.application->window->isOpen());
+    EXPECT_FALSE(game().pauseMenu().quitQuestion().isOpen());
+    EXPECT_TRUE(game().pauseMenu().isOpen());
+
+    // While it asks, P resumes nothing; Enter quits.
+    match.tapKey(sf::Keyboard::Escape);
+    match.tapKey(sf::Keyboard::P);
+    EXPECT_TRUE(game().pauseMenu().isOpen());
+    ASSERT_TRUE(game().pauseMenu().quitQuestion().isOpen());
+    match.tapKey(sf::Keyboard::Enter);
     EXPECT_FALSE(match.application->window->isOpen());
 }
 

@@ -46,7 +46,8 @@ done
 desktop=usr/share/applications/vesperkin.desktop
 grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "$desktop: categories"
 grep -qx 'Icon=vesperkin' "$desktop" || fail "$desktop: icon"
-grep -qx 'Exec=vesperkin --windowed' "$desktop" || fail "$desktop: command"
+# Started from the menu the game follows its settings: full screen on the first start.
+grep -qx 'Exec=vesperkin' "$desktop" || fail "$desktop: command, $(grep '^Exec=' "$desktop")"
 
 metainfo=usr/share/metainfo/vesperkin.metainfo.xml
 for element in '<description>' '<screenshot type="default">' '<content_rating type="oars-1.1">' \

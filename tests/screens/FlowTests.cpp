@@ -82,7 +82,7 @@ TEST_F(FlowTest, IntroCreditsMenuInfoAndBackThenExit) {
     wait(sf::seconds(0.5));
     nudgeStick(1, 60);
     ASSERT_EQ(menu().selection, MenuState::controlsEntry);
-    tapButton(0, PadButton::East);
+    tapButton(0, PadButton::South);
     ASSERT_TRUE(showing("info"));
 
     wait(sf::seconds(2.05));
@@ -155,7 +155,8 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
     EXPECT_TRUE(musicPlaying());
 }
 
-// Outside a match nothing takes Escape: it closes the window in the frame it goes down.
+// Outside a match and the menu nothing takes Escape: it closes the window in
+// the frame it goes down.
 class EscapeTest : public ScreenTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EscapeTest, EscapeQuitsAtOnce) {
@@ -169,8 +170,7 @@ TEST_P(EscapeTest, EscapeQuitsAtOnce) {
     EXPECT_FALSE(app->window->isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EscapeTest,
-                         ::testing::Values("intro", "credits", "menu", "info", "end"),
+INSTANTIATE_TEST_SUITE_P(Screens, EscapeTest, ::testing::Values("intro", "credits", "info", "end"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

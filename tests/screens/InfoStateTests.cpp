@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
+#include "core/KeyboardLayout.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
+#include "screens/ControlsTable.hpp"
 #include "screens/InfoState.hpp"
 #include "screens/ScreenTest.hpp"
+#include "settings/CurrentSettings.hpp"
+#include "ui/ControlGlyph.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
 
@@ -40,29 +46,31 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     EXPECT_EQ(back->getText(), "Press Enter, Space or a click to go back");
     auto join = info().gui.get<ui::Label>("join");
     ASSERT_NE(join, nullptr);
-    for (const char* words : {"join with Enter or a click", "computer", "pentagram"}) {
-        EXPECT_NE(join->getText().find(words), std::string::npos) << words;
+    auto scoring = info().gui.get<ui::Label>("scoring");
+    ASSERT_NE(scoring, nullptr);
+    const std::string lines = join->getText() + " " + scoring->getText();
+    for (const char* words : {"join with Enter or a click", "computer", "one knife",
+                              "carries them all", "Bird Wall", "pentagram"}) {
+        EXPECT_NE(lines.find(words), std::string::npos) << words;
     }
-    EXPECT_EQ(join->getText().find("gamecontrollerdb"), std::string::npos);
-    // Across the picture in one line, below the line above it.
-    EXPECT_LE(join->getFullSize().x, 1920.f - 2 * 40.f);
-    EXPECT_GT(join->getPosition().y, back->getPosition().y + back->getFullSize().y);
-    EXPECT_LE(join->getPosition().y + join->getFullSize().y, 1080.f);
+    EXPECT_EQ(lines.find("gamecontrollerdb"), std::string::npos);
+    // Across the picture in one line each, one below the other.
+    float below = back->getPosition().y + back->getFullSize().y;
+    for (const auto& line : {join, scoring}) {
+        EXPECT_LE(line->getFullSize().x, 1920.f - 2 * 40.f);
+        EXPECT_GT(line->getPosition().y, below);
+        below = line->getPosition().y + line->getFullSize().y;
+    }
+    EXPECT_LE(below, 1080.f);
 }
 
-TEST_F(InfoStateTest, SpaceDuringTheLockOrHeldThroughItIsIgnored) {
+TEST_F(InfoStateTest, SpaceHeldFromTheMenuIsIgnoredANewPressLeavesAtOnce) {
     world.pads.connect(0, xbox);
     world.pads.connect(1, playstation);
-    open();
-    frame();
     pressKey(sf::Keyboard::Space);
-    wait(sf::seconds(1.9));
-    EXPECT_TRUE(showing("info"));
-    EXPECT_FALSE(info().inputEnabled);
-
-    wait(sf::seconds(1));
-    EXPECT_TRUE(info().inputEnabled);
-    EXPECT_TRUE(showing("info")) << "Space still held from the lock does not count";
+    open();
+    wait(sf::seconds(3));
+    EXPECT_TRUE(showing("info")) << "Space still held from the menu does not count";
 
     releaseKey(sf::Keyboard::Space);
     frame();
@@ -84,16 +92,22 @@ void PrintTo(const HeldButtonCase& c, std::ostream* os) {
 class InfoButtonTest : public InfoStateTest,
                        public ::testing::WithParamInterface<HeldButtonCase> {};
 
-TEST_P(InfoButtonTest, ButtonHeldFromTheMenuActsOnceTheLockEnds) {
+// A seated pad's A or B: held from the menu it does nothing; pressed anew,
+// it leaves in that frame.
+TEST_P(InfoButtonTest, ButtonHeldFromTheMenuDoesNothingANewPressLeavesAtOnce) {
     const HeldButtonCase& c = GetParam();
     world.pads.connect(0, playstation);
     world.pads.connect(1, xbox);
+    InputManager::instance().bindPads();
     world.pads.setButton(c.joystick, c.button, true);
     open();
 
-    wait(sf::seconds(1.95));
+    wait(sf::seconds(3));
     ASSERT_TRUE(showing("info"));
-    wait(sf::seconds(0.1));
+    world.pads.setButton(c.joystick, c.button, false);
+    frame();
+    world.pads.setButton(c.joystick, c.button, true);
+    frame();
 
     EXPECT_EQ(showing("menu"), c.leaves);
 }
@@ -108,10 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Buttons, InfoButtonTest,
 
 class InfoConfirmTest : public InfoStateTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(InfoConfirmTest, AnyConfirmLeavesOnceTheLockEnds) {
+TEST_P(InfoConfirmTest, AnyConfirmLeavesInTheFirstFrames) {
     open();
-    wait(sf::seconds(2.1));
-    ASSERT_TRUE(info().inputEnabled);
+    frame();
     const bool confirms = startConfirm(GetParam());
     frame();
     EXPECT_EQ(showing("menu"), confirms);
@@ -138,7 +151,7 @@ TEST_F(InfoStateTest, ShowsTheControlsOfEveryKindOfPlayer) {
         EXPECT_NE(shown.find(expected), std::string::npos) << expected;
     }
     std::string notes;
-    for (int line = 0; line < 4; ++line) {
+    for (std::size_t line = 0; line < ControlsTable::notes().size(); ++line) {
         auto note = info().gui.get<ui::Label>("controlsNote" + std::to_string(line));
         ASSERT_NE(note, nullptr);
         notes += note->getText() + " ";
@@ -149,7 +162,9 @@ TEST_F(InfoStateTest, ShowsTheControlsOfEveryKindOfPlayer) {
     // The table covers the picture's own pad-only list and stays inside its panel.
     auto panel = info().gui.get<ui::TextBox>("controlsPanel");
     ASSERT_NE(panel, nullptr);
-    for (const char* name : {"controls03", "controls43", "controlsNote1"}) {
+    const std::string lastNote = "controlsNote" + std::to_string(ControlsTable::notes().size() - 1);
+    for (const std::string& name : {std::string("controls03"), std::string("controls43"),
+                                    std::string("controlsNote1"), lastNote}) {
         auto label = info().gui.get<ui::Label>(name);
         EXPECT_LE(label->getPosition().x + label->getFullSize().x,
                   panel->getPosition().x + panel->getSize().x)
@@ -160,22 +175,58 @@ TEST_F(InfoStateTest, ShowsTheControlsOfEveryKindOfPlayer) {
     }
 }
 
-TEST_F(InfoStateTest, EveryVisitIsLockedAgain) {
+// The picture's own last rule names 120 seconds: the length set is written over it.
+TEST_F(InfoStateTest, ShowsTheMatchLengthAsSet) {
+    for (const int seconds : Settings::matchLengths()) {
+        SCOPED_TRACE(seconds);
+        Settings next = CurrentSettings::instance().values();
+        next.matchSeconds = seconds;
+        CurrentSettings::instance().change(next);
+        open();
+        frame();
+        auto line = info().gui.get<ui::Label>("length");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getText(), std::to_string(seconds) + " seconds. Most points wins.");
+        auto cover = info().gui.get<ui::TextBox>("lengthCover");
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(cover->contains(line->getPosition()));
+        EXPECT_LE(line->getPosition().x + line->getFullSize().x,
+                  cover->getPosition().x + cover->getSize().x);
+    }
+}
+
+// Keyboard player 1 throws with a key too, so the keyboard alone can play;
+// the table says so.
+TEST_F(InfoStateTest, TheTableNamesPlayerOnesThrowKey) {
+    InputManager::instance().join(std::make_unique<KeyboardDevice>(KeyboardLayout::withMouse()));
     open();
-    wait(sf::seconds(2.1));
-    ASSERT_TRUE(info().inputEnabled);
+    frame();
+    auto heading = info().gui.get<ui::Label>("controls01");
+    auto throwing = info().gui.get<ui::Label>("controls31");
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(throwing, nullptr);
+    EXPECT_EQ(ui::ControlGlyph::plain(heading->getText()), "P1: keyboard and mouse");
+    EXPECT_NE(ui::ControlGlyph::plain(throwing->getText()).find("Space"), std::string::npos)
+        << ui::ControlGlyph::plain(throwing->getText());
+}
+
+TEST_F(InfoStateTest, EveryVisitIgnoresThePressThatOpenedIt) {
+    open();
+    frame();
     pressKey(sf::Keyboard::Space);
     frame();
     ASSERT_TRUE(showing("menu"));
-    EXPECT_FALSE(info().inputEnabled);
     EXPECT_EQ(GameObjectManager::instance().find("infoscreen"), nullptr);
 
-    releaseKey(sf::Keyboard::Space);
-    frame();
     enter("info");
-    pressKey(sf::Keyboard::Space);
+    frame();
     frame();
     EXPECT_TRUE(showing("info"));
+    releaseKey(sf::Keyboard::Space);
+    frame();
+    pressKey(sf::Keyboard::Space);
+    frame();
+    EXPECT_TRUE(showing("menu"));
 }
 
 }  // namespace

@@ -57,13 +57,12 @@ protected:
         ui::TextBox& box = caption(name);
         return box.getPosition() + box.getSize() / 2.f;
     }
-    void waitForStart() { wait(sf::seconds(2.1)); }
     // The menu, ready to confirm, with both slots held by pads.
     void enterWithTwoPads() {
         world.pads.connect(0, xbox);
         world.pads.connect(1, playstation);
         enter("menu");
-        waitForStart();
+        frame();
     }
     void tapPad(PadId pad, PadButton button) {
         world.pads.setButton(pad, button, true);
@@ -206,7 +205,7 @@ public:
 TEST_P(MenuJoinTest, JoinsTheFreeSlotThenLeaves) {
     const JoinCase& c = GetParam();
     enter("menu");
-    waitForStart();
+    frame();
 
     c.join(*this);
     EXPECT_TRUE(showing("menu")) << "one player is not a match";
@@ -284,7 +283,7 @@ TEST_P(MenuFirstConfirmTest, SeatsTheDeviceAndActsOnTheEntry) {
         tapPad(1, PadButton::Back);
     }
     menu().selection = c.entry;
-    waitForStart();
+    frame();
     ASSERT_FALSE(InputManager::instance().slot(newcomer).ready());
 
     const char* const entryCaptions[] = {"",     "play",     "opponent", "online",
@@ -336,7 +335,7 @@ TEST_F(MenuKeyboardMouseTest, OpponentStepsBothWaysByKeysAndByItsArrows) {
     enter("menu");
     // Seated, so that the clicks are the player's and not a newcomer's.
     tapKey(sf::Keyboard::Enter);
-    waitForStart();
+    frame();
     menu().selection = opponent;
     // The arrows stay where they are, so a click there again steps again.
     const sf::Vector2f back = middleOf("opponentBack");
@@ -401,25 +400,24 @@ TEST_F(MenuKeyboardMouseTest, EveryEntryAndEveryArrowHighlightsUnderThePointer) 
 }
 
 TEST_F(MenuKeyboardMouseTest, TwoKeyboardPlayersJoinAndPlay) {
-    // Joining in the menu's first seconds seats and does nothing more.
+    // The first player's joining press on "Play" seats and says what is
+    // missing; the second's starts the match.
     enter("menu");
     tapKey(sf::Keyboard::Enter);
-    EXPECT_EQ(text("p2connect"), "P2: press Right Ctrl to join");
-    tapKey(sf::Keyboard::RControl);
-    EXPECT_EQ(text("p1connect"), "P1: " + keyboardAndMouse);
-    EXPECT_EQ(text("p2connect"), "P2: " + arrowKeys);
-    EXPECT_EQ(text("missing"), "");
-    waitForStart();
     EXPECT_TRUE(showing("menu"));
+    EXPECT_EQ(text("p1connect"), "P1: " + keyboardAndMouse);
+    EXPECT_EQ(text("p2connect"), "P2: press Right Ctrl to join");
+    EXPECT_NE(text("missing"), "");
 
-    tapKey(sf::Keyboard::Enter);
+    tapKey(sf::Keyboard::RControl);
     EXPECT_TRUE(showing("game"));
     EXPECT_EQ(InputManager::instance().keyboardsSeated(), 2);
+    EXPECT_EQ(InputManager::instance().slot(1).deviceName(), "keyboard, arrow keys");
 }
 
 TEST_F(MenuKeyboardMouseTest, TheSecondPlayersJoiningPressOnPlayStartsTheMatch) {
     enter("menu");
-    waitForStart();
+    frame();
     tapKey(sf::Keyboard::Enter);
     ASSERT_TRUE(showing("menu"));
     tapKey(sf::Keyboard::RControl);
@@ -430,7 +428,7 @@ TEST_F(MenuKeyboardMouseTest, TheSecondPlayersJoiningPressOnPlayStartsTheMatch) 
 TEST_F(MenuKeyboardMouseTest, APadThatLeftWaitsForItsAToJoinAgain) {
     world.pads.connect(0, xbox);
     enter("menu");
-    waitForStart();
+    frame();
     ASSERT_EQ(text("p1connect"), "P1: " + xbox + " (View leaves)");
 
     tapPad(0, PadButton::Back);
@@ -450,7 +448,7 @@ TEST_F(MenuKeyboardMouseTest, APadThatLeftWaitsForItsAToJoinAgain) {
 
 TEST_F(MenuKeyboardMouseTest, PlayWantsBothSlotsFilledAndSaysWhatIsMissing) {
     enter("menu");
-    waitForStart();
+    frame();
     EXPECT_EQ(text("missing"),
               "Join with Enter or a click: two people, or one and a computer opponent, make "
               "a match");
@@ -472,7 +470,7 @@ TEST_F(MenuKeyboardMouseTest, PlayWantsBothSlotsFilledAndSaysWhatIsMissing) {
 TEST_F(MenuKeyboardMouseTest, OpponentSeatsTheComputerThroughTheHookAndStepsItsLevel) {
     giveTheMenuAComputer();
     enter("menu");
-    waitForStart();
+    frame();
     tapKey(sf::Keyboard::Enter);
     EXPECT_EQ(text("opponent"), "Opponent: person");
     menu().selection = opponent;
@@ -505,7 +503,7 @@ TEST_F(MenuKeyboardMouseTest, APersonTakesTheComputersSlotWhenNoOtherIsFree) {
     giveTheMenuAComputer();
     world.pads.connect(0, xbox);
     enter("menu");
-    waitForStart();
+    frame();
     menu().selection = opponent;
     tapKey(sf::Keyboard::Right);
     ASSERT_EQ(text("p2connect"), "P2: computer (easy)");

@@ -20,7 +20,7 @@ const sf::Color warning(255, 200, 80, 255);
 // How the menu tells a pad's player to leave the slot.
 const std::string backLeaves = " (View leaves)";
 
-// The south button (A, Cross) confirms "Play"; the east one only the other entries.
+// The south button (A, Cross) confirms; the east one does not.
 constexpr PadButton confirmButton = PadButton::South;
 constexpr PadButton otherButton = PadButton::East;
 
@@ -30,6 +30,7 @@ protected:
         ScreenTest::SetUp();
         // The match is another screen's business: a stand-in records its entry.
         states().states["game"] = std::make_unique<ScriptedState>("game", log);
+        states().states["online"] = std::make_unique<ScriptedState>("online", log);
     }
 
     MenuState& menu() { return screenAs<MenuState>("menu"); }
@@ -43,8 +44,6 @@ protected:
     void pushStick(PadId pad, float position) {
         world.pads.setAxis(pad, PadAxis::LeftY, position / 100.f);
     }
-    // Past the two seconds in which nothing can be confirmed.
-    void waitForStart() { wait(sf::seconds(2.1)); }
 };
 
 TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
@@ -83,7 +82,8 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"nomapping", "", 28, warning},
         {"notice", "", 32, warning},
     };
-    EXPECT_EQ(menu().gui.widgetCount(), 16u);
+    // And five more, hidden, for the quit question.
+    EXPECT_EQ(menu().gui.widgetCount(), 21u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
@@ -192,18 +192,21 @@ TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
     EXPECT_EQ(caption("p2connect").getText(), "P2: press Enter or a click to join");
 }
 
-TEST_F(MenuStateTest, KeptSelectionIsShownOnlyAfterTheStartDelay) {
+// Back from another screen the highlight is on the kept entry at once, and
+// a confirm acts on that one.
+TEST_F(MenuStateTest, KeptSelectionIsHighlightedAndConfirmedFromTheFirstFrame) {
+    world.pads.connect(0, xbox);
     menu().selection = MenuState::controlsEntry;
     enter("menu");
-
-    wait(sf::seconds(1.9));
-    EXPECT_TRUE(highlighted("play"));
-    EXPECT_FALSE(highlighted("info"));
-
-    wait(sf::seconds(0.2));
-    EXPECT_FALSE(highlighted("play"));
     EXPECT_TRUE(highlighted("info"));
-    EXPECT_FALSE(highlighted("exit"));
+    EXPECT_FALSE(highlighted("play"));
+
+    frame();
+    EXPECT_TRUE(highlighted("info"));
+    EXPECT_FALSE(highlighted("play"));
+    world.pads.setButton(0, confirmButton, true);
+    frame();
+    EXPECT_TRUE(showing("info"));
 }
 
 TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
@@ -309,7 +312,7 @@ TEST_F(MenuStateTest, ASinglePadIsPlayerOnesWhateverItsIdAndCannotPlayAlone) {
     EXPECT_EQ(menu().selection, MenuState::opponentEntry) << "its stick is read";
 
     menu().selection = MenuState::playEntry;
-    waitForStart();
+    frame();
     world.pads.setButton(5, confirmButton, true);
     frame();
     EXPECT_TRUE(showing("menu"));
@@ -345,7 +348,7 @@ TEST_F(MenuStateTest, AnUnmappedPadIsSkippedAndNamedWithHowToAddItsMapping) {
     world.pads.disconnect(0);
     frame();
     EXPECT_EQ(caption("nomapping").getText(), "");
-    waitForStart();
+    frame();
     world.pads.setButton(2, confirmButton, true);
     frame();
     EXPECT_TRUE(showing("game"));
@@ -355,9 +358,9 @@ TEST_F(MenuStateTest, OnlyJoystick1ConnectedCanStillOpenTheInfoScreen) {
     world.pads.connect(1, playstation);
     menu().selection = MenuState::controlsEntry;
     enter("menu");
-    world.pads.setButton(1, otherButton, true);
-
-    waitForStart();
+    frame();
+    world.pads.setButton(1, confirmButton, true);
+    frame();
 
     EXPECT_TRUE(showing("info"));
 }
@@ -375,7 +378,9 @@ void PrintTo(const ConfirmCase& c, std::ostream* os) {
 
 class MenuConfirmTest : public MenuStateTest, public ::testing::WithParamInterface<ConfirmCase> {};
 
-TEST_P(MenuConfirmTest, ButtonHeldOnEntryWaitsForTheStartDelay) {
+// A button still held from the screen before acts on no entry, however long
+// it is held; the same button pressed anew acts in its first frame.
+TEST_P(MenuConfirmTest, ButtonHeldOnEntryDoesNothingANewPressActsAtOnce) {
     const ConfirmCase& c = GetParam();
     world.pads.connect(0, xbox);
     world.pads.connect(1, xbox);
@@ -383,37 +388,66 @@ TEST_P(MenuConfirmTest, ButtonHeldOnEntryWaitsForTheStartDelay) {
     menu().selection = c.selection;
     enter("menu");
 
-    wait(sf::seconds(1.9));
+    wait(sf::seconds(3));
     ASSERT_TRUE(showing("menu"));
     ASSERT_TRUE(app->window->isOpen());
+    EXPECT_EQ(menu().selection, c.selection);
 
-    wait(sf::seconds(0.2));
+    world.pads.setButton(1, c.button, false);
+    frame();
+    world.pads.setButton(1, c.button, true);
+    frame();
     if (std::string(c.screen) == "closed") {
         EXPECT_FALSE(app->window->isOpen());
-        EXPECT_FALSE(menu().started);
     } else {
         EXPECT_TRUE(showing(c.screen));
     }
 }
 
-// "Controls & Gameplay" and "Exit" act on a held south or east button at
-// once; "Play" wants a new press.
 INSTANTIATE_TEST_SUITE_P(
     Entries, MenuConfirmTest,
     ::testing::Values(
-        ConfirmCase{"ControlsOnSouth", MenuState::controlsEntry, PadButton::South, "info"},
-        ConfirmCase{"ControlsOnEast", MenuState::controlsEntry, PadButton::East, "info"},
-        ConfirmCase{"ExitOnSouth", MenuState::exitEntry, PadButton::South, "closed"},
-        ConfirmCase{"ExitOnEast", MenuState::exitEntry, PadButton::East, "closed"},
-        ConfirmCase{"PlayHeldStays", MenuState::playEntry, confirmButton, "menu"},
-        ConfirmCase{"OpponentHeldStays", MenuState::opponentEntry, confirmButton, "menu"},
+        ConfirmCase{"Play", MenuState::playEntry, confirmButton, "game"},
+        ConfirmCase{"Online", MenuState::onlineEntry, confirmButton, "online"},
+        ConfirmCase{"Controls", MenuState::controlsEntry, confirmButton, "info"},
+        ConfirmCase{"Settings", MenuState::settingsEntry, confirmButton, "settings"},
+        ConfirmCase{"Exit", MenuState::exitEntry, confirmButton, "closed"},
+        ConfirmCase{"ControlsIgnoresEast", MenuState::controlsEntry, otherButton, "menu"},
         ConfirmCase{"ControlsIgnoresWest", MenuState::controlsEntry, PadButton::West, "menu"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pad that holds no place and still holds the confirm it pressed on the
+// screen before is not seated by it, nor does it act; pressed anew, it joins
+// and acts at once.
+TEST_F(MenuStateTest, AnUnseatedPadsHeldConfirmNeitherJoinsNorActs) {
+    world.pads.connect(0, xbox);
+    world.pads.connect(1, playstation);
+    menu().selection = MenuState::controlsEntry;
+    enter("menu");
+    frame();
+    InputManager& input = InputManager::instance();
+    input.leave(1);
+    frame();
+    enter("settings");
+    frame();
+    world.pads.setButton(1, confirmButton, true);
+    enter("menu");
+    wait(sf::seconds(1));
+    EXPECT_TRUE(showing("menu"));
+    EXPECT_FALSE(input.slot(1).ready());
+
+    world.pads.setButton(1, confirmButton, false);
+    frame();
+    world.pads.setButton(1, confirmButton, true);
+    frame();
+    EXPECT_TRUE(showing("info"));
+    EXPECT_TRUE(input.slot(1).ready());
+}
 
 TEST_F(MenuStateTest, PlayNeedsBothPadsAndANewPress) {
     world.pads.connect(0, playstation);
     enter("menu");
-    waitForStart();
+    frame();
 
     world.pads.setButton(0, confirmButton, true);
     frame();
@@ -431,7 +465,6 @@ TEST_F(MenuStateTest, PlayNeedsBothPadsAndANewPress) {
     world.pads.setButton(0, confirmButton, true);
     frame();
     EXPECT_TRUE(showing("game"));
-    EXPECT_FALSE(menu().started);
 }
 
 TEST_F(MenuStateTest, LeavingReleasesTheScreenButKeepsThePadsAndTheSelection) {
@@ -439,15 +472,13 @@ TEST_F(MenuStateTest, LeavingReleasesTheScreenButKeepsThePadsAndTheSelection) {
     world.pads.connect(1, xbox);
     menu().selection = MenuState::controlsEntry;
     enter("menu");
-    waitForStart();
-    world.pads.setButton(0, otherButton, true);
+    frame();
+    world.pads.setButton(0, confirmButton, true);
     frame();
     ASSERT_TRUE(showing("info"));
 
     EXPECT_EQ(menu().window, nullptr);
-    EXPECT_FALSE(menu().started);
     EXPECT_TRUE(menu().inputReady);
-    EXPECT_FLOAT_EQ(menu().startDelay, 2.f);
     EXPECT_EQ(menu().selection, MenuState::controlsEntry);
     EXPECT_EQ(menu().gui.widgetCount(), 0u);
     // The match is played with the pads the menu showed.
@@ -461,12 +492,12 @@ TEST_F(MenuStateTest, BackFromTheInfoScreenEachPadKeepsItsSlot) {
     world.pads.connect(1, playstation);
     menu().selection = MenuState::controlsEntry;
     enter("menu");
-    waitForStart();
-    world.pads.setButton(1, otherButton, true);
+    frame();
+    world.pads.setButton(1, confirmButton, true);
     frame();
     ASSERT_TRUE(showing("info"));
-    world.pads.setButton(1, otherButton, false);
-    wait(sf::seconds(2.1));
+    world.pads.setButton(1, confirmButton, false);
+    frame();
     pressKey(sf::Keyboard::Space);
     frame();
     ASSERT_TRUE(showing("menu"));
@@ -474,7 +505,8 @@ TEST_F(MenuStateTest, BackFromTheInfoScreenEachPadKeepsItsSlot) {
 
     EXPECT_EQ(caption("p1connect").getText(), "P1: " + xbox + backLeaves);
     EXPECT_EQ(caption("p2connect").getText(), "P2: " + playstation + backLeaves);
-    EXPECT_TRUE(highlighted("play")) << "the kept selection waits for the start delay again";
+    EXPECT_TRUE(highlighted("info"));
+    EXPECT_FALSE(highlighted("play"));
 }
 
 }  // namespace

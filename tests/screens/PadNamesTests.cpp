@@ -11,10 +11,13 @@
 #include "match/PauseMenu.hpp"
 #include "screens/ControlsTable.hpp"
 #include "screens/EndState.hpp"
+#include "screens/QuitQuestion.hpp"
 #include "screens/SeatCaption.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
 #include "ui/ControlGlyph.hpp"
+#include "ui/Gui.hpp"
+#include "ui/Label.hpp"
 
 // Every prompt names the controls of the device of the player it speaks to,
 // and shows their pictures: pads as SDL tells their kind, keyboards by their
@@ -88,9 +91,11 @@ TEST_P(PadNamesTest, PromptsUseTheNamesPrintedOnThePad) {
     EXPECT_EQ(plain(seatCaption(input.slot(0))), "P1: " + padName + " (" + c.leave + " leaves)");
     EXPECT_EQ(ControlGlyph::pictures(seatCaption(input.slot(0))), Pictures{leave});
     EXPECT_EQ(plain(PauseMenu::hintText()), std::string("P1 ") + c.pause + "/" + c.cancel +
-                                                " plays on; Escape again quits the game");
+                                                " plays on; Escape again asks to quit");
     EXPECT_EQ(ControlGlyph::pictures(PauseMenu::hintText()),
               (Pictures{pause, cancel, ControlGlyph::keyCap}));
+    EXPECT_EQ(plain(QuitQuestion::hintText()),
+              std::string("Enter or ") + c.confirm + " quits; Escape or " + c.cancel + " stays");
     const auto choices = EndState::choiceTexts();
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(plain(choices[0]), std::string("Rematch (P1 ") + c.confirm + ")");
@@ -200,10 +205,55 @@ TEST(KeyNamesTest, KeyboardPlayersSeeTheirKeys) {
     input.clearControllers();
     input.join(std::make_unique<KeyboardDevice>(KeyboardLayout::withMouse()));
     EXPECT_EQ(plain(seatCaption(input.slot(0))), "P1: keyboard and mouse (Backspace leaves)");
-    EXPECT_EQ(plain(PauseMenu::hintText()), "P1 P/Backspace plays on; Escape again quits the game");
+    EXPECT_EQ(plain(PauseMenu::hintText()), "P1 P/Backspace plays on; Escape again asks to quit");
     EXPECT_EQ(ControlGlyph::pictures(PauseMenu::hintText()), Pictures(3, ControlGlyph::keyCap));
     EXPECT_EQ(plain(ControlsTable::rows()[1][1]), "W A S D");
     EXPECT_EQ(plain(seatCaption(input.slot(1))), "P2: press Right Ctrl to join");
+    input.clearControllers();
+}
+
+// In an online match this side's slot holds a device in front of its own
+// (played a few frames late), the other slot the other player, whose hands
+// are not here.
+class InFront : public InputDevice {
+public:
+    explicit InFront(std::unique_ptr<InputDevice> behind) : behind_(std::move(behind)) {}
+    std::string name() const override { return behind_ ? behind_->name() : "online (Robin)"; }
+    bool connected() const override { return true; }
+    void poll() override {}
+    void snapshotButtons() override {}
+    bool buttonPressed(int) const override { return false; }
+    bool anyButtonPressed() const override { return false; }
+    float axisPosition(int) const override { return 0.f; }
+    const InputDevice& innermost() const override {
+        if (behind_ != nullptr) {
+            return *behind_;
+        }
+        return *this;
+    }
+
+private:
+    std::unique_ptr<InputDevice> behind_;
+};
+
+TEST(OnlinePauseTest, NamesThisSidesControlsAndSaysTheMatchGoesOn) {
+    TestWorld world;
+    InputManager& input = InputManager::instance();
+    input.clearControllers();
+    input.join(std::make_unique<InFront>(nullptr));
+    input.join(
+        std::make_unique<InFront>(std::make_unique<KeyboardDevice>(KeyboardLayout::withMouse())));
+    EXPECT_EQ(plain(PauseMenu::hintText()), "P2 P/Backspace plays on; Escape again asks to quit");
+
+    ui::Gui gui;
+    PauseMenu online;
+    online.build(gui, true);
+    ASSERT_NE(gui.get<ui::Label>("pauseTitle"), nullptr);
+    EXPECT_EQ(gui.get<ui::Label>("pauseTitle")->getText(), "The match goes on");
+    ui::Gui localGui;
+    PauseMenu local;
+    local.build(localGui, false);
+    EXPECT_EQ(localGui.get<ui::Label>("pauseTitle")->getText(), "Paused");
     input.clearControllers();
 }
 

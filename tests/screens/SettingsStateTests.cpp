@@ -16,7 +16,7 @@ protected:
         // As the game wires them: changes reach the sound, the keys and the pads.
         GameAssembly::followSettings(*app, CurrentSettings::instance());
         enter("menu");
-        wait(sf::seconds(2.1));
+        frame();
         screenAs<MenuState>("menu").selection = MenuState::settingsEntry;
         tapKey(sf::Keyboard::Enter);
         ASSERT_TRUE(showing("settings"));

@@ -55,6 +55,8 @@ const char* const playerNames[] = {"Player 1", "Player 2"};
 constexpr double stuckAfterSeconds = 60.0;
 constexpr double matchSeconds = 120.0;
 constexpr double winnerScreenPause = 1.5;
+// The bots look at the menu this long before they choose, as a person would.
+constexpr double menuPause = 2.0;
 // How long the pause menu stays open when --pause opens it.
 constexpr double pausedSeconds = 2.0;
 // How long player 1's pad stays out when --unplug pulls it.
@@ -422,10 +424,12 @@ void Autoplay::driveMenu() {
     // The computer first: a keyboard player joins the first free slot, so
     // it finds its own once the computer sits in the one before.
     seatComputers();
-    if (options_.keyboardSlot > 0 && seatKeyboardPlayer()) {
+    // The keyboard player's joining press also acts on "Play": it waits
+    // until the pads and the computer have settled in their places.
+    if (screenSeconds() < menuPause) {
         return;
     }
-    if (!menu->started) {
+    if (options_.keyboardSlot > 0 && seatKeyboardPlayer()) {
         return;
     }
     if (!menuShot_) {
@@ -540,7 +544,7 @@ void Autoplay::driveOnline() {
     seatComputers();
     OnlineMatch& online = OnlineMatch::instance();
     if (!netOpened_) {
-        if (menu == nullptr || !menu->started) {
+        if (menu == nullptr || screenSeconds() < menuPause) {
             return;
         }
         netOpened_ = true;
