@@ -162,7 +162,17 @@ std::string KeyboardLayout::refusal(const std::array<KeyBindings, keyboardPlayer
     // The player's layout without the key being chosen now.
     auto without = bindings;
     without[static_cast<std::size_t>(player)][index(action)] = Key::Unknown;
-    if (makeLayout(player, without).uses(key)) {
+    KeyboardLayout own = makeLayout(player, without);
+    if (action == KeyAction::throwing) {
+        // Throwing and confirming never happen on one screen: a confirm key
+        // may throw too, as Space does by default.
+        for (ButtonSource& source : own.buttons) {
+            if (source.logical == controls::confirmButton) {
+                source.keys.clear();
+            }
+        }
+    }
+    if (own.uses(key)) {
         return name + " is already one of player " + std::to_string(player + 1) + "'s keys";
     }
     return "";

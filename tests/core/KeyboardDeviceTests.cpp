@@ -196,8 +196,8 @@ TEST_F(KeyboardDeviceTest, LosingTheFocusLetsGoOfEverything) {
 
 }  // namespace
 
-// A key already another keyboard player's, one of the player's own other keys,
-// or Escape is refused with the reason; a free key is taken, and a seated
+// A key already another keyboard player's, one of the player's own other keys
+// (a confirm key only throws), or Escape is refused with the reason; a free key is taken, and a seated
 // keyboard walks with it at once.
 TEST(KeyBindingTest, AClashingKeyIsRefusedAndAFreeOneIsTaken) {
     TestWorld world;
@@ -217,6 +217,11 @@ TEST(KeyBindingTest, AClashingKeyIsRefusedAndAFreeOneIsTaken) {
         {0, KeyAction::up, sf::Keyboard::W, ""},
         {0, KeyAction::up, sf::Keyboard::Z, ""},
         {1, KeyAction::dash, sf::Keyboard::RAlt, ""},
+        // A confirm key may throw as well (Space does by default), never dash.
+        {0, KeyAction::throwing, sf::Keyboard::Space, ""},
+        {0, KeyAction::throwing, sf::Keyboard::Enter, ""},
+        {0, KeyAction::dash, sf::Keyboard::Space, "Space is already one of player 1's keys"},
+        {0, KeyAction::dash, sf::Keyboard::Enter, "Enter is already one of player 1's keys"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyboardLayout::refusal(c.player, c.action, c.key), c.refusal) << c.refusal;
