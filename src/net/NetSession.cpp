@@ -53,6 +53,7 @@ struct NetSession::Impl {
     Stats stats;
 
     bool connected = false;
+    double givenUpAfter = givenUpSeconds;
     double startedAt = 0;
     double lastHeard = 0;
 
@@ -457,11 +458,11 @@ struct NetSession::Impl {
 
     void checkTimeouts() {
         const double t = now();
-        if (role == Role::Guest && phase == Phase::Waiting && t - startedAt >= givenUpSeconds) {
+        if (role == Role::Guest && phase == Phase::Waiting && t - startedAt >= givenUpAfter) {
             end(connected ? "the host did not answer" : "could not reach the host");
-        } else if (connected && t - lastHeard >= givenUpSeconds) {
+        } else if (connected && t - lastHeard >= givenUpAfter) {
             end("the connection to the other player was lost: nothing came for " +
-                std::to_string(static_cast<int>(givenUpSeconds)) + " s");
+                std::to_string(static_cast<int>(givenUpAfter)) + " s");
         }
     }
 
@@ -582,6 +583,10 @@ double NetSession::secondsLate(std::uint32_t frame) const {
 
 double NetSession::secondsSilent() const {
     return impl_->connected ? impl_->now() - impl_->lastHeard : 0;
+}
+
+void NetSession::giveUpAfter(double seconds) {
+    impl_->givenUpAfter = seconds;
 }
 
 NetSession::Stats NetSession::stats() const {
