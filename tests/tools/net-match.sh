@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Two autoplay processes play over loopback (127.0.0.1), on a free port.
+# Two autoplay processes play over loopback (127.0.0.1), on a free port, as
+# fast as the lockstep lets them (their sessions' waits keep to the wall clock).
 #   clean, lossy: one 60 s match, both with the link shim for lossy; both
 #     reports name the same scores, winner and world checksum, and both
 #     sides' replays verify with the game.
-#   kill: the guest is killed mid-match; the host is back at the menu with
-#     its message within 35 s.
+#   kill: the guest is killed mid-match; the host, told to give up on a
+#     silent guest after 5 s instead of 30 s, is back at the menu with its
+#     message within 10 s.
 #   version: a guest that announces another version is refused on both sides.
 # Run from bin/ with the autoplay and the game programs and the mode.
 set -euo pipefail
@@ -70,14 +72,15 @@ case "$mode" in
     echo "both sides: $hostOutcome; both replays verify"
     ;;
   kill)
-    host --match-seconds 120
-    guest --match-seconds 120
-    for _ in $(seq 1 120); do
+    giveUp=5
+    host --match-seconds 180 --net-give-up "$giveUp"
+    guest --match-seconds 180
+    for _ in $(seq 1 600); do
       grep -q '^match 1 started' "$work/guest.txt" 2>/dev/null && break
-      sleep 0.5
+      sleep 0.1
     done
     grep -q '^match 1 started' "$work/guest.txt" || fail "the match did not start"
-    sleep 5
+    sleep 1
     # The autoplay itself, not the timeout that runs it.
     pkill -KILL -P "$guestPid"
     killedAt="$(date +%s.%N)"
@@ -85,10 +88,12 @@ case "$mode" in
     tookSeconds="$(python3 -c "import time; print(round(time.time() - $killedAt, 1))")"
     grep -q '^session ended: "the connection to the other player was lost' "$work/host.txt" ||
       fail "the host does not say the connection was lost"
+    grep -q '^match 1: knives .*; winner screen: ""$' "$work/host.txt" ||
+      fail "the match had ended before the guest was killed"
     lastScreen="$(awk '/^screens:/ {on = 1; next} /^[^ ]/ {on = 0} on {last = $3} END {print last}' \
       "$work/host.txt")"
     [ "$lastScreen" = menu ] || fail "the host ended on the screen \"$lastScreen\", not the menu"
-    python3 -c "import sys; sys.exit(0 if $tookSeconds <= 35 else 1)" ||
+    python3 -c "import sys; sys.exit(0 if $giveUp <= $tookSeconds <= $giveUp + 5 else 1)" ||
       fail "the host took $tookSeconds s to leave the match"
     show
     echo "the host was back at the menu $tookSeconds s after the guest was killed"

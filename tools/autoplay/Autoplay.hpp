@@ -39,6 +39,8 @@ public:
 private:
     // Frames between two polls of a hidden window's events.
     static constexpr std::uint64_t eventPollFrames = 60;
+    // A display frame's step while a networked run waits for the other side.
+    static constexpr std::int64_t waitMicroseconds = 1000;
 
     // What the watch has noted of one knife or bat.
     struct Seen {
@@ -91,6 +93,11 @@ private:
     void showColliders();
     double gameSeconds() const;
     double screenSeconds() const;
+    // The clock a networked run's session goes by: the manual clock, in seconds.
+    double sessionSeconds() const;
+    // A networked run waits for the other side in the lobby and when the
+    // lockstep held the last display frame's simulation.
+    bool waitingForTheOtherSide() const;
     void checkOrder();
 
     // Player 1's pad pulled out and plugged in again during one match.
@@ -148,6 +155,8 @@ private:
     // A networked run: the session was opened; the host asked for the next
     // match; when the host left; when the window closes.
     bool netOpened_ = false;
+    // The lockstep held the simulation in this display frame.
+    bool held_ = false;
     bool startAsked_ = false;
     std::optional<double> leftAt_;
     std::optional<double> lobbyFrom_;
