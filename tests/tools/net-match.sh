@@ -63,11 +63,21 @@ case "$mode" in
     hostOutcome="$(grep '^match 1 outcome:' "$work/host.txt")" || fail "no outcome from the host"
     guestOutcome="$(grep '^match 1 outcome:' "$work/guest.txt")" || fail "no outcome from the guest"
     [ "$hostOutcome" = "$guestOutcome" ] || fail "the two sides saw different matches"
-    for side in host guest; do
-      replay="$(ls "$work/$side-replays"/*.vkreplay)"
-      "$game" --verify-replay "$replay" >"$work/verify.txt" 2>&1 ||
-        fail "the $side's replay does not verify: $(grep -v '^Load\|^Setting' "$work/verify.txt")"
-    done
+    # Both sides' replays at once.
+    verify() {
+      "$game" --verify-replay "$(ls "$work/$1-replays"/*.vkreplay)" >"$work/$1-verify.txt" 2>&1
+    }
+    verified() {
+      wait "$2" ||
+        fail "the $1's replay does not verify: $(grep -v '^Load\|^Setting' "$work/$1-verify.txt")"
+    }
+    verify host &
+    hostVerify=$!
+    verify guest &
+    guestVerify=$!
+    pids+=("$hostVerify" "$guestVerify")
+    verified host "$hostVerify"
+    verified guest "$guestVerify"
     show
     echo "both sides: $hostOutcome; both replays verify"
     ;;

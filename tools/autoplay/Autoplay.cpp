@@ -241,7 +241,8 @@ double Autoplay::sessionSeconds() const {
 }
 
 bool Autoplay::waitingForTheOtherSide() const {
-    return options_.networked() && (held_ || screen_ == "menu" || screen_ == "online");
+    return options_.networked() &&
+           (held_ || (netOpened_ && (screen_ == "menu" || screen_ == "online")));
 }
 
 RunReport Autoplay::run() {

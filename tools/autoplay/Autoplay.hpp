@@ -95,8 +95,9 @@ private:
     double screenSeconds() const;
     // The clock a networked run's session goes by: the manual clock, in seconds.
     double sessionSeconds() const;
-    // A networked run waits for the other side in the lobby and when the
-    // lockstep held the last display frame's simulation.
+    // A networked run waits for the other side once its session is open,
+    // between matches, and when the lockstep held the last display frame's
+    // simulation.
     bool waitingForTheOtherSide() const;
     void checkOrder();
 
