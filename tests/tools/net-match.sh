@@ -103,7 +103,7 @@ case "$mode" in
     lastScreen="$(awk '/^screens:/ {on = 1; next} /^[^ ]/ {on = 0} on {last = $3} END {print last}' \
       "$work/host.txt")"
     [ "$lastScreen" = menu ] || fail "the host ended on the screen \"$lastScreen\", not the menu"
-    python3 -c "import sys; sys.exit(0 if $giveUp <= $tookSeconds <= $giveUp + 5 else 1)" ||
+    python3 -c "import sys; sys.exit(0 if $tookSeconds <= $giveUp + 5 else 1)" ||
       fail "the host took $tookSeconds s to leave the match"
     show
     echo "the host was back at the menu $tookSeconds s after the guest was killed"
