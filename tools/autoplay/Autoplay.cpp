@@ -255,12 +255,14 @@ RunReport Autoplay::run() {
         recorder_ = std::make_unique<ReplayRecorder>(options_.recordDir, CommandLine::version(), 0);
         ReplayCommands::recordInto(*application_, *recorder_);
     }
-    auto ready = std::move(application_->simulationFrameReady);
-    application_->simulationFrameReady = [this, ready] {
-        const bool go = !ready || ready();
-        held_ = !go;
-        return go;
-    };
+    if (options_.networked()) {
+        auto ready = std::move(application_->simulationFrameReady);
+        application_->simulationFrameReady = [this, ready] {
+            const bool go = !ready || ready();
+            held_ = !go;
+            return go;
+        };
+    }
     auto checksum = std::move(application_->afterSimulationFrame);
     application_->afterSimulationFrame = [this, checksum] {
         if (checksum) {
@@ -301,9 +303,10 @@ void Autoplay::frame() {
         StateManager::instance().switchState("menu");
     }
     // A networked run plays as fast as both sides can, the lockstep keeping
-    // them together. While this side waits for the other one (in the lobby,
-    // or for the other's inputs) its clock keeps to the wall clock in short
-    // steps, so the session's waits are never shorter than real ones.
+    // them together. While this side waits for the other one (its session
+    // open in the menu, between matches, or for the other's inputs) its clock
+    // keeps to the wall clock in short steps, so the session's waits are never
+    // shorter than real ones.
     const bool waiting = !options_.realtime && waitingForTheOtherSide();
     const sf::Time dt =
         sf::microseconds(waiting ? std::min(waitMicroseconds, options_.frameMicroseconds)
