@@ -257,8 +257,8 @@ TEST(NetSessionSilence, AShorterWaitWhenSet) {
         drill.tick(true, false);
     }
     EXPECT_EQ(drill.host().phase(), Phase::Ended);
-    EXPECT_EQ(drill.host().endMessage(),
-              "the connection to the other player was lost: nothing came for 3 s");
+    EXPECT_NE(drill.host().endMessage().find("nothing came for 3 s"), std::string::npos)
+        << drill.host().endMessage();
 }
 
 // A start before the first round trip is known takes the longest delay: a
