@@ -5,8 +5,8 @@
 #     reports name the same scores, winner and world checksum, and both
 #     sides' replays verify with the game.
 #   kill: the guest is killed mid-match; the host, told to give up on a
-#     silent guest after 5 s instead of 30 s, is back at the menu with its
-#     message within 10 s.
+#     silent guest after 5 s instead of the game's own wait, is back at the
+#     menu with its message within 10 s.
 #   version: a guest that announces another version is refused on both sides.
 # Run from bin/ with the autoplay and the game programs and the mode.
 set -euo pipefail

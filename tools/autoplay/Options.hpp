@@ -59,7 +59,7 @@ struct Options {
     // (a hidden option, for the test of a refused version).
     std::string netVersion;
     // Seconds the session waits for a silent other side before it ends; 0:
-    // the game's own 30 s (a hidden option, for the test of a killed guest).
+    // the game's own (a hidden option, for the test of a killed guest).
     int netGiveUp = 0;
 
     bool networked() const { return hostPort.has_value() || !joinAddress.empty(); }
