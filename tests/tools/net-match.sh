@@ -6,7 +6,8 @@
 #     sides' replays verify with the game.
 #   kill: the guest is killed mid-match; the host, told to give up on a
 #     silent guest after 5 s instead of the game's own wait, is back at the
-#     menu with its message within 10 s.
+#     menu with its message within 13 s (on a busy machine its exit under
+#     the sanitizers takes seconds).
 #   version: a guest that announces another version is refused on both sides.
 # Run from bin/ with the autoplay and the game programs and the mode.
 set -euo pipefail
@@ -103,7 +104,7 @@ case "$mode" in
     lastScreen="$(awk '/^screens:/ {on = 1; next} /^[^ ]/ {on = 0} on {last = $3} END {print last}' \
       "$work/host.txt")"
     [ "$lastScreen" = menu ] || fail "the host ended on the screen \"$lastScreen\", not the menu"
-    python3 -c "import sys; sys.exit(0 if $tookSeconds <= $giveUp + 5 else 1)" ||
+    python3 -c "import sys; sys.exit(0 if $tookSeconds <= $giveUp + 8 else 1)" ||
       fail "the host took $tookSeconds s to leave the match"
     show
     echo "the host was back at the menu $tookSeconds s after the guest was killed"

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -273,6 +274,7 @@ RunReport Autoplay::run() {
     application_->init();
     watchScreen();
     const auto framesStart = std::chrono::steady_clock::now();
+    lastStepAt_ = framesStart;
     report_.startupSeconds = std::chrono::duration<double>(framesStart - wallStart_).count();
     const double limit = (options_.matches + 1) * (matchSeconds + stuckAfterSeconds);
     while (application_->window->isOpen()) {
@@ -297,26 +299,33 @@ RunReport Autoplay::run() {
     return report_;
 }
 
+sf::Time Autoplay::frameStep() {
+    const auto previous = lastStepAt_;
+    // A networked run plays as fast as both sides can, the lockstep keeping
+    // them together. While this side waits for the other one (its session
+    // open in the menu, between matches, or for the other's inputs) its clock
+    // moves on by the time that really passed, in short steps, so that the
+    // session's waits last as long as real ones however busy the machine.
+    if (options_.realtime || !waitingForTheOtherSide()) {
+        lastStepAt_ = std::chrono::steady_clock::now();
+        return sf::microseconds(options_.frameMicroseconds);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(waitMicroseconds));
+    lastStepAt_ = std::chrono::steady_clock::now();
+    const auto passed =
+        std::chrono::duration_cast<std::chrono::microseconds>(lastStepAt_ - previous).count();
+    return sf::microseconds(std::clamp<std::int64_t>(passed, 1, longestWaitStepMicroseconds));
+}
+
 void Autoplay::frame() {
     if (infoVisit_ && screen_ == "info" && pendingScreenshot_.empty()) {
         infoVisit_ = false;
         StateManager::instance().switchState("menu");
     }
-    // A networked run plays as fast as both sides can, the lockstep keeping
-    // them together. While this side waits for the other one (its session
-    // open in the menu, between matches, or for the other's inputs) its clock
-    // keeps to the wall clock in short steps, so the session's waits are never
-    // shorter than real ones.
-    const bool waiting = !options_.realtime && waitingForTheOtherSide();
-    const sf::Time dt =
-        sf::microseconds(waiting ? std::min(waitMicroseconds, options_.frameMicroseconds)
-                                 : options_.frameMicroseconds);
-    clock_->advance(dt);
+    clock_->advance(frameStep());
     if (options_.realtime) {
         std::this_thread::sleep_until(wallStart_ +
                                       std::chrono::microseconds(clock_->now().asMicroseconds()));
-    } else if (waiting) {
-        std::this_thread::sleep_for(std::chrono::microseconds(dt.asMicroseconds()));
     }
     held_ = false;
     pollWindowEvents();
