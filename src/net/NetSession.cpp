@@ -76,6 +76,7 @@ struct NetSession::Impl {
     bool connected = false;
     // Guest: something came from the host that could not be read.
     bool garbled = false;
+    double givenUpAfter = givenUpSeconds;
     double startedAt = 0;
     double connectedAt = 0;
     // When the last message that could be read came.
@@ -658,8 +659,8 @@ struct NetSession::Impl {
                         std::to_string(static_cast<int>(handshakeSeconds)) + " s");
                 }
             }
-        } else if (connected && t - lastHeard >= givenUpSeconds) {
-            end(stoppedAnswering(givenUpSeconds));
+        } else if (connected && t - lastHeard >= givenUpAfter) {
+            end(stoppedAnswering(givenUpAfter));
         }
     }
 
@@ -787,6 +788,10 @@ double NetSession::secondsLate(std::uint32_t frame) const {
 
 double NetSession::secondsSilent() const {
     return impl_->connected ? impl_->now() - impl_->lastHeard : 0;
+}
+
+void NetSession::giveUpAfter(double seconds) {
+    impl_->givenUpAfter = seconds;
 }
 
 NetSession::Stats NetSession::stats() const {

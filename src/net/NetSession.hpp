@@ -117,6 +117,10 @@ public:
     double secondsLate(std::uint32_t frame) const;
     // Seconds since anything arrived from the other side.
     double secondsSilent() const;
+    // How long the session waits for a silent other side (and a guest for
+    // the host's answer) before it ends; givenUpSeconds unless set. Tests
+    // of a vanished player set a shorter wait.
+    void giveUpAfter(double seconds);
 
     struct Stats {
         std::uint64_t bytesSent = 0;

@@ -121,6 +121,7 @@ bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
     }
     session_ =
         std::make_unique<NetSession>(role, identity(), std::move(link), [this] { return now(); });
+    session_->giveUpAfter(givenUpSeconds);
     summary_ = Summary();
     sessionStart_ = now();
     stalledSince_.reset();
@@ -133,6 +134,7 @@ void OnlineMatch::reset() {
     summary_ = Summary();
     lossySeed_.reset();
     secondsNow = nullptr;
+    givenUpSeconds = NetSession::givenUpSeconds;
     gameVersion = "0";
     playerName = "player";
     listenAddress.clear();

@@ -65,6 +65,8 @@ public:
     std::string listenAddress;
     // The clock the session's waits go by, in seconds; real time unless set.
     std::function<double()> secondsNow;
+    // How long later sessions wait for a silent other side before they end.
+    double givenUpSeconds = NetSession::givenUpSeconds;
     // Later sessions' packets go through a LinkShim: a 120 ms round trip,
     // 10% of the packets lost, from the seed (tests and the autoplay).
     void useLossyLink(std::uint32_t seed);

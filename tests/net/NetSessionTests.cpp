@@ -241,6 +241,29 @@ TEST(NetSessionSilence, WaitsFifteenSecondsThenEnds) {
               "the other player stopped answering: nothing came for 15 s");
 }
 
+// A test of a vanished player may set a shorter wait: the session gives up
+// after it, not before, and says how long it waited.
+TEST(NetSessionSilence, AShorterWaitWhenSet) {
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
+    drill.host().giveUpAfter(3);
+    ASSERT_TRUE(drill.connect(connectSeconds));
+    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 1, 3600);
+    for (int i = 0; i < 120; ++i) {
+        drill.tick();
+    }
+    const double silentFrom = drill.now();
+    while (drill.now() - silentFrom < 2.5) {
+        drill.tick(true, false);
+    }
+    EXPECT_EQ(drill.host().phase(), Phase::Playing);
+    while (drill.now() - silentFrom < 3.5) {
+        drill.tick(true, false);
+    }
+    EXPECT_EQ(drill.host().phase(), Phase::Ended);
+    EXPECT_NE(drill.host().endMessage().find("nothing came for 3 s"), std::string::npos)
+        << drill.host().endMessage();
+}
+
 // A start before the first round trip is known takes the longest delay: a
 // short one on a slow link would stall the match every few frames. Once
 // measured, the delay covers the way there in whole frames, and one more:

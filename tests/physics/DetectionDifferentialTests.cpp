@@ -73,13 +73,21 @@ SceneOptions scene(unsigned int seed, int objects, int frames, int followEvery, 
     return options;
 }
 
+std::string caseName(const ::testing::TestParamInfo<DifferentialCase>& info) {
+    return info.param.name;
+}
+
+// Two sets, each long enough under the sanitizers for a test entry of its own.
 INSTANTIATE_TEST_SUITE_P(
     RandomScenes, DetectionMatchesAllPairs,
     ::testing::Values(DifferentialCase{"Seed1", scene(1, 60, 150, 1, false)},
-                      DifferentialCase{"Seed2", scene(2, 80, 100, 1, false)},
-                      DifferentialCase{"Seed3Crowded", scene(3, 110, 60, 1, false)},
                       DifferentialCase{"OwnersDriftFromShapes", scene(4, 60, 120, 7, false)},
                       DifferentialCase{"NotFiniteAndHugeShapes", scene(5, 60, 60, 1, true)}),
-    [](const ::testing::TestParamInfo<DifferentialCase>& info) { return info.param.name; });
+    caseName);
+INSTANTIATE_TEST_SUITE_P(CrowdedScenes, DetectionMatchesAllPairs,
+                         ::testing::Values(DifferentialCase{"Seed2", scene(2, 80, 100, 1, false)},
+                                           DifferentialCase{"Seed3Crowded",
+                                                            scene(3, 110, 60, 1, false)}),
+                         caseName);
 
 }  // namespace

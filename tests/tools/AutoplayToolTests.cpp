@@ -208,12 +208,37 @@ TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
         {"autoplay", "--computer", "1:expert"},
         {"autoplay", "--computer", "1:easy", "--computer", "1:hard"},
         {"autoplay", "--computer", "1:easy", "--unplug", "30"},
+        {"autoplay", "--host", "27960", "--net-give-up", "0"},
+        {"autoplay", "--host", "27960", "--net-give-up", "31"},
     };
     for (auto words : cases) {
         auto args = argv(words);
         EXPECT_THROW(parseOptions(static_cast<int>(args.size()), args.data()),
                      std::invalid_argument)
             << words[1];
+    }
+}
+
+// Both sides of a networked run play as fast as the lockstep lets them
+// unless told to keep to the wall clock; a test may give up on the other
+// side sooner than the game does.
+TEST(AutoplayOptionsTest, ANetworkedRunKeepsToTheWallClockOnlyWhenAsked) {
+    struct Case {
+        std::vector<std::string> words;
+        bool realtime;
+        int giveUp;
+    };
+    const Case cases[] = {
+        {{"autoplay", "--host", "27960"}, false, 0},
+        {{"autoplay", "--join", "127.0.0.1:27960", "--realtime"}, true, 0},
+        {{"autoplay", "--host", "27960", "--net-give-up", "5"}, false, 5},
+    };
+    for (Case c : cases) {
+        auto args = argv(c.words);
+        const Options options = parseOptions(static_cast<int>(args.size()), args.data());
+        EXPECT_TRUE(options.networked()) << c.words[2];
+        EXPECT_EQ(options.realtime, c.realtime) << c.words[2];
+        EXPECT_EQ(options.netGiveUp, c.giveUp) << c.words[2];
     }
 }
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Two autoplay processes play over loopback (127.0.0.1), on a free port.
+# Two autoplay processes play over loopback (127.0.0.1), on a free port, as
+# fast as the lockstep lets them (their sessions' waits keep to the wall clock).
 #   clean, lossy: one 60 s match, both with the link shim for lossy; both
 #     reports name the same scores, winner and world checksum, and both
 #     sides' replays verify with the game.
-#   kill: the guest is killed mid-match; the host is back at the menu with
-#     its message within 20 s.
+#   kill: the guest is killed mid-match; the host, told to give up on a
+#     silent guest after 5 s instead of the game's own wait, is back at the
+#     menu with its message within 13 s (on a busy machine its exit under
+#     the sanitizers takes seconds).
 #   version: a guest that announces another version is told the host's; the
 #     host goes on hosting and plays a match with the guest that comes next.
 # Run from bin/ with the autoplay and the game programs and the mode.
@@ -26,11 +29,30 @@ s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])')"
 
-# host ARGS... / guest ARGS...: in the background, bounded in time.
+# Whether a program has the port: binding it fails then.
+portTaken() {
+  python3 -c 'import socket, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+try:
+    s.bind(("127.0.0.1", int(sys.argv[1])))
+except OSError:
+    sys.exit(0)
+sys.exit(1)' "$port"
+}
+
+# host ARGS... / guest ARGS...: in the background, bounded in time. The host
+# returns once it listens (or has stopped): a guest's time to reach the host
+# is a player's, and a host still starting up on a busy machine under the
+# sanitizers is not what these runs test.
 host() {
   timeout 300 "$autoplay" --no-draw --seed 3 --host "$port" "$@" >"$work/host.txt" 2>"$work/host.err" &
   hostPid=$!
   pids+=("$hostPid")
+  for _ in $(seq 1 600); do
+    portTaken && return 0
+    kill -0 "$hostPid" 2>/dev/null || return 0
+    sleep 0.1
+  done
 }
 guest() {
   timeout 300 "$autoplay" --no-draw --seed 4 --join "127.0.0.1:$port" "$@" >"$work/guest.txt" \
@@ -62,23 +84,34 @@ case "$mode" in
     hostOutcome="$(grep '^match 1 outcome:' "$work/host.txt")" || fail "no outcome from the host"
     guestOutcome="$(grep '^match 1 outcome:' "$work/guest.txt")" || fail "no outcome from the guest"
     [ "$hostOutcome" = "$guestOutcome" ] || fail "the two sides saw different matches"
-    for side in host guest; do
-      replay="$(ls "$work/$side-replays"/*.vkreplay)"
-      "$game" --verify-replay "$replay" >"$work/verify.txt" 2>&1 ||
-        fail "the $side's replay does not verify: $(grep -v '^Load\|^Setting' "$work/verify.txt")"
-    done
+    # Both sides' replays at once.
+    verify() {
+      "$game" --verify-replay "$(ls "$work/$1-replays"/*.vkreplay)" >"$work/$1-verify.txt" 2>&1
+    }
+    verified() {
+      wait "$2" ||
+        fail "the $1's replay does not verify: $(grep -v '^Load\|^Setting' "$work/$1-verify.txt")"
+    }
+    verify host &
+    hostVerify=$!
+    verify guest &
+    guestVerify=$!
+    pids+=("$hostVerify" "$guestVerify")
+    verified host "$hostVerify"
+    verified guest "$guestVerify"
     show
     echo "both sides: $hostOutcome; both replays verify"
     ;;
   kill)
-    host --match-seconds 120
-    guest --match-seconds 120
-    for _ in $(seq 1 120); do
+    giveUp=5
+    host --match-seconds 180 --net-give-up "$giveUp"
+    guest --match-seconds 180
+    for _ in $(seq 1 600); do
       grep -q '^match 1 started' "$work/guest.txt" 2>/dev/null && break
-      sleep 0.5
+      sleep 0.1
     done
     grep -q '^match 1 started' "$work/guest.txt" || fail "the match did not start"
-    sleep 5
+    sleep 1
     # The autoplay itself, not the timeout that runs it.
     pkill -KILL -P "$guestPid"
     killedAt="$(date +%s.%N)"
@@ -86,10 +119,12 @@ case "$mode" in
     tookSeconds="$(python3 -c "import time; print(round(time.time() - $killedAt, 1))")"
     grep -q '^session ended: "the other player stopped answering' "$work/host.txt" ||
       fail "the host does not say the other player stopped answering"
+    grep -q '^match 1: knives .*; winner screen: ""$' "$work/host.txt" ||
+      fail "the match had ended before the guest was killed"
     lastScreen="$(awk '/^screens:/ {on = 1; next} /^[^ ]/ {on = 0} on {last = $3} END {print last}' \
       "$work/host.txt")"
     [ "$lastScreen" = menu ] || fail "the host ended on the screen \"$lastScreen\", not the menu"
-    python3 -c "import sys; sys.exit(0 if $tookSeconds <= 20 else 1)" ||
+    python3 -c "import sys; sys.exit(0 if $tookSeconds <= $giveUp + 8 else 1)" ||
       fail "the host took $tookSeconds s to leave the match"
     show
     echo "the host was back at the menu $tookSeconds s after the guest was killed"

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -139,12 +140,6 @@ const ComputerOpponent* computerInSlot(int slot) {
     return dynamic_cast<const ComputerOpponent*>(deviceInSlot(slot));
 }
 
-// Seconds on the wall clock: the other side of a networked run plays in real time.
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // How long a host that left waits before it closes, so the goodbye goes out.
 constexpr double goodbyeSeconds = 1.0;
 // How long the host measures the round trip before the first match.
@@ -200,7 +195,12 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
             online.gameVersion = options_.netVersion;
         }
         online.playerName = options_.hostPort ? "host bot" : "guest bot";
-        online.secondsNow = wallSeconds;
+        // The session's waits go by the run's clock, which keeps to the wall
+        // clock whenever this side waits for the other (see frame()).
+        online.secondsNow = [this] { return sessionSeconds(); };
+        if (options_.netGiveUp > 0) {
+            online.givenUpSeconds = options_.netGiveUp;
+        }
         if (options_.netLossy) {
             online.useLossyLink(options_.seed);
         }
@@ -210,6 +210,7 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
 Autoplay::~Autoplay() {
     OnlineMatch::instance().leave();
     OnlineMatch::instance().secondsNow = nullptr;
+    OnlineMatch::instance().givenUpSeconds = NetSession::givenUpSeconds;
     SoundManager::instance().playListener = nullptr;
     TextureCache::instance().setPixelsNeeded(true);
     GamepadBackend::useHardware();
@@ -238,6 +239,15 @@ double Autoplay::screenSeconds() const {
     return gameSeconds() - screenEnteredAt_;
 }
 
+double Autoplay::sessionSeconds() const {
+    return static_cast<double>(clock_->now().asMicroseconds()) / 1e6;
+}
+
+bool Autoplay::waitingForTheOtherSide() const {
+    return options_.networked() &&
+           (held_ || (netOpened_ && (screen_ == "menu" || screen_ == "online")));
+}
+
 RunReport Autoplay::run() {
     wallStart_ = std::chrono::steady_clock::now();
     // The bots act and watch once per simulation frame, so the run is the
@@ -247,6 +257,14 @@ RunReport Autoplay::run() {
         // Every match's replay, none dropped.
         recorder_ = std::make_unique<ReplayRecorder>(options_.recordDir, CommandLine::version(), 0);
         ReplayCommands::recordInto(*application_, *recorder_);
+    }
+    if (options_.networked()) {
+        auto ready = std::move(application_->simulationFrameReady);
+        application_->simulationFrameReady = [this, ready] {
+            const bool go = !ready || ready();
+            held_ = !go;
+            return go;
+        };
     }
     auto checksum = std::move(application_->afterSimulationFrame);
     application_->afterSimulationFrame = [this, checksum] {
@@ -258,6 +276,7 @@ RunReport Autoplay::run() {
     application_->init();
     watchScreen();
     const auto framesStart = std::chrono::steady_clock::now();
+    lastStepAt_ = framesStart;
     report_.startupSeconds = std::chrono::duration<double>(framesStart - wallStart_).count();
     const double limit = (options_.matches + 1) * (matchSeconds + stuckAfterSeconds);
     while (application_->window->isOpen()) {
@@ -282,17 +301,35 @@ RunReport Autoplay::run() {
     return report_;
 }
 
+sf::Time Autoplay::frameStep() {
+    const auto previous = lastStepAt_;
+    // A networked run plays as fast as both sides can, the lockstep keeping
+    // them together. While this side waits for the other one (its session
+    // open in the menu, between matches, or for the other's inputs) its clock
+    // moves on by the time that really passed, in short steps, so that the
+    // session's waits last as long as real ones however busy the machine.
+    if (options_.realtime || !waitingForTheOtherSide()) {
+        lastStepAt_ = std::chrono::steady_clock::now();
+        return sf::microseconds(options_.frameMicroseconds);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(waitMicroseconds));
+    lastStepAt_ = std::chrono::steady_clock::now();
+    const auto passed =
+        std::chrono::duration_cast<std::chrono::microseconds>(lastStepAt_ - previous).count();
+    return sf::microseconds(std::clamp<std::int64_t>(passed, 1, longestWaitStepMicroseconds));
+}
+
 void Autoplay::frame() {
     if (infoVisit_ && screen_ == "info" && pendingScreenshot_.empty()) {
         infoVisit_ = false;
         StateManager::instance().switchState("menu");
     }
-    const sf::Time dt = sf::microseconds(options_.frameMicroseconds);
-    clock_->advance(dt);
+    clock_->advance(frameStep());
     if (options_.realtime) {
         std::this_thread::sleep_until(wallStart_ +
                                       std::chrono::microseconds(clock_->now().asMicroseconds()));
     }
+    held_ = false;
     pollWindowEvents();
     application_->update();
     report_.physicsSteps = application_->fixedStepCount();
@@ -561,15 +598,15 @@ void Autoplay::driveOnline() {
     NetSession* session = online.session();
     if (session == nullptr) {
         if (!closeAt_) {
-            closeAt_ = wallSeconds() + (leftAt_ ? goodbyeSeconds : 0.0);
+            closeAt_ = sessionSeconds() + (leftAt_ ? goodbyeSeconds : 0.0);
         }
-        if (wallSeconds() >= *closeAt_) {
+        if (sessionSeconds() >= *closeAt_) {
             application_->window->close();
         }
         return;
     }
     if (session->phase() == NetSession::Phase::Lobby && !lobbyFrom_) {
-        lobbyFrom_ = wallSeconds();
+        lobbyFrom_ = sessionSeconds();
     }
     const InputManager& input = InputManager::instance();
     if (!options_.hostPort || session->phase() != NetSession::Phase::Lobby ||
@@ -577,13 +614,13 @@ void Autoplay::driveOnline() {
         return;
     }
     if (matchesStarted_ >= options_.matches) {
-        leftAt_ = wallSeconds();
+        leftAt_ = sessionSeconds();
         noteSession();
         online.leave();
         return;
     }
     // The delay is chosen from the round trip: a few measurements first.
-    if (!session->roundTripMs() || wallSeconds() < *lobbyFrom_ + measuringSeconds) {
+    if (!session->roundTripMs() || sessionSeconds() < *lobbyFrom_ + measuringSeconds) {
         return;
     }
     if (!startAsked_) {

@@ -39,6 +39,11 @@ public:
 private:
     // Frames between two polls of a hidden window's events.
     static constexpr std::uint64_t eventPollFrames = 60;
+    // How long a networked run sleeps in a display frame while it waits for
+    // the other side, and the longest step its clock then takes (as long as
+    // a display frame may simulate).
+    static constexpr std::int64_t waitMicroseconds = 1000;
+    static constexpr std::int64_t longestWaitStepMicroseconds = 250000;
 
     // What the watch has noted of one knife or bat.
     struct Seen {
@@ -49,6 +54,8 @@ private:
     };
 
     std::shared_ptr<sf::RenderWindow> makeWindow() const;
+    // How far the clock moves on in this display frame.
+    sf::Time frameStep();
     // One display frame: the clock moves on, the game runs the simulation
     // frames it calls for and draws.
     void frame();
@@ -91,6 +98,12 @@ private:
     void showColliders();
     double gameSeconds() const;
     double screenSeconds() const;
+    // The clock a networked run's session goes by: the manual clock, in seconds.
+    double sessionSeconds() const;
+    // A networked run waits for the other side once its session is open,
+    // between matches, and when the lockstep held the last display frame's
+    // simulation.
+    bool waitingForTheOtherSide() const;
     void checkOrder();
 
     // Player 1's pad pulled out and plugged in again during one match.
@@ -145,9 +158,13 @@ private:
     // The screen entered whose screenshot waits for its first drawn frame.
     std::string pendingScreenshot_;
     std::chrono::steady_clock::time_point wallStart_;
+    // When the clock last moved on.
+    std::chrono::steady_clock::time_point lastStepAt_;
     // A networked run: the session was opened; the host asked for the next
     // match; when the host left; when the window closes.
     bool netOpened_ = false;
+    // The lockstep held the simulation in this display frame.
+    bool held_ = false;
     bool startAsked_ = false;
     std::optional<double> leftAt_;
     std::optional<double> lobbyFrom_;

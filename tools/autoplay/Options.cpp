@@ -105,8 +105,6 @@ void checkNetworked(Options& options, bool padsGiven) {
     if (!padsGiven) {
         options.pads = {"xbox"};
     }
-    // The other side plays in real time.
-    options.realtime = true;
 }
 
 }  // namespace
@@ -211,6 +209,8 @@ Options parseOptions(int argc, char** argv) {
             options.netLossy = true;
         } else if (option == "--net-version") {
             options.netVersion = value();
+        } else if (option == "--net-give-up") {
+            options.netGiveUp = static_cast<int>(wholeNumber(option, value(), 1, 30));
         } else if (option == "--wave-summary") {
             options.waveSummary = value();
         } else if (option == "--help" || option == "-h") {

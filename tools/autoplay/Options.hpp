@@ -31,7 +31,7 @@ struct Options {
     std::string screenshotDir;
     bool colliders = false;
     // Frames are paced to the wall clock, so a recording of the sound
-    // lasts as long as the game time.
+    // lasts as long as the game time (and a networked run's waits go by it).
     bool realtime = false;
     // Exit code 1 when a check of the run fails.
     bool check = false;
@@ -58,6 +58,9 @@ struct Options {
     // The version announced to the other side instead of the game's own
     // (a hidden option, for the test of a refused version).
     std::string netVersion;
+    // Seconds the session waits for a silent other side before it ends; 0:
+    // the game's own (a hidden option, for the test of a killed guest).
+    int netGiveUp = 0;
 
     bool networked() const { return hostPort.has_value() || !joinAddress.empty(); }
     // The player slot this process plays: 0, or 1 when joining.
