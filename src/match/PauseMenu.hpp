@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/ChoiceMenu.hpp"
 #include "screens/QuitQuestion.hpp"
+#include "screens/ShadedMenu.hpp"
 #include "ui/Gui.hpp"
-#include "ui/Label.hpp"
-#include "ui/TextBox.hpp"
 
 // The match's pause menu over the darkened scene: "Resume", "Rematch",
 // "Back to menu", "Settings" and "Quit game", worked as the main menu is. P, a
@@ -35,20 +33,15 @@ public:
     // Drops the widgets (the gui keeps its own until it is emptied).
     void clear();
 
-    const ChoiceMenu& choices() const { return choices_; }
+    const ChoiceMenu& choices() const { return menu_.choices(); }
     // How the seated players play on, by their devices' names: "P1
     // Options/Circle or P2 P plays on; Escape again asks to quit".
     static std::string hintText();
 
 private:
-    void setVisible(bool visible);
-
-    ChoiceMenu choices_;
+    ShadedMenu menu_;
     QuitQuestion quitQuestion_;
     // What each entry shown chooses, top to bottom.
     std::vector<Choice> shown_;
-    ui::TextBox::Ptr shade_;
-    ui::Label::Ptr title_;
-    ui::Label::Ptr hint_;
     bool open_ = false;
 };

@@ -2,10 +2,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
-#include "core/Application.hpp"
 #include "core/ControlNames.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
@@ -14,29 +12,10 @@
 
 namespace {
 
-const sf::Color shadeColor(0, 0, 0, 200);
-const sf::Color transparent(0, 0, 0, 0);
-constexpr float centreX = 960.f;
-constexpr unsigned int titleTextSize = 70;
-constexpr float titleTop = 360.f;
-constexpr unsigned int entryTextSize = 50;
-constexpr float entriesTop = 480.f;
-constexpr float entrySpacing = 70.f;
-constexpr unsigned int hintTextSize = 30;
-constexpr float hintTop = 650.f;
+const ShadedMenu::Layout layout = {sf::Color(0, 0, 0, 200), 70, 360.f, 50, 480.f, 70.f, 30, 650.f};
 
 constexpr int quitEntry = 0;
 constexpr int stayEntry = 1;
-
-ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::string& text,
-                            unsigned int textSize, float top) {
-    auto label = ui::Label::create();
-    label->setTextSize(textSize);
-    label->setText(text);
-    label->setPosition(std::round(centreX - label->getFullSize().x / 2.f), top);
-    gui.add(label, name);
-    return label;
-}
 
 // The key, then each seated pad's name for the control, once each: "Enter or A".
 std::string waysOf(sf::Keyboard::Key key, Control control) {
@@ -67,44 +46,19 @@ std::string QuitQuestion::hintText() {
 }
 
 void QuitQuestion::build(ui::Gui& gui) {
-    shade_ = ui::TextBox::create();
-    shade_->setText("");
-    shade_->setSize(static_cast<float>(Application::pictureWidth),
-                    static_cast<float>(Application::pictureHeight));
-    shade_->setBackgroundColor(shadeColor);
-    shade_->setBorderColor(transparent);
-    gui.add(shade_, "quitShade");
-    title_ = centredLabel(gui, "quitTitle", "Quit Vesperkin?", titleTextSize, titleTop);
-    choices_.build(gui, "quitEntry", {"Quit", "Stay"}, centreX, entriesTop, entrySpacing,
-                   entryTextSize);
-    hint_ = centredLabel(gui, "quitHint", hintText(), hintTextSize, hintTop);
+    menu_.build(gui, "quit", "Quit Vesperkin?", {"Quit", "Stay"}, hintText(), layout);
     close();
 }
 
 void QuitQuestion::open() {
     open_ = true;
-    if (hint_ != nullptr) {
-        // The pads seated now, whatever they were when the screen was built.
-        hint_->setText(hintText());
-        hint_->setPosition(std::round(centreX - hint_->getFullSize().x / 2.f), hintTop);
-    }
-    choices_.select(quitEntry);
-    setVisible(true);
+    // The pads seated now, whatever they were when the screen was built.
+    menu_.show(hintText(), quitEntry);
 }
 
 void QuitQuestion::close() {
     open_ = false;
-    setVisible(false);
-}
-
-void QuitQuestion::setVisible(bool visible) {
-    if (shade_ == nullptr) {
-        return;
-    }
-    shade_->setVisible(visible);
-    title_->setVisible(visible);
-    hint_->setVisible(visible);
-    choices_.setVisible(visible);
+    menu_.setVisible(false);
 }
 
 QuitQuestion::Answer QuitQuestion::update(float seconds) {
@@ -114,7 +68,7 @@ QuitQuestion::Answer QuitQuestion::update(float seconds) {
     Answer answer = Answer::none;
     if (pressedInFrame({sf::Keyboard::BackSpace}, {controls::unusedEastButton})) {
         answer = Answer::stay;
-    } else if (const int chosen = choices_.update(seconds); chosen == quitEntry) {
+    } else if (const int chosen = menu_.choices().update(seconds); chosen == quitEntry) {
         answer = Answer::quit;
     } else if (chosen == stayEntry) {
         answer = Answer::stay;
@@ -127,7 +81,5 @@ QuitQuestion::Answer QuitQuestion::update(float seconds) {
 
 void QuitQuestion::clear() {
     open_ = false;
-    shade_ = nullptr;
-    title_ = nullptr;
-    hint_ = nullptr;
+    menu_.clear();
 }

@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "screens/ChoiceMenu.hpp"
+#include "screens/ShadedMenu.hpp"
 #include "ui/Gui.hpp"
-#include "ui/Label.hpp"
-#include "ui/TextBox.hpp"
 
 // "Quit Vesperkin?" over the darkened screen, with "Quit" (highlighted) and
 // "Stay", worked as the main menu is: Enter, Space or a seated player's
@@ -29,16 +27,11 @@ public:
     // Drops the widgets (the gui keeps its own until it is emptied).
     void clear();
 
-    const ChoiceMenu& choices() const { return choices_; }
+    const ChoiceMenu& choices() const { return menu_.choices(); }
     // "Enter or A quits; Escape or B stays", by the seated pads' names.
     static std::string hintText();
 
 private:
-    void setVisible(bool visible);
-
-    ChoiceMenu choices_;
-    ui::TextBox::Ptr shade_;
-    ui::Label::Ptr title_;
-    ui::Label::Ptr hint_;
+    ShadedMenu menu_;
     bool open_ = false;
 };
