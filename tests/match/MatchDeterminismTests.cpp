@@ -17,18 +17,6 @@ namespace {
 
 constexpr std::uint32_t matchSeed = 20260101;
 
-// Both players sweep under the bird wall and throw now and then, so birds
-// are spawned, chase, are carried and score.
-void drivePads(FakeGamepadBackend& pads, int frame) {
-    for (PadId pad = 0; pad < 2; ++pad) {
-        const bool goingRight = (frame / 150 + pad) % 2 == 0;
-        pads.setAxis(pad, PadAxis::LeftX, goingRight ? 0.7f : -0.7f);
-        pads.setAxis(pad, MatchWorld::aimX, 0.f);
-        pads.setAxis(pad, MatchWorld::aimY, -1.f);
-        pads.setAxis(pad, MatchWorld::throwTrigger, (frame + 16 * pad) % 31 == 0 ? 1.f : 0.f);
-    }
-}
-
 // The world checksum after each of the first frames of a match of the seed;
 // between frames `meanwhile` runs.
 std::vector<std::uint64_t> checksums(int frames, const std::function<void()>& meanwhile) {
@@ -37,7 +25,7 @@ std::vector<std::uint64_t> checksums(int frames, const std::function<void()>& me
     match.startMatch();
     std::vector<std::uint64_t> sums;
     for (int frame = 0; frame < frames; ++frame) {
-        drivePads(match.world.pads, frame);
+        MatchWorld::sweepAndThrow(match.world.pads, frame);
         match.frame();
         sums.push_back(WorldChecksum::of(&match.game()));
         meanwhile();

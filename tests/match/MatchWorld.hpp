@@ -24,6 +24,19 @@ public:
     static constexpr PadAxis aimX = PadAxis::RightX;
     static constexpr PadAxis aimY = PadAxis::RightY;
 
+    // Both players sweep left and right under the bird wall, aiming up and
+    // throwing about twice a second, out of step with each other: birds are
+    // spawned, chase, are carried and score.
+    static void sweepAndThrow(FakeGamepadBackend& pads, int frame) {
+        for (PadId pad = 0; pad < 2; ++pad) {
+            const bool goingRight = (frame / 150 + pad) % 2 == 0;
+            pads.setAxis(pad, PadAxis::LeftX, goingRight ? 0.7f : -0.7f);
+            pads.setAxis(pad, aimX, 0.f);
+            pads.setAxis(pad, aimY, -1.f);
+            pads.setAxis(pad, throwTrigger, (frame + 16 * pad) % 31 == 0 ? 1.f : 0.f);
+        }
+    }
+
     static std::string fixture(const std::string& name) {
         return std::string(VESPERKIN_FIXTURES_DIR) + "/match/" + name;
     }

@@ -21,25 +21,13 @@ struct Outcome {
     }
 };
 
-// Both players sweep left and right under the bird wall, aiming up and
-// throwing about twice a second, out of step with each other.
-void drivePads(FakeGamepadBackend& pads, int frame) {
-    for (PadId pad = 0; pad < 2; ++pad) {
-        const bool goingRight = (frame / 150 + pad) % 2 == 0;
-        pads.setAxis(pad, PadAxis::LeftX, goingRight ? 0.7f : -0.7f);
-        pads.setAxis(pad, MatchWorld::aimX, 0.f);
-        pads.setAxis(pad, MatchWorld::aimY, -1.f);
-        pads.setAxis(pad, MatchWorld::throwTrigger, (frame + 16 * pad) % 31 == 0 ? 1.f : 0.f);
-    }
-}
-
 Outcome playScriptedMatch() {
     MatchWorld match;
     match.startMatch();
     Outcome outcome;
     int frame = 0;
     while (match.states().current == &match.game()) {
-        drivePads(match.world.pads, frame++);
+        MatchWorld::sweepAndThrow(match.world.pads, frame++);
         match.frame();
         if (match.states().current == &match.game()) {
             outcome.playerOneScore = MatchWorld::player("Player 1")->score;
