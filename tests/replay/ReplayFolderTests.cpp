@@ -147,6 +147,52 @@ TEST(ReplayRecorderTest, TwoRecordersInOneFolderKeepAllTheirMatches) {
     }
 }
 
+// The replay written as a match ends holds who played it and its final
+// score, and is named after its arena and that score.
+TEST(ReplayRecorderTest, AReplayKeepsWhoPlayedAndTheFinalScore) {
+    ScratchFolder scratch("replay-result");
+    MatchWorld world;
+    std::ostringstream messages;
+    ReplayRecorder recorder(scratch.path(), "test", ReplayRecorder::kept, messages);
+    recorder.folder.processId = 4242;
+    recorder.now = [] { return sameSecond; };
+    auto before = world.application->afterSimulationFrame;
+    world.application->afterSimulationFrame = [&, before] {
+        before();
+        recorder.afterFrame(dynamic_cast<const GameState*>(world.states().current));
+    };
+    world.startMatch();
+    world.frames(10);
+    MatchWorld::player("Player 1")->score = 22;
+    MatchWorld::player("Player 2")->score = 11;
+    world.frames(2);
+    world.states().switchState("bench");
+    world.frame();
+    ASSERT_EQ(recorder.written().size(), 1u) << messages.str();
+    EXPECT_EQ(fs::path(recorder.written()[0]).filename(),
+              "20261215-201530-arena-22-11-4242-000.vkreplay");
+    const Replay replay = ReplayFile::load(recorder.written()[0]);
+    EXPECT_EQ(replay.arenaName, "arena");
+    EXPECT_EQ(replay.players, (std::array<std::string, 2>{"Pad One", "Pad Two"}));
+    EXPECT_EQ(replay.scores, (std::array<std::uint32_t, 2>{22, 11}));
+}
+
+// Arena names go into file names with nothing a file system or a shell
+// minds, and no dash that would run into the next part of the name.
+TEST(ReplayFolderTest, ArenaNamesAreMadeFileSafe) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Crypt", "Crypt"},
+        {"Old Crypt", "Old_Crypt"},
+        {"../up-and/down", "up_and_down"},
+        {"", "arena"},
+        {"\xC3\xA9glise", "glise"},
+        {std::string(80, 'x'), std::string(32, 'x')},
+    };
+    for (const auto& [arena, safe] : cases) {
+        EXPECT_EQ(ReplayFolder::fileSafe(arena), safe) << arena;
+    }
+}
+
 // Without a home folder the replays are not kept, and the game says so
 // once, rather than writing them under the working folder.
 TEST(ReplayRecorderTest, WithoutAHomeFolderNothingIsWrittenAndThatIsSaidOnce) {
