@@ -22,12 +22,14 @@
 #include "match/Pentagram.hpp"
 #include "online/OnlineMatch.hpp"
 #include "online/OnlineState.hpp"
+#include "replay/ReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "screens/CreditsState.hpp"
 #include "screens/EndState.hpp"
 #include "screens/InfoState.hpp"
 #include "screens/IntroState.hpp"
 #include "screens/MenuState.hpp"
+#include "screens/ReplaysState.hpp"
 #include "screens/SettingsState.hpp"
 #include "settings/CurrentSettings.hpp"
 
@@ -174,6 +176,9 @@ void GameAssembly::registerScreens(StateManager& states) {
     states.addState("credits", std::make_unique<CreditsState>());
     states.addState("settings", std::make_unique<SettingsState>());
     states.addState("online", std::make_unique<OnlineState>());
+    auto replays = std::make_unique<ReplaysState>();
+    replays->folder = ReplayRecorder::defaultFolder();
+    states.addState("replays", std::move(replays));
 }
 
 int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {

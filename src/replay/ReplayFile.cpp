@@ -366,8 +366,12 @@ void ReplayFile::requireRegular(const std::string& path) {
     }
 }
 
+std::vector<std::uint8_t> ReplayFile::readBytes(const std::string& path) {
+    return readFile(path, 16u << 20);
+}
+
 Replay ReplayFile::load(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = readFile(path, 16u << 20);
+    const std::vector<std::uint8_t> bytes = readBytes(path);
     try {
         return decode(bytes);
     } catch (const ReplayError& error) {

@@ -33,6 +33,8 @@ public:
 
     // Throws ReplayError naming the file.
     static Replay load(const std::string& path);
+    // The file's bytes, as load reads them; throws ReplayError naming the file.
+    static std::vector<std::uint8_t> readBytes(const std::string& path);
     // Throws ReplayError naming the file unless it is a regular file (not a
     // folder, nor a named pipe, which would block a reader).
     static void requireRegular(const std::string& path);
