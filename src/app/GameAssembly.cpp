@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "actors/Player.hpp"
+#include "app/ReplayCommands.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/KeyboardLayout.hpp"
@@ -64,15 +65,25 @@ void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& own
 std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFactory makeWindow,
                                                            const GameOptions& options,
                                                            std::string menuNotice) {
+    // The replays screen shows a replay in this application, made below.
+    auto made = std::make_shared<Application*>(nullptr);
     auto application = std::make_unique<Application>(
-        std::move(makeWindow), [options, menuNotice](StateManager& states) {
+        std::move(makeWindow), [options, menuNotice, made](StateManager& states) {
             const std::string first = assemble(states);
+            if (auto* replays = dynamic_cast<ReplaysState*>(states.getState("replays"))) {
+                replays->watch = [made](const std::string& path) {
+                    const std::string problem = ReplayCommands::show(**made, path, std::cerr);
+                    StateManager::instance().switchState("replays");
+                    return problem;
+                };
+            }
             if (auto* menu = dynamic_cast<MenuState*>(states.getState("menu"))) {
                 menu->notice = menuNotice;
             }
             const bool online = options.hostPort || !options.joinAddress.empty();
             return online ? openSession(options, states) : first;
         });
+    *made = application.get();
     application->afterSimulationFrame = [] {
         if (auto* match = dynamic_cast<GameState*>(StateManager::instance().current)) {
             match->endSimulationFrame();

@@ -10,6 +10,7 @@
 #include "core/InputManager.hpp"
 #include "level/Arenas.hpp"
 #include "match/GameState.hpp"
+#include "replay/ReplayDevice.hpp"
 #include "replay/ReplayFile.hpp"
 
 namespace fs = std::filesystem;
@@ -53,6 +54,13 @@ void ReplayRecorder::afterFrame(const GameState* match) {
         return;
     }
     if (!replay_) {
+        // A replay being watched is not recorded again.
+        const InputManager& input = InputManager::instance();
+        for (int slot = 0; slot < Replay::slotCount; ++slot) {
+            if (dynamic_cast<const ReplayDevice*>(input.slot(slot).device.get()) != nullptr) {
+                return;
+            }
+        }
         start(*match);
     }
     if (match->playedFrames <= replay_->frames.size() ||

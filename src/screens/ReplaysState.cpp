@@ -144,9 +144,13 @@ void ReplaysState::choose(int row) {
         setNote("This replay cannot be played: " + entry.problem);
         return;
     }
-    if (watch) {
-        const std::string path = entry.path;
-        watch(path);
+    if (!watch) {
+        return;
+    }
+    const std::string path = entry.path;
+    const std::string problem = watch(path);
+    if (!problem.empty()) {
+        setNote("This replay cannot be played: " + problem);
     }
 }
 

@@ -32,8 +32,9 @@ public:
 
     // The folder the replays are kept in (set by the program's assembly).
     std::string folder;
-    // Shows the replay at the path; it returns when the player is done with it.
-    std::function<void(const std::string& path)> watch;
+    // Shows the replay at the path; it returns when the player is done with
+    // it, with why it could not be played (empty when it was).
+    std::function<std::string(const std::string& path)> watch;
 
 private:
     void showRows();

@@ -30,7 +30,10 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         replays().folder = scratch.path();
-        replays().watch = [this](const std::string& path) { watched.push_back(path); };
+        replays().watch = [this](const std::string& path) {
+            watched.push_back(path);
+            return std::string();
+        };
     }
 
     ReplaysState& replays() { return screenAs<ReplaysState>("replays"); }
