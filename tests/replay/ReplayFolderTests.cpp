@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/InputManager.hpp"
+#include "core/RecordDevice.hpp"
 #include "match/MatchWorld.hpp"
 #include "replay/ReplayFile.hpp"
 #include "replay/ReplayFolder.hpp"
 #include "replay/ReplayRecorder.hpp"
+#include "replay/ReplayVerifier.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace fs = std::filesystem;
@@ -30,6 +33,13 @@ std::vector<std::string> namesIn(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// The other side of an online match as the menu names it, with its round trip.
+class OnlineStandIn : public RecordDevice {
+public:
+    std::string name() const override { return "online (Robin, 42 ms)"; }
+    void poll() override {}
+};
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
@@ -161,6 +171,7 @@ TEST(ReplayRecorderTest, AReplayKeepsWhoPlayedAndTheFinalScore) {
         before();
         recorder.afterFrame(dynamic_cast<const GameState*>(world.states().current));
     };
+    InputManager::instance().slot(1).device = std::make_unique<OnlineStandIn>();
     world.startMatch();
     world.frames(10);
     MatchWorld::player("Player 1")->score = 22;
@@ -173,7 +184,18 @@ TEST(ReplayRecorderTest, AReplayKeepsWhoPlayedAndTheFinalScore) {
               "20261215-201530-arena-22-11-4242-000.vkreplay");
     const Replay replay = ReplayFile::load(recorder.written()[0]);
     EXPECT_EQ(replay.arenaName, "arena");
-    EXPECT_EQ(replay.players, (std::array<std::string, 2>{"Pad One", "Pad Two"}));
+    // The round trip was of that moment only.
+    EXPECT_EQ(replay.players, (std::array<std::string, 2>{"Pad One", "online (Robin)"}));
+    EXPECT_EQ(replay.slots[1], "online (Robin, 42 ms)");
+
+    // Watching that replay records nothing more.
+    ReplayVerifier verifier(std::make_shared<const Replay>(replay), "test",
+                            MatchWorld::fixture("arena.tmx"));
+    verifier.verify(*world.application);
+    world.states().switchState("bench");
+    world.frame();
+    EXPECT_EQ(recorder.written().size(), 1u);
+    EXPECT_EQ(namesIn(scratch.path()).size(), 1u);
     EXPECT_EQ(replay.scores, (std::array<std::uint32_t, 2>{22, 11}));
 }
 
