@@ -145,7 +145,10 @@ std::string ReplayCommands::show(Application& application, const std::string& pa
     while (window.isOpen() && !viewer->done()) {
         sf::Event event;
         while (window.pollEvent(event)) {
-            if (event.type == sf::Event::Resized) {
+            if (event.type == sf::Event::Closed) {
+                // The game's window closed quits the game, from the replays screen too.
+                window.close();
+            } else if (event.type == sf::Event::Resized) {
                 Application::fitPicture(
                     window, sf::Vector2f(Application::pictureWidth, Application::pictureHeight));
             }
