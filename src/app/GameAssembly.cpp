@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "actors/Player.hpp"
+#include "app/ReplayCommands.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/KeyboardLayout.hpp"
@@ -22,12 +23,14 @@
 #include "match/Pentagram.hpp"
 #include "online/OnlineMatch.hpp"
 #include "online/OnlineState.hpp"
+#include "replay/ReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "screens/CreditsState.hpp"
 #include "screens/EndState.hpp"
 #include "screens/InfoState.hpp"
 #include "screens/IntroState.hpp"
 #include "screens/MenuState.hpp"
+#include "screens/ReplaysState.hpp"
 #include "screens/SettingsState.hpp"
 #include "settings/CurrentSettings.hpp"
 
@@ -62,15 +65,25 @@ void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& own
 std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFactory makeWindow,
                                                            const GameOptions& options,
                                                            std::string menuNotice) {
+    // The replays screen shows a replay in this application, made below.
+    auto made = std::make_shared<Application*>(nullptr);
     auto application = std::make_unique<Application>(
-        std::move(makeWindow), [options, menuNotice](StateManager& states) {
+        std::move(makeWindow), [options, menuNotice, made](StateManager& states) {
             const std::string first = assemble(states);
+            if (auto* replays = dynamic_cast<ReplaysState*>(states.getState("replays"))) {
+                replays->watch = [made](const std::string& path) {
+                    const std::string problem = ReplayCommands::show(**made, path, std::cerr);
+                    StateManager::instance().switchState("replays");
+                    return problem;
+                };
+            }
             if (auto* menu = dynamic_cast<MenuState*>(states.getState("menu"))) {
                 menu->notice = menuNotice;
             }
             const bool online = options.hostPort || !options.joinAddress.empty();
             return online ? openSession(options, states) : first;
         });
+    *made = application.get();
     application->afterSimulationFrame = [] {
         if (auto* match = dynamic_cast<GameState*>(StateManager::instance().current)) {
             match->endSimulationFrame();
@@ -174,6 +187,9 @@ void GameAssembly::registerScreens(StateManager& states) {
     states.addState("credits", std::make_unique<CreditsState>());
     states.addState("settings", std::make_unique<SettingsState>());
     states.addState("online", std::make_unique<OnlineState>());
+    auto replays = std::make_unique<ReplaysState>();
+    replays->folder = ReplayRecorder::defaultFolder();
+    states.addState("replays", std::move(replays));
 }
 
 int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {

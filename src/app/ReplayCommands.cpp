@@ -9,6 +9,7 @@
 #include "app/CommandLine.hpp"
 #include "app/DisplayCheck.hpp"
 #include "app/GameAssembly.hpp"
+#include "app/ReplayViewer.hpp"
 #include "core/Application.hpp"
 #include "core/GameClock.hpp"
 #include "core/StateManager.hpp"
@@ -126,66 +127,62 @@ int ReplayCommands::verify(const std::string& path, const char* display, std::os
     return code;
 }
 
+std::string ReplayCommands::show(Application& application, const std::string& path,
+                                 std::ostream& out) {
+    std::optional<ReplayViewer> viewer;
+    std::shared_ptr<const Replay> replay;
+    try {
+        Loaded loaded = load(path);
+        replay = loaded.replay;
+        viewer.emplace(application, replay, ReplayVerifier::findLevel(*replay));
+        viewer->start();
+    } catch (const ReplayError& error) {
+        return error.what();
+    }
+    bool toldStill = false;
+    GameClock clock;
+    sf::RenderWindow& window = *application.window;
+    while (window.isOpen() && !viewer->done()) {
+        sf::Event event;
+        while (window.pollEvent(event)) {
+            if (event.type == sf::Event::Closed) {
+                // The game's window closed quits the game, from the replays screen too.
+                window.close();
+            } else if (event.type == sf::Event::Resized) {
+                Application::fitPicture(
+                    window, sf::Vector2f(Application::pictureWidth, Application::pictureHeight));
+            }
+            viewer->handle(event);
+        }
+        viewer->advance(clock.restart());
+        if (viewer->verifier().outcome().stoodStill && !toldStill) {
+            toldStill = true;
+            out << path << ": " << stoodStill(viewer->verifier().outcome(), replay->frames.size())
+                << "\n";
+        }
+        application.render();
+        viewer->draw(window);
+        window.display();
+    }
+    return "";
+}
+
 int ReplayCommands::watch(const std::string& path, bool fullScreen, std::ostream& out) {
     if (path.empty()) {
         out << "--replay: the replay's file name is empty\n";
         return 2;
     }
-    std::optional<Loaded> loaded = loadOrSay(path, out);
-    if (!loaded) {
+    // Said before a window opens.
+    if (!loadOrSay(path, out)) {
         return 2;
     }
     const auto application = GameAssembly::makeApplication(
         [fullScreen] { return Application::createGameWindow(fullScreen); });
     application->init();
-    loaded->verifier->start(*application);
-    bool paused = false;
-    bool toldStill = false;
-    int speed = 1;
-    GameClock clock;
-    sf::Time owed;
-    sf::RenderWindow& window = *application->window;
-    while (window.isOpen()) {
-        bool step = false;
-        sf::Event event;
-        while (window.pollEvent(event)) {
-            if (event.type == sf::Event::Closed ||
-                (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
-                window.close();
-            } else if (event.type == sf::Event::KeyPressed) {
-                const sf::Keyboard::Key key = event.key.code;
-                paused = key == sf::Keyboard::Space ? !paused : paused;
-                step = key == sf::Keyboard::Period;
-                speed = key == sf::Keyboard::Num1   ? 1
-                        : key == sf::Keyboard::Num2 ? 2
-                        : key == sf::Keyboard::Num4 ? 4
-                                                    : speed;
-            } else if (event.type == sf::Event::Resized) {
-                Application::fitPicture(
-                    window, sf::Vector2f(Application::pictureWidth, Application::pictureHeight));
-            }
-        }
-        owed += std::min(clock.restart(), Application::maxFrameTime()) * static_cast<float>(speed);
-        if (paused) {
-            owed = sf::Time::Zero;
-        }
-        while (window.isOpen() && loaded->verifier->playing() &&
-               (step || owed >= Application::simulationStep())) {
-            loaded->verifier->step(*application);
-            owed = step ? owed : owed - Application::simulationStep();
-            step = false;
-        }
-        if (!window.isOpen()) {
-            break;
-        }
-        if (loaded->verifier->outcome().stoodStill && !toldStill) {
-            toldStill = true;
-            out << path << ": "
-                << stoodStill(loaded->verifier->outcome(), loaded->replay->frames.size()) << "\n";
-        }
-        application->render();
-        window.display();
+    const std::string problem = show(*application, path, out);
+    if (!problem.empty()) {
+        out << problem << "\n";
     }
     application->shutdown();
-    return 0;
+    return problem.empty() ? 0 : 2;
 }

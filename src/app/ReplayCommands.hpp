@@ -17,8 +17,13 @@ public:
     // it cannot be played: no file name, no regular file, a damaged or
     // foreign replay, no display (the DISPLAY variable's value) for its window.
     static int verify(const std::string& path, const char* display, std::ostream& out);
-    // Shows the replay in the game's window at 1x: Space pauses, "." steps
-    // one frame while paused, 1, 2 and 4 set the speed, Escape quits.
+    // Shows the replay in the game's window (see ReplayViewer) until the
+    // player goes back: its end's "Back" or Escape quit.
     // 2 with the reason when it cannot be played, else 0.
     static int watch(const std::string& path, bool fullScreen, std::ostream& out);
+    // Shows the replay in the running game's window, its own frame loop
+    // running until the player goes back; the seats are as they were
+    // afterwards. Why it cannot be played, or empty; a match that stands
+    // still is told on out.
+    static std::string show(Application& application, const std::string& path, std::ostream& out);
 };

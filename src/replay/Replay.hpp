@@ -13,7 +13,7 @@
 struct Replay {
     // Raised also when the same inputs play another match, so that an older
     // replay is refused by its version rather than found to differ.
-    static constexpr std::uint16_t formatVersion = 2;
+    static constexpr std::uint16_t formatVersion = 3;
     static constexpr int slotCount = 2;
     static constexpr int framesPerChecksum = 60;
 
@@ -26,6 +26,12 @@ struct Replay {
     std::uint32_t matchFrames = 0;
     // What sat in each slot, e.g. "Xbox 360 Controller", "computer (hard)".
     std::array<std::string, slotCount> slots;
+    // Written as the match ends: the arena as the menu names it ("Crypt"),
+    // who played each side as the winner screen names them ("keyboard and
+    // mouse", "computer (hard)", "online (Robin)") and their final scores.
+    std::string arenaName;
+    std::array<std::string, slotCount> players;
+    std::array<std::uint32_t, slotCount> scores{};
 
     std::vector<std::array<InputRecord, slotCount>> frames;
     // checksums[i]: the world after frame (i + 1) * framesPerChecksum.

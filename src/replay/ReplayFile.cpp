@@ -21,6 +21,8 @@ constexpr char magic[] = {'V', 'K', 'R', 'P'};
 constexpr std::size_t prefixSize = 4 + 2 + 4;
 // Longest string in a header: version, level name, a slot's device name.
 constexpr std::uint32_t maxText = 256;
+// Texts of a header: version, level, the slots, the arena, the players.
+constexpr std::size_t headerTexts = 3 + 2 * Replay::slotCount;
 constexpr std::size_t recordBytes = 4 + 2 + 2 + 1 + 2 + 2;
 
 class Writer {
@@ -175,6 +177,13 @@ std::vector<std::uint8_t> payload(const Replay& replay) {
     for (const std::string& slot : replay.slots) {
         out.text(slot);
     }
+    out.text(replay.arenaName);
+    for (const std::string& player : replay.players) {
+        out.text(player);
+    }
+    for (std::uint32_t score : replay.scores) {
+        out.u32(score);
+    }
     out.u32(static_cast<std::uint32_t>(replay.frames.size()));
     for (const auto& frame : replay.frames) {
         for (const InputRecord& record : frame) {
@@ -202,6 +211,17 @@ Replay readPayload(const std::vector<std::uint8_t>& bytes) {
     }
     for (std::string& slot : replay.slots) {
         slot = in.text("slot");
+    }
+    replay.arenaName = in.text("arena name");
+    for (std::string& player : replay.players) {
+        player = in.text("player");
+    }
+    for (std::uint32_t& score : replay.scores) {
+        score = in.u32("score");
+        if (score > ReplayFile::maxScore) {
+            throw ReplayError("the replay's score of " + std::to_string(score) + " is more than " +
+                              std::to_string(ReplayFile::maxScore));
+        }
     }
     const std::uint32_t frames = in.u32("frame count");
     if (frames > ReplayFile::maxFrames) {
@@ -254,21 +274,29 @@ std::vector<std::uint8_t> ReplayFile::encode(const Replay& replay) {
     return std::move(out.bytes);
 }
 
-Replay ReplayFile::decode(const std::vector<std::uint8_t>& bytes) {
+std::optional<std::uint16_t> ReplayFile::formatOf(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < prefixSize ||
         !std::equal(std::begin(magic), std::end(magic), bytes.begin())) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(bytes[4] | bytes[5] << 8);
+}
+
+Replay ReplayFile::decode(const std::vector<std::uint8_t>& bytes) {
+    if (!formatOf(bytes)) {
         throw ReplayError("this is not a replay file (it does not begin with \"VKRP\")");
     }
-    Reader prefix(bytes);
-    prefix.u32("signature");
-    const std::uint16_t version = prefix.u16("format version");
+    const std::uint16_t version = formatOf(bytes).value_or(0);
     if (version != Replay::formatVersion) {
         throw ReplayError("the replay's format is version " + std::to_string(version) +
                           "; this game reads version " + std::to_string(Replay::formatVersion));
     }
+    Reader prefix(bytes);
+    prefix.u32("signature");
+    prefix.u16("format version");
     const std::uint32_t size = prefix.u32("payload size");
     // Text fields aside, a replay's payload is its records and checksums.
-    const std::size_t most = 64 + maxText * (2 + Replay::slotCount) +
+    const std::size_t most = 64 + maxText * headerTexts +
                              static_cast<std::size_t>(maxFrames) * Replay::slotCount * recordBytes +
                              (maxFrames / Replay::framesPerChecksum) * 8;
     if (size > most) {
@@ -338,8 +366,12 @@ void ReplayFile::requireRegular(const std::string& path) {
     }
 }
 
+std::vector<std::uint8_t> ReplayFile::readBytes(const std::string& path) {
+    return readFile(path, 16u << 20);
+}
+
 Replay ReplayFile::load(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = readFile(path, 16u << 20);
+    const std::vector<std::uint8_t> bytes = readBytes(path);
     try {
         return decode(bytes);
     } catch (const ReplayError& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,13 +22,19 @@ class ReplayFile {
 public:
     // The most simulation frames a replay holds: a 30-minute match.
     static constexpr std::uint32_t maxFrames = 60 * 60 * 30;
+    // The most points a player's final score may be.
+    static constexpr std::uint32_t maxScore = 999999;
 
     static std::vector<std::uint8_t> encode(const Replay& replay);
+    // The format version of a replay file's bytes; empty when they are no replay.
+    static std::optional<std::uint16_t> formatOf(const std::vector<std::uint8_t>& bytes);
     // Throws ReplayError naming what is wrong.
     static Replay decode(const std::vector<std::uint8_t>& bytes);
 
     // Throws ReplayError naming the file.
     static Replay load(const std::string& path);
+    // The file's bytes, as load reads them; throws ReplayError naming the file.
+    static std::vector<std::uint8_t> readBytes(const std::string& path);
     // Throws ReplayError naming the file unless it is a regular file (not a
     // folder, nor a named pipe, which would block a reader).
     static void requireRegular(const std::string& path);

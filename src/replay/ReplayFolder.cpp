@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -77,7 +78,44 @@ ReplayFolder::ReplayFolder(std::string path)
       running(SyncedFile::processRunning),
       path_(std::move(path)) {}
 
-std::string ReplayFolder::add(const std::vector<std::uint8_t>& bytes, std::time_t written) {
+std::string ReplayFolder::fileSafe(const std::string& text) {
+    constexpr std::size_t longest = 32;
+    std::string safe;
+    bool gap = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            continue;
+        }
+        if (std::isalnum(byte) == 0) {
+            gap = true;
+            continue;
+        }
+        if (gap && !safe.empty()) {
+            safe += '_';
+        }
+        gap = false;
+        safe += c;
+    }
+    safe = safe.substr(0, longest);
+    return safe.empty() ? "arena" : safe;
+}
+
+std::vector<std::string> ReplayFolder::replays() const {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(path_, error)) {
+        if (entry.is_regular_file(error) && endsWith(entry.path().filename().string(), extension)) {
+            found.push_back(entry.path().string());
+        }
+    }
+    // Names begin with the time written.
+    std::sort(found.rbegin(), found.rend());
+    return found;
+}
+
+std::string ReplayFolder::add(const std::vector<std::uint8_t>& bytes, std::time_t written,
+                              const std::vector<std::string>& label) {
     std::error_code error;
     fs::create_directories(path_, error);
     if (error) {
@@ -86,7 +124,11 @@ std::string ReplayFolder::add(const std::vector<std::uint8_t>& bytes, std::time_
     std::tm utc{};
     gmtime_r(&written, &utc);
     std::ostringstream stem;
-    stem << std::put_time(&utc, "%Y%m%d-%H%M%S") << "-" << processId << "-";
+    stem << std::put_time(&utc, "%Y%m%d-%H%M%S") << "-";
+    for (const std::string& part : label) {
+        stem << fileSafe(part) << "-";
+    }
+    stem << processId << "-";
     const auto name = [&](int number) {
         std::ostringstream full;
         full << stem.str() << std::setw(3) << std::setfill('0') << number << extension;
@@ -114,25 +156,18 @@ std::string ReplayFolder::add(const std::vector<std::uint8_t>& bytes, std::time_
 }
 
 void ReplayFolder::tidy(std::size_t keep) const {
-    std::vector<fs::path> replays;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(path_, error)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file(error)) {
             continue;
         }
-        if (endsWith(name, extension)) {
-            replays.push_back(entry.path());
-        } else if (const long writer = temporaryWriter(name); writer > 0 && !running(writer)) {
+        if (const long writer = temporaryWriter(name); writer > 0 && !running(writer)) {
             fs::remove(entry.path(), error);
         }
     }
-    if (keep == 0 || replays.size() <= keep) {
-        return;
-    }
-    // Names begin with the time written, so the oldest sort first.
-    std::sort(replays.begin(), replays.end());
-    for (std::size_t i = 0; i + keep < replays.size(); ++i) {
-        fs::remove(replays[i], error);
+    const std::vector<std::string> newestFirst = replays();
+    for (std::size_t i = keep; keep != 0 && i < newestFirst.size(); ++i) {
+        fs::remove(newestFirst[i], error);
     }
 }

@@ -16,10 +16,18 @@ class ReplayFolder {
 public:
     explicit ReplayFolder(std::string path);
 
-    // Writes the file as a new replay named after the time written (UTC)
-    // and this process, e.g. 20261215-201530-4242-000.vkreplay; returns
-    // its path. Throws ReplayError naming what failed.
-    std::string add(const std::vector<std::uint8_t>& bytes, std::time_t written);
+    // Writes the file as a new replay named after the time written (UTC),
+    // the label (made file-safe part by part: the arena and the score) and
+    // this process, e.g. 20261215-201530-Crypt-22-11-4242-000.vkreplay;
+    // returns its path. Throws ReplayError naming what failed.
+    std::string add(const std::vector<std::uint8_t>& bytes, std::time_t written,
+                    const std::vector<std::string>& label = {});
+    // The replays kept, newest first: by name, which begins with the time.
+    std::vector<std::string> replays() const;
+    // The text with only ASCII letters and digits, any run of others as one
+    // "_" (none at the ends; bytes of other scripts dropped), at most 32
+    // long; "arena" when nothing is left.
+    static std::string fileSafe(const std::string& text);
     // Removes all but the newest `keep` replays (0 keeps all), and the
     // temporaries whose writing process has gone; one still being written
     // by a running game stays.

@@ -47,6 +47,7 @@ public:
 
 private:
     void start(const GameState& match);
+    void keepResult(const GameState& match);
 
     std::string gameVersion_;
     std::size_t keep_;

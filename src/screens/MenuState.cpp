@@ -44,10 +44,11 @@ struct EntryPlace {
 const EntryPlace entryPlaces[] = {
     {"play", MenuState::playEntry, 430.f, 50},
     {"opponent", MenuState::opponentEntry, 506.f, 40},
-    {"online", MenuState::onlineEntry, 568.f, 50},
-    {"info", MenuState::controlsEntry, 632.f, 50},
-    {"settings", MenuState::settingsEntry, 696.f, 50},
-    {"exit", MenuState::exitEntry, 760.f, 50},
+    {"online", MenuState::onlineEntry, 560.f, 40},
+    {"replays", MenuState::replaysEntry, 614.f, 40},
+    {"info", MenuState::controlsEntry, 668.f, 40},
+    {"settings", MenuState::settingsEntry, 722.f, 40},
+    {"exit", MenuState::exitEntry, 776.f, 40},
 };
 
 const sf::Vector2f arenaPosition(1250.f, 440.f);
@@ -74,17 +75,12 @@ struct PointerTarget {
     int step;
 };
 const PointerTarget pointerTargets[] = {
-    {"play", MenuState::playEntry, 0},
-    {"opponent", MenuState::opponentEntry, 0},
-    {"online", MenuState::onlineEntry, 0},
-    {"info", MenuState::controlsEntry, 0},
-    {"settings", MenuState::settingsEntry, 0},
-    {"exit", MenuState::exitEntry, 0},
-    {"opponentBack", MenuState::opponentEntry, -1},
-    {"opponentOn", MenuState::opponentEntry, 1},
-    {"arenaBack", MenuState::playEntry, -1},
-    {"arena", MenuState::playEntry, 1},
-    {"arenaOn", MenuState::playEntry, 1},
+    {"play", MenuState::playEntry, 0},           {"opponent", MenuState::opponentEntry, 0},
+    {"online", MenuState::onlineEntry, 0},       {"replays", MenuState::replaysEntry, 0},
+    {"info", MenuState::controlsEntry, 0},       {"settings", MenuState::settingsEntry, 0},
+    {"exit", MenuState::exitEntry, 0},           {"opponentBack", MenuState::opponentEntry, -1},
+    {"opponentOn", MenuState::opponentEntry, 1}, {"arenaBack", MenuState::playEntry, -1},
+    {"arena", MenuState::playEntry, 1},          {"arenaOn", MenuState::playEntry, 1},
 };
 
 InputSlot& slot(int index) {
@@ -169,9 +165,10 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addEntry("play", "Play", entryPlaces[0].top, entryPlaces[0].textSize);
     addEntry("opponent", opponentText(computerSlot()), entryPlaces[1].top, entryPlaces[1].textSize);
     addEntry("online", "Online", entryPlaces[2].top, entryPlaces[2].textSize);
-    addEntry("info", "Controls & Gameplay", entryPlaces[3].top, entryPlaces[3].textSize);
-    addEntry("settings", "Settings", entryPlaces[4].top, entryPlaces[4].textSize);
-    addEntry("exit", "Exit", entryPlaces[5].top, entryPlaces[5].textSize);
+    addEntry("replays", "Replays", entryPlaces[3].top, entryPlaces[3].textSize);
+    addEntry("info", "Controls & Gameplay", entryPlaces[4].top, entryPlaces[4].textSize);
+    addEntry("settings", "Settings", entryPlaces[5].top, entryPlaces[5].textSize);
+    addEntry("exit", "Exit", entryPlaces[6].top, entryPlaces[6].textSize);
     addCaption("arena", "", {0.f, 0.f}, arenaTextSize, arenaPosition, white);
     showArena();
     addCaption("missing", "", {0.f, 0.f}, missingTextSize, {0.f, missingCentreY}, warning);
@@ -200,8 +197,8 @@ void MenuState::showNotice() {
     // A long line (a settings file's problem) gets smaller text, not a second line.
     unsigned int textSize = noticeTextSize;
     while (textSize > smallestNoticeTextSize &&
-           measuredSize(notice, textSize).x > static_cast<float>(Application::pictureWidth) -
-                                                  2.f * seatMargin) {
+           measuredSize(notice, textSize).x >
+               static_cast<float>(Application::pictureWidth) - 2.f * seatMargin) {
         --textSize;
     }
     box->setTextSize(textSize);
@@ -567,6 +564,8 @@ void MenuState::act(int entry, bool pressed) {
         manager->switchState("settings");
     } else if (entry == onlineEntry) {
         manager->switchState("online");
+    } else if (entry == replaysEntry) {
+        manager->switchState("replays");
     } else {
         window->close();
     }

@@ -13,8 +13,8 @@
 
 class InputDevice;
 
-// The main menu: "Play", "Opponent", "Online", "Controls & Gameplay", "Settings"
-// and "Exit".
+// The main menu: "Play", "Opponent", "Online", "Replays", "Controls &
+// Gameplay", "Settings" and "Exit".
 // Pad sticks, the arrow keys or W and S move the highlight, the pointer
 // highlights the entry or arrow under it; a pad's A, Enter, Space or a click
 // confirms. Players join a slot with their device's confirm, which also acts
@@ -30,9 +30,10 @@ public:
     static constexpr int playEntry = 1;
     static constexpr int opponentEntry = 2;
     static constexpr int onlineEntry = 3;
-    static constexpr int controlsEntry = 4;
-    static constexpr int settingsEntry = 5;
-    static constexpr int exitEntry = 6;
+    static constexpr int replaysEntry = 4;
+    static constexpr int controlsEntry = 5;
+    static constexpr int settingsEntry = 6;
+    static constexpr int exitEntry = 7;
 
     // Makes the computer opponent of a level ("easy", "normal", "hard"); a
     // device whose yieldsSlot is true, named with its level ("computer (easy)").

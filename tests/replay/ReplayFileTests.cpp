@@ -37,6 +37,9 @@ Replay sampleReplay(std::uint32_t frames = 120) {
     replay.seed = 0xfeedbeef;
     replay.matchFrames = 7201;
     replay.slots = {"Xbox 360 Controller", "computer (hard)"};
+    replay.arenaName = "Crypt";
+    replay.players = {"Xbox 360 Controller", "online (Robin)"};
+    replay.scores = {22, 0xabcd};
     for (std::uint32_t i = 0; i < frames; ++i) {
         replay.frames.push_back({busyRecord(static_cast<int>(i)), InputRecord()});
     }
@@ -53,6 +56,9 @@ void expectSame(const Replay& a, const Replay& b) {
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.matchFrames, b.matchFrames);
     EXPECT_EQ(a.slots, b.slots);
+    EXPECT_EQ(a.arenaName, b.arenaName);
+    EXPECT_EQ(a.players, b.players);
+    EXPECT_EQ(a.scores, b.scores);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.checksums, b.checksums);
 }
@@ -67,6 +73,11 @@ struct Payload {
     std::uint32_t matchFrames = 7201;
     std::string slot1 = "keyboard";
     std::string slot2 = "computer (easy)";
+    std::string arena = "Crypt";
+    std::string player1 = "keyboard and mouse";
+    std::string player2 = "computer (easy)";
+    std::uint32_t score1 = 22;
+    std::uint32_t score2 = 11;
     std::uint32_t frames = 120;
     // What the count says, when not the frames written.
     std::optional<std::uint32_t> frameCount;
@@ -94,6 +105,11 @@ struct Payload {
         little(matchFrames, 4);
         text(slot1);
         text(slot2);
+        text(arena);
+        text(player1);
+        text(player2);
+        little(score1, 4);
+        little(score2, 4);
         little(frameCount.value_or(frames), 4);
         for (std::uint32_t i = 0; i < frames * 2; ++i) {
             out.insert(out.end(), record.begin(), record.end());
@@ -198,6 +214,12 @@ TEST(ReplayFileTest, EachFieldOutOfRangeIsRefusedWithWhatIsWrong) {
         {"level", [&](Payload& p) { p.level = tooLong; }, "level name is 257 bytes long"},
         {"slot 1", [&](Payload& p) { p.slot1 = tooLong; }, "slot is 257 bytes long"},
         {"slot 2", [&](Payload& p) { p.slot2 = tooLong; }, "slot is 257 bytes long"},
+        {"arena", [&](Payload& p) { p.arena = tooLong; }, "arena name is 257 bytes long"},
+        {"player 1", [&](Payload& p) { p.player1 = tooLong; }, "player is 257 bytes long"},
+        {"player 2", [&](Payload& p) { p.player2 = tooLong; }, "player is 257 bytes long"},
+        {"score 1", [](Payload& p) { p.score1 = 1000000; }, "score of 1000000 is more than 999999"},
+        {"score 2", [](Payload& p) { p.score2 = 0xffffffffu; },
+         "score of 4294967295 is more than 999999"},
         {"no length", [](Payload& p) { p.matchFrames = 0; },
          "match length of 0 frames is outside 1 to 108000"},
         {"too long", [](Payload& p) { p.matchFrames = 108001; },
@@ -297,6 +319,8 @@ TEST(ReplayFileTest, TextsComeBackPrintable) {
     Replay replay = sampleReplay();
     replay.gameVersion = std::string("0.1\x1b[2J\0x", 9);
     replay.levelName = "Map\a\r\n.tmx";
+    replay.arenaName = "Cr\x1b]0;ypt";
+    replay.players = {"online (\x07Robin)", "\t"};
     replay.slots = {
         "Pad\x9b"
         "31m",
@@ -306,6 +330,9 @@ TEST(ReplayFileTest, TextsComeBackPrintable) {
     EXPECT_EQ(read.levelName, "Map???.tmx");
     EXPECT_EQ(read.slots[0], "Pad?31m");
     EXPECT_EQ(read.slots[1], "?");
+    EXPECT_EQ(read.arenaName, "Cr?]0;ypt");
+    EXPECT_EQ(read.players[0], "online (?Robin)");
+    EXPECT_EQ(read.players[1], "?");
 }
 
 TEST(ReplayFileTest, OnlyRegularFilesAreReadAndEachRefusalNamesTheFile) {

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/InputManager.hpp"
+#include "core/RecordDevice.hpp"
 #include "match/MatchWorld.hpp"
 #include "replay/ReplayFile.hpp"
 #include "replay/ReplayFolder.hpp"
 #include "replay/ReplayRecorder.hpp"
+#include "replay/ReplayVerifier.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace fs = std::filesystem;
@@ -30,6 +33,13 @@ std::vector<std::string> namesIn(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// The other side of an online match as the menu names it, with its round trip.
+class OnlineStandIn : public RecordDevice {
+public:
+    std::string name() const override { return "online (Robin, 42 ms)"; }
+    void poll() override {}
+};
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
@@ -144,6 +154,64 @@ TEST(ReplayRecorderTest, TwoRecordersInOneFolderKeepAllTheirMatches) {
         const Replay replay = ReplayFile::load(scratch.path(name));
         EXPECT_GE(replay.frames.size(), 9u) << name;
         EXPECT_EQ(replay.levelName, "arena.tmx");
+    }
+}
+
+// The replay written as a match ends holds who played it and its final
+// score, and is named after its arena and that score.
+TEST(ReplayRecorderTest, AReplayKeepsWhoPlayedAndTheFinalScore) {
+    ScratchFolder scratch("replay-result");
+    MatchWorld world;
+    std::ostringstream messages;
+    ReplayRecorder recorder(scratch.path(), "test", ReplayRecorder::kept, messages);
+    recorder.folder.processId = 4242;
+    recorder.now = [] { return sameSecond; };
+    auto before = world.application->afterSimulationFrame;
+    world.application->afterSimulationFrame = [&, before] {
+        before();
+        recorder.afterFrame(dynamic_cast<const GameState*>(world.states().current));
+    };
+    InputManager::instance().slot(1).device = std::make_unique<OnlineStandIn>();
+    world.startMatch();
+    world.frames(10);
+    MatchWorld::player("Player 1")->score = 22;
+    MatchWorld::player("Player 2")->score = 11;
+    world.frames(2);
+    world.states().switchState("bench");
+    world.frame();
+    ASSERT_EQ(recorder.written().size(), 1u) << messages.str();
+    EXPECT_EQ(fs::path(recorder.written()[0]).filename(),
+              "20261215-201530-arena-22-11-4242-000.vkreplay");
+    const Replay replay = ReplayFile::load(recorder.written()[0]);
+    EXPECT_EQ(replay.arenaName, "arena");
+    // The round trip was of that moment only.
+    EXPECT_EQ(replay.players, (std::array<std::string, 2>{"Pad One", "online (Robin)"}));
+    EXPECT_EQ(replay.slots[1], "online (Robin, 42 ms)");
+
+    // Watching that replay records nothing more.
+    ReplayVerifier verifier(std::make_shared<const Replay>(replay), "test",
+                            MatchWorld::fixture("arena.tmx"));
+    verifier.verify(*world.application);
+    world.states().switchState("bench");
+    world.frame();
+    EXPECT_EQ(recorder.written().size(), 1u);
+    EXPECT_EQ(namesIn(scratch.path()).size(), 1u);
+    EXPECT_EQ(replay.scores, (std::array<std::uint32_t, 2>{22, 11}));
+}
+
+// Arena names go into file names with nothing a file system or a shell
+// minds, and no dash that would run into the next part of the name.
+TEST(ReplayFolderTest, ArenaNamesAreMadeFileSafe) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Crypt", "Crypt"},
+        {"Old Crypt", "Old_Crypt"},
+        {"../up-and/down", "up_and_down"},
+        {"", "arena"},
+        {"\xC3\xA9glise", "glise"},
+        {std::string(80, 'x'), std::string(32, 'x')},
+    };
+    for (const auto& [arena, safe] : cases) {
+        EXPECT_EQ(ReplayFolder::fileSafe(arena), safe) << arena;
     }
 }
 

@@ -81,6 +81,9 @@ TEST_F(FlowTest, IntroCreditsMenuInfoAndBackThenExit) {
     ASSERT_EQ(menu().selection, MenuState::onlineEntry);
     wait(sf::seconds(0.5));
     nudgeStick(1, 60);
+    ASSERT_EQ(menu().selection, MenuState::replaysEntry);
+    wait(sf::seconds(0.5));
+    nudgeStick(1, 60);
     ASSERT_EQ(menu().selection, MenuState::controlsEntry);
     tapButton(0, PadButton::South);
     ASSERT_TRUE(showing("info"));

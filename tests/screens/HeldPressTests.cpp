@@ -122,7 +122,7 @@ TEST_F(ReturnTest, TheHighlightIsTheEntryAConfirmActsOn) {
     EXPECT_TRUE(highlighted("settings"));
     EXPECT_FALSE(highlighted("play"));
 
-    const char* const upwards[] = {"info", "online", "opponent", "play", "exit"};
+    const char* const upwards[] = {"info", "replays", "online", "opponent", "play", "exit"};
     for (const char* entry : upwards) {
         tapKey(sf::Keyboard::Up);
         EXPECT_TRUE(highlighted(entry)) << entry;

@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SMovesDown", opponent, sf::Keyboard::S, online, "menu"},
         KeyCase{"DownFromExitWraps", exitEntry, sf::Keyboard::Down, play, "menu"},
         KeyCase{"UpFromPlayWraps", play, sf::Keyboard::Up, exitEntry, "menu"},
-        KeyCase{"WMovesUp", controls, sf::Keyboard::W, online, "menu"},
+        KeyCase{"WMovesUp", controls, sf::Keyboard::W, MenuState::replaysEntry, "menu"},
+        KeyCase{"SFromOnlineToReplays", online, sf::Keyboard::S, MenuState::replaysEntry, "menu"},
         KeyCase{"EnterOnControlsOpensInfo", controls, sf::Keyboard::Enter, controls, "info"},
         KeyCase{"SpaceOnExitCloses", exitEntry, sf::Keyboard::Space, exitEntry, "closed"},
         KeyCase{"EnterOnPlayStarts", play, sf::Keyboard::Enter, play, "game"},
@@ -257,8 +258,8 @@ void PrintTo(const FirstConfirmCase& c, std::ostream* os) {
 }
 
 std::string firstConfirmName(const ::testing::TestParamInfo<FirstConfirmCase>& info) {
-    const char* const entries[] = {"",         "Play",     "Opponent", "Online",
-                                   "Controls", "Settings", "Exit"};
+    const char* const entries[] = {"",        "Play",     "Opponent", "Online",
+                                   "Replays", "Controls", "Settings", "Exit"};
     const std::string way = info.param.way;
     return (way == "A" ? "PadA" : way) + "On" + entries[info.param.entry];
 }
@@ -286,8 +287,8 @@ TEST_P(MenuFirstConfirmTest, SeatsTheDeviceAndActsOnTheEntry) {
     frame();
     ASSERT_FALSE(InputManager::instance().slot(newcomer).ready());
 
-    const char* const entryCaptions[] = {"",     "play",     "opponent", "online",
-                                         "info", "settings", "exit"};
+    const char* const entryCaptions[] = {"",        "play", "opponent", "online",
+                                         "replays", "info", "settings", "exit"};
     if (way == "Enter") {
         tapKey(sf::Keyboard::Enter);
     } else if (way == "click") {
@@ -367,22 +368,18 @@ TEST_F(MenuKeyboardMouseTest, OpponentStepsBothWaysByKeysAndByItsArrows) {
 // confirm), an arrow or the arena's name (with the entry they belong to).
 TEST_F(MenuKeyboardMouseTest, EveryEntryAndEveryArrowHighlightsUnderThePointer) {
     enterWithTwoPads();
-    const std::vector<std::string> captions = {
-        "play",         "opponent",   "online",    "info",  "settings", "exit",
-        "opponentBack", "opponentOn", "arenaBack", "arena", "arenaOn"};
+    const std::vector<std::string> captions = {"play",       "opponent",  "online", "replays",
+                                               "info",       "settings",  "exit",   "opponentBack",
+                                               "opponentOn", "arenaBack", "arena",  "arenaOn"};
     struct Hover {
         const char* over;
         int selection;
     };
-    const Hover hovers[] = {{"exit", exitEntry},
-                            {"settings", MenuState::settingsEntry},
-                            {"info", controls},
-                            {"online", online},
-                            {"opponentBack", opponent},
-                            {"opponentOn", opponent},
-                            {"opponent", opponent},
-                            {"arenaBack", play},
-                            {"arena", play},
+    const Hover hovers[] = {{"exit", exitEntry},      {"settings", MenuState::settingsEntry},
+                            {"info", controls},       {"replays", MenuState::replaysEntry},
+                            {"online", online},       {"opponentBack", opponent},
+                            {"opponentOn", opponent}, {"opponent", opponent},
+                            {"arenaBack", play},      {"arena", play},
                             {"arenaOn", play}};
     for (const Hover& hover : hovers) {
         moveMouse(middleOf(hover.over));

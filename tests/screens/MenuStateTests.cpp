@@ -31,6 +31,7 @@ protected:
         // The match is another screen's business: a stand-in records its entry.
         states().states["game"] = std::make_unique<ScriptedState>("game", log);
         states().states["online"] = std::make_unique<ScriptedState>("online", log);
+        states().states["replays"] = std::make_unique<ScriptedState>("replays", log);
     }
 
     MenuState& menu() { return screenAs<MenuState>("menu"); }
@@ -65,10 +66,11 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
     const Caption captions[] = {
         {"play", "Play", 50, highlight},
         {"opponent", "Opponent: person", 40, white},
-        {"online", "Online", 50, white},
-        {"info", "Controls & Gameplay", 50, white},
-        {"settings", "Settings", 50, white},
-        {"exit", "Exit", 50, white},
+        {"online", "Online", 40, white},
+        {"replays", "Replays", 40, white},
+        {"info", "Controls & Gameplay", 40, white},
+        {"settings", "Settings", 40, white},
+        {"exit", "Exit", 40, white},
         {"arena", "Crypt", 40, white},
         {"arenaBack", "<", 40, white},
         {"arenaOn", ">", 40, white},
@@ -83,7 +85,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"notice", "", 32, warning},
     };
     // And five more, hidden, for the quit question.
-    EXPECT_EQ(menu().gui.widgetCount(), 21u);
+    EXPECT_EQ(menu().gui.widgetCount(), 22u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;
@@ -96,7 +98,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
     // The entries are centred one under the other, each box just around its
     // text, so the pointer is over one entry at most.
     float below = 430.f;
-    for (const char* name : {"play", "opponent", "online", "info", "settings", "exit"}) {
+    for (const char* name : {"play", "opponent", "online", "replays", "info", "settings", "exit"}) {
         ui::TextBox& box = caption(name);
         EXPECT_NEAR(box.getPosition().x + box.getSize().x / 2, 960.f, 1.f) << name;
         EXPECT_GE(box.getPosition().y, below) << name;
@@ -231,11 +233,12 @@ TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
         }
     }
 
-    ASSERT_GE(selections.size(), 6u);
-    EXPECT_EQ(std::vector<int>(selections.begin(), selections.begin() + 6),
-              (std::vector<int>{MenuState::opponentEntry, MenuState::onlineEntry,
-                                MenuState::controlsEntry, MenuState::settingsEntry,
-                                MenuState::exitEntry, MenuState::playEntry}))
+    ASSERT_GE(selections.size(), 7u);
+    EXPECT_EQ(
+        std::vector<int>(selections.begin(), selections.begin() + 7),
+        (std::vector<int>{MenuState::opponentEntry, MenuState::onlineEntry, MenuState::replaysEntry,
+                          MenuState::controlsEntry, MenuState::settingsEntry, MenuState::exitEntry,
+                          MenuState::playEntry}))
         << "down from Play, and from Exit back to Play";
     EXPECT_EQ(stepTimes[0], sf::Time::Zero) << "the first push moves at once";
     for (std::size_t i = 1; i < stepTimes.size(); ++i) {
@@ -409,6 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConfirmCase{"Play", MenuState::playEntry, confirmButton, "game"},
         ConfirmCase{"Online", MenuState::onlineEntry, confirmButton, "online"},
+        ConfirmCase{"Replays", MenuState::replaysEntry, confirmButton, "replays"},
         ConfirmCase{"Controls", MenuState::controlsEntry, confirmButton, "info"},
         ConfirmCase{"Settings", MenuState::settingsEntry, confirmButton, "settings"},
         ConfirmCase{"Exit", MenuState::exitEntry, confirmButton, "closed"},

@@ -35,7 +35,10 @@ elif what == "level":
     raw[level_end] ^= 0xFF
 elif what in ("record", "pause"):
     at = level_end + 8 + 4 + 4
-    at = text_end(text_end(at))
+    # The slots, the arena and the players, then the two scores.
+    for _ in range(5):
+        at = text_end(at)
+    at += 8
     (frames,) = struct.unpack_from("<I", raw, at)
     frame = int(sys.argv[4])
     assert frame < frames
