@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lobby/FailureLimiter.hpp"
+#include "lobby/LobbyEndpoint.hpp"
+#include "lobby/LobbyLimits.hpp"
+#include "lobby/LobbyMessage.hpp"
+
+// The lobby's rooms: what it answers to each datagram, and when a room ends.
+// No sockets and no clock here; the caller gives the time.
+class RoomDirectory {
+public:
+    struct Outgoing {
+        LobbyEndpoint to;
+        std::vector<std::uint8_t> bytes;
+    };
+    struct Room {
+        std::string code;
+        LobbyEndpoint host;
+        std::vector<LobbyEndpoint> hostLocals;
+        LobbyTime created{};
+        LobbyTime heard{};
+        bool joined = false;
+    };
+
+    // `random` gives the numbers the codes are drawn from.
+    RoomDirectory(const LobbyLimits& limits, std::function<std::uint32_t()> random);
+
+    // Anything that does not decode is dropped without an answer.
+    std::vector<Outgoing> receive(const LobbyEndpoint& from, const std::vector<std::uint8_t>& bytes,
+                                  LobbyTime now);
+    // Ends the rooms left unjoined too long and those whose host fell silent.
+    void expire(LobbyTime now);
+
+    std::size_t rooms() const { return rooms_.size(); }
+    std::size_t limitedSources() const { return limiter_.sources(); }
+    const Room* room(const std::string& code) const;
+
+private:
+    using Replies = std::vector<Outgoing>;
+    Replies onRegister(const LobbyEndpoint& from, const LobbyMessage::Register& m, LobbyTime now);
+    Replies onKeepAlive(const LobbyEndpoint& from, const LobbyMessage::KeepAlive& m, LobbyTime now);
+    Replies onLeave(const LobbyEndpoint& from, const LobbyMessage::Leave& m);
+    Replies onJoin(const LobbyEndpoint& from, const LobbyMessage::Join& m, LobbyTime now);
+
+    std::string freshCode();
+    // The room whose host this is, or none.
+    Room* hostedBy(const LobbyEndpoint& host, const std::string& code);
+    Room& open(const std::string& code, const LobbyEndpoint& host, LobbyTime now);
+    void close(const std::string& code);
+    void evictStalest();
+    Outgoing refuse(const LobbyEndpoint& to, LobbyMessage::Refused::Reason reason,
+                    const std::string& code) const;
+
+    LobbyLimits limits_;
+    std::function<std::uint32_t()> random_;
+    FailureLimiter limiter_;
+    std::map<std::string, Room> rooms_;
+    // Endpoint key of each host to its room's code.
+    std::unordered_map<std::string, std::string> hosts_;
+    // Rooms held per source address.
+    std::unordered_map<std::string, std::size_t> perAddress_;
+};
