@@ -47,6 +47,10 @@ std::string LobbyEndpoint::addressKey() const {
     return key;
 }
 
+std::string LobbyEndpoint::sourceKey() const {
+    return addressKey().substr(0, family == Family::V4 ? 5 : 9);
+}
+
 std::string LobbyEndpoint::key() const {
     std::string whole = addressKey();
     whole.push_back(static_cast<char>(port >> 8));

@@ -24,8 +24,11 @@ struct LobbyEndpoint {
     std::size_t addressBytes() const { return family == Family::V4 ? 4 : 16; }
     // "192.0.2.7:27960", "[2001:db8::1]:27960".
     std::string toString() const;
-    // The address without the port: what the limits per source count by.
+    // The address without the port.
     std::string addressKey() const;
+    // What the limits per source count by: an IPv4 address, or an IPv6
+    // address's /64, which one household holds whole.
+    std::string sourceKey() const;
     std::string key() const;
 
     bool operator==(const LobbyEndpoint& other) const {

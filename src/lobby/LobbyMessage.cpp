@@ -45,6 +45,12 @@ public:
         }
     }
 
+    // To requestBytes, for what a game sends.
+    std::vector<std::uint8_t> padded() {
+        bytes.resize(std::max(bytes.size(), requestBytes), 0);
+        return bytes;
+    }
+
     std::vector<std::uint8_t> bytes;
 };
 
@@ -97,6 +103,13 @@ public:
         }
         return list;
     }
+    // The zeros after a request's fields, up to requestBytes.
+    void padding() {
+        check(bytes_.size() == requestBytes);
+        while (good_ && at_ < bytes_.size()) {
+            check(u8() == 0);
+        }
+    }
     void check(bool condition) { good_ = good_ && condition; }
     bool finished() const { return good_ && at_ == bytes_.size(); }
 
@@ -110,7 +123,7 @@ std::vector<std::uint8_t> write(const Register& m) {
     Out out(Type::Register);
     out.code(m.code);
     out.endpoints(m.locals);
-    return out.bytes;
+    return out.padded();
 }
 std::vector<std::uint8_t> write(const Registered& m) {
     Out out(Type::Registered);
@@ -121,18 +134,18 @@ std::vector<std::uint8_t> write(const Registered& m) {
 std::vector<std::uint8_t> write(const KeepAlive& m) {
     Out out(Type::KeepAlive);
     out.code(m.code);
-    return out.bytes;
+    return out.padded();
 }
 std::vector<std::uint8_t> write(const Leave& m) {
     Out out(Type::Leave);
     out.code(m.code);
-    return out.bytes;
+    return out.padded();
 }
 std::vector<std::uint8_t> write(const Join& m) {
     Out out(Type::Join);
     out.code(m.code);
     out.endpoints(m.locals);
-    return out.bytes;
+    return out.padded();
 }
 std::vector<std::uint8_t> write(const Peer& m) {
     Out out(Type::Peer);
@@ -155,6 +168,7 @@ std::optional<Message> read(Type type, In& in) {
             Register m;
             m.code = in.code(true);
             m.locals = in.endpoints();
+            in.padding();
             return m;
         }
         case Type::Registered: {
@@ -163,14 +177,21 @@ std::optional<Message> read(Type type, In& in) {
             m.seenAs = in.endpoint();
             return m;
         }
-        case Type::KeepAlive:
-            return KeepAlive{in.code(false)};
-        case Type::Leave:
-            return Leave{in.code(false)};
+        case Type::KeepAlive: {
+            KeepAlive m{in.code(false)};
+            in.padding();
+            return m;
+        }
+        case Type::Leave: {
+            Leave m{in.code(false)};
+            in.padding();
+            return m;
+        }
         case Type::Join: {
             Join m;
             m.code = in.code(false);
             m.locals = in.endpoints();
+            in.padding();
             return m;
         }
         case Type::Peer: {

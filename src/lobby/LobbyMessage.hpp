@@ -21,6 +21,11 @@ constexpr std::uint8_t protocolVersion = 1;
 constexpr std::size_t headerBytes = 4;
 // The addresses a game reports for its own machine.
 constexpr std::size_t maxLocalAddresses = 4;
+// What a game sends (Register, KeepAlive, Leave, Join) is padded with zeros
+// to this size, and the lobby takes it at this size only: no answer is
+// longer than the datagram it answers, so a forged source address gains an
+// attacker nothing.
+constexpr std::size_t requestBytes = 128;
 
 // A host asks for a room. With `code` (after the lobby restarted, say) it
 // asks for that one back; it gets it when no other host has it.

@@ -52,7 +52,7 @@ RoomDirectory::Replies RoomDirectory::onRegister(const LobbyEndpoint& from, cons
     if (hosted != hosts_.end()) {
         Room& room = rooms_.at(hosted->second);
         room.hostLocals = m.locals;
-        room.heard = now;
+        hear(room, now);
         return {reply(from, Registered{room.code, from})};
     }
     std::string code;
@@ -65,13 +65,14 @@ RoomDirectory::Replies RoomDirectory::onRegister(const LobbyEndpoint& from, cons
             // one, or the game restarted its socket.
             close(m.code);
             code = m.code;
-        } else if (limiter_.allows(from.addressKey(), now)) {
+        } else if (limiter_.allows(from.sourceKey(), now)) {
             // A code asked for and found taken tells of a room: it costs as
             // a failed lookup, and without tries left none is asked for.
-            limiter_.spend(from.addressKey(), now);
+            limiter_.spend(from.sourceKey(), now);
         }
     }
-    if (perAddress_[from.addressKey()] >= limits_.roomsPerAddress) {
+    const auto held = perAddress_.find(from.sourceKey());
+    if (held != perAddress_.end() && held->second >= limits_.roomsPerAddress) {
         return {refuse(from, Refused::Reason::Full, m.code)};
     }
     if (code.empty()) {
@@ -95,7 +96,7 @@ RoomDirectory::Replies RoomDirectory::onKeepAlive(const LobbyEndpoint& from, con
         // The same answer whether another host has the code or nobody.
         return {refuse(from, Refused::Reason::NoSuchRoom, m.code)};
     }
-    room->heard = now;
+    hear(*room, now);
     return {reply(from, Registered{room->code, from})};
 }
 
@@ -108,7 +109,7 @@ RoomDirectory::Replies RoomDirectory::onLeave(const LobbyEndpoint& from, const L
 
 RoomDirectory::Replies RoomDirectory::onJoin(const LobbyEndpoint& from, const Join& m,
                                              LobbyTime now) {
-    const std::string source = from.addressKey();
+    const std::string source = from.sourceKey();
     if (!limiter_.allows(source, now)) {
         return {refuse(from, Refused::Reason::TooManyTries, m.code)};
     }
@@ -145,8 +146,9 @@ RoomDirectory::Room& RoomDirectory::open(const std::string& code, const LobbyEnd
                                          LobbyTime now) {
     Room& room = rooms_[code];
     room = Room{code, host, {}, now, now, false};
+    byHeard_.emplace(now, code);
     hosts_[host.key()] = code;
-    ++perAddress_[host.addressKey()];
+    ++perAddress_[host.sourceKey()];
     return room;
 }
 
@@ -156,23 +158,26 @@ void RoomDirectory::close(const std::string& code) {
         return;
     }
     const LobbyEndpoint host = found->second.host;
+    byHeard_.erase({found->second.heard, code});
     hosts_.erase(host.key());
-    const auto count = perAddress_.find(host.addressKey());
+    const auto count = perAddress_.find(host.sourceKey());
     if (count != perAddress_.end() && --count->second == 0) {
         perAddress_.erase(count);
     }
     rooms_.erase(found);
 }
 
+void RoomDirectory::hear(Room& room, LobbyTime now) {
+    byHeard_.erase({room.heard, room.code});
+    room.heard = now;
+    byHeard_.emplace(now, room.code);
+}
+
 void RoomDirectory::evictStalest() {
-    auto stalest = rooms_.end();
-    for (auto it = rooms_.begin(); it != rooms_.end(); ++it) {
-        if (stalest == rooms_.end() || it->second.heard < stalest->second.heard) {
-            stalest = it;
-        }
-    }
-    if (stalest != rooms_.end()) {
-        close(stalest->first);
+    if (!byHeard_.empty()) {
+        // A copy: closing the room erases the entry.
+        const std::string code = byHeard_.begin()->second;
+        close(code);
     }
 }
 

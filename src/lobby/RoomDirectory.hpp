@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,7 @@ private:
     Room* hostedBy(const LobbyEndpoint& host, const std::string& code);
     Room& open(const std::string& code, const LobbyEndpoint& host, LobbyTime now);
     void close(const std::string& code);
+    void hear(Room& room, LobbyTime now);
     void evictStalest();
     Outgoing refuse(const LobbyEndpoint& to, LobbyMessage::Refused::Reason reason,
                     const std::string& code) const;
@@ -64,6 +66,8 @@ private:
     std::map<std::string, Room> rooms_;
     // Endpoint key of each host to its room's code.
     std::unordered_map<std::string, std::string> hosts_;
-    // Rooms held per source address.
+    // Rooms held per source (LobbyEndpoint::sourceKey).
     std::unordered_map<std::string, std::size_t> perAddress_;
+    // The rooms by when their host was last heard from, stalest first.
+    std::set<std::pair<LobbyTime, std::string>> byHeard_;
 };

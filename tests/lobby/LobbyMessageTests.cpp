@@ -35,6 +35,24 @@ TEST(LobbyMessage, EveryMessageDecodesAsEncoded) {
     }
 }
 
+TEST(LobbyMessage, RequestsArePaddedAndNoAnswerIsLonger) {
+    for (const Message& message : fullMessages()) {
+        const auto bytes = encode(message);
+        const bool request = std::holds_alternative<Register>(message) ||
+                             std::holds_alternative<KeepAlive>(message) ||
+                             std::holds_alternative<Leave>(message) ||
+                             std::holds_alternative<Join>(message);
+        if (!request) {
+            EXPECT_LE(bytes.size(), requestBytes) << "type " << message.index();
+            continue;
+        }
+        EXPECT_EQ(bytes.size(), requestBytes) << "type " << message.index();
+        auto dirty = bytes;
+        dirty.back() = 1;
+        EXPECT_FALSE(decode(dirty)) << "type " << message.index() << " with its padding not zero";
+    }
+}
+
 TEST(LobbyMessage, AddressesKeepTheirFamilyBytesAndPort) {
     const auto decoded = decode(encode(Peer{"XYZ789", Peer::Role::Host, publicV4, {localV6}}));
     ASSERT_TRUE(decoded);

@@ -23,9 +23,15 @@ protected:
     explicit Lobby(LobbyLimits limits = {})
         : random_(5), rooms_(limits, [this] { return random_.next(); }) {}
 
+    // Every answer checked: none longer than what it answers.
     template <typename M>
     std::vector<RoomDirectory::Outgoing> send(const LobbyEndpoint& from, const M& message) {
-        return rooms_.receive(from, encode(message), now_);
+        const auto bytes = encode(message);
+        auto replies = rooms_.receive(from, bytes, now_);
+        for (const auto& out : replies) {
+            EXPECT_LE(out.bytes.size(), bytes.size()) << "to " << out.to.toString();
+        }
+        return replies;
     }
     std::string hostRoom(const LobbyEndpoint& from = host, const std::string& wanted = "") {
         const auto registered = only<Registered>(send(from, Register{wanted, {hostLocal}}), from);
@@ -181,6 +187,23 @@ TEST_F(Lobby, SweepOfCodesIsRefusedWhileOthersJoin) {
     }
 }
 
+TEST_F(Lobby, SweepFromAllOfAnIPv6NetworkCountsAsOne) {
+    LobbyEndpoint source = *LobbyEndpoint::parse("2001:db8:1:2::", 5000);
+    int notThere = 0;
+    for (std::uint8_t i = 1; i <= 50; ++i) {
+        source.address[15] = i;
+        source.address[9] = i;
+        const auto refused = only<Refused>(send(source, Join{"ZZZZZZ", {}}), source);
+        ASSERT_TRUE(refused);
+        notThere += refused->reason == Refused::Reason::NoSuchRoom;
+    }
+    EXPECT_EQ(notThere, 5);
+    // The next network has tries of its own.
+    source.address[7] = 3;
+    EXPECT_EQ(only<Refused>(send(source, Join{"ZZZZZZ", {}}), source)->reason,
+              Refused::Reason::NoSuchRoom);
+}
+
 TEST_F(Lobby, AskingForTakenCodesCostsAsFailedLookups) {
     const std::string code = hostRoom();
     for (int i = 0; i < 5; ++i) {
@@ -245,6 +268,21 @@ TEST_F(SmallLobby, FullLobbyLetsTheStalestRoomGo) {
     for (std::size_t i = 12; i < codes.size(); ++i) {
         EXPECT_NE(rooms_.room(codes[i]), nullptr) << i;
     }
+}
+
+TEST_F(SmallLobby, RoomKeptAliveIsNotTheStalest) {
+    std::vector<LobbyEndpoint> hosts;
+    std::vector<std::string> codes;
+    for (std::uint8_t i = 1; i <= 8; ++i) {
+        now_ += 1s;
+        hosts.push_back(LobbyEndpoint::v4(10, 0, 0, i, 27960));
+        codes.push_back(hostRoom(hosts.back()));
+    }
+    now_ += 1s;
+    send(hosts[0], KeepAlive{codes[0]});
+    hostRoom(LobbyEndpoint::v4(10, 0, 0, 9, 27960));
+    EXPECT_NE(rooms_.room(codes[0]), nullptr);
+    EXPECT_EQ(rooms_.room(codes[1]), nullptr);
 }
 
 TEST_F(SmallLobby, OneAddressHoldsOnlyAFewRooms) {
