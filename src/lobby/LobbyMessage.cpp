@@ -12,7 +12,16 @@ namespace {
 constexpr std::uint8_t magic0 = 'V';
 constexpr std::uint8_t magic1 = 'L';
 
-enum class Type : std::uint8_t { Register = 1, Registered, KeepAlive, Leave, Join, Peer, Refused };
+enum class Type : std::uint8_t {
+    Register = 1,
+    Registered,
+    KeepAlive,
+    Leave,
+    Join,
+    Peer,
+    Refused,
+    Challenge,
+};
 
 class Out {
 public:
@@ -23,6 +32,11 @@ public:
     void u16(std::uint16_t v) {
         u8(static_cast<std::uint8_t>(v & 0xff));
         u8(static_cast<std::uint8_t>(v >> 8));
+    }
+    void u64(std::uint64_t v) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            u8(static_cast<std::uint8_t>(v >> shift));
+        }
     }
     // A length byte, 0 or RoomCode::length, and the characters.
     void code(const std::string& code) {
@@ -70,6 +84,13 @@ public:
     std::uint16_t u16() {
         const std::uint16_t low = u8();
         return static_cast<std::uint16_t>(low | u8() << 8);
+    }
+    std::uint64_t u64() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 8) {
+            v |= std::uint64_t{u8()} << shift;
+        }
+        return v;
     }
     // A code of the alphabet, or none when `optional` lets it be missing.
     std::string code(bool optional) {
@@ -122,6 +143,7 @@ private:
 std::vector<std::uint8_t> write(const Register& m) {
     Out out(Type::Register);
     out.code(m.code);
+    out.u64(m.cookie);
     out.endpoints(m.locals);
     return out.padded();
 }
@@ -162,11 +184,18 @@ std::vector<std::uint8_t> write(const Refused& m) {
     return out.bytes;
 }
 
+std::vector<std::uint8_t> write(const Challenge& m) {
+    Out out(Type::Challenge);
+    out.u64(m.cookie);
+    return out.bytes;
+}
+
 std::optional<Message> read(Type type, In& in) {
     switch (type) {
         case Type::Register: {
             Register m;
             m.code = in.code(true);
+            m.cookie = in.u64();
             m.locals = in.endpoints();
             in.padding();
             return m;
@@ -212,6 +241,8 @@ std::optional<Message> read(Type type, In& in) {
             m.code = in.code(true);
             return m;
         }
+        case Type::Challenge:
+            return Challenge{in.u64()};
     }
     return std::nullopt;
 }
@@ -226,7 +257,7 @@ std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < headerBytes || bytes.size() > maxDatagramBytes || bytes[0] != magic0 ||
         bytes[1] != magic1 || bytes[2] != protocolVersion ||
         bytes[3] < static_cast<std::uint8_t>(Type::Register) ||
-        bytes[3] > static_cast<std::uint8_t>(Type::Refused)) {
+        bytes[3] > static_cast<std::uint8_t>(Type::Challenge)) {
         return std::nullopt;
     }
     In in(bytes);

@@ -28,10 +28,18 @@ constexpr std::size_t maxLocalAddresses = 4;
 constexpr std::size_t requestBytes = 128;
 
 // A host asks for a room. With `code` (after the lobby restarted, say) it
-// asks for that one back; it gets it when no other host has it.
+// asks for that one back; it gets it when no other host has it. The first
+// Register from an address is answered with a Challenge; the room comes with
+// the Register that gives its cookie back, which only a host that receives
+// at its address can.
 struct Register {
     std::string code;
     std::vector<LobbyEndpoint> locals;
+    std::uint64_t cookie = 0;
+};
+// What to put in the Register again: good for half a minute or more.
+struct Challenge {
+    std::uint64_t cookie = 0;
 };
 // The host's room, and the address and port its datagrams come from.
 struct Registered {
@@ -65,7 +73,8 @@ struct Refused {
     std::string code;
 };
 
-using Message = std::variant<Register, Registered, KeepAlive, Leave, Join, Peer, Refused>;
+using Message =
+    std::variant<Register, Registered, KeepAlive, Leave, Join, Peer, Refused, Challenge>;
 
 // Codes are written as given, at most RoomCode::length characters; the
 // lists of addresses as far as maxLocalAddresses.

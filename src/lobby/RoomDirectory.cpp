@@ -9,6 +9,8 @@ namespace {
 // Draws before giving up on a free code: only a nearly full code space
 // would need them.
 constexpr int codeDraws = 32;
+// A cookie is good for the half minute it was given in and the next one.
+constexpr LobbyTime cookieWindow = std::chrono::seconds(30);
 
 template <typename M>
 RoomDirectory::Outgoing reply(const LobbyEndpoint& to, const M& message) {
@@ -20,7 +22,14 @@ RoomDirectory::Outgoing reply(const LobbyEndpoint& to, const M& message) {
 RoomDirectory::RoomDirectory(const LobbyLimits& limits, std::function<std::uint32_t()> random)
     : limits_(limits),
       random_(std::move(random)),
-      limiter_(limits.failedLookupsPerSecond, limits.failedLookupBurst, limits.maxLimitedSources) {}
+      limiter_(limits.failedLookupsPerSecond, limits.failedLookupBurst, limits.maxLimitedSources) {
+    for (std::size_t i = 0; i < cookieKey_.size(); i += 4) {
+        const std::uint32_t number = random_();
+        for (std::size_t b = 0; b < 4; ++b) {
+            cookieKey_[i + b] = static_cast<std::uint8_t>(number >> (8 * b));
+        }
+    }
+}
 
 std::vector<RoomDirectory::Outgoing> RoomDirectory::receive(const LobbyEndpoint& from,
                                                             const std::vector<std::uint8_t>& bytes,
@@ -54,6 +63,11 @@ RoomDirectory::Replies RoomDirectory::onRegister(const LobbyEndpoint& from, cons
         room.hostLocals = m.locals;
         hear(room, now);
         return {reply(from, Registered{room.code, from})};
+    }
+    // Nothing is kept for an address that has not shown it receives there:
+    // a forged source address fills no room.
+    if (!cookieFits(from, m.cookie, now)) {
+        return {reply(from, Challenge{cookie(from, now / cookieWindow)})};
     }
     std::string code;
     if (!m.code.empty()) {
@@ -122,6 +136,21 @@ RoomDirectory::Replies RoomDirectory::onJoin(const LobbyEndpoint& from, const Jo
     room.joined = true;
     return {reply(from, Peer{room.code, Peer::Role::Host, room.host, room.hostLocals}),
             reply(room.host, Peer{room.code, Peer::Role::Guest, from, m.locals})};
+}
+
+std::uint64_t RoomDirectory::cookie(const LobbyEndpoint& from, std::int64_t window) const {
+    std::string input = from.key();
+    for (int shift = 0; shift < 64; shift += 8) {
+        input.push_back(static_cast<char>(static_cast<std::uint64_t>(window) >> shift));
+    }
+    return SipHash::of(cookieKey_, reinterpret_cast<const std::uint8_t*>(input.data()),
+                       input.size());
+}
+
+bool RoomDirectory::cookieFits(const LobbyEndpoint& from, std::uint64_t given,
+                               LobbyTime now) const {
+    const std::int64_t window = now / cookieWindow;
+    return given == cookie(from, window) || given == cookie(from, window - 1);
 }
 
 std::string RoomDirectory::freshCode() {

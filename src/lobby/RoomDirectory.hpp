@@ -12,6 +12,7 @@
 #include "lobby/LobbyEndpoint.hpp"
 #include "lobby/LobbyLimits.hpp"
 #include "lobby/LobbyMessage.hpp"
+#include "lobby/SipHash.hpp"
 
 // The lobby's rooms: what it answers to each datagram, and when a room ends.
 // No sockets and no clock here; the caller gives the time.
@@ -50,6 +51,9 @@ private:
     Replies onLeave(const LobbyEndpoint& from, const LobbyMessage::Leave& m);
     Replies onJoin(const LobbyEndpoint& from, const LobbyMessage::Join& m, LobbyTime now);
 
+    // The cookie of a host's Register, for the given half minute.
+    std::uint64_t cookie(const LobbyEndpoint& from, std::int64_t window) const;
+    bool cookieFits(const LobbyEndpoint& from, std::uint64_t given, LobbyTime now) const;
     std::string freshCode();
     // The room whose host this is, or none.
     Room* hostedBy(const LobbyEndpoint& host, const std::string& code);
@@ -62,6 +66,8 @@ private:
 
     LobbyLimits limits_;
     std::function<std::uint32_t()> random_;
+    // Drawn anew at every start: a cookie is good for this run only.
+    SipHash::Key cookieKey_{};
     FailureLimiter limiter_;
     std::map<std::string, Room> rooms_;
     // Endpoint key of each host to its room's code.

@@ -13,7 +13,7 @@ const LobbyEndpoint localV6 = *LobbyEndpoint::parse("fd00::20", 27960);
 // One of each message, with as much in it as it may hold.
 std::vector<Message> fullMessages() {
     const std::vector<LobbyEndpoint> locals{localV4, localV6, localV4, localV6};
-    return {Register{"ABC234", locals},
+    return {Register{"ABC234", locals, 0x0123456789abcdefull},
             Register{"", {}},
             Registered{"ABC234", publicV4},
             KeepAlive{"ABC234"},
@@ -22,7 +22,8 @@ std::vector<Message> fullMessages() {
             Peer{"XYZ789", Peer::Role::Guest, publicV4, locals},
             Peer{"XYZ789", Peer::Role::Host, localV6, {}},
             Refused{Refused::Reason::TooManyTries, "XYZ789"},
-            Refused{Refused::Reason::Full, ""}};
+            Refused{Refused::Reason::Full, ""},
+            Challenge{0xfedcba9876543210ull}};
 }
 
 TEST(LobbyMessage, EveryMessageDecodesAsEncoded) {
@@ -113,9 +114,9 @@ TEST(LobbyMessage, FieldsOutOfRangeAreDropped) {
         {"register code length 5", reg, 4, 5},
         {"register code look-alike", reg, 5, 'O'},
         {"register code lower case", reg, 6, 'b'},
-        {"register count 5", reg, 11, 5},
-        {"register family 5", reg, 12, 5},
-        {"register port 0", reg, 17, 0},
+        {"register count 5", reg, 19, 5},
+        {"register family 5", reg, 20, 5},
+        {"register port 0", reg, 25, 0},
         {"join code length 0", join, 4, 0},
         {"join code NUL", join, 7, 0},
         {"join count 200", join, 11, 200},
@@ -134,8 +135,8 @@ TEST(LobbyMessage, FieldsOutOfRangeAreDropped) {
         auto changed = c.bytes;
         ASSERT_LT(c.at, changed.size()) << c.what;
         changed[c.at] = c.value;
-        if (c.at == 17) {
-            changed[18] = 0;
+        if (c.at == 25) {
+            changed[26] = 0;
         }
         EXPECT_FALSE(decode(changed)) << c.what;
     }

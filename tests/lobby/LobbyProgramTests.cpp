@@ -123,6 +123,11 @@ TEST(LobbyProgram, HostAndGuestMeetThroughTheRealProgram) {
         answer = host.receive(2s);
     }
     ASSERT_TRUE(answer);
+    const auto challenge = decode(answer->bytes);
+    ASSERT_TRUE(challenge && std::holds_alternative<Challenge>(*challenge));
+    host.send(address, encode(Register{"", {}, std::get<Challenge>(*challenge).cookie}));
+    answer = host.receive(5s);
+    ASSERT_TRUE(answer);
     const auto registered = decode(answer->bytes);
     ASSERT_TRUE(registered && std::holds_alternative<Registered>(*registered));
     const std::string code = std::get<Registered>(*registered).code;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Pcg32.hpp"
 #include "lobby/LobbyServer.hpp"
 #include "lobby/LobbyTestMessages.hpp"
@@ -37,6 +39,20 @@ public:
         return std::get<M>(*message);
     }
     bool silent() { return !socket.receive(50ms); }
+    // Register, Challenge, Register with its cookie; `step` lets the lobby answer.
+    std::optional<Registered> registerAt(const LobbyEndpoint& lobby, Register m,
+                                         const std::function<void()>& step) {
+        send(lobby, m);
+        step();
+        const auto challenge = expect<Challenge>();
+        if (!challenge) {
+            return std::nullopt;
+        }
+        m.cookie = challenge->cookie;
+        send(lobby, m);
+        step();
+        return expect<Registered>();
+    }
 
     UdpSocket socket;
 };
@@ -64,9 +80,7 @@ TEST_P(LobbyOverLoopback, HostAndGuestMeetThroughRealSockets) {
     Client guest(GetParam());
     const LobbyEndpoint lobby = socket_.local();
     const LobbyEndpoint hostLocal = LobbyEndpoint::v4(192, 168, 5, 5, 27960);
-    host.send(lobby, Register{"", {hostLocal}});
-    step();
-    const auto registered = host.expect<Registered>();
+    const auto registered = host.registerAt(lobby, Register{"", {hostLocal}}, [this] { step(); });
     ASSERT_TRUE(registered);
     EXPECT_EQ(registered->seenAs, host.socket.local());
 
@@ -84,9 +98,7 @@ TEST_P(LobbyOverLoopback, GarbageAndOversizedCostNothingAndTheLobbyAnswersOn) {
     Client host(GetParam());
     Client attacker(GetParam());
     const LobbyEndpoint lobby = socket_.local();
-    host.send(lobby, Register{"", {}});
-    step();
-    const auto registered = host.expect<Registered>();
+    const auto registered = host.registerAt(lobby, Register{"", {}}, [this] { step(); });
     ASSERT_TRUE(registered);
 
     const auto join = encode(Join{registered->code, {}});
@@ -115,9 +127,7 @@ TEST_P(LobbyOverLoopback, GarbageAndOversizedCostNothingAndTheLobbyAnswersOn) {
 
 TEST_P(LobbyOverLoopback, RoomsEndOnTheServersClock) {
     Client host(GetParam());
-    host.send(socket_.local(), Register{"", {}});
-    step();
-    const auto registered = host.expect<Registered>();
+    const auto registered = host.registerAt(socket_.local(), Register{"", {}}, [this] { step(); });
     ASSERT_TRUE(registered);
     clock_.time += 31s;
     server_.step(0ms);

@@ -33,8 +33,25 @@ protected:
         }
         return replies;
     }
+    // A Register as a host sends it: first without the cookie, then, when
+    // the lobby challenges, with the cookie the Challenge gave.
+    std::vector<RoomDirectory::Outgoing> sendRegister(const LobbyEndpoint& from, Register m,
+                                                      RoomDirectory* to = nullptr) {
+        RoomDirectory& rooms = to != nullptr ? *to : rooms_;
+        m.cookie = 0;
+        const auto request = encode(m);
+        const auto first = rooms.receive(from, request, now_);
+        const auto message = first.size() == 1 ? decode(first[0].bytes) : std::nullopt;
+        if (!message || !std::holds_alternative<Challenge>(*message)) {
+            return first;
+        }
+        EXPECT_LE(first[0].bytes.size(), request.size());
+        m.cookie = std::get<Challenge>(*message).cookie;
+        return rooms.receive(from, encode(m), now_);
+    }
     std::string hostRoom(const LobbyEndpoint& from = host, const std::string& wanted = "") {
-        const auto registered = only<Registered>(send(from, Register{wanted, {hostLocal}}), from);
+        const auto registered =
+            only<Registered>(sendRegister(from, Register{wanted, {hostLocal}}), from);
         return registered ? registered->code : "";
     }
     // Moves the clock on with the host's keep-alives every 5 s.
@@ -52,7 +69,7 @@ protected:
 };
 
 TEST_F(Lobby, HostAndGuestEachLearnWhereTheOtherIs) {
-    const auto registered = only<Registered>(send(host, Register{"", {hostLocal}}), host);
+    const auto registered = only<Registered>(sendRegister(host, Register{"", {hostLocal}}), host);
     ASSERT_TRUE(registered);
     EXPECT_TRUE(RoomCode::valid(registered->code));
     EXPECT_EQ(registered->seenAs, host);
@@ -68,6 +85,33 @@ TEST_F(Lobby, HostAndGuestEachLearnWhereTheOtherIs) {
     EXPECT_EQ(toHost->seenAs, guest);
     EXPECT_EQ(toHost->locals, std::vector<LobbyEndpoint>{guestLocal});
     EXPECT_EQ(toHost->code, registered->code);
+}
+
+TEST_F(Lobby, NoRoomWithoutTheCookieOfTheHostsOwnAddress) {
+    const auto challenge = only<Challenge>(send(host, Register{"", {}}), host);
+    ASSERT_TRUE(challenge);
+    EXPECT_EQ(rooms_.rooms(), 0u);
+    const struct {
+        const char* what;
+        LobbyEndpoint from;
+        std::uint64_t cookie;
+        LobbyTime later;
+    } refused[] = {
+        {"made up", host, challenge->cookie ^ 1, 0s},
+        {"another address's", guest, challenge->cookie, 0s},
+        {"another port's", LobbyEndpoint::v4(198, 51, 100, 7, 40002), challenge->cookie, 0s},
+        {"a minute old", host, challenge->cookie, 60s},
+    };
+    for (const auto& c : refused) {
+        now_ += c.later;
+        EXPECT_TRUE(only<Challenge>(send(c.from, Register{"", {}, c.cookie}), c.from)) << c.what;
+        EXPECT_EQ(rooms_.rooms(), 0u) << c.what;
+        now_ -= c.later;
+    }
+    // Good for the rest of its half minute and the next.
+    now_ += 45s;
+    EXPECT_TRUE(only<Registered>(send(host, Register{"", {}, challenge->cookie}), host));
+    EXPECT_EQ(rooms_.rooms(), 1u);
 }
 
 TEST_F(Lobby, HostAskingAgainKeepsItsRoom) {
@@ -136,7 +180,7 @@ TEST_F(Lobby, HostKeepsItsCodeAfterTheLobbyRestarts) {
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->reason, Refused::Reason::NoSuchRoom);
     const auto again =
-        only<Registered>(restarted.receive(host, encode(Register{code, {hostLocal}}), now_), host);
+        only<Registered>(sendRegister(host, Register{code, {hostLocal}}, &restarted), host);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->code, code);
     EXPECT_TRUE(only<Peer>(restarted.receive(guest, encode(Join{code, {}}), now_), guest));
@@ -144,7 +188,7 @@ TEST_F(Lobby, HostKeepsItsCodeAfterTheLobbyRestarts) {
 
 TEST_F(Lobby, CodeAskedForIsNotTakenFromAnotherHost) {
     const std::string code = hostRoom();
-    const auto other = only<Registered>(send(guest, Register{code, {}}), guest);
+    const auto other = only<Registered>(sendRegister(guest, Register{code, {}}), guest);
     ASSERT_TRUE(other);
     EXPECT_NE(other->code, code);
     EXPECT_EQ(rooms_.room(code)->host, host);
@@ -207,7 +251,7 @@ TEST_F(Lobby, SweepFromAllOfAnIPv6NetworkCountsAsOne) {
 TEST_F(Lobby, AskingForTakenCodesCostsAsFailedLookups) {
     const std::string code = hostRoom();
     for (int i = 0; i < 5; ++i) {
-        const auto fresh = only<Registered>(send(sweeper, Register{code, {}}), sweeper);
+        const auto fresh = only<Registered>(sendRegister(sweeper, Register{code, {}}), sweeper);
         ASSERT_TRUE(fresh);
         EXPECT_NE(fresh->code, code);
         send(sweeper, Leave{fresh->code});
@@ -225,7 +269,8 @@ TEST_F(Lobby, GarbageOfEveryKindIsDroppedAndTheLobbyGoesOn) {
         encode(Join{code, {guestLocal}}),
         encode(Registered{code, guest}),
         encode(Peer{code, Peer::Role::Host, guest, {}}),
-        encode(Refused{Refused::Reason::Full, code})};
+        encode(Refused{Refused::Reason::Full, code}),
+        encode(Challenge{12345})};
     for (const auto& bytes : messages) {
         for (std::size_t size = 0; size < bytes.size(); ++size) {
             const std::vector<std::uint8_t> cut(bytes.begin(),
@@ -289,8 +334,9 @@ TEST_F(SmallLobby, OneAddressHoldsOnlyAFewRooms) {
     for (std::uint16_t port = 1; port <= 3; ++port) {
         EXPECT_EQ(hostRoom(LobbyEndpoint::v4(10, 0, 0, 1, port)).size(), 6u);
     }
-    const auto refused = only<Refused>(send(LobbyEndpoint::v4(10, 0, 0, 1, 4), Register{"", {}}),
-                                       LobbyEndpoint::v4(10, 0, 0, 1, 4));
+    const auto refused =
+        only<Refused>(sendRegister(LobbyEndpoint::v4(10, 0, 0, 1, 4), Register{"", {}}),
+                      LobbyEndpoint::v4(10, 0, 0, 1, 4));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->reason, Refused::Reason::Full);
     EXPECT_EQ(rooms_.rooms(), 3u);

@@ -154,8 +154,17 @@ int main(int argc, char** argv) {
             UdpSocket host(addressOf(loopback(0, room)), 0);
             UdpSocket guest(addressOf(loopback(1, room)), 0);
             std::chrono::microseconds took{};
+            // Timed from the first Register to the code: both round trips.
             auto sent = Clock::now();
             host.send(lobby, encode(Register{"", {host.local()}}));
+            const auto challenged = host.receive(std::chrono::seconds(1));
+            const auto challenge = challenged ? decode(challenged->bytes) : std::nullopt;
+            if (!challenge || !std::holds_alternative<Challenge>(*challenge)) {
+                ++losses;
+                continue;
+            }
+            host.send(lobby,
+                      encode(Register{"", {host.local()}, std::get<Challenge>(*challenge).cookie}));
             const auto datagram = host.receive(std::chrono::seconds(1));
             took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
             const auto registered = datagram ? decode(datagram->bytes) : std::nullopt;
