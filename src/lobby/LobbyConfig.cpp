@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "lobby/LobbyEndpoint.hpp"
+
 namespace {
 
 class Reader {
@@ -104,6 +106,11 @@ LobbyConfig LobbyConfig::parse(const std::string& text, const std::string& path)
     LobbyConfig config;
     const toml::table* listen = reader.table("listen", {"address", "port"});
     reader.text(listen, "listen", "address", config.listenAddress);
+    if (!LobbyEndpoint::parse(config.listenAddress, 0)) {
+        reader.fail(*listen->get("address"), "listen.address",
+                    "must be a numeric IPv4 or IPv6 address such as \"0.0.0.0\" or \"::\", not \"" +
+                        config.listenAddress + "\"");
+    }
     std::int64_t port = config.port;
     reader.whole(listen, "listen", "port", 0, 65535, port);
     config.port = static_cast<std::uint16_t>(port);

@@ -65,6 +65,9 @@ TEST(LobbyConfig, ErrorsSayWhereAndWhat) {
         {"[relay]\nturn_secret_file = \"secret\"\n",
          "lobby.toml:2: relay.turn_secret_file must be an absolute path"},
         {"[listen]\naddress = \"\"\n", "lobby.toml:2: listen.address must be a text"},
+        {"[listen]\naddress = \"lobby.example\"\n",
+         "lobby.toml:2: listen.address must be a numeric IPv4 or IPv6 address such as \"0.0.0.0\" "
+         "or \"::\", not \"lobby.example\""},
         {"[listen\n", "lobby.toml:1: "},
     };
     for (const auto& c : cases) {
