@@ -36,6 +36,9 @@ for file in usr/games/vesperkin \
   [ -f "$file" ] || fail "missing $file"
 done
 [ -x usr/games/vesperkin ] || fail "usr/games/vesperkin is not executable"
+# The lobby has a package of its own.
+[ ! -e usr/bin/vesperkin-lobby ] && [ ! -e lib/systemd/system/vesperkin-lobby.service ] ||
+  fail "the game's package holds the lobby"
 [ ! -e usr/share/games/vesperkin/Icons ] || fail "the icons' source folder was installed as content"
 
 for size in 16 32 48 64 128 256; do

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lobby/LobbyLimits.hpp"
+
+// The lobby's config file (TOML): where it listens and how much it holds.
+// Every key is optional; an unknown one is an error, so a misspelt limit
+// does not pass unseen.
+struct LobbyConfig {
+    static constexpr std::uint16_t defaultPort = 27970;
+
+    std::string listenAddress = "0.0.0.0";
+    std::uint16_t port = defaultPort;
+    LobbyLimits limits;
+    // Where the relay's shared secret is kept, for the relay to come; the
+    // secret itself is never in this file.
+    std::string turnSecretFile;
+
+    // Throws std::runtime_error "FILE:LINE: KEY: what is wrong".
+    static LobbyConfig load(const std::string& path);
+    static LobbyConfig parse(const std::string& text, const std::string& path);
+};
