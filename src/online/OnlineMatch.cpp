@@ -125,6 +125,7 @@ bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
     summary_ = Summary();
     sessionStart_ = now();
     stalledSince_.reset();
+    answered_ = false;
     return true;
 }
 
@@ -277,6 +278,8 @@ void OnlineMatch::pump() {
         return;
     }
     session_->update();
+    answered_ = answered_ || (session_->phase() != NetSession::Phase::Waiting &&
+                              session_->phase() != NetSession::Phase::Ended);
     if (session_->phase() == NetSession::Phase::Ended) {
         summary_ = withStats();
         summary_.silentSecondsAtEnd = session_->secondsSilent();
@@ -394,6 +397,8 @@ void OnlineMatch::endMatch() {
 }
 
 void OnlineMatch::endSession(std::string why) {
+    const bool joinFailed =
+        session_ != nullptr && session_->role() == NetSession::Role::Guest && !answered_;
     message_ = why;
     summary_.ended = true;
     summary_.endMessage = why;
@@ -402,6 +407,11 @@ void OnlineMatch::endSession(std::string why) {
     match_.reset();
     emptySeats();
     StateManager& states = StateManager::instance();
+    if (joinFailed && states.current != nullptr &&
+        states.current == states.getState(onlineScreen)) {
+        // The online screen offers the address again, with why it failed.
+        return;
+    }
     auto* menu = dynamic_cast<MenuState*>(states.getState("menu"));
     if (menu != nullptr && states.current != menu) {
         // A match left here ends as any left match does: its replay is kept.

@@ -122,7 +122,7 @@ private:
     void seatPlayers();
     void beginMatch(const NetSession::MatchStart& start);
     void endMatch();
-    // Back to the menu, which says why.
+    // Back to the menu, which says why; a join that failed stays on the online screen.
     void endSession(std::string why);
     // The summary with the running session's figures.
     Summary withStats() const;
@@ -139,6 +139,8 @@ private:
     Summary summary_;
     double sessionStart_ = 0.0;
     bool inMatch_ = false;
+    // The other side answered this session's hello: a guest's join got through.
+    bool answered_ = false;
     std::optional<NetSession::MatchStart> match_;
     std::optional<double> stalledSince_;
 };

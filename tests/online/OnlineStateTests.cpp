@@ -118,12 +118,14 @@ protected:
         other = std::make_unique<NetSession>(NetSession::Role::Guest, identity("Robin"),
                                              std::move(link), clockSeconds());
     }
-    // The other game, hosting for this one to join.
-    void hostAsOther(std::uint16_t port) {
+    // The other game, hosting for this one to join; its version this game's unless given.
+    void hostAsOther(std::uint16_t port, const std::string& version = "") {
         auto link = EnetLink::listen(port, "127.0.0.1");
         otherLink = link.get();
-        other = std::make_unique<NetSession>(NetSession::Role::Host, identity("Robin"),
-                                             std::move(link), clockSeconds());
+        NetSession::Identity me = identity("Robin");
+        me.version = version.empty() ? me.version : version;
+        other = std::make_unique<NetSession>(NetSession::Role::Host, me, std::move(link),
+                                             clockSeconds());
     }
 
     // One frame of both games.
@@ -295,6 +297,69 @@ TEST_F(OnlineStateTest, JoinPicksARecentAddressWithAPad) {
     EXPECT_TRUE(anyContains(online().lines(), "connecting to " + wanted + "…"));
     ASSERT_TRUE(inView(View::Lobby));
     EXPECT_EQ(folder.read("recent-hosts.txt"), wanted + "\n" + older + "\n") << "newest first";
+}
+
+// A host that never answers, or one that refuses, leaves this game on the
+// join view saying why, the address still typed for Enter to try again.
+TEST_F(OnlineStateTest, AFailedJoinStaysOnTheJoinViewWithTheAddressAndWhy) {
+    struct Case {
+        // Empty: nobody hosts there.
+        std::string hostVersion;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"", "could not reach the host: no answer in 10 s"},
+        {"9.9.9", "the other player runs version 9.9.9"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.why);
+        const std::uint16_t port = freePort();
+        other.reset();
+        otherLink = nullptr;
+        if (!each.hostVersion.empty()) {
+            hostAsOther(port, each.hostVersion);
+        }
+        enter("elsewhere");
+        chooseJoin();
+        const std::string address = "127.0.0.1:" + std::to_string(port);
+        typeText(address);
+        tapKey(sf::Keyboard::Enter);
+        ASSERT_EQ(online().view(), View::Connecting);
+
+        ASSERT_TRUE(
+            until([&] { return !showing("online") || online().view() != View::Connecting; }));
+        ASSERT_TRUE(showing("online")) << "not the menu";
+        EXPECT_EQ(online().view(), View::Join);
+        EXPECT_EQ(online().note(), each.why);
+        EXPECT_EQ(online().typedAddress(), address);
+        EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+        EXPECT_EQ(entries().front(), "Join");
+        EXPECT_FALSE(contains(folder.read("recent-hosts.txt"), address)) << "not kept";
+
+        // Enter tries the same address again; Escape goes back as from any join view.
+        tapKey(sf::Keyboard::Enter);
+        EXPECT_EQ(online().view(), View::Connecting);
+        EXPECT_TRUE(anyContains(online().lines(), "connecting to " + address + "…"));
+        tapKey(sf::Keyboard::Escape);
+        EXPECT_TRUE(showing("menu"));
+        EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+    }
+}
+
+TEST_F(OnlineStateTest, AJoinTheCommandLineOpenedComesBackToTheJoinViewWhenItFails) {
+    GameOptions joining;
+    joining.joinAddress = "127.0.0.1:" + std::to_string(freePort());
+    ASSERT_EQ(GameAssembly::openSession(joining, states()), "online");
+    enter("online");
+    frame();
+    ASSERT_EQ(online().view(), View::Connecting);
+    ASSERT_TRUE(until([&] { return !showing("online") || online().view() != View::Connecting; }));
+    ASSERT_TRUE(showing("online"));
+    EXPECT_EQ(online().view(), View::Join);
+    EXPECT_EQ(online().typedAddress(), joining.joinAddress);
+    EXPECT_EQ(online().note(), "could not reach the host: no answer in 10 s");
+    tapKey(sf::Keyboard::Escape);
+    EXPECT_EQ(online().view(), View::Choose) << "Back goes where it goes from any join view";
 }
 
 TEST_F(OnlineStateTest, SessionsOpenedByTheCommandLineShowTheirPortAndAddress) {
