@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InputDevice.hpp"
 #include "net/NetSession.hpp"
 
 class Application;
@@ -130,7 +131,10 @@ private:
     GameState* onlineGame() const;
     DelayedDevice* delayedDevice() const;
     void unwrapLocalDevice();
+    // Empties the other player's seat and puts the local players back.
     void emptySeats();
+    void rememberSeats();
+    void restoreSeats();
     void showStatus();
 
     std::unique_ptr<NetSession> session_;
@@ -141,6 +145,16 @@ private:
     bool inMatch_ = false;
     // The other side answered this session's hello: a guest's join got through.
     bool answered_ = false;
+    // How the local players sat before the session, to sit so again after it.
+    struct LocalSeats {
+        int localSlot = 0;
+        bool anySeated = false;
+        // The local player came over from the other player's slot.
+        bool movedOver = false;
+        // The second local player, out of the other player's slot meanwhile.
+        std::unique_ptr<InputDevice> setAside;
+    };
+    LocalSeats seats_;
     std::optional<NetSession::MatchStart> match_;
     std::optional<double> stalledSince_;
 };

@@ -9,6 +9,7 @@
 
 #include "app/GameAssembly.hpp"
 #include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
 #include "level/Arenas.hpp"
 #include "net/EnetLink.hpp"
 #include "net/NetAddress.hpp"
@@ -360,6 +361,83 @@ TEST_F(OnlineStateTest, AJoinTheCommandLineOpenedComesBackToTheJoinViewWhenItFai
     EXPECT_EQ(online().note(), "could not reach the host: no answer in 10 s");
     tapKey(sf::Keyboard::Escape);
     EXPECT_EQ(online().view(), View::Choose) << "Back goes where it goes from any join view";
+}
+
+// Whoever sat at this computer before going online sits as before once the
+// session is over, however it ends; one who sat down only in the lobby is
+// player 1. Meanwhile the guest's player is player 2, and a second local
+// player waits.
+TEST_F(OnlineStateTest, TheLocalPlayersSitAsBeforeOnceTheSessionIsOver) {
+    struct Case {
+        std::string name;
+        bool hosting = false;
+        // A pad as player 2 besides the keyboard as player 1.
+        bool withPad = false;
+        // The command line joins, nobody seated; the keyboard sits down in the lobby.
+        bool fromCommandLine = false;
+        // The other side ends the session, else Escape here.
+        bool otherLeaves = false;
+    };
+    const std::vector<Case> cases = {
+        {"a guest alone", false, false, false, false},
+        {"a guest whose session the host ends", false, false, false, true},
+        {"a guest with a pad as player 2", false, true, false, false},
+        {"a host with a pad as player 2", true, true, false, true},
+        {"a guest seated in the lobby", false, false, true, false},
+    };
+    const std::string keyboard = "keyboard and mouse";
+    InputManager& input = InputManager::instance();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        OnlineMatch::instance().leave();
+        other.reset();
+        otherLink = nullptr;
+        input.clearControllers();
+        enter("elsewhere");
+        frame();
+        const std::uint16_t port = freePort();
+        if (each.withPad) {
+            input.join(std::make_unique<KeyboardDevice>(KeyboardLayout::withMouse()));
+            world.pads.connect(0, xbox);
+        }
+        if (each.hosting) {
+            online().port = port;
+            chooseHost();
+            joinAsOther(port);
+        } else {
+            hostAsOther(port);
+            if (each.fromCommandLine) {
+                GameOptions joining;
+                joining.joinAddress = "127.0.0.1:" + std::to_string(port);
+                ASSERT_EQ(GameAssembly::openSession(joining, states()), "online");
+                enter("online");
+            } else {
+                chooseJoin();
+                typeText("127.0.0.1:" + std::to_string(port));
+                tapKey(sf::Keyboard::Enter);
+            }
+        }
+        ASSERT_TRUE(inView(View::Lobby));
+        both();
+        if (each.fromCommandLine) {
+            tapKey(sf::Keyboard::Enter);
+        }
+        // The player in this side's own slot plays; a guest's is player 2's.
+        const std::string own = caption(each.hosting ? "p1seat" : "p2seat");
+        EXPECT_TRUE(contains(own, each.withPad && !each.hosting ? xbox : keyboard)) << own;
+
+        if (each.otherLeaves) {
+            other->leave("");
+        } else {
+            tapKey(sf::Keyboard::Escape);
+        }
+        ASSERT_TRUE(until([&] { return showing("menu"); }));
+        EXPECT_EQ(input.slot(0).deviceName(), keyboard);
+        EXPECT_EQ(input.slot(1).deviceName(), each.withPad ? xbox : "");
+        if (each.withPad) {
+            world.pads.disconnect(0);
+        }
+    }
 }
 
 TEST_F(OnlineStateTest, SessionsOpenedByTheCommandLineShowTheirPortAndAddress) {
