@@ -138,14 +138,14 @@ void OnlineMatch::reset() {
     secondsNow = nullptr;
     givenUpSeconds = NetSession::givenUpSeconds;
     gameVersion = "0";
-    playerName = "player";
+    playerName.reset();
     listenAddress.clear();
 }
 
 NetSession::Identity OnlineMatch::identity() const {
     NetSession::Identity me;
     me.version = gameVersion;
-    me.name = playerName;
+    me.name = playerName.value_or(CurrentSettings::instance().values().name);
     me.arenaHash = arenaHash;
     return me;
 }

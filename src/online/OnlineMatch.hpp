@@ -60,7 +60,8 @@ public:
     // Who this game is to the other side; set before the first session
     // (the program passes its version in).
     std::string gameVersion = "0";
-    std::string playerName = "player";
+    // The name the other side shows for this player; unset: the settings' name.
+    std::optional<std::string> playerName;
     // The host listens on this IPv4 address only; empty: on every address
     // of the machine. Tests and the autoplay keep to 127.0.0.1.
     std::string listenAddress;

@@ -78,23 +78,6 @@ protected:
         return box != nullptr ? box->getText() : "";
     }
 
-    void typeText(const std::string& text) {
-        for (char c : text) {
-            sf::Event event;
-            event.type = sf::Event::TextEntered;
-            event.text.unicode = static_cast<unsigned char>(c);
-            // As a window sends them: the key first, then its character.
-            if (c >= 'a' && c <= 'z') {
-                pressKey(static_cast<sf::Keyboard::Key>(sf::Keyboard::A + (c - 'a')));
-            }
-            app->handleEvent(event);
-            frame();
-            if (c >= 'a' && c <= 'z') {
-                releaseKey(static_cast<sf::Keyboard::Key>(sf::Keyboard::A + (c - 'a')));
-            }
-        }
-    }
-
     NetSession::Identity identity(const std::string& name) {
         NetSession::Identity me;
         me.version = OnlineMatch::instance().gameVersion;
