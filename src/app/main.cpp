@@ -9,23 +9,12 @@
 #include "app/ReplayCommands.hpp"
 #include "core/GuardedRun.hpp"
 #include "level/Arenas.hpp"
-#include "online/OnlineMatch.hpp"
 #include "replay/ReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "settings/ConfigFolder.hpp"
 #include "settings/CurrentSettings.hpp"
 #include "ui/DefaultFont.hpp"
-
-namespace {
-
-// What the other player of an online match sees for this one: the user's name.
-std::string playerName() {
-    const char* user = std::getenv("USER");
-    return user != nullptr && user[0] != '\0' ? std::string(user).substr(0, 24) : "player";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int checkResult = 0;
@@ -77,7 +66,6 @@ int main(int argc, char** argv) {
                 settings.overrideFullScreen(false);
             }
             const bool fullScreen = settings.values().fullScreen;
-            OnlineMatch::instance().playerName = playerName();
             const auto application = GameAssembly::makeApplication(
                 [fullScreen] { return Application::createGameWindow(fullScreen); }, options,
                 notice);

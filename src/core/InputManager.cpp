@@ -194,6 +194,18 @@ int InputManager::join(std::unique_ptr<InputDevice> device) {
     return -1;
 }
 
+void InputManager::seatAt(int slotIndex, std::unique_ptr<InputDevice> device) {
+    seat(slot(slotIndex), std::move(device));
+}
+
+bool InputManager::holdsSame(const InputDevice& device) const {
+    if (const auto* controller = dynamic_cast<const Controller*>(&device)) {
+        return holds(controller->padId);
+    }
+    const auto* keyboard = dynamic_cast<const KeyboardDevice*>(&device);
+    return keyboard != nullptr && holdsKeyboard(keyboard->layout);
+}
+
 void InputManager::leave(int slotIndex) {
     InputSlot& place = slot(slotIndex);
     if (const auto* controller = dynamic_cast<const Controller*>(place.device.get())) {

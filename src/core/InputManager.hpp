@@ -55,6 +55,11 @@ public:
     // Seats the device in the first free slot and returns the slot's index,
     // or -1 when none is free. Buttons held as it joins are not new presses.
     int join(std::unique_ptr<InputDevice> device);
+    // Seats the device in the slot, which is empty, as join would.
+    void seatAt(int slot, std::unique_ptr<InputDevice> device);
+    // True when a slot holds the device's pad or keyboard player (as this
+    // object or another).
+    bool holdsSame(const InputDevice& device) const;
     // Empties the slot; a pad that leaves takes no slot by itself again
     // until it presses confirm (see admitNewcomers).
     void leave(int slot);

@@ -125,6 +125,8 @@ bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
     summary_ = Summary();
     sessionStart_ = now();
     stalledSince_.reset();
+    answered_ = false;
+    rememberSeats();
     return true;
 }
 
@@ -136,14 +138,14 @@ void OnlineMatch::reset() {
     secondsNow = nullptr;
     givenUpSeconds = NetSession::givenUpSeconds;
     gameVersion = "0";
-    playerName = "player";
+    playerName.reset();
     listenAddress.clear();
 }
 
 NetSession::Identity OnlineMatch::identity() const {
     NetSession::Identity me;
     me.version = gameVersion;
-    me.name = playerName;
+    me.name = playerName.value_or(CurrentSettings::instance().values().name);
     me.arenaHash = arenaHash;
     return me;
 }
@@ -277,6 +279,8 @@ void OnlineMatch::pump() {
         return;
     }
     session_->update();
+    answered_ = answered_ || (session_->phase() != NetSession::Phase::Waiting &&
+                              session_->phase() != NetSession::Phase::Ended);
     if (session_->phase() == NetSession::Phase::Ended) {
         summary_ = withStats();
         summary_.silentSecondsAtEnd = session_->secondsSilent();
@@ -344,14 +348,42 @@ void OnlineMatch::seatPlayers() {
         return;
     }
     if (theirs.device != nullptr) {
-        // This side's one player sits in this side's own slot.
+        // This side's one player sits in this side's own slot; the other
+        // local player waits for the session's end.
         if (input.slot(local).device == nullptr) {
-            input.slot(local).device = std::move(theirs.device);
+            input.seatAt(local, std::move(theirs.device));
+            seats_.movedOver = true;
         } else {
-            input.leave(1 - local);
+            seats_.setAside = std::move(theirs.device);
         }
     }
     theirs.device = std::make_unique<RemotePlayerDevice>(*this);
+}
+
+void OnlineMatch::rememberSeats() {
+    const InputManager& input = InputManager::instance();
+    seats_ = LocalSeats();
+    seats_.localSlot = localSlot();
+    seats_.anySeated = input.slot(0).device != nullptr || input.slot(1).device != nullptr;
+}
+
+// The local players as they sat before the session; one who came alone
+// to the lobby takes player 1's place.
+void OnlineMatch::restoreSeats() {
+    InputManager& input = InputManager::instance();
+    // The session is gone by now: its role is remembered.
+    const int local = seats_.localSlot;
+    const int other = 1 - local;
+    if (seats_.setAside != nullptr && input.slot(other).device == nullptr &&
+        !input.holdsSame(*seats_.setAside)) {
+        input.seatAt(other, std::move(seats_.setAside));
+    }
+    const bool backOver = seats_.movedOver && input.slot(other).device == nullptr;
+    const bool toFirst = !seats_.anySeated && input.slot(0).device == nullptr;
+    if ((backOver || toFirst) && input.slot(local).device != nullptr) {
+        input.seatAt(backOver ? other : 0, std::move(input.slot(local).device));
+    }
+    seats_ = LocalSeats();
 }
 
 void OnlineMatch::beginMatch(const NetSession::MatchStart& start) {
@@ -394,6 +426,8 @@ void OnlineMatch::endMatch() {
 }
 
 void OnlineMatch::endSession(std::string why) {
+    const bool joinFailed =
+        session_ != nullptr && session_->role() == NetSession::Role::Guest && !answered_;
     message_ = why;
     summary_.ended = true;
     summary_.endMessage = why;
@@ -402,6 +436,11 @@ void OnlineMatch::endSession(std::string why) {
     match_.reset();
     emptySeats();
     StateManager& states = StateManager::instance();
+    if (joinFailed && states.current != nullptr &&
+        states.current == states.getState(onlineScreen)) {
+        // The online screen offers the address again, with why it failed.
+        return;
+    }
     auto* menu = dynamic_cast<MenuState*>(states.getState("menu"));
     if (menu != nullptr && states.current != menu) {
         // A match left here ends as any left match does: its replay is kept.
@@ -431,4 +470,5 @@ void OnlineMatch::emptySeats() {
             place.device.reset();
         }
     }
+    restoreSeats();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InputDevice.hpp"
 #include "net/NetSession.hpp"
 
 class Application;
@@ -59,7 +60,8 @@ public:
     // Who this game is to the other side; set before the first session
     // (the program passes its version in).
     std::string gameVersion = "0";
-    std::string playerName = "player";
+    // The name the other side shows for this player; unset: the settings' name.
+    std::optional<std::string> playerName;
     // The host listens on this IPv4 address only; empty: on every address
     // of the machine. Tests and the autoplay keep to 127.0.0.1.
     std::string listenAddress;
@@ -122,7 +124,7 @@ private:
     void seatPlayers();
     void beginMatch(const NetSession::MatchStart& start);
     void endMatch();
-    // Back to the menu, which says why.
+    // Back to the menu, which says why; a join that failed stays on the online screen.
     void endSession(std::string why);
     // The summary with the running session's figures.
     Summary withStats() const;
@@ -130,7 +132,10 @@ private:
     GameState* onlineGame() const;
     DelayedDevice* delayedDevice() const;
     void unwrapLocalDevice();
+    // Empties the other player's seat and puts the local players back.
     void emptySeats();
+    void rememberSeats();
+    void restoreSeats();
     void showStatus();
 
     std::unique_ptr<NetSession> session_;
@@ -139,6 +144,18 @@ private:
     Summary summary_;
     double sessionStart_ = 0.0;
     bool inMatch_ = false;
+    // The other side answered this session's hello: a guest's join got through.
+    bool answered_ = false;
+    // How the local players sat before the session, to sit so again after it.
+    struct LocalSeats {
+        int localSlot = 0;
+        bool anySeated = false;
+        // The local player came over from the other player's slot.
+        bool movedOver = false;
+        // The second local player, out of the other player's slot meanwhile.
+        std::unique_ptr<InputDevice> setAside;
+    };
+    LocalSeats seats_;
     std::optional<NetSession::MatchStart> match_;
     std::optional<double> stalledSince_;
 };

@@ -109,6 +109,10 @@ void OnlineState::follow(std::uint16_t hostedPort, const std::string& joinedAddr
 OnlineState::View OnlineState::wantedView() const {
     const NetSession* running = session();
     if (running == nullptr) {
+        if (view_ == View::Connecting) {
+            // A join that failed: the address again, to try once more or to change.
+            return View::Join;
+        }
         // A session that went while this screen showed it has ended: it says why.
         const bool hadSession = view_ != View::Choose && view_ != View::Join;
         return hadSession ? View::Ended : ownView_;
@@ -333,6 +337,10 @@ void OnlineState::update(sf::Time dt) {
             // The host answered: the address is worth keeping.
             recent_.remember(joining_, std::cerr);
         }
+        if (wanted == View::Join) {
+            showFailedJoin();
+            return;
+        }
         show(wanted);
         return;
     }
@@ -463,6 +471,14 @@ void OnlineState::join(const std::string& address) {
     joining_ = address;
     setNote("");
     show(wantedView());
+}
+
+void OnlineState::showFailedJoin() {
+    ownView_ = View::Join;
+    note_ = OnlineMatch::instance().message();
+    show(View::Join);
+    field_->setValue(joining_);
+    typedBefore_ = field_->value();
 }
 
 void OnlineState::start() {

@@ -72,6 +72,9 @@ private:
     void stepArena(int step);
     void host();
     void join(const std::string& address);
+    // Back on the join view after the host could not be reached or refused:
+    // why, and the address as it was.
+    void showFailedJoin();
     void start();
     // Back one view, or out of the session to the menu.
     void goBack();

@@ -21,8 +21,8 @@ constexpr float centreX = 960.f;
 constexpr unsigned int titleTextSize = 64;
 constexpr float titleTop = 70.f;
 constexpr unsigned int entryTextSize = 38;
-constexpr float entriesTop = 190.f;
-constexpr float entrySpacing = 56.f;
+constexpr float entriesTop = 180.f;
+constexpr float entrySpacing = 52.f;
 constexpr unsigned int noteTextSize = 32;
 constexpr float noteTop = 930.f;
 constexpr unsigned int hintTextSize = 26;
@@ -111,6 +111,12 @@ void SettingsPanel::build(ui::Gui& gui) {
         texts.push_back(entryText(entry, settings));
     }
     choices_.build(gui, "settingsEntry", texts, centreX, entriesTop, entrySpacing, entryTextSize);
+    // Never drawn: the name's entry shows what it holds.
+    nameField_ = ui::TextField::create(Settings::maxNameLength, Settings::nameCharacter);
+    nameField_->setTextColor(transparent);
+    nameField_->setBackgroundColor(transparent);
+    nameField_->setBorderColor(transparent);
+    gui.add(nameField_, "settingsNameField");
     note_ = centredLabel(gui, "settingsNote", noteTextSize, noteTop);
     note_->setTextColor(noteColor);
     hint_ = centredLabel(gui, "settingsHint", hintTextSize, hintTop);
@@ -152,6 +158,8 @@ std::string SettingsPanel::entryText(int entry, const Settings& settings) const 
                    (settings.rumbleStrength == 0 ? "off" : std::to_string(settings.rumbleStrength));
         case colourBlindEntry:
             return "Colour-blind player colours: " + onOff(settings.colourBlindColours);
+        case nameEntry:
+            return "Name: " + (typingName() ? nameField_->value() + "_" : settings.name);
         case resetEntry:
             return "Reset to defaults";
         default:
@@ -171,6 +179,7 @@ void SettingsPanel::open() {
 void SettingsPanel::close() {
     open_ = false;
     awaiting_ = -1;
+    stopTypingName();
     setVisible(false);
 }
 
@@ -183,6 +192,8 @@ void SettingsPanel::setVisible(bool visible) {
     note_->setVisible(visible);
     hint_->setVisible(visible);
     choices_.setVisible(visible);
+    // Only while typing: the gui hands typed text to visible widgets.
+    nameField_->setVisible(visible && typingName());
 }
 
 void SettingsPanel::showValues() {
@@ -210,6 +221,10 @@ bool SettingsPanel::update(float seconds) {
         awaitKey();
         return false;
     }
+    if (typingName()) {
+        typeName();
+        return false;
+    }
     if (pressedInFrame({sf::Keyboard::BackSpace}, {controls::unusedEastButton})) {
         close();
         return true;
@@ -233,6 +248,12 @@ bool SettingsPanel::update(float seconds) {
 
 bool SettingsPanel::takeEscape() {
     if (!open_) {
+        return false;
+    }
+    if (typingName()) {
+        stopTypingName();
+        showNote("The name stays " + CurrentSettings::instance().values().name);
+        showValues();
         return false;
     }
     if (awaiting_ >= 0) {
@@ -295,6 +316,11 @@ void SettingsPanel::step(int entry, int by, bool bySideways) {
         case colourBlindEntry:
             next.colourBlindColours = !next.colourBlindColours;
             break;
+        case nameEntry:
+            if (!bySideways) {
+                startTypingName();
+            }
+            return;
         case resetEntry:
             next = Settings();
             showNote("Every setting is back to its default");
@@ -337,9 +363,46 @@ void SettingsPanel::changeKey(int player, sf::Keyboard::Key key) {
     showValues();
 }
 
+void SettingsPanel::startTypingName() {
+    nameField_->setValue(CurrentSettings::instance().values().name);
+    nameField_->setFocused(true);
+    nameField_->setVisible(true);
+    showNote("Type the name, up to " + std::to_string(Settings::maxNameLength) +
+             " characters; Enter keeps it, Escape the old one");
+    showValues();
+}
+
+void SettingsPanel::typeName() {
+    if (!InputManager::instance().keyPressed(sf::Keyboard::Enter)) {
+        // What was typed since the last frame.
+        choices_.setText(nameEntry, entryText(nameEntry, CurrentSettings::instance().values()));
+        return;
+    }
+    const std::string typed = nameField_->value();
+    if (!Settings::isName(typed)) {
+        showNote("A name needs a character other than a space");
+        return;
+    }
+    stopTypingName();
+    CurrentSettings& current = CurrentSettings::instance();
+    Settings next = current.values();
+    next.name = typed;
+    current.change(next);
+    showNote("");
+    showValues();
+}
+
+void SettingsPanel::stopTypingName() {
+    if (nameField_ != nullptr) {
+        nameField_->setFocused(false);
+        nameField_->setVisible(false);
+    }
+}
+
 void SettingsPanel::clear() {
     open_ = false;
     awaiting_ = -1;
+    nameField_ = nullptr;
     shade_ = nullptr;
     title_ = nullptr;
     note_ = nullptr;

@@ -8,12 +8,14 @@
 #include "ui/Gui.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
+#include "ui/TextField.hpp"
 
 // The settings as a column of entries, each showing its value, worked as
 // the main menu is: the sideways keys (a pad's stick sideways) step the
 // highlighted value either way, a confirm or a click steps it on. On a
 // keyboard player's entry the sideways keys choose the action and a confirm
-// waits for the new key. Every change takes effect at once and is saved.
+// waits for the new key; on the name a confirm starts typing it, and Enter
+// keeps it. Every change takes effect at once and is saved.
 class SettingsPanel {
 public:
     enum Entry {
@@ -28,6 +30,7 @@ public:
         padSwapEntry,
         rumbleEntry,
         colourBlindEntry,
+        nameEntry,
         resetEntry,
         backEntry,
         entryCount
@@ -54,6 +57,8 @@ public:
     // The keyboard player (0 or 1) whose new key is awaited, or -1.
     int awaitingKeyOf() const { return awaiting_; }
     KeyAction chosenAction(int player) const { return actions_[static_cast<std::size_t>(player)]; }
+    // The name is being typed: letters, Backspace, Enter keeps it, Escape the old one.
+    bool typingName() const { return nameField_ != nullptr && nameField_->focused(); }
 
     // The entry's text for the settings.
     std::string entryText(int entry, const Settings& settings) const;
@@ -67,12 +72,17 @@ private:
     void step(int entry, int step, bool bySideways);
     void changeKey(int player, sf::Keyboard::Key key);
     void awaitKey();
+    void startTypingName();
+    void typeName();
+    void stopTypingName();
 
     ChoiceMenu choices_;
     ui::TextBox::Ptr shade_;
     ui::Label::Ptr title_;
     ui::Label::Ptr note_;
     ui::Label::Ptr hint_;
+    // Takes the typed text while the name is typed; the entry shows it.
+    ui::TextField::Ptr nameField_;
     bool open_ = false;
     int awaiting_ = -1;
     std::array<KeyAction, KeyboardLayout::keyboardPlayers> actions_ = {KeyAction::up,

@@ -1,5 +1,6 @@
 #include "settings/Settings.hpp"
 
+#include <algorithm>
 #include <tuple>
 
 const std::vector<int>& Settings::frameLimits() {
@@ -18,11 +19,21 @@ const std::vector<std::string>& Settings::computerLevels() {
     return levels;
 }
 
+bool Settings::nameCharacter(char typed) {
+    return typed >= ' ' && typed <= '~';
+}
+
+bool Settings::isName(const std::string& name) {
+    return !name.empty() && name.size() <= maxNameLength &&
+           std::all_of(name.begin(), name.end(), nameCharacter) &&
+           name.find_first_not_of(' ') != std::string::npos;
+}
+
 bool Settings::operator==(const Settings& other) const {
     const auto fields = [](const Settings& s) {
         return std::tie(s.musicVolume, s.effectsVolume, s.fullScreen, s.frameLimit, s.matchSeconds,
                         s.computerLevel, s.keys, s.swapThrowAndDash, s.rumbleStrength,
-                        s.colourBlindColours);
+                        s.colourBlindColours, s.name);
     };
     return fields(*this) == fields(other);
 }

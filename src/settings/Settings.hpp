@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,15 @@ struct Settings {
     int rumbleStrength = 100;
     // Blue and orange for the players, told apart by brightness as well as hue.
     bool colourBlindColours = false;
+    // What the other player of an online match sees for this one.
+    std::string name = "player";
 
     static constexpr int volumeStep = 10;
+    static constexpr std::size_t maxNameLength = 16;
+    // Printable ASCII, space included.
+    static bool nameCharacter(char typed);
+    // 1 to maxNameLength name characters, not only spaces.
+    static bool isName(const std::string& name);
     // The choices besides the display's rate and unlimited.
     static const std::vector<int>& frameLimits();
     static const std::vector<int>& matchLengths();

@@ -131,6 +131,22 @@ void readComputerLevel(const toml::table& table, Settings& settings, Problems& p
     settings.computerLevel = *word;
 }
 
+void readName(const toml::table& table, Settings& settings, Problems& problems) {
+    const toml::node* node = table.get("name");
+    if (node == nullptr) {
+        return;
+    }
+    const auto word = node->value_exact<std::string>();
+    if (!word || !Settings::isName(*word)) {
+        problems.wrongValue(*node, "name",
+                            "a text of 1 to " + std::to_string(Settings::maxNameLength) +
+                                " printable characters, not only spaces",
+                            "\"" + settings.name + "\"");
+        return;
+    }
+    settings.name = *word;
+}
+
 const char* const actionKeys[keyActionCount] = {"up", "left", "down", "right", "throw", "dash"};
 
 std::string keyText(sf::Keyboard::Key key) {
@@ -226,9 +242,9 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
 }
 
 const std::vector<std::string> knownKeys = {
-    "music_volume",    "effects_volume",      "full_screen", "frame_limit",
-    "match_seconds",   "computer_level",      "keys",        "pad_swap_throw_dash",
-    "rumble_strength", "colour_blind_colours"};
+    "music_volume",    "effects_volume",       "full_screen", "frame_limit",
+    "match_seconds",   "computer_level",       "keys",        "pad_swap_throw_dash",
+    "rumble_strength", "colour_blind_colours", "name"};
 
 void readTable(const toml::table& table, Settings& settings, Problems& problems) {
     for (const auto& [name, node] : table) {
@@ -247,6 +263,7 @@ void readTable(const toml::table& table, Settings& settings, Problems& problems)
     readFlag(table, "pad_swap_throw_dash", settings.swapThrowAndDash, problems);
     readVolume(table, "rumble_strength", settings.rumbleStrength, problems);
     readFlag(table, "colour_blind_colours", settings.colourBlindColours, problems);
+    readName(table, settings, problems);
 }
 
 // The key a line sets, as far as it can be told, for the message.
@@ -476,6 +493,7 @@ std::string SettingsFile::text(const Settings& settings) {
     table.insert("pad_swap_throw_dash", settings.swapThrowAndDash);
     table.insert("rumble_strength", settings.rumbleStrength);
     table.insert("colour_blind_colours", settings.colourBlindColours);
+    table.insert("name", settings.name);
     toml::table keys;
     for (std::size_t player = 0; player < settings.keys.size(); ++player) {
         toml::table bound;

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
@@ -16,6 +18,7 @@
 #include "replay/ReplayFile.hpp"
 #include "screens/MenuState.hpp"
 #include "settings/CurrentSettings.hpp"
+#include "support/TestWorld.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
 
@@ -291,6 +294,44 @@ TEST_F(ShortOnlineMatchTest, AnOnlineMatchPlaysAsManyFramesAsALocalOne) {
     EXPECT_EQ(matchFrames, localFrames);
     // The other side had this side's record of every frame of it.
     EXPECT_TRUE(peer->frameReady(static_cast<std::uint32_t>(matchFrames - 1)));
+}
+
+// The hello carries the name the settings hold, "player" until one is
+// chosen; the other side shows it.
+TEST(OnlineNameTest, TheOtherSideSeesTheNameTheSettingsHold) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "player"},
+        {"Robin Hood", "Robin Hood"},
+        {R"(Jo "Q" \ x~)", R"(Jo "Q" \ x~)"},
+    };
+    for (const auto& [chosen, shown] : cases) {
+        SCOPED_TRACE(shown);
+        TestWorld world;
+        if (!chosen.empty()) {
+            Settings settings;
+            settings.name = chosen;
+            CurrentSettings::instance().change(settings);
+        }
+        OnlineMatch& online = OnlineMatch::instance();
+        online.gameVersion = "test";
+        auto [mine, theirs] = MemoryLink::pair();
+        ASSERT_TRUE(online.openOver(NetSession::Role::Host, std::move(mine)));
+        NetSession::Identity identity;
+        identity.version = "test";
+        identity.name = "peer";
+        NetSession peer(NetSession::Role::Guest, identity, std::move(theirs),
+                        [&world] { return world.clock.now().asSeconds(); });
+        for (int i = 0; i < 10 && peer.phase() != NetSession::Phase::Lobby; ++i) {
+            online.pump();
+            peer.update();
+        }
+        ASSERT_EQ(peer.phase(), NetSession::Phase::Lobby);
+        EXPECT_EQ(peer.peerName(), shown);
+        online.pump();
+        ASSERT_NE(online.session(), nullptr);
+        EXPECT_EQ(online.session()->peerName(), "peer");
+        online.leave();
+    }
 }
 
 }  // namespace

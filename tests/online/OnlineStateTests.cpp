@@ -9,6 +9,7 @@
 
 #include "app/GameAssembly.hpp"
 #include "core/InputManager.hpp"
+#include "core/KeyboardDevice.hpp"
 #include "level/Arenas.hpp"
 #include "net/EnetLink.hpp"
 #include "net/NetAddress.hpp"
@@ -77,23 +78,6 @@ protected:
         return box != nullptr ? box->getText() : "";
     }
 
-    void typeText(const std::string& text) {
-        for (char c : text) {
-            sf::Event event;
-            event.type = sf::Event::TextEntered;
-            event.text.unicode = static_cast<unsigned char>(c);
-            // As a window sends them: the key first, then its character.
-            if (c >= 'a' && c <= 'z') {
-                pressKey(static_cast<sf::Keyboard::Key>(sf::Keyboard::A + (c - 'a')));
-            }
-            app->handleEvent(event);
-            frame();
-            if (c >= 'a' && c <= 'z') {
-                releaseKey(static_cast<sf::Keyboard::Key>(sf::Keyboard::A + (c - 'a')));
-            }
-        }
-    }
-
     NetSession::Identity identity(const std::string& name) {
         NetSession::Identity me;
         me.version = OnlineMatch::instance().gameVersion;
@@ -118,12 +102,14 @@ protected:
         other = std::make_unique<NetSession>(NetSession::Role::Guest, identity("Robin"),
                                              std::move(link), clockSeconds());
     }
-    // The other game, hosting for this one to join.
-    void hostAsOther(std::uint16_t port) {
+    // The other game, hosting for this one to join; its version this game's unless given.
+    void hostAsOther(std::uint16_t port, const std::string& version = "") {
         auto link = EnetLink::listen(port, "127.0.0.1");
         otherLink = link.get();
-        other = std::make_unique<NetSession>(NetSession::Role::Host, identity("Robin"),
-                                             std::move(link), clockSeconds());
+        NetSession::Identity me = identity("Robin");
+        me.version = version.empty() ? me.version : version;
+        other = std::make_unique<NetSession>(NetSession::Role::Host, me, std::move(link),
+                                             clockSeconds());
     }
 
     // One frame of both games.
@@ -295,6 +281,146 @@ TEST_F(OnlineStateTest, JoinPicksARecentAddressWithAPad) {
     EXPECT_TRUE(anyContains(online().lines(), "connecting to " + wanted + "…"));
     ASSERT_TRUE(inView(View::Lobby));
     EXPECT_EQ(folder.read("recent-hosts.txt"), wanted + "\n" + older + "\n") << "newest first";
+}
+
+// A host that never answers, or one that refuses, leaves this game on the
+// join view saying why, the address still typed for Enter to try again.
+TEST_F(OnlineStateTest, AFailedJoinStaysOnTheJoinViewWithTheAddressAndWhy) {
+    struct Case {
+        // Empty: nobody hosts there.
+        std::string hostVersion;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"", "could not reach the host: no answer in 10 s"},
+        {"9.9.9", "the other player runs version 9.9.9"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.why);
+        const std::uint16_t port = freePort();
+        other.reset();
+        otherLink = nullptr;
+        if (!each.hostVersion.empty()) {
+            hostAsOther(port, each.hostVersion);
+        }
+        enter("elsewhere");
+        chooseJoin();
+        const std::string address = "127.0.0.1:" + std::to_string(port);
+        typeText(address);
+        tapKey(sf::Keyboard::Enter);
+        ASSERT_EQ(online().view(), View::Connecting);
+
+        ASSERT_TRUE(
+            until([&] { return !showing("online") || online().view() != View::Connecting; }));
+        ASSERT_TRUE(showing("online")) << "not the menu";
+        EXPECT_EQ(online().view(), View::Join);
+        EXPECT_EQ(online().note(), each.why);
+        EXPECT_EQ(online().typedAddress(), address);
+        EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+        EXPECT_EQ(entries().front(), "Join");
+        EXPECT_FALSE(contains(folder.read("recent-hosts.txt"), address)) << "not kept";
+
+        // Enter tries the same address again; Escape goes back as from any join view.
+        tapKey(sf::Keyboard::Enter);
+        EXPECT_EQ(online().view(), View::Connecting);
+        EXPECT_TRUE(anyContains(online().lines(), "connecting to " + address + "…"));
+        tapKey(sf::Keyboard::Escape);
+        EXPECT_TRUE(showing("menu"));
+        EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+    }
+}
+
+TEST_F(OnlineStateTest, AJoinTheCommandLineOpenedComesBackToTheJoinViewWhenItFails) {
+    GameOptions joining;
+    joining.joinAddress = "127.0.0.1:" + std::to_string(freePort());
+    ASSERT_EQ(GameAssembly::openSession(joining, states()), "online");
+    enter("online");
+    frame();
+    ASSERT_EQ(online().view(), View::Connecting);
+    ASSERT_TRUE(until([&] { return !showing("online") || online().view() != View::Connecting; }));
+    ASSERT_TRUE(showing("online"));
+    EXPECT_EQ(online().view(), View::Join);
+    EXPECT_EQ(online().typedAddress(), joining.joinAddress);
+    EXPECT_EQ(online().note(), "could not reach the host: no answer in 10 s");
+    tapKey(sf::Keyboard::Escape);
+    EXPECT_EQ(online().view(), View::Choose) << "Back goes where it goes from any join view";
+}
+
+// Whoever sat at this computer before going online sits as before once the
+// session is over, however it ends; one who sat down only in the lobby is
+// player 1. Meanwhile the guest's player is player 2, and a second local
+// player waits.
+TEST_F(OnlineStateTest, TheLocalPlayersSitAsBeforeOnceTheSessionIsOver) {
+    struct Case {
+        std::string name;
+        bool hosting = false;
+        // A pad as player 2 besides the keyboard as player 1.
+        bool withPad = false;
+        // The command line joins, nobody seated; the keyboard sits down in the lobby.
+        bool fromCommandLine = false;
+        // The other side ends the session, else Escape here.
+        bool otherLeaves = false;
+    };
+    const std::vector<Case> cases = {
+        {"a guest alone", false, false, false, false},
+        {"a guest whose session the host ends", false, false, false, true},
+        {"a guest with a pad as player 2", false, true, false, false},
+        {"a host with a pad as player 2", true, true, false, true},
+        {"a guest seated in the lobby", false, false, true, false},
+    };
+    const std::string keyboard = "keyboard and mouse";
+    InputManager& input = InputManager::instance();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        OnlineMatch::instance().leave();
+        other.reset();
+        otherLink = nullptr;
+        input.clearControllers();
+        enter("elsewhere");
+        frame();
+        const std::uint16_t port = freePort();
+        if (each.withPad) {
+            input.join(std::make_unique<KeyboardDevice>(KeyboardLayout::withMouse()));
+            world.pads.connect(0, xbox);
+        }
+        if (each.hosting) {
+            online().port = port;
+            chooseHost();
+            joinAsOther(port);
+        } else {
+            hostAsOther(port);
+            if (each.fromCommandLine) {
+                GameOptions joining;
+                joining.joinAddress = "127.0.0.1:" + std::to_string(port);
+                ASSERT_EQ(GameAssembly::openSession(joining, states()), "online");
+                enter("online");
+            } else {
+                chooseJoin();
+                typeText("127.0.0.1:" + std::to_string(port));
+                tapKey(sf::Keyboard::Enter);
+            }
+        }
+        ASSERT_TRUE(inView(View::Lobby));
+        both();
+        if (each.fromCommandLine) {
+            tapKey(sf::Keyboard::Enter);
+        }
+        // The player in this side's own slot plays; a guest's is player 2's.
+        const std::string own = caption(each.hosting ? "p1seat" : "p2seat");
+        EXPECT_TRUE(contains(own, each.withPad && !each.hosting ? xbox : keyboard)) << own;
+
+        if (each.otherLeaves) {
+            other->leave("");
+        } else {
+            tapKey(sf::Keyboard::Escape);
+        }
+        ASSERT_TRUE(until([&] { return showing("menu"); }));
+        EXPECT_EQ(input.slot(0).deviceName(), keyboard);
+        EXPECT_EQ(input.slot(1).deviceName(), each.withPad ? xbox : "");
+        if (each.withPad) {
+            world.pads.disconnect(0);
+        }
+    }
 }
 
 TEST_F(OnlineStateTest, SessionsOpenedByTheCommandLineShowTheirPortAndAddress) {

@@ -68,6 +68,23 @@ protected:
         releaseKey(key);
         frame();
     }
+    // Each character typed in a frame of its own.
+    void typeText(const std::string& text) {
+        for (char c : text) {
+            sf::Event event;
+            event.type = sf::Event::TextEntered;
+            event.text.unicode = static_cast<unsigned char>(c);
+            // As a window sends them: the key first, then its character.
+            if (c >= 'a' && c <= 'z') {
+                pressKey(static_cast<sf::Keyboard::Key>(sf::Keyboard::A + (c - 'a')));
+            }
+            app->handleEvent(event);
+            frame();
+            if (c >= 'a' && c <= 'z') {
+                releaseKey(static_cast<sf::Keyboard::Key>(sf::Keyboard::A + (c - 'a')));
+            }
+        }
+    }
     // The pointer to a point of the picture, through the window's pixels.
     void moveMouse(sf::Vector2f point) {
         const sf::Vector2i pixel = app->window->mapCoordsToPixel(point);

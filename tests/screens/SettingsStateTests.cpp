@@ -24,9 +24,11 @@ protected:
     const SettingsPanel& panel() { return screenAs<SettingsState>("settings").panel(); }
     const Settings& values() { return CurrentSettings::instance().values(); }
     void goTo(int entry) {
-        while (panel().choices().selection() != entry) {
+        for (int step = 0;
+             step < SettingsPanel::entryCount && panel().choices().selection() != entry; ++step) {
             tapKey(sf::Keyboard::Down);
         }
+        ASSERT_EQ(panel().choices().selection(), entry);
     }
     std::string entryText(int entry) {
         return panel().choices().entries().at(static_cast<std::size_t>(entry))->getText();
@@ -85,4 +87,57 @@ TEST_F(SettingsStateTest, AKeyOfTheOtherPlayerOrEscapeIsRefusedAndAFreeKeyIsTake
     EXPECT_EQ(values().keys[1][1], sf::Keyboard::Comma) << panel().note();
     EXPECT_EQ(KeyboardLayout::arrowKeys().walkKeys[1].key, sf::Keyboard::Comma);
     EXPECT_EQ(entryText(SettingsPanel::secondKeysEntry), "Player 2 keys: < Walk left = Comma >");
+}
+
+TEST_F(SettingsStateTest, TheNameIsTypedBackspacedAndKeptWithEnter) {
+    openFromMenu();
+    goTo(SettingsPanel::nameEntry);
+    EXPECT_EQ(entryText(SettingsPanel::nameEntry), "Name: player");
+    tapKey(sf::Keyboard::Right);
+    EXPECT_FALSE(panel().typingName()) << "the sideways keys change nothing here";
+
+    tapKey(sf::Keyboard::Enter);
+    ASSERT_TRUE(panel().typingName());
+    EXPECT_EQ(entryText(SettingsPanel::nameEntry), "Name: player_");
+    for (int i = 0; i < 6; ++i) {
+        tapKey(sf::Keyboard::BackSpace);
+    }
+    ASSERT_TRUE(showing("settings")) << "Backspace takes a character back, it does not leave";
+    EXPECT_EQ(entryText(SettingsPanel::nameEntry), "Name: _");
+    typeText("  ");
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_TRUE(panel().typingName()) << "no name of spaces only";
+    EXPECT_EQ(panel().note(), "A name needs a character other than a space");
+    EXPECT_EQ(values().name, "player");
+
+    // Letters are typed, not steps of the highlight; a name stops at 16
+    // characters and takes only printable ones.
+    tapKey(sf::Keyboard::BackSpace);
+    tapKey(sf::Keyboard::BackSpace);
+    typeText("Wes\x01 S~ 1234567890");
+    EXPECT_EQ(panel().choices().selection(), SettingsPanel::nameEntry);
+    EXPECT_EQ(entryText(SettingsPanel::nameEntry), "Name: Wes S~ 123456789_");
+    for (int i = 0; i < 10; ++i) {
+        tapKey(sf::Keyboard::BackSpace);
+    }
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_FALSE(panel().typingName());
+    EXPECT_EQ(values().name, "Wes S~");
+    EXPECT_EQ(entryText(SettingsPanel::nameEntry), "Name: Wes S~");
+
+    // Escape keeps the name there was and stays on the screen.
+    tapKey(sf::Keyboard::Enter);
+    typeText("xyz");
+    tapKey(sf::Keyboard::Escape);
+    EXPECT_TRUE(showing("settings"));
+    EXPECT_FALSE(panel().typingName());
+    EXPECT_EQ(values().name, "Wes S~");
+    EXPECT_EQ(panel().note(), "The name stays Wes S~");
+    EXPECT_EQ(entryText(SettingsPanel::nameEntry), "Name: Wes S~");
+
+    goTo(SettingsPanel::resetEntry);
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_EQ(values().name, "player");
+    tapKey(sf::Keyboard::Escape);
+    EXPECT_TRUE(showing("menu"));
 }

@@ -56,6 +56,8 @@ Settings changedSettings() {
     settings.swapThrowAndDash = true;
     settings.rumbleStrength = 0;
     settings.colourBlindColours = true;
+    // Quotes and a backslash, which the file escapes.
+    settings.name = R"(Jo "Q" \ x~)";
     return settings;
 }
 
@@ -139,6 +141,8 @@ TEST_P(BrokenFileTest, NamesTheLineAndTheKeyAndKeepsTheOtherSettings) {
         expected.frameLimit = Settings().frameLimit;
     } else if (key == "computer_level") {
         expected.computerLevel = Settings().computerLevel;
+    } else if (key == "name") {
+        expected.name = Settings().name;
     } else if (key == "up") {
         expected.keys[0][0] = Settings().keys[0][0];
     }
@@ -160,6 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "computer_level = \"godlike\"", "\"easy\", \"normal\" or \"hard\""},
         BrokenCase{"UnknownKeyName", "up", "keys.player1.up", "up = \"Banana\"",
                    "the name of a key"},
+        BrokenCase{"NameTooLong", "name", "name", "name = \"Seventeen letters\"",
+                   "should be a text of 1 to 16 printable characters, not only spaces; the "
+                   "default \"player\" is used"},
+        BrokenCase{"NameEmpty", "name", "name", "name = \"\"", "1 to 16 printable"},
+        BrokenCase{"NameOnlySpaces", "name", "name", "name = \"   \"", "not only spaces"},
+        BrokenCase{"NameWithAControlCharacter", "name", "name", "name = \"a\\u0007b\"",
+                   "printable characters"},
+        BrokenCase{"NameNotAscii", "name", "name", "name = \"Ren\\u00e9e\"",
+                   "printable characters"},
+        BrokenCase{"NameNotText", "name", "name", "name = 7", "the default \"player\" is used"},
         BrokenCase{"DuplicateKey", "music_volume", "music_volume", "music_volume = 50", "left out"},
         BrokenCase{"UnknownKey", "loudness", "loudness", "loudness = 3", "unknown key, left out"},
         BrokenCase{"NotToml", "music_volume", "music_volume", "music_volume = = 3", "left out"}),

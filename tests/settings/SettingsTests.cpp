@@ -21,6 +21,7 @@ TEST(SettingsTest, ChangingAnyOneFieldMakesTheSettingsDiffer) {
         {"throw and dash swapped", [](Settings& s) { s.swapThrowAndDash = !s.swapThrowAndDash; }},
         {"rumble strength", [](Settings& s) { s.rumbleStrength = 50; }},
         {"colour-blind colours", [](Settings& s) { s.colourBlindColours = !s.colourBlindColours; }},
+        {"name", [](Settings& s) { s.name = "Robin"; }},
     };
     for (const auto& [field, change] : changes) {
         Settings changed;
@@ -28,5 +29,26 @@ TEST(SettingsTest, ChangingAnyOneFieldMakesTheSettingsDiffer) {
         EXPECT_FALSE(changed == Settings()) << field;
         EXPECT_TRUE(changed != Settings()) << field;
         EXPECT_TRUE(changed == changed) << field;
+    }
+}
+
+TEST(SettingsTest, ANameIsOneToSixteenPrintableCharactersNotOnlySpaces) {
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"player", true},
+        {"R", true},
+        {"Jo \"Q\" \\ x~", true},
+        {std::string(Settings::maxNameLength, 'a'), true},
+        {" Ann ", true},
+        {"", false},
+        {"   ", false},
+        {std::string(Settings::maxNameLength + 1, 'a'), false},
+        {"tab\there", false},
+        {"Ren\xC3\xA9"
+         "e",
+         false},
+        {std::string("nul\0x", 5), false},
+    };
+    for (const auto& [name, good] : names) {
+        EXPECT_EQ(Settings::isName(name), good) << name;
     }
 }
