@@ -24,6 +24,11 @@ port=27960
 work="$(mktemp -d)"
 pids=()
 cleanup() {
+  # TERM first: timeout passes it on to the autoplay it runs.
+  for pid in "${pids[@]}"; do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  sleep 0.5
   for pid in "${pids[@]}"; do
     kill -9 "$pid" 2>/dev/null || true
   done
