@@ -37,4 +37,11 @@ std::unique_ptr<Link> lossy(std::unique_ptr<Link> link, std::uint32_t seed,
                                       std::move(secondsNow));
 }
 
+std::unique_ptr<Link> slow(std::unique_ptr<Link> link, double roundTripMs,
+                           std::function<double()> secondsNow) {
+    LinkShim::Settings settings;
+    settings.roundTripMs = roundTripMs;
+    return std::make_unique<LinkShim>(std::move(link), settings, std::move(secondsNow));
+}
+
 }  // namespace onlineLinks

@@ -20,5 +20,9 @@ std::unique_ptr<Link> connect(const std::string& address, std::string& why);
 // The link behind a 120 ms round trip that loses 10% of the packets.
 std::unique_ptr<Link> lossy(std::unique_ptr<Link> link, std::uint32_t seed,
                             std::function<double()> secondsNow);
+// The link behind a round trip of `roundTripMs` (one such at each end),
+// nothing lost.
+std::unique_ptr<Link> slow(std::unique_ptr<Link> link, double roundTripMs,
+                           std::function<double()> secondsNow);
 
 }  // namespace onlineLinks

@@ -95,6 +95,10 @@ void OnlineMatch::useLossyLink(std::uint32_t seed) {
     lossySeed_ = seed;
 }
 
+void OnlineMatch::useSlowLink(int roundTripMs) {
+    slowRoundTripMs_ = roundTripMs;
+}
+
 bool OnlineMatch::host(std::uint16_t port) {
     return openWith(NetSession::Role::Host, [this, port](std::string& why) {
         return onlineLinks::listen(
@@ -118,6 +122,8 @@ bool OnlineMatch::openWith(NetSession::Role role,
 bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
     if (lossySeed_) {
         link = onlineLinks::lossy(std::move(link), *lossySeed_, [this] { return now(); });
+    } else if (slowRoundTripMs_) {
+        link = onlineLinks::slow(std::move(link), *slowRoundTripMs_, [this] { return now(); });
     }
     session_ =
         std::make_unique<NetSession>(role, identity(), std::move(link), [this] { return now(); });
@@ -135,6 +141,7 @@ void OnlineMatch::reset() {
     message_.clear();
     summary_ = Summary();
     lossySeed_.reset();
+    slowRoundTripMs_.reset();
     secondsNow = nullptr;
     givenUpSeconds = NetSession::givenUpSeconds;
     gameVersion = "0";

@@ -72,6 +72,9 @@ public:
     // Later sessions' packets go through a LinkShim: a 120 ms round trip,
     // 10% of the packets lost, from the seed (tests and the autoplay).
     void useLossyLink(std::uint32_t seed);
+    // Later sessions' packets are held back for that round trip (one such
+    // at each end), none lost: the wire's rate over a slow link (a tool's).
+    void useSlowLink(int roundTripMs);
     // Where both winner screen choices lead after a match: the online screen
     // when the game has one, else the menu.
     std::string afterMatchScreen() const;
@@ -140,6 +143,7 @@ private:
 
     std::unique_ptr<NetSession> session_;
     std::optional<std::uint32_t> lossySeed_;
+    std::optional<int> slowRoundTripMs_;
     std::string message_;
     Summary summary_;
     double sessionStart_ = 0.0;

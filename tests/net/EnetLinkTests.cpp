@@ -1,7 +1,9 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "net/EnetLink.hpp"
 #include "net/NetDrill.hpp"
@@ -243,30 +247,97 @@ TEST(EnetLinkLoopback, TheLoserOfARaceIsToldTheHostIsBusy) {
 
 // Datagrams of a stranger's flood between two polls: the next poll still
 // has the other player's message, and the socket can hold a burst.
-TEST(EnetLinkLoopback, AFloodBetweenTwoPollsDoesNotHideTheOtherPlayersMessage) {
+// Keeps the calling thread on the processor it runs on while it lives:
+// datagrams sent over loopback from one processor arrive in the order sent.
+class OnThisProcessor {
+public:
+    OnThisProcessor() {
+        sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OnThisProcessor() { sched_setaffinity(0, sizeof before_, &before_); }
+    OnThisProcessor(const OnThisProcessor&) = delete;
+    OnThisProcessor& operator=(const OnThisProcessor&) = delete;
+
+private:
+    cpu_set_t before_{};
+};
+
+// A datagram socket on 127.0.0.1, on a port the system picks.
+struct LoopbackSocket {
+    LoopbackSocket() : fd(socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in here = at(0);
+        bind(fd, reinterpret_cast<const sockaddr*>(&here), sizeof here);
+        socklen_t size = sizeof here;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&here), &size);
+        port = ntohs(here.sin_port);
+        const timeval patience{2, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    }
+    ~LoopbackSocket() { close(fd); }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+
+    static sockaddr_in at(std::uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+    void sendTo(std::uint16_t to, const std::vector<std::uint8_t>& bytes) const {
+        const sockaddr_in address = at(to);
+        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
+               sizeof address);
+    }
+    // Whether a datagram came within 2 s.
+    bool received() const {
+        std::uint8_t byte = 0;
+        return recv(fd, &byte, 1, 0) >= 0;
+    }
+
+    int fd;
+    std::uint16_t port = 0;
+};
+
+// A burst of strangers' datagrams larger than one read of ENet's (256)
+// lies in the host's socket before the other player's message: one poll
+// reads on through it and hands the message over.
+TEST(EnetLinkLoopback, OnePollReadsThroughAFloodToTheOtherPlayersMessage) {
     EnetPair pair;
     NetDrill& drill = *pair.drill;
     ASSERT_TRUE(pair.tickUntil([&] { return connectedAndLobby(drill); }));
     EXPECT_GE(pair.host->receiveBufferBytes(), 256 * 1024);
+    pair.host->poll();
 
-    const int flood = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(flood, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(pair.port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const std::vector<std::uint8_t> junk(100, 0xab);
-    constexpr int datagrams = 2000;
+    // More than one read, and fewer than the smallest receive buffer
+    // (Debian's own limit) holds. Each part is known to have arrived once a
+    // datagram sent after it from the same processor has.
+    constexpr int datagrams = 400;
+    const OnThisProcessor pinned;
+    const LoopbackSocket flood;
+    const LoopbackSocket marks;
+    const std::vector<std::uint8_t> junk(16, 0xab);
     for (int i = 0; i < datagrams; ++i) {
-        sendto(flood, junk.data(), junk.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-               sizeof to);
+        flood.sendTo(pair.port, junk);
     }
-    close(flood);
-    pair.guest->send(Link::Channel::Control, NetMessage::encode(NetMessage::Ping{77}));
-    pair.host->wait(waitMs);
+    flood.sendTo(marks.port, junk);
+    ASSERT_TRUE(marks.received());
+    constexpr std::uint32_t token = 77;
+    pair.guest->send(Link::Channel::Control, NetMessage::encode(NetMessage::Ping{token}));
+    flood.sendTo(marks.port, junk);
+    ASSERT_TRUE(marks.received());
+
     bool heard = false;
     for (const Link::Event& event : pair.host->poll()) {
-        heard = heard || event.type == Link::Event::Type::Received;
+        const auto message = event.type == Link::Event::Type::Received
+                                 ? NetMessage::decode(event.bytes)
+                                 : std::nullopt;
+        const auto* ping = message ? std::get_if<NetMessage::Ping>(&*message) : nullptr;
+        heard = heard || (ping != nullptr && ping->token == token);
     }
     EXPECT_TRUE(heard);
 }

@@ -210,6 +210,9 @@ TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
         {"autoplay", "--computer", "1:easy", "--unplug", "30"},
         {"autoplay", "--host", "27960", "--net-give-up", "0"},
         {"autoplay", "--host", "27960", "--net-give-up", "31"},
+        {"autoplay", "--host", "27960", "--net-delay", "0"},
+        {"autoplay", "--host", "27960", "--net-delay", "160", "--net-lossy"},
+        {"autoplay", "--join", "127.0.0.1:27960", "--net-listen", "192.0.2.2"},
     };
     for (auto words : cases) {
         auto args = argv(words);

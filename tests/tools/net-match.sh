@@ -10,6 +10,11 @@
 #     the sanitizers takes seconds).
 #   version: a guest that announces another version is told the host's; the
 #     host goes on hosting and plays a match with the guest that comes next.
+#   flood, flood-realtime: from the moment the host listens, strangers'
+#     datagrams of random sizes flood its port (tools/flood, 3000 a second,
+#     bounded); the guest joins and one 60 s match is played to its end with
+#     the same outcome on both sides, as fast as the lockstep lets them or,
+#     for flood-realtime, at the pace of the wall clock.
 # Run from bin/ with the autoplay and the game programs and the mode.
 set -euo pipefail
 autoplay="$1"
@@ -143,6 +148,32 @@ case "$mode" in
     grep -q '^match 1 outcome:' "$work/host.txt" || fail "the host played no match after refusing"
     show
     echo "the other version was refused; the host went on and played the next guest"
+    ;;
+  flood | flood-realtime)
+    paced=()
+    floodSeconds=40
+    if [ "$mode" = flood-realtime ]; then
+      paced=(--realtime)
+      floodSeconds=120
+    fi
+    host --match-seconds 60 --check "${paced[@]}"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/../../tools/flood/flood.py" --port "$port" \
+      --rate 3000 --seconds "$floodSeconds" >"$work/flood.txt" 2>&1 &
+    floodPid=$!
+    pids+=("$floodPid")
+    guest --match-seconds 60 --check "${paced[@]}"
+    wait "$hostPid" || fail "the host's run failed under the flood"
+    wait "$guestPid" || fail "the guest's run failed under the flood"
+    kill -INT "$floodPid" 2>/dev/null || true
+    wait "$floodPid" || true
+    hostOutcome="$(grep '^match 1 outcome:' "$work/host.txt")" || fail "no outcome from the host"
+    guestOutcome="$(grep '^match 1 outcome:' "$work/guest.txt")" || fail "no outcome from the guest"
+    [ "$hostOutcome" = "$guestOutcome" ] || fail "the two sides saw different matches"
+    cat "$work/flood.txt"
+    for side in host guest; do
+      echo "$side: $(grep '^game time' "$work/$side.txt"); $(grep '^session:' "$work/$side.txt")"
+    done
+    echo "both sides under the flood: $hostOutcome"
     ;;
   *)
     echo "unknown mode $mode"

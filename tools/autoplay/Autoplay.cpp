@@ -204,6 +204,9 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
         if (options_.netLossy) {
             online.useLossyLink(options_.seed);
         }
+        if (options_.netDelayMs > 0) {
+            online.useSlowLink(options_.netDelayMs);
+        }
     }
 }
 
@@ -585,8 +588,9 @@ void Autoplay::driveOnline() {
             return;
         }
         netOpened_ = true;
-        // A tool of this machine's tests: its host answers on loopback only.
-        online.listenAddress = "127.0.0.1";
+        // A tool of this machine's tests: its host answers on loopback only, or
+        // on an address of a network namespace the wire rate's measurement made.
+        online.listenAddress = options_.netListen.empty() ? "127.0.0.1" : options_.netListen;
         const bool opened =
             options_.hostPort ? online.host(*options_.hostPort) : online.join(options_.joinAddress);
         if (!opened) {

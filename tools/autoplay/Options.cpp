@@ -102,6 +102,12 @@ void checkNetworked(Options& options, bool padsGiven) {
         throw std::invalid_argument("--computer: in a networked run this process plays player " +
                                     std::to_string(mine + 1) + " alone");
     }
+    if (options.netLossy && options.netDelayMs > 0) {
+        throw std::invalid_argument("--net-lossy and --net-delay cannot go together");
+    }
+    if (!options.netListen.empty() && !options.hostPort) {
+        throw std::invalid_argument("--net-listen needs --host");
+    }
     if (!padsGiven) {
         options.pads = {"xbox"};
     }
@@ -209,6 +215,10 @@ Options parseOptions(int argc, char** argv) {
             options.netLossy = true;
         } else if (option == "--net-version") {
             options.netVersion = value();
+        } else if (option == "--net-delay") {
+            options.netDelayMs = static_cast<int>(wholeNumber(option, value(), 1, 1000));
+        } else if (option == "--net-listen") {
+            options.netListen = value();
         } else if (option == "--net-give-up") {
             options.netGiveUp = static_cast<int>(wholeNumber(option, value(), 1, 30));
         } else if (option == "--wave-summary") {

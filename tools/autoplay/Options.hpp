@@ -61,6 +61,12 @@ struct Options {
     // Seconds the session waits for a silent other side before it ends; 0:
     // the game's own (a hidden option, for the test of a killed guest).
     int netGiveUp = 0;
+    // Hidden options of the wire rate's measurement (tools/wirerate), in
+    // network namespaces of its own: a round trip in ms through the link
+    // shim, nothing lost (0: none), and the IPv4 address the host listens
+    // on instead of 127.0.0.1.
+    int netDelayMs = 0;
+    std::string netListen;
 
     bool networked() const { return hostPort.has_value() || !joinAddress.empty(); }
     // The player slot this process plays: 0, or 1 when joining.
