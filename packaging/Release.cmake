@@ -6,3 +6,15 @@ set(VESPERKIN_MAINTAINER "Vesperkin maintainers <maintainers@users.noreply.c-see
 # Stand-ins until the game has a home on the web; the metainfo names them.
 set(VESPERKIN_HOMEPAGE https://vesperkin.example)
 set(VESPERKIN_APPSTREAM_ID example.vesperkin.Vesperkin)
+
+# What both .deb files are made with, as Debian's own builds make them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT ${VESPERKIN_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VESPERKIN_MAINTAINER})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries' packages come from dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
