@@ -95,7 +95,12 @@ Lockstep::Arrival Lockstep::receive(const NetMessage::Inputs& inputs) {
     if (first > delay && !remote_.has(first - 1)) {
         return Arrival::Stale;
     }
-    const std::vector<InputRecord> records = NetMessage::rebased(inputs, remote_.at(first - 1));
+    const std::optional<std::vector<InputRecord>> rebased =
+        NetMessage::rebased(inputs, remote_.at(first - 1));
+    if (!rebased) {
+        return Arrival::Bad;
+    }
+    const std::vector<InputRecord>& records = *rebased;
     // A record this side already has must be the same.
     for (std::uint32_t frame = std::max(first, remote_.base); frame < std::min(end, remote_.end());
          ++frame) {

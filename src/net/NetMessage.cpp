@@ -11,19 +11,25 @@ namespace {
 
 constexpr std::uint8_t magic0 = 'V';
 constexpr std::uint8_t magic1 = 'K';
+// Inputs, sixty a second, have a header of one byte: this mark, which no
+// other protocol version's inputs nor any message's magic share.
+constexpr std::uint8_t inputsMark = 0x80 | protocolVersion;
 // Aim points stay inside what InputRecord::read can give.
 constexpr int maxAimCoordinate = 32000;
 constexpr int maxAxis = 100;
 
-// What a record's first byte says: which fields differ from the record
-// before it in the message (the first one is compared with an empty record),
-// and whether it aims at a point.
-constexpr std::uint8_t heldChanged = 1u << 4;
-constexpr std::uint8_t pressedChanged = 1u << 5;
-constexpr std::uint8_t aimFollows = 1u << 6;
-constexpr std::uint8_t aimsAtPoint = 1u << 7;
-// In Inputs::given: the record was in the packet, not a repeat.
+// In Inputs::given, what the packet gave of a record: the low four bits,
+// which sticks changed (with axisPosition shifted by the stick: to a
+// position, else by a change); held, pressed or the aim point; whether it
+// said where it aims (othersGiven); and that the record was in the packet,
+// not a repeat.
+constexpr std::uint16_t axesGiven = 0xfu;
+constexpr std::uint16_t heldChanged = 1u << 4;
+constexpr std::uint16_t pressedChanged = 1u << 5;
+constexpr std::uint16_t aimFollows = 1u << 6;
+constexpr std::uint16_t othersGiven = 1u << 7;
 constexpr std::uint16_t recordGiven = 1u << 8;
+constexpr std::uint16_t axisPosition = 1u << 9;
 
 enum class Type : std::uint8_t {
     Hello = 1,
@@ -130,62 +136,155 @@ private:
     bool good_ = true;
 };
 
-void writeRecord(Out& out, const InputRecord& record, const InputRecord& before) {
-    std::uint8_t flags = record.aimsAtPoint ? aimsAtPoint : 0;
-    for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
-        if (record.axes[axis] != before.axes[axis]) {
-            flags = static_cast<std::uint8_t>(flags | 1u << axis);
+// Records go as a stream of bits, low ones of each byte first, padded with
+// zeros to the byte.
+class BitOut {
+public:
+    explicit BitOut(Out& out) : out_(out) {}
+    void put(std::uint32_t value, int bits) {
+        for (int bit = 0; bit < bits; ++bit) {
+            byte_ = static_cast<std::uint8_t>(byte_ | (value >> bit & 1u) << used_);
+            if (++used_ == 8) {
+                flush();
+            }
         }
     }
-    if (record.held != before.held) {
-        flags |= heldChanged;
+    void flush() {
+        if (used_ > 0) {
+            out_.u8(byte_);
+        }
+        byte_ = 0;
+        used_ = 0;
     }
-    if (record.pressed != before.pressed) {
-        flags |= pressedChanged;
+
+private:
+    Out& out_;
+    std::uint8_t byte_ = 0;
+    int used_ = 0;
+};
+
+class BitIn {
+public:
+    explicit BitIn(In& in) : in_(in) {}
+    std::uint32_t take(int bits) {
+        std::uint32_t value = 0;
+        for (int bit = 0; bit < bits; ++bit) {
+            if (left_ == 0) {
+                byte_ = in_.u8();
+                left_ = 8;
+            }
+            value |= std::uint32_t{byte_ & 1u} << bit;
+            byte_ = static_cast<std::uint8_t>(byte_ >> 1);
+            --left_;
+        }
+        return value;
     }
-    if (record.aimX != before.aimX || record.aimY != before.aimY) {
-        flags |= aimFollows;
-    }
-    out.u8(flags);
+    // The padding of the last byte is zeros.
+    void finish() { in_.check(byte_ == 0); }
+
+private:
+    In& in_;
+    std::uint8_t byte_ = 0;
+    int left_ = 0;
+};
+
+// A stick's change: a nibble of -8..7 (0 never: the stick moved), or 0 and
+// the new position's byte.
+constexpr int nibbleBits = 4;
+constexpr int minNibble = -8;
+constexpr int maxNibble = 7;
+constexpr int nibbleEscape = 0;
+
+// A record other than a repeat: which sticks changed, and whether buttons or
+// aim follow; then the sticks' changes; then, if so, a bit each for held,
+// pressed and a new aim point (each followed by its value) and whether it
+// aims at a point.
+void writeRecord(BitOut& out, const InputRecord& record, const InputRecord& before) {
     for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
-        if ((flags >> axis & 1u) != 0) {
-            out.u8(static_cast<std::uint8_t>(record.axes[axis]));
+        out.put(record.axes[axis] != before.axes[axis] ? 1 : 0, 1);
+    }
+    const bool heldDiffers = record.held != before.held;
+    const bool pressedDiffers = record.pressed != before.pressed;
+    const bool aimDiffers = record.aimX != before.aimX || record.aimY != before.aimY;
+    const bool others =
+        heldDiffers || pressedDiffers || aimDiffers || record.aimsAtPoint != before.aimsAtPoint;
+    out.put(others ? 1 : 0, 1);
+    for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
+        if (record.axes[axis] == before.axes[axis]) {
+            continue;
+        }
+        const int change = record.axes[axis] - before.axes[axis];
+        if (change >= minNibble && change <= maxNibble) {
+            out.put(static_cast<std::uint32_t>(change) & 0xfu, nibbleBits);
+        } else {
+            out.put(nibbleEscape, nibbleBits);
+            out.put(static_cast<std::uint8_t>(record.axes[axis]), 8);
         }
     }
-    if ((flags & heldChanged) != 0) {
-        out.u16(record.held);
+    if (!others) {
+        return;
     }
-    if ((flags & pressedChanged) != 0) {
-        out.u16(record.pressed);
+    out.put(heldDiffers ? 1 : 0, 1);
+    if (heldDiffers) {
+        out.put(record.held, 16);
     }
-    if ((flags & aimFollows) != 0) {
-        out.u16(static_cast<std::uint16_t>(record.aimX));
-        out.u16(static_cast<std::uint16_t>(record.aimY));
+    out.put(pressedDiffers ? 1 : 0, 1);
+    if (pressedDiffers) {
+        out.put(record.pressed, 16);
+    }
+    out.put(record.aimsAtPoint ? 1 : 0, 1);
+    out.put(aimDiffers ? 1 : 0, 1);
+    if (aimDiffers) {
+        out.put(static_cast<std::uint16_t>(record.aimX), 16);
+        out.put(static_cast<std::uint16_t>(record.aimY), 16);
     }
 }
 
-InputRecord readRecord(In& in, const InputRecord& before, std::uint8_t& flags) {
-    InputRecord record = before;
-    flags = in.u8();
-    record.aimsAtPoint = (flags & aimsAtPoint) != 0;
+// What the packet gave of one record, not yet put on the one before: a
+// stick's change, or its position where `given` says so.
+InputRecord readRecord(In& in, BitIn& bits, std::uint16_t& given) {
+    InputRecord record;
+    given = recordGiven;
     for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
-        if ((flags >> axis & 1u) != 0) {
-            const auto value = static_cast<std::int8_t>(in.u8());
+        given = static_cast<std::uint16_t>(given | bits.take(1) << axis);
+    }
+    const bool others = bits.take(1) != 0;
+    in.check(others || (given & axesGiven) != 0);
+    for (std::size_t axis = 0; axis < record.axes.size(); ++axis) {
+        if ((given >> axis & 1u) == 0) {
+            continue;
+        }
+        const std::uint32_t nibble = bits.take(nibbleBits);
+        if (nibble == nibbleEscape) {
+            const auto value = static_cast<std::int8_t>(bits.take(8));
             in.check(value >= -maxAxis && value <= maxAxis);
             record.axes[axis] = value;
+            given = static_cast<std::uint16_t>(given | axisPosition << axis);
+        } else {
+            // Sign-extended from four bits.
+            record.axes[axis] =
+                static_cast<std::int8_t>(static_cast<int>(nibble ^ 0x8u) - (maxNibble + 1));
         }
     }
-    if ((flags & heldChanged) != 0) {
-        record.held = in.u16();
+    if (!others) {
+        return record;
     }
-    if ((flags & pressedChanged) != 0) {
-        record.pressed = in.u16();
+    if (bits.take(1) != 0) {
+        record.held = static_cast<std::uint16_t>(bits.take(16));
+        given |= heldChanged;
     }
-    if ((flags & aimFollows) != 0) {
-        record.aimX = static_cast<std::int16_t>(in.u16());
-        record.aimY = static_cast<std::int16_t>(in.u16());
+    if (bits.take(1) != 0) {
+        record.pressed = static_cast<std::uint16_t>(bits.take(16));
+        given |= pressedChanged;
+    }
+    record.aimsAtPoint = bits.take(1) != 0;
+    given |= othersGiven;
+    if (bits.take(1) != 0) {
+        record.aimX = static_cast<std::int16_t>(bits.take(16));
+        record.aimY = static_cast<std::int16_t>(bits.take(16));
         in.check(std::abs(record.aimX) <= maxAimCoordinate &&
                  std::abs(record.aimY) <= maxAimCoordinate);
+        given |= aimFollows;
     }
     return record;
 }
@@ -280,32 +379,28 @@ void write(Out& out, const StartRefuse& m) {
     out.u8(static_cast<std::uint8_t>(m.reason));
     out.text(m.arenaName, maxArenaLength);
 }
-// After the count, a bit a record (low bits first): set when the record
-// repeats the one before it (the first: an empty record) and is left out.
+// `first` goes as its distance from `ack` (both sides play about the same
+// frame), zigzagged: 0, -1, 1, -2... as 0, 1, 2, 3... After the count, the
+// records' stream of bits: a bit a record, set when it repeats the one
+// before it (the first: `base`), else the record's changes.
 void write(Out& out, const Inputs& m) {
     const std::size_t count = std::min(m.records.size(), maxInputRecords);
     out.u8(m.match);
     out.varint(m.ack);
-    out.varint(m.first);
+    const std::int64_t distance = std::int64_t{m.first} - std::int64_t{m.ack};
+    out.varint(static_cast<std::uint32_t>(distance >= 0 ? 2 * distance : -2 * distance - 1));
     out.u8(static_cast<std::uint8_t>(count));
-    std::vector<std::uint8_t> repeats((count + 7) / 8);
+    BitOut bits(out);
     InputRecord before = m.base;
     for (std::size_t i = 0; i < count; ++i) {
-        if (m.records[i] == before) {
-            repeats[i / 8] = static_cast<std::uint8_t>(repeats[i / 8] | 1u << (i % 8));
+        const bool repeat = m.records[i] == before;
+        bits.put(repeat ? 1 : 0, 1);
+        if (!repeat) {
+            writeRecord(bits, m.records[i], before);
         }
         before = m.records[i];
     }
-    for (std::uint8_t byte : repeats) {
-        out.u8(byte);
-    }
-    before = m.base;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (m.records[i] != before) {
-            writeRecord(out, m.records[i], before);
-        }
-        before = m.records[i];
-    }
+    bits.flush();
 }
 void write(Out& out, const Checksum& m) {
     out.u8(m.match);
@@ -367,29 +462,25 @@ void read(In& in, StartRefuse& m) {
 void read(In& in, Inputs& m) {
     m.match = in.u8();
     m.ack = in.varint();
-    m.first = in.varint();
+    const std::uint32_t distance = in.varint();
+    const std::int64_t first =
+        std::int64_t{m.ack} +
+        ((distance & 1u) != 0 ? -std::int64_t{distance / 2} - 1 : std::int64_t{distance / 2});
     const std::size_t count = in.u8();
-    in.check(count <= maxInputRecords && m.ack <= maxMatchFrames + maxInputRecords &&
-             m.first <= maxMatchFrames + maxInputRecords);
-    // A byte can claim no more than 255 records: 32 bytes of repeat bits.
-    std::vector<std::uint8_t> repeats((count + 7) / 8);
-    for (std::uint8_t& byte : repeats) {
-        byte = in.u8();
-    }
-    // Bits past the last record are 0.
-    in.check(count % 8 == 0 || repeats.back() >> (count % 8) == 0);
-    // Read as changes from an empty record; rebased() puts in the base.
-    InputRecord before;
+    in.check(count <= maxInputRecords && m.ack <= maxMatchFrames + maxInputRecords && first >= 0 &&
+             first <= std::int64_t{maxMatchFrames + maxInputRecords});
+    m.first = in.good() ? static_cast<std::uint32_t>(first) : 0;
+    BitIn bits(in);
     for (std::size_t i = 0; i < count && in.good(); ++i) {
         std::uint16_t given = 0;
-        if ((repeats[i / 8] >> (i % 8) & 1u) == 0) {
-            std::uint8_t flags = 0;
-            before = readRecord(in, before, flags);
-            given = static_cast<std::uint16_t>(recordGiven | flags);
+        InputRecord record;
+        if (bits.take(1) == 0) {
+            record = readRecord(in, bits, given);
         }
-        m.records.push_back(before);
+        m.records.push_back(record);
         m.given.push_back(given);
     }
+    bits.finish();
 }
 void read(In& in, Checksum& m) {
     m.match = in.u8();
@@ -447,7 +538,7 @@ std::string sanitised(const std::string& text, std::size_t limit) {
     return PrintableText::of(text, limit);
 }
 
-std::vector<InputRecord> rebased(const Inputs& inputs, const InputRecord& base) {
+std::optional<std::vector<InputRecord>> rebased(const Inputs& inputs, const InputRecord& base) {
     std::vector<InputRecord> records;
     InputRecord before = base;
     for (std::size_t i = 0; i < inputs.records.size() && i < inputs.given.size(); ++i) {
@@ -455,9 +546,16 @@ std::vector<InputRecord> rebased(const Inputs& inputs, const InputRecord& base) 
         const std::uint16_t given = inputs.given[i];
         if ((given & recordGiven) != 0) {
             for (std::size_t axis = 0; axis < before.axes.size(); ++axis) {
-                if ((given >> axis & 1u) != 0) {
-                    before.axes[axis] = read.axes[axis];
+                if ((given >> axis & 1u) == 0) {
+                    continue;
                 }
+                const int value = (given & axisPosition << axis) != 0
+                                      ? read.axes[axis]
+                                      : before.axes[axis] + read.axes[axis];
+                if (value < -maxAxis || value > maxAxis) {
+                    return std::nullopt;
+                }
+                before.axes[axis] = static_cast<std::int8_t>(value);
             }
             before.held = (given & heldChanged) != 0 ? read.held : before.held;
             before.pressed = (given & pressedChanged) != 0 ? read.pressed : before.pressed;
@@ -465,7 +563,9 @@ std::vector<InputRecord> rebased(const Inputs& inputs, const InputRecord& base) 
                 before.aimX = read.aimX;
                 before.aimY = read.aimY;
             }
-            before.aimsAtPoint = read.aimsAtPoint;
+            if ((given & othersGiven) != 0) {
+                before.aimsAtPoint = read.aimsAtPoint;
+            }
         }
         records.push_back(before);
     }
@@ -474,6 +574,11 @@ std::vector<InputRecord> rebased(const Inputs& inputs, const InputRecord& base) 
 
 std::vector<std::uint8_t> encode(const Message& message) {
     Out out;
+    if (const auto* inputs = std::get_if<Inputs>(&message)) {
+        out.u8(inputsMark);
+        write(out, *inputs);
+        return std::move(out.bytes);
+    }
     out.u8(magic0);
     out.u8(magic1);
     out.u8(protocolVersion);
@@ -487,10 +592,17 @@ std::vector<std::uint8_t> encode(const Message& message) {
 }
 
 std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < headerBytes || bytes.size() > maxPacketBytes) {
+    if (bytes.empty() || bytes.size() > maxPacketBytes) {
         return std::nullopt;
     }
     In in(bytes);
+    if (bytes[0] == inputsMark) {
+        in.u8();
+        return readWhole<Inputs>(in);
+    }
+    if (bytes.size() < headerBytes) {
+        return std::nullopt;
+    }
     const std::uint8_t m0 = in.u8();
     const std::uint8_t m1 = in.u8();
     const std::uint8_t version = in.u8();

@@ -10,13 +10,14 @@
 #include "core/InputRecord.hpp"
 
 // The messages two games exchange, and their bytes on the wire: a 4-byte
-// header (magic "VK", protocol version, message type), then the fields in
+// header (magic "VK", protocol version, message type), for Inputs a byte
+// of its own (0x80 and the protocol version), then the fields in
 // little-endian order. decode() checks every size and range and gives none
 // for anything cut, oversized, foreign or out of range.
 namespace NetMessage {
 
 constexpr std::size_t maxPacketBytes = 1200;
-constexpr std::uint8_t protocolVersion = 2;
+constexpr std::uint8_t protocolVersion = 3;
 constexpr std::size_t headerBytes = 4;
 constexpr std::size_t maxVersionLength = 32;
 constexpr std::size_t maxNameLength = 24;
@@ -74,15 +75,16 @@ struct StartRefuse {
 // the receiver's records the sender still lacks. Records are written as
 // changes from the one before them, the first from `base`: the record of
 // frame first - 1, which the receiver has (it acknowledged it). A record
-// like the one before costs a bit, a changed field its own bytes.
+// like the one before costs a bit, a stick moved a little half a byte, a
+// changed button or aim field its own bytes.
 struct Inputs {
     std::uint8_t match = 0;
     std::uint32_t ack = 0;
     std::uint32_t first = 0;
     // Not sent: the encoder's starting point.
     InputRecord base;
-    // As read, the records hold only what the packet gave, on an empty
-    // base; rebased() completes them.
+    // As read, each record holds only what the packet gave of it (a stick's
+    // change or position, on an empty record); rebased() completes them.
     std::vector<InputRecord> records;
     // What the packet gave of each record (decode() fills it).
     std::vector<std::uint16_t> given;
@@ -121,8 +123,9 @@ using Message = std::variant<Hello, Welcome, Refuse, Ping, Pong, Start, StartAcc
 std::vector<std::uint8_t> encode(const Message& message);
 std::optional<Message> decode(const std::vector<std::uint8_t>& bytes);
 
-// The records of a decoded Inputs, completed from the record before them.
-std::vector<InputRecord> rebased(const Inputs& inputs, const InputRecord& base);
+// The records of a decoded Inputs, completed from the record before them;
+// none when a stick's change takes it past its range.
+std::optional<std::vector<InputRecord>> rebased(const Inputs& inputs, const InputRecord& base);
 
 // Printable ASCII only, at most `limit` characters; others become '?'.
 std::string sanitised(const std::string& text, std::size_t limit);

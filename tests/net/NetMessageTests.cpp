@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "net/NetDrill.hpp"
@@ -76,7 +78,7 @@ TEST(NetMessageRoundTrip, EveryKindDecodesAsEncoded) {
     EXPECT_EQ(inputs.match, 3);
     EXPECT_EQ(inputs.first, 1195u);
     EXPECT_EQ(inputs.ack, 1200u);
-    EXPECT_EQ(nm::rebased(inputs, sent.base), sent.records);
+    EXPECT_EQ(nm::rebased(inputs, sent.base), std::optional(sent.records));
 }
 
 // Busy records, every field changing, from and to many bases.
@@ -89,12 +91,14 @@ TEST(NetMessageRoundTrip, RecordsComeBackFromAnyBase) {
         }
         sent.records.push_back(InputRecord{});
         sent.records.push_back(aiming(-32000, 32000));
-        EXPECT_EQ(nm::rebased(decodedInputs(sent), sent.base), sent.records) << start;
+        EXPECT_EQ(nm::rebased(decodedInputs(sent), sent.base), std::optional(sent.records))
+            << start;
     }
 }
 
 // A record like the one before costs a bit; one like what the other side
-// has, too; an aim point two bytes a coordinate.
+// has, too; a stick moved a little half a byte; an aim point two bytes a
+// coordinate.
 TEST(NetMessageRoundTrip, RecordsAreCompact) {
     const auto size = [](const InputRecord& base, std::vector<InputRecord> records) {
         nm::Inputs inputs;
@@ -102,15 +106,30 @@ TEST(NetMessageRoundTrip, RecordsAreCompact) {
         inputs.records = std::move(records);
         return nm::encode(inputs).size();
     };
-    // Header 4, match 1, ack 1, first 1, count 1, a byte of repeat bits.
-    constexpr std::size_t frame = 4 + 1 + 1 + 1 + 1;
+    // Header 1, match 1, ack 1, first 1, count 1.
+    constexpr std::size_t frame = 1 + 1 + 1 + 1 + 1;
     const InputRecord aim = aiming(640, 360);
+    const auto moved = [&aim](int axis, int by) {
+        InputRecord record = aim;
+        record.axes[static_cast<std::size_t>(axis)] =
+            static_cast<std::int8_t>(record.axes[static_cast<std::size_t>(axis)] + by);
+        return record;
+    };
     EXPECT_EQ(size(aim, {aim}), frame + 1);
     EXPECT_EQ(size(aim, std::vector<InputRecord>(8, aim)), frame + 1);
-    EXPECT_EQ(size(aim, std::vector<InputRecord>(16, aim)), frame + 2);
-    EXPECT_EQ(size(aim, {aim, aiming(641, 360)}), frame + 1 + 1 + 4);
-    // Flags 1, axes 3 (one is 0), held 2, pressed 2, aim 4.
-    EXPECT_EQ(size(InputRecord{}, {aim}), frame + 1 + 1 + 3 + 2 + 2 + 4);
+    EXPECT_EQ(size(aim, std::vector<InputRecord>(9, aim)), frame + 2);
+    // Repeat 1, sticks 4, others 1, a nibble: 10 bits.
+    EXPECT_EQ(size(aim, {moved(2, 7)}), frame + 2);
+    EXPECT_EQ(size(aim, {moved(2, -8)}), frame + 2);
+    // Past a nibble: the position's byte after the escape, 18 bits.
+    EXPECT_EQ(size(aim, {moved(2, 8)}), frame + 3);
+    // Four records each moving a stick by one: 40 bits.
+    EXPECT_EQ(size(aim, {moved(1, 1), moved(1, 2), moved(1, 3), moved(1, 4)}), frame + 5);
+    // Repeat, sticks, others, held, pressed, aims, aim follows 9, aim 32: 41 bits.
+    EXPECT_EQ(size(aim, {aim, aiming(641, 360)}), frame + 6);
+    // Repeat, sticks, others 6 bits; two sticks escaped 24, one moved by 3
+    // a nibble; held 17, pressed 17, aims 1, aim 33: 102 bits.
+    EXPECT_EQ(size(InputRecord{}, {aim}), frame + 13);
     std::vector<InputRecord> busy;
     for (std::uint32_t f = 0; f < 2 * nm::maxInputRecords; ++f) {
         busy.push_back(aiming(static_cast<std::int16_t>(f), static_cast<std::int16_t>(-f)));
@@ -223,8 +242,23 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
         {"inputs count over 64",
          [] {
              Bytes b = nm::encode(nm::Inputs{});
-             b[7] = nm::maxInputRecords + 1;
+             b[4] = nm::maxInputRecords + 1;
              b.resize(b.size() + 9 + 65, 0);
+             return b;
+         }()},
+        {"inputs of another protocol version",
+         [] {
+             Bytes b = nm::encode(nm::Inputs{});
+             b[0] = 0x80 | (nm::protocolVersion + 1);
+             return b;
+         }()},
+        {"inputs first frame before frame 0",
+         [] {
+             nm::Inputs m;
+             m.ack = 3;
+             Bytes b = nm::encode(m);
+             // First's distance from ack, zigzagged: -4.
+             b[3] = 7;
              return b;
          }()},
         {"inputs first frame far away",
@@ -234,14 +268,14 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
         {"frame number of six bytes",
          [] {
              Bytes b = nm::encode(nm::Inputs{});
-             b.resize(5);
+             b.resize(2);
              b.insert(b.end(), {0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0, 0});
              return b;
          }()},
         {"frame number longer than needed",
          [] {
              Bytes b = nm::encode(nm::Inputs{});
-             b.resize(5);
+             b.resize(2);
              b.insert(b.end(), {0x80, 0x00, 0, 0});
              return b;
          }()},
@@ -250,7 +284,26 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
              nm::Inputs m;
              m.records = {InputRecord{}};
              Bytes b = nm::encode(m);
-             b[8] = 0x03;
+             b[5] = 0x03;
+             return b;
+         }()},
+        {"a record that changes nothing",
+         [] {
+             nm::Inputs m;
+             m.records = {InputRecord{}};
+             Bytes b = nm::encode(m);
+             b.back() = 0x00;
+             return b;
+         }()},
+        {"stick position past 100 after the escape",
+         [] {
+             nm::Inputs m;
+             m.records = {InputRecord{}};
+             m.records[0].axes[0] = 100;
+             Bytes b = nm::encode(m);
+             // Repeat 0, sticks 1000, others 0, escape 0000, then the byte.
+             b[b.size() - 2] = static_cast<std::uint8_t>((101 & 0x3f) << 2);
+             b.back() = 101 >> 6;
              return b;
          }()},
         {"stick past 100", inputsWith([](nm::Inputs& m) { m.records[1].axes[2] = 101; })},
@@ -263,13 +316,32 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
     }
 }
 
+// A stick's change is read as it came; put on the record before it, it
+// must stay within the stick's range.
+TEST(NetMessageBadPackets, ChangesPastAStickRangeAreRefused) {
+    nm::Inputs sent;
+    sent.records = {InputRecord{}, InputRecord{}};
+    sent.records[0].axes[1] = 1;
+    sent.records[1].axes[1] = -6;
+    const nm::Inputs inputs = decodedInputs(sent);
+    for (const auto& [name, base, fits] :
+         {std::tuple{"100 and 1", std::array<std::int8_t, 4>{0, 100, 0, 0}, false},
+          std::tuple{"99 and 1", std::array<std::int8_t, 4>{0, 99, 0, 0}, true},
+          std::tuple{"-100, 1 and -7", std::array<std::int8_t, 4>{0, -100, 0, 0}, false},
+          std::tuple{"-93, 1 and -7", std::array<std::int8_t, 4>{0, -93, 0, 0}, true}}) {
+        InputRecord record;
+        record.axes = base;
+        EXPECT_EQ(nm::rebased(inputs, record).has_value(), fits) << name;
+    }
+}
+
 // A message that is whole and well formed but for claiming more records
 // than one may carry: the count alone refuses it.
 TEST(NetMessageBadPackets, MoreRecordsThanAllowedAreRefusedThoughWellFormed) {
     // Every record repeats the one before: no record bytes, a repeat bit each.
     const auto repeating = [](std::size_t count) {
         Bytes b = nm::encode(nm::Inputs{});
-        b[7] = static_cast<std::uint8_t>(count);
+        b[4] = static_cast<std::uint8_t>(count);
         for (std::size_t bit = 0; bit < count; bit += 8) {
             b.push_back(
                 static_cast<std::uint8_t>(count - bit >= 8 ? 0xff : (1u << (count - bit)) - 1));
