@@ -13,6 +13,7 @@
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "scene/AssetFolder.hpp"
+#include "support/ScratchFolder.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
 
@@ -166,7 +167,7 @@ TEST_F(SdlPadsTest, AnUnknownPadPlaysOnceItsLineIsInTheMappingFile) {
     ASSERT_EQ(input.unmappedPads().size(), 1u);
 
     // The player adds the line and starts the game again.
-    const std::string file = testing::TempDir() + "vesperkin-gamecontrollerdb.txt";
+    const std::string file = privateTempPath("gamecontrollerdb.txt");
     std::ofstream(file) << "# my pad\n" << genericLine << "\n";
     backend = &useSdlPads(file);
     EXPECT_EQ(backend->fileMappings, 1);

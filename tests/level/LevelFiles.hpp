@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.hpp"
+
 // Kept in a namespace of their own: the reader's tests have helpers of the same names.
 namespace levelfiles {
 
 // Writes a level into the test's temporary folder and returns its path.
 inline std::string writeLevel(const std::string& text, const std::string& name = "level.tmx") {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = privateTempPath(name);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     return path;

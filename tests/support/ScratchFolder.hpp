@@ -7,6 +7,14 @@
 #include <iterator>
 #include <string>
 
+// A path in the system's temporary folder that no other test process uses:
+// test programs run side by side, and a shared name would let one overwrite
+// a file another is reading.
+inline std::string privateTempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path().string() + "/vesperkin-" +
+           std::to_string(::getpid()) + "-" + name;
+}
+
 // A private folder for the files a test makes, removed with it.
 class ScratchFolder {
 public:

@@ -18,6 +18,7 @@
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "match/Pentagram.hpp"
+#include "support/ScratchFolder.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
 
@@ -98,7 +99,7 @@ void put32(std::ofstream& out, std::uint32_t v) {
 // as an interrupted writer would leave it.
 std::string writeWave(const std::string& name, const std::vector<std::int16_t>& samples,
                       long dataSize = -1) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = privateTempPath(name);
     std::ofstream out(path, std::ios::binary);
     const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
     out.write("RIFF", 4);
@@ -149,7 +150,7 @@ TEST(WaveCheckTest, AllSilenceHasNoFirstSound) {
 }
 
 TEST(WaveCheckTest, NotAWaveFileNamesTheFile) {
-    const std::string path = testing::TempDir() + "notwave.wav";
+    const std::string path = privateTempPath("notwave.wav");
     std::ofstream(path) << "hello";
     EXPECT_THROW(
         {
@@ -161,7 +162,7 @@ TEST(WaveCheckTest, NotAWaveFileNamesTheFile) {
             }
         },
         std::runtime_error);
-    EXPECT_THROW(summariseWave(testing::TempDir() + "missing.wav"), std::runtime_error);
+    EXPECT_THROW(summariseWave(privateTempPath("missing.wav")), std::runtime_error);
 }
 
 std::vector<char*> argv(std::vector<std::string>& words) {
