@@ -6,6 +6,11 @@
 // The numbers of a match and the small calculations the match screen shows.
 class MatchRules {
 public:
+    // Raised with any change to what the same inputs play: physics,
+    // spawning, scoring, timings, how the random numbers are used. Replays
+    // and online peers of other rules are then refused by it, rather than
+    // found to differ frame by frame.
+    static constexpr std::uint16_t rulesVersion = 1;
     // Seconds of play.
     static constexpr int matchLength = 120;
     // Seconds between bird spawn attempts at the start of a match.

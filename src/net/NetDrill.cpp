@@ -52,11 +52,13 @@ void NetDrill::open(std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestL
         }
         return std::nullopt;
     };
-    host_ = std::make_unique<NetSession>(NetSession::Role::Host,
-                                         NetSession::Identity{options_.hostVersion, "Ash", arenas},
-                                         std::move(hostLink), clock);
+    host_ = std::make_unique<NetSession>(
+        NetSession::Role::Host,
+        NetSession::Identity{options_.hostVersion, "Ash", arenas, options_.hostRules},
+        std::move(hostLink), clock);
     guest_ = std::make_unique<NetSession>(
-        NetSession::Role::Guest, NetSession::Identity{options_.guestVersion, "Birch", arenas},
+        NetSession::Role::Guest,
+        NetSession::Identity{options_.guestVersion, "Birch", arenas, options_.guestRules},
         std::move(guestLink), clock);
     hostSide_.session = host_.get();
     guestSide_.session = guest_.get();

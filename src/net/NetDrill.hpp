@@ -24,6 +24,8 @@ public:
         std::uint32_t inputSeed = 7;
         std::string hostVersion = "1.0.0";
         std::string guestVersion = "1.0.0";
+        std::uint16_t hostRules = 1;
+        std::uint16_t guestRules = 1;
         // Every frame's pair of records kept, for tests that compare them.
         bool keepRecords = false;
         // Called before every tick: a test over real sockets waits there

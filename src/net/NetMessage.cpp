@@ -352,6 +352,7 @@ Type typeOf<DelayChange>() {
 void write(Out& out, const Hello& m) {
     out.text(m.version, maxVersionLength);
     out.text(m.name, maxNameLength);
+    out.u16(m.rules);
 }
 void write(Out& out, const Refuse& m) {
     out.u8(static_cast<std::uint8_t>(m.reason));
@@ -421,16 +422,25 @@ void write(Out& out, const DelayChange& m) {
     out.u8(m.delayFrames);
 }
 
-void read(In& in, Hello& m) {
+// A greeting as the sender's protocol wrote it.
+void read(In& in, Hello& m, std::uint8_t protocol) {
     m.version = in.text(maxVersionLength);
     m.name = in.text(maxNameLength);
+    m.rules = protocol >= rulesSinceProtocol ? in.u16() : 0;
     in.check(!m.version.empty());
+}
+// 1 to 5 decimal digits of at most 65535.
+bool rulesNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 5 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::stoul(text) <= 0xffffu;
 }
 void read(In& in, Refuse& m) {
     const std::uint8_t reason = in.u8();
-    in.check(reason >= 1 && reason <= 2);
+    in.check(reason >= 1 && reason <= 3);
     m.reason = static_cast<Refuse::Reason>(reason);
     m.detail = in.text(maxReasonLength);
+    in.check(m.reason != Refuse::Reason::RulesDiffer || rulesNumber(m.detail));
 }
 void read(In& in, Ping& m) {
     m.token = in.u32();
@@ -518,13 +528,22 @@ std::optional<Message> readWhole(In& in) {
     return Message(std::move(message));
 }
 
+// What a newer protocol adds after the fields known here is left unread.
 template <typename T>
 std::optional<Message> greeting(In& in, std::uint8_t protocol) {
-    std::optional<Message> message = readWhole<T>(in);
-    if (message) {
-        std::get<T>(*message).protocol = protocol;
+    T message;
+    read(in, message, protocol);
+    if (protocol > protocolVersion ? !in.good() : !in.finished()) {
+        return std::nullopt;
     }
-    return message;
+    message.protocol = protocol;
+    return Message(std::move(message));
+}
+
+std::optional<Message> newerRefusal(In& in) {
+    Refuse message;
+    read(in, message);
+    return in.good() ? std::optional<Message>(std::move(message)) : std::nullopt;
 }
 
 // Messages whose layout never changes, decoded whatever the protocol version.
@@ -616,7 +635,7 @@ std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
         case Type::Welcome:
             return greeting<Welcome>(in, version);
         case Type::Refuse:
-            return readWhole<Refuse>(in);
+            return version > protocolVersion ? newerRefusal(in) : readWhole<Refuse>(in);
         case Type::Ping:
             return readWhole<Ping>(in);
         case Type::Pong:

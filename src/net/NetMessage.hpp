@@ -18,6 +18,8 @@ namespace NetMessage {
 
 constexpr std::size_t maxPacketBytes = 1200;
 constexpr std::uint8_t protocolVersion = 3;
+// The first protocol whose greetings carry the rules version.
+constexpr std::uint8_t rulesSinceProtocol = 3;
 constexpr std::size_t headerBytes = 4;
 constexpr std::size_t maxVersionLength = 32;
 constexpr std::size_t maxNameLength = 24;
@@ -32,19 +34,26 @@ constexpr int maxDelayFrames = 8;
 
 // This game's version and name (from a guest's hello or a host's welcome).
 // Hello, Welcome and Refuse keep their layout in every protocol version, so
-// that two different games can still say which versions they run.
+// that two different games can still say which versions they run: a newer
+// protocol only adds fields after them, which this one leaves unread (a game
+// of protocol 2 finds a greeting with the rules unreadable and, after the
+// handshake's 5 s, refuses it by its version all the same).
 struct Hello {
     std::string version;
     std::string name;
+    // The rules version of the sender's match, from protocol 3 on (0 in an
+    // older game's greeting): the same version text may play other rules.
+    std::uint16_t rules = 0;
     // The sender's protocol version, from the header (encode() writes this
     // game's): a build between releases may share the version text.
     std::uint8_t protocol = protocolVersion;
 };
 struct Welcome : Hello {};
 struct Refuse {
-    enum class Reason : std::uint8_t { VersionDiffers = 1, Busy = 2 };
+    enum class Reason : std::uint8_t { VersionDiffers = 1, Busy = 2, RulesDiffer = 3 };
     Reason reason = Reason::VersionDiffers;
-    // For VersionDiffers, the refusing side's own version.
+    // For VersionDiffers, the refusing side's own version; for RulesDiffer,
+    // its rules version in decimal digits.
     std::string detail;
 };
 struct Ping {

@@ -38,6 +38,10 @@ constexpr std::size_t maxChecksumsKept = 64;
 const char* const incompatible = "the other player runs an incompatible version of the game";
 const char* const leftTheMatch = "the other player left the match";
 
+std::string otherRules(std::uint16_t rules) {
+    return "the other player's game plays by other rules (version " + std::to_string(rules) + ")";
+}
+
 std::string stoppedAnswering(double seconds) {
     return "the other player stopped answering: nothing came for " +
            std::to_string(static_cast<int>(seconds)) + " s";
@@ -163,7 +167,7 @@ struct NetSession::Impl {
                 connectedAt = now();
                 lastHeard = connectedAt;
                 if (role == Role::Guest) {
-                    sendControl(NetMessage::Hello{me.version, me.name});
+                    sendControl(NetMessage::Hello{me.version, me.name, me.rules});
                 }
                 break;
             case Link::Event::Type::Disconnected:
@@ -225,11 +229,21 @@ struct NetSession::Impl {
     NetMessage::Refuse versionRefusal() const {
         return NetMessage::Refuse{NetMessage::Refuse::Reason::VersionDiffers, me.version};
     }
+    NetMessage::Refuse rulesRefusal() const {
+        return NetMessage::Refuse{NetMessage::Refuse::Reason::RulesDiffer,
+                                  std::to_string(me.rules)};
+    }
 
     // Host: a caller's hello; the first good one makes it the other player.
     void greet(std::uint32_t from, const NetMessage::Hello& hello) {
         if (hello.protocol != NetMessage::protocolVersion || hello.version != me.version) {
             refuse(from, versionRefusal());
+            return;
+        }
+        // The same game but other rules: told why, and the host hosts on,
+        // as for another version, so that no caller can end the hosting.
+        if (hello.rules != me.rules) {
+            refuse(from, rulesRefusal());
             return;
         }
         callers.erase(from);
@@ -243,7 +257,7 @@ struct NetSession::Impl {
         connectedAt = now();
         lastHeard = connectedAt;
         peerName = hello.name;
-        sendControl(NetMessage::Welcome{{me.version, me.name}});
+        sendControl(NetMessage::Welcome{{me.version, me.name, me.rules}});
         enterLobby();
     }
 
@@ -290,6 +304,11 @@ struct NetSession::Impl {
                     : "the other player runs version " + welcome.version);
             return;
         }
+        if (welcome.rules != me.rules) {
+            sendControl(rulesRefusal());
+            end(otherRules(welcome.rules));
+            return;
+        }
         peerName = welcome.name;
         enterLobby();
     }
@@ -327,6 +346,9 @@ struct NetSession::Impl {
         }
         if (refuse.reason == NetMessage::Refuse::Reason::Busy) {
             end("the host is busy: it already has a player");
+        } else if (refuse.reason == NetMessage::Refuse::Reason::RulesDiffer) {
+            // decode() let only a 16-bit number through.
+            end(otherRules(static_cast<std::uint16_t>(std::stoul(refuse.detail))));
         } else if (refuse.detail == me.version) {
             // The same version text: a build between releases.
             end(incompatible);

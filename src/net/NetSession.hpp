@@ -54,6 +54,8 @@ public:
         // The guest's check of a host's start: the arena's level hash, or
         // none when this game has no arena of that name.
         std::function<std::optional<std::uint64_t>(const std::string& arenaName)> arenaHash;
+        // The rules version of this game's match; other rules are refused.
+        std::uint16_t rules = 0;
     };
 
     NetSession(Role role, Identity me, std::unique_ptr<Link> link,

@@ -145,6 +145,7 @@ void OnlineMatch::reset() {
     secondsNow = nullptr;
     givenUpSeconds = NetSession::givenUpSeconds;
     gameVersion = "0";
+    rulesVersion = MatchRules::rulesVersion;
     playerName.reset();
     listenAddress.clear();
 }
@@ -154,6 +155,7 @@ NetSession::Identity OnlineMatch::identity() const {
     me.version = gameVersion;
     me.name = playerName.value_or(CurrentSettings::instance().values().name);
     me.arenaHash = arenaHash;
+    me.rules = rulesVersion;
     return me;
 }
 

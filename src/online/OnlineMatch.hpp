@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/InputDevice.hpp"
+#include "match/MatchRules.hpp"
 #include "net/NetSession.hpp"
 
 class Application;
@@ -60,6 +61,8 @@ public:
     // Who this game is to the other side; set before the first session
     // (the program passes its version in).
     std::string gameVersion = "0";
+    // The rules its matches play by; only the autoplay announces others.
+    std::uint16_t rulesVersion = MatchRules::rulesVersion;
     // The name the other side shows for this player; unset: the settings' name.
     std::optional<std::string> playerName;
     // The host listens on this IPv4 address only; empty: on every address

@@ -28,6 +28,9 @@ KeptReplays::Entry KeptReplays::read(const std::string& path) {
                             std::to_string(Replay::formatVersion) + ")";
             return entry;
         }
+        const std::optional<std::uint16_t> rules = ReplayFile::rulesOf(bytes);
+        entry.kind = rules && *rules != MatchRules::rulesVersion ? Entry::Kind::otherRules
+                                                                 : Entry::Kind::unreadable;
         Replay header = ReplayFile::decode(bytes);
         header.frames.clear();
         header.frames.shrink_to_fit();

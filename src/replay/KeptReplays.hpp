@@ -11,7 +11,7 @@
 class KeptReplays {
 public:
     struct Entry {
-        enum class Kind { playable, olderVersion, unreadable };
+        enum class Kind { playable, olderVersion, otherRules, unreadable };
 
         std::string path;
         // "2027-01-04 15:30", the time its name begins with (UTC); empty

@@ -6,18 +6,21 @@
 #include <vector>
 
 #include "core/InputRecord.hpp"
+#include "match/MatchRules.hpp"
 
 // One match as its inputs: what it was played with (version, level, seed,
 // length, who sat where), then one pair of input records per simulation
 // frame of play, and the world checksum after every 60th frame.
 struct Replay {
-    // Raised also when the same inputs play another match, so that an older
-    // replay is refused by its version rather than found to differ.
-    static constexpr std::uint16_t formatVersion = 3;
+    // Raised when the file's layout changes. A change to what the same
+    // inputs play raises MatchRules::rulesVersion, which the file carries.
+    static constexpr std::uint16_t formatVersion = 4;
     static constexpr int slotCount = 2;
     static constexpr int framesPerChecksum = 60;
 
     std::string gameVersion;
+    // The rules the match was played by (MatchRules::rulesVersion).
+    std::uint16_t rulesVersion = MatchRules::rulesVersion;
     // The level file's name (no folder) and the hash of its bytes.
     std::string levelName;
     std::uint64_t levelHash = 0;

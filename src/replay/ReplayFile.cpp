@@ -18,7 +18,7 @@
 namespace {
 
 constexpr char magic[] = {'V', 'K', 'R', 'P'};
-constexpr std::size_t prefixSize = 4 + 2 + 4;
+constexpr std::size_t prefixSize = 4 + 2 + 2 + 4;
 // Longest string in a header: version, level name, a slot's device name.
 constexpr std::uint32_t maxText = 256;
 // Texts of a header: version, level, the slots, the arena, the players.
@@ -268,10 +268,18 @@ std::vector<std::uint8_t> ReplayFile::encode(const Replay& replay) {
     Writer out;
     out.bytes.assign(std::begin(magic), std::end(magic));
     out.u16(Replay::formatVersion);
+    out.u16(replay.rulesVersion);
     out.u32(static_cast<std::uint32_t>(raw.size()));
     out.bytes.insert(out.bytes.end(), packed.begin(),
                      packed.begin() + static_cast<std::ptrdiff_t>(size));
     return std::move(out.bytes);
+}
+
+std::optional<std::uint16_t> ReplayFile::rulesOf(const std::vector<std::uint8_t>& bytes) {
+    if (formatOf(bytes) != Replay::formatVersion) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(bytes[6] | bytes[7] << 8);
 }
 
 std::optional<std::uint16_t> ReplayFile::formatOf(const std::vector<std::uint8_t>& bytes) {
@@ -291,9 +299,15 @@ Replay ReplayFile::decode(const std::vector<std::uint8_t>& bytes) {
         throw ReplayError("the replay's format is version " + std::to_string(version) +
                           "; this game reads version " + std::to_string(Replay::formatVersion));
     }
+    const std::uint16_t rules = rulesOf(bytes).value_or(0);
+    if (rules != MatchRules::rulesVersion) {
+        throw ReplayError("the replay was played by rules version " + std::to_string(rules) +
+                          "; this game plays version " + std::to_string(MatchRules::rulesVersion));
+    }
     Reader prefix(bytes);
     prefix.u32("signature");
     prefix.u16("format version");
+    prefix.u16("rules version");
     const std::uint32_t size = prefix.u32("payload size");
     // Text fields aside, a replay's payload is its records and checksums.
     const std::size_t most = 64 + maxText * headerTexts +
@@ -303,7 +317,9 @@ Replay ReplayFile::decode(const std::vector<std::uint8_t>& bytes) {
         throw ReplayError("the replay claims " + std::to_string(size) +
                           " bytes of content, more than a replay holds");
     }
-    return readPayload(unpack(bytes.data() + prefixSize, bytes.size() - prefixSize, size));
+    Replay replay = readPayload(unpack(bytes.data() + prefixSize, bytes.size() - prefixSize, size));
+    replay.rulesVersion = rules;
+    return replay;
 }
 
 namespace {

@@ -14,8 +14,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The replay file: "VKRP", the format version (16 bits), the payload's
-// size (32 bits), then the payload as one zstd frame. The payload holds the
+// The replay file: "VKRP", the format version (16 bits), the rules version
+// the match was played by (16 bits), the payload's size (32 bits), then the
+// payload as one zstd frame. The payload holds the
 // fields one by one in little-endian order (see docs/replays.md). Every size
 // and count is checked against what the rest holds before it is used.
 class ReplayFile {
@@ -28,7 +29,11 @@ public:
     static std::vector<std::uint8_t> encode(const Replay& replay);
     // The format version of a replay file's bytes; empty when they are no replay.
     static std::optional<std::uint16_t> formatOf(const std::vector<std::uint8_t>& bytes);
-    // Throws ReplayError naming what is wrong.
+    // The rules version of a replay file's bytes of this format; empty when
+    // they are no replay of this format.
+    static std::optional<std::uint16_t> rulesOf(const std::vector<std::uint8_t>& bytes);
+    // Throws ReplayError naming what is wrong, a replay of another format or
+    // other rules among it.
     static Replay decode(const std::vector<std::uint8_t>& bytes);
 
     // Throws ReplayError naming the file.

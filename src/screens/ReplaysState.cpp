@@ -61,6 +61,9 @@ std::string ReplaysState::rowText(const KeptReplays::Entry& entry) {
     if (entry.kind == Kind::olderVersion) {
         return written + "older version";
     }
+    if (entry.kind == Kind::otherRules) {
+        return written + "other rules";
+    }
     if (entry.kind == Kind::unreadable || !entry.header) {
         return written + "cannot be read";
     }

@@ -11,10 +11,10 @@
 // The replays kept, opened from the menu: one row per replay, newest first,
 // naming its arena, date, players and score ("Crypt  ·  2027-01-04 15:30  ·
 // keyboard and mouse 22 : 11 computer (hard)"); one of an older format is
-// greyed as "older version". Rows are chosen as the menu's entries are (keys,
-// pads, the pointer); a chosen replay is watched, one that cannot be played
-// says why under the list. The list scrolls with the highlight when it holds
-// more than rowsShown. "Back", Escape, Backspace or a pad's B return to the menu.
+// greyed as "older version", one played by other rules as "other rules". Rows are chosen as the
+// menu's entries are (keys, pads, the pointer); a chosen replay is watched, one that cannot be
+// played says why under the list. The list scrolls with the highlight when it holds more than
+// rowsShown. "Back", Escape, Backspace or a pad's B return to the menu.
 class ReplaysState : public State {
 public:
     static constexpr int rowsShown = 16;

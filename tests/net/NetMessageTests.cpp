@@ -44,9 +44,10 @@ std::vector<nm::Message> everyKind() {
     start.seed = 0xffffffffu;
     start.matchFrames = 7200;
     start.delayFrames = 8;
-    return {nm::Hello{"0.1.0", "Ash"},
-            nm::Welcome{{"0.1.0", "Birch"}},
+    return {nm::Hello{"0.1.0", "Ash", 7},
+            nm::Welcome{{"0.1.0", "Birch", 65535}},
             nm::Refuse{nm::Refuse::Reason::Busy, "full"},
+            nm::Refuse{nm::Refuse::Reason::RulesDiffer, "12"},
             nm::Ping{0xdeadbeef},
             nm::Pong{7},
             start,
@@ -232,6 +233,23 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
              b[4] = 3;
              return b;
          }()},
+        {"refusal reason 4",
+         [] {
+             Bytes b = nm::encode(nm::Refuse{nm::Refuse::Reason::Busy, ""});
+             b[4] = 4;
+             return b;
+         }()},
+        {"other rules without their version",
+         nm::encode(nm::Refuse{nm::Refuse::Reason::RulesDiffer, "two"})},
+        {"other rules past 16 bits",
+         nm::encode(nm::Refuse{nm::Refuse::Reason::RulesDiffer, "65536"})},
+        {"other rules signed", nm::encode(nm::Refuse{nm::Refuse::Reason::RulesDiffer, "+2"})},
+        {"hello without its rules",
+         [] {
+             Bytes b = nm::encode(nm::Hello{"1", "x", 2});
+             b.resize(b.size() - 2);
+             return b;
+         }()},
         {"bye reason 0",
          [] {
              Bytes b = nm::encode(nm::Bye{nm::Bye::Reason::Left, 0, ""});
@@ -365,7 +383,25 @@ TEST(NetMessageBadPackets, GreetingsOfAnyProtocolVersionAreRead) {
         Bytes b = nm::encode(greeting);
         b[2] = nm::protocolVersion + 1;
         EXPECT_TRUE(nm::decode(b)) << greeting.index();
+        // A newer protocol may say more after the fields this one knows.
+        b.push_back(0);
+        EXPECT_TRUE(nm::decode(b)) << greeting.index();
     }
+}
+
+// The rules version follows a greeting's name from protocol 3 on; an older
+// game's greeting has none and is read as of no rules.
+TEST(NetMessageBadPackets, GreetingsCarryTheRulesFromProtocolThreeOn) {
+    const auto hello = std::get<nm::Hello>(*nm::decode(nm::encode(nm::Hello{"1", "x", 513})));
+    EXPECT_EQ(hello.rules, 513);
+    Bytes old = nm::encode(nm::Welcome{{"9.0", "x", 513}});
+    old.resize(old.size() - 2);
+    old[2] = 2;
+    const std::optional<nm::Message> read = nm::decode(old);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::get<nm::Welcome>(*read).rules, 0);
+    EXPECT_EQ(std::get<nm::Welcome>(*read).version, "9.0");
+    EXPECT_EQ(std::get<nm::Welcome>(*read).protocol, 2);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_P(GuestRefused, WithinTheHandshakeLimit) {
     const Refusal& c = GetParam();
     auto wire = std::make_shared<ScriptedLink::Wire>();
     double now = 0;
-    NetSession guest(NetSession::Role::Guest, NetSession::Identity{"1.0.0", "Birch", {}},
+    NetSession guest(NetSession::Role::Guest, NetSession::Identity{"1.0.0", "Birch", {}, 1},
                      std::make_unique<ScriptedLink>(wire), [&now] { return now; });
     wire->toSession.push_back(happened(Link::Event::Type::Connected));
     guest.update();
@@ -160,6 +160,17 @@ TEST_P(GuestRefused, WithinTheHandshakeLimit) {
     }
     EXPECT_EQ(guest.phase(), Phase::Ended);
     EXPECT_EQ(guest.endMessage(), c.message);
+    // The guest's hello says its rules; a host of other rules is told its own.
+    ASSERT_FALSE(wire->fromSession.empty());
+    const std::optional<nm::Message> hello = nm::decode(wire->fromSession.front());
+    ASSERT_TRUE(hello && std::holds_alternative<nm::Hello>(*hello));
+    EXPECT_EQ(std::get<nm::Hello>(*hello).rules, 1);
+    if (std::string(c.name) == "OtherRulesWelcome") {
+        const std::optional<nm::Message> refusal = nm::decode(wire->fromSession.back());
+        ASSERT_TRUE(refusal && std::holds_alternative<nm::Refuse>(*refusal));
+        EXPECT_EQ(std::get<nm::Refuse>(*refusal).reason, nm::Refuse::Reason::RulesDiffer);
+        EXPECT_EQ(std::get<nm::Refuse>(*refusal).detail, "1");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,6 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
                     return nm::encode(nm::Refuse{nm::Refuse::Reason::VersionDiffers, "9.9.9"});
                 },
                 "the other player runs version 9.9.9"},
+        // The same version and protocol but other rules of the match.
+        Refusal{"OtherRulesWelcome",
+                [] {
+                    return nm::encode(nm::Welcome{{"1.0.0", "Ash", 2}});
+                },
+                "the other player's game plays by other rules (version 2)"},
+        Refusal{"OtherRulesRefused",
+                [] {
+                    return nm::encode(nm::Refuse{nm::Refuse::Reason::RulesDiffer, "3"});
+                },
+                "the other player's game plays by other rules (version 3)"},
         Refusal{"SameVersionTextOtherProtocol",
                 [] {
                     return ofAnotherProtocol(nm::Welcome{{"1.0.0", "Ash"}});
@@ -247,6 +269,32 @@ TEST(HostRefusing, GoesOnHostingAndTellsEachCallerWhatItCan) {
             EXPECT_EQ(refusal->detail, c.detail) << c.name;
         }
     }
+}
+
+// A caller of the same version but other rules is told the host's rules,
+// and the host says why the player who would join cannot.
+TEST(HostRefusing, ACallerOfOtherRulesIsToldWhyAndTheHostHostsOn) {
+    auto [hostEnd, callerEnd] = MemoryLink::pair();
+    double now = 0;
+    NetSession host(NetSession::Role::Host, NetSession::Identity{"1.0.0", "Ash", {}, 1},
+                    std::move(hostEnd), [&now] { return now; });
+    callerEnd->send(Link::Channel::Control, nm::encode(nm::Hello{"1.0.0", "Cedar", 2}));
+    std::optional<nm::Refuse> refusal;
+    for (; now < 1 && host.phase() != Phase::Ended; now += tick) {
+        host.update();
+    }
+    for (const Link::Event& event : callerEnd->poll()) {
+        if (auto message = event.type == Link::Event::Type::Received ? nm::decode(event.bytes)
+                                                                     : std::nullopt) {
+            if (const auto* refuse = std::get_if<nm::Refuse>(&*message)) {
+                refusal = *refuse;
+            }
+        }
+    }
+    EXPECT_NE(host.phase(), Phase::Ended) << host.endMessage();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->reason, nm::Refuse::Reason::RulesDiffer);
+    EXPECT_EQ(refusal->detail, "1");
 }
 
 }  // namespace

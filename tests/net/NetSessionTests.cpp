@@ -161,6 +161,24 @@ TEST(NetSessionRefusal, AGuestOfAnotherVersionIsRefusedAndTheHostGoesOnHosting) 
     EXPECT_EQ(drill.guest().endMessage(), "the other player runs version 0.1.0");
 }
 
+// The same version text and protocol, other rules of the match: neither
+// plays the other, and each says whose rules differ.
+// The guest is told the host's rules; the host hosts on for the next caller.
+TEST(NetSessionRefusal, AGuestOfOtherRulesIsToldTheHostsRules) {
+    NetDrill::Options options = drillOptions(LinkShim::Settings::lossy());
+    options.hostRules = 4;
+    options.guestRules = 5;
+    NetDrill drill(options);
+    EXPECT_FALSE(drill.connect(connectSeconds));
+    for (int i = 0; i < 60; ++i) {
+        drill.tick();
+    }
+    EXPECT_NE(drill.host().phase(), Phase::Ended) << drill.host().endMessage();
+    EXPECT_EQ(drill.guest().phase(), Phase::Ended);
+    EXPECT_EQ(drill.guest().endMessage(),
+              "the other player's game plays by other rules (version 4)");
+}
+
 struct ArenaCase {
     const char* name;
     const char* arena;

@@ -11,6 +11,7 @@
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "level/Arenas.hpp"
+#include "match/MatchRules.hpp"
 #include "match/MatchWorld.hpp"
 #include "net/MemoryLink.hpp"
 #include "net/NetSession.hpp"
@@ -51,6 +52,7 @@ protected:
         NetSession::Identity identity;
         identity.version = "test";
         identity.name = "peer";
+        identity.rules = MatchRules::rulesVersion;
         identity.arenaHash = [arena](const std::string& name) -> std::optional<std::uint64_t> {
             if (name != arena.name) {
                 return std::nullopt;
@@ -319,6 +321,7 @@ TEST(OnlineNameTest, TheOtherSideSeesTheNameTheSettingsHold) {
         NetSession::Identity identity;
         identity.version = "test";
         identity.name = "peer";
+        identity.rules = MatchRules::rulesVersion;
         NetSession peer(NetSession::Role::Guest, identity, std::move(theirs),
                         [&world] { return world.clock.now().asSeconds(); });
         for (int i = 0; i < 10 && peer.phase() != NetSession::Phase::Lobby; ++i) {
@@ -332,6 +335,32 @@ TEST(OnlineNameTest, TheOtherSideSeesTheNameTheSettingsHold) {
         EXPECT_EQ(online.session()->peerName(), "peer");
         online.leave();
     }
+}
+
+// The game's match rules go into its greeting: a peer of the same version
+// but other rules is refused, and the game says why.
+TEST(OnlineRulesTest, APeerOfOtherRulesIsRefusedByThem) {
+    TestWorld world;
+    OnlineMatch& online = OnlineMatch::instance();
+    online.gameVersion = "test";
+    auto [mine, theirs] = MemoryLink::pair();
+    ASSERT_TRUE(online.openOver(NetSession::Role::Guest, std::move(mine)));
+    NetSession::Identity identity;
+    identity.version = "test";
+    identity.name = "peer";
+    identity.rules = MatchRules::rulesVersion + 1;
+    NetSession peer(NetSession::Role::Host, identity, std::move(theirs),
+                    [&world] { return world.clock.now().asSeconds(); });
+    for (int i = 0; i < 10; ++i) {
+        online.pump();
+        peer.update();
+    }
+    online.pump();
+    // The host tells why and hosts on; this game ends its session saying so.
+    EXPECT_NE(peer.phase(), NetSession::Phase::Ended) << peer.endMessage();
+    EXPECT_EQ(online.message(), "the other player's game plays by other rules (version " +
+                                    std::to_string(MatchRules::rulesVersion + 1) + ")");
+    online.leave();
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ protected:
         NetSession::Identity me;
         me.version = OnlineMatch::instance().gameVersion;
         me.name = name;
+        me.rules = OnlineMatch::instance().rulesVersion;
         me.arenaHash = [](const std::string& arenaName) -> std::optional<std::uint64_t> {
             for (const Arenas::Arena& arena : Arenas::instance().list) {
                 if (arena.name == arenaName) {

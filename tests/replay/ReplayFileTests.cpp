@@ -124,9 +124,11 @@ struct Payload {
     }
 };
 
-// A file around the payload: signature, format version, the size it claims.
+// A file around the payload: signature, format version, rules version, the
+// size it claims.
 Bytes pack(const Bytes& raw, std::optional<std::uint32_t> claimed = std::nullopt,
-           std::uint16_t format = Replay::formatVersion) {
+           std::uint16_t format = Replay::formatVersion,
+           std::uint16_t rules = MatchRules::rulesVersion) {
     Bytes packed(ZSTD_compressBound(raw.size()));
     const std::size_t size = ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 3);
     EXPECT_FALSE(ZSTD_isError(size));
@@ -134,6 +136,8 @@ Bytes pack(const Bytes& raw, std::optional<std::uint32_t> claimed = std::nullopt
     Bytes out = {'V', 'K', 'R', 'P'};
     out.push_back(static_cast<std::uint8_t>(format));
     out.push_back(static_cast<std::uint8_t>(format >> 8));
+    out.push_back(static_cast<std::uint8_t>(rules));
+    out.push_back(static_cast<std::uint8_t>(rules >> 8));
     const std::uint32_t claim = claimed.value_or(static_cast<std::uint32_t>(raw.size()));
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<std::uint8_t>(claim >> (8 * i)));
@@ -157,6 +161,11 @@ TEST(ReplayFileTest, AReplayComesBackFieldForField) {
     expectSame(ReplayFile::decode(ReplayFile::encode(replay)), replay);
     const Replay empty = sampleReplay(0);
     expectSame(ReplayFile::decode(ReplayFile::encode(empty)), empty);
+    // The rules it was played by stand in the file's prefix.
+    const Bytes file = ReplayFile::encode(replay);
+    EXPECT_EQ(file[6] | file[7] << 8, MatchRules::rulesVersion);
+    EXPECT_EQ(ReplayFile::rulesOf(file), MatchRules::rulesVersion);
+    EXPECT_EQ(ReplayFile::decode(file).rulesVersion, MatchRules::rulesVersion);
     // The test's own writer and the game's agree on the layout.
     Payload payload;
     payload.record = {0x9c, 0x00, 0x64, 0x01, 0x34, 0x12, 0x00, 0x80, 0x01, 0xff, 0xff, 0x10, 0x00};
@@ -253,7 +262,8 @@ TEST(ReplayFileTest, TheSignatureFormatAndContentSizeAreChecked) {
     otherSignature[3] = 'Q';
     Bytes twoFrames = pack(raw);
     const Bytes second = pack(raw);
-    twoFrames.insert(twoFrames.end(), second.begin() + 10, second.end());
+    twoFrames.insert(twoFrames.end(), second.begin() + 12, second.end());
+    const int rules = MatchRules::rulesVersion;
     const std::vector<std::pair<Bytes, std::string>> cases = {
         {{}, "does not begin with \"VKRP\""},
         {{'V', 'K', 'R', 'P', 1, 0, 0, 0, 0}, "does not begin with \"VKRP\""},
@@ -261,6 +271,16 @@ TEST(ReplayFileTest, TheSignatureFormatAndContentSizeAreChecked) {
         {pack(raw, std::nullopt, Replay::formatVersion + 1),
          "format is version " + std::to_string(Replay::formatVersion + 1) +
              "; this game reads version " + std::to_string(Replay::formatVersion)},
+        // An older format is refused by its version, whatever follows it.
+        {pack(raw, std::nullopt, Replay::formatVersion - 1, 0),
+         "the replay's format is version " + std::to_string(Replay::formatVersion - 1) +
+             "; this game reads version " + std::to_string(Replay::formatVersion)},
+        {pack(raw, std::nullopt, Replay::formatVersion, rules + 1),
+         "the replay was played by rules version " + std::to_string(rules + 1) +
+             "; this game plays version " + std::to_string(rules)},
+        {pack(raw, std::nullopt, Replay::formatVersion, 0),
+         "the replay was played by rules version 0; this game plays version " +
+             std::to_string(rules)},
         {pack(raw, 0xffffffffu), "claims 4294967295 bytes of content, more than a replay holds"},
         {pack(raw, 3000000), "claims 3000000 bytes of content, more than a replay holds"},
         {pack(raw, size + 1), "bytes, its header says " + std::to_string(size + 1)},

@@ -37,10 +37,14 @@ protected:
     }
 
     ReplaysState& replays() { return screenAs<ReplaysState>("replays"); }
-    void keep(const std::string& name, const Replay& replay, std::uint16_t format = 0) {
+    void keep(const std::string& name, const Replay& replay, std::uint16_t format = 0,
+              std::uint16_t rules = 0) {
         std::vector<std::uint8_t> bytes = ReplayFile::encode(replay);
         if (format != 0) {
             bytes[4] = static_cast<std::uint8_t>(format);
+        }
+        if (rules != 0) {
+            bytes[6] = static_cast<std::uint8_t>(rules);
         }
         scratch.write(name, std::string(bytes.begin(), bytes.end()));
     }
@@ -69,11 +73,13 @@ protected:
 }  // namespace
 
 // Newest first, each row naming its arena, date, players and score; one of
-// an older format says so, greyed, and is not played.
+// an older format or of other rules says so, greyed, and is not played.
 TEST_F(ReplaysStateTest, TheRowsShowEachReplayNewestFirst) {
     keep("20270104-153012-Crypt-22-11-4242-000.vkreplay", headerOf("Crypt", 22, 11));
     keep("20270105-090000-Old_Crypt-3-40-4242-000.vkreplay", headerOf("Old Crypt", 3, 40));
     keep("20261215-201530-4242-000.vkreplay", headerOf("Crypt", 1, 1), 2);
+    keep("20261214-120000-4242-000.vkreplay", headerOf("Crypt", 1, 1), 0,
+         MatchRules::rulesVersion + 1);
     scratch.write("20261214-000000-4242-000.vkreplay", "not a replay at all");
     scratch.write("notes.txt", "not one either");
     open();
@@ -85,6 +91,7 @@ TEST_F(ReplaysStateTest, TheRowsShowEachReplayNewestFirst) {
                               "Crypt" + dot + "2027-01-04 15:30" + dot +
                                   "keyboard and mouse 22 : 11 computer (hard)",
                               "2026-12-15 20:15" + dot + "older version",
+                              "2026-12-14 12:00" + dot + "other rules",
                               "2026-12-14 00:00" + dot + "cannot be read",
                           }));
     EXPECT_EQ(row(0).getTextColor(), highlight);
@@ -101,6 +108,14 @@ TEST_F(ReplaysStateTest, TheRowsShowEachReplayNewestFirst) {
     EXPECT_NE(replays().note().find("older version of the game (replay format 2"),
               std::string::npos)
         << replays().note();
+    tapKey(sf::Keyboard::Down);
+    EXPECT_NE(row(3).getTextColor(), white);
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_TRUE(watched.empty());
+    EXPECT_EQ(replays().note(),
+              "This replay cannot be played: the replay was played by rules version " +
+                  std::to_string(MatchRules::rulesVersion + 1) + "; this game plays version " +
+                  std::to_string(MatchRules::rulesVersion));
     tapKey(sf::Keyboard::Down);
     tapKey(sf::Keyboard::Enter);
     EXPECT_TRUE(watched.empty());

@@ -10,6 +10,8 @@
 #     the sanitizers takes seconds).
 #   version: a guest that announces another version is told the host's; the
 #     host goes on hosting and plays a match with the guest that comes next.
+#   rules: a guest that announces other rules of the match is told the
+#     host's; the host goes on hosting and plays the guest that comes next.
 #   flood, flood-realtime: from the moment the host listens, strangers'
 #     datagrams of random sizes flood its port (tools/flood, 3000 a second,
 #     bounded); the guest joins and one 60 s match is played to its end with
@@ -148,6 +150,22 @@ case "$mode" in
     grep -q '^match 1 outcome:' "$work/host.txt" || fail "the host played no match after refusing"
     show
     echo "the other version was refused; the host went on and played the next guest"
+    ;;
+  rules)
+    host --match-seconds 60
+    guest --net-rules 999
+    wait "$guestPid" || fail "the other rules' run failed"
+    rules="$(sed -n 's/.*rulesVersion = \([0-9]*\);.*/\1/p' \
+      "$(dirname "${BASH_SOURCE[0]}")/../../src/match/MatchRules.hpp")"
+    grep -q "^session ended: \"the other player's game plays by other rules (version $rules)\"" \
+      "$work/guest.txt" || fail "the guest does not say the host plays rules $rules"
+    grep -q '^match 1 started' "$work/guest.txt" && fail "a match started with other rules"
+    guest --match-seconds 60
+    wait "$hostPid" || fail "the host's run failed"
+    wait "$guestPid" || fail "the guest's run failed"
+    grep -q '^match 1 outcome:' "$work/host.txt" || fail "the host played no match after refusing"
+    show
+    echo "the other rules were refused; the host went on and played the next guest"
     ;;
   flood | flood-realtime)
     paced=()

@@ -5,6 +5,7 @@
   replay-edit.py IN OUT level          another level content (its hash)
   replay-edit.py IN OUT version        another game version
   replay-edit.py IN OUT format N       format version N, as an older game wrote
+  replay-edit.py IN OUT rules N        rules version N, as a game of other rules wrote
 Uses the zstd command to unpack and pack the content."""
 import struct
 import subprocess
@@ -12,12 +13,13 @@ import sys
 
 source, target, what = sys.argv[1], sys.argv[2], sys.argv[3]
 data = open(source, "rb").read()
-if what == "format":
+# "VKRP", the format version, the rules version, the content's size.
+if what in ("format", "rules"):
     out = bytearray(data)
-    struct.pack_into("<H", out, 4, int(sys.argv[4]))
+    struct.pack_into("<H", out, 4 if what == "format" else 6, int(sys.argv[4]))
     open(target, "wb").write(bytes(out))
     sys.exit(0)
-prefix, packed = data[:10], data[10:]
+prefix, packed = data[:12], data[12:]
 raw = bytearray(subprocess.run(["zstd", "-d", "-c", "-q"], input=packed,
                                stdout=subprocess.PIPE, check=True).stdout)
 
@@ -57,5 +59,5 @@ else:
 repacked = subprocess.run(["zstd", "-c", "-q"], input=bytes(raw), stdout=subprocess.PIPE,
                           check=True).stdout
 out = bytearray(prefix)
-struct.pack_into("<I", out, 6, len(raw))
+struct.pack_into("<I", out, 8, len(raw))
 open(target, "wb").write(bytes(out) + repacked)

@@ -2,8 +2,8 @@
 # A match recorded through the autoplay verifies, also with a pause press
 # put into it; one changed input record
 # makes verification name the first checked frame after it; a replay cut
-# short, one of another level content, one of another version and one of an
-# older format are refused with their messages. Run from bin/ with the
+# short, one of another level content, one of another version, one of an
+# older format and one of other rules are refused with their messages. Run from bin/ with the
 # autoplay and the game programs as arguments.
 set -euo pipefail
 autoplay="$1"
@@ -40,6 +40,8 @@ expect 2 "recorded by version 0.0.0" "$work/version.vkreplay"
 # Replays of format 1 were played by older rules of the match.
 python3 "$here/replay-edit.py" "$replay" "$work/format.vkreplay" format 1
 expect 2 "the replay's format is version 1; this game reads version" "$work/format.vkreplay"
+python3 "$here/replay-edit.py" "$replay" "$work/rules.vkreplay" rules 999
+expect 2 "the replay was played by rules version 999; this game plays version" "$work/rules.vkreplay"
 # A match of another length than the settings' plays as long as it was recorded.
 "$autoplay" --no-draw --seed 5 --matches 1 --match-seconds 60 --stop-after 20 \
   --record "$work/short" >"$work/short.txt"

@@ -194,6 +194,9 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
         if (!options_.netVersion.empty()) {
             online.gameVersion = options_.netVersion;
         }
+        if (options_.netRules != 0) {
+            online.rulesVersion = static_cast<std::uint16_t>(options_.netRules);
+        }
         online.playerName = options_.hostPort ? "host bot" : "guest bot";
         // The session's waits go by the run's clock, which keeps to the wall
         // clock whenever this side waits for the other (see frame()).

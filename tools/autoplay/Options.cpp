@@ -215,6 +215,8 @@ Options parseOptions(int argc, char** argv) {
             options.netLossy = true;
         } else if (option == "--net-version") {
             options.netVersion = value();
+        } else if (option == "--net-rules") {
+            options.netRules = static_cast<int>(wholeNumber(option, value(), 1, 65535));
         } else if (option == "--net-delay") {
             options.netDelayMs = static_cast<int>(wholeNumber(option, value(), 1, 1000));
         } else if (option == "--net-listen") {

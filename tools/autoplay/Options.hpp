@@ -58,6 +58,9 @@ struct Options {
     // The version announced to the other side instead of the game's own
     // (a hidden option, for the test of a refused version).
     std::string netVersion;
+    // The rules version announced instead of the game's own; 0: the game's
+    // (a hidden option, for the test of refused rules).
+    int netRules = 0;
     // Seconds the session waits for a silent other side before it ends; 0:
     // the game's own (a hidden option, for the test of a killed guest).
     int netGiveUp = 0;
