@@ -18,3 +18,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries' packages come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+
+# Debian wants manual pages and changelogs compressed, without a time stamp:
+# the target makes DOCUMENT.gz of each document in the binary folder.
+function(vesperkin_compressed_documents target)
+  find_program(GZIP gzip REQUIRED)
+  set(compressed)
+  foreach(document IN LISTS ARGN)
+    add_custom_command(OUTPUT ${document}.gz
+      COMMAND ${GZIP} -9 -n -c ${document} > ${document}.gz
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${document}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    list(APPEND compressed ${CMAKE_CURRENT_BINARY_DIR}/${document}.gz)
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${compressed})
+endfunction()

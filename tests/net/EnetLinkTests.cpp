@@ -158,19 +158,28 @@ struct Stranger {
     std::optional<NetMessage::Refuse> refusal;
 };
 
+// A host listening on 127.0.0.1 on a clock of the test's own.
+struct LoopbackHost : ::testing::Test {
+    LoopbackHost()
+        : link(EnetLink::listen(0, "127.0.0.1", clock)),
+          hostEnd(link.get()),
+          address{"127.0.0.1", link->port()},
+          host(NetSession::Role::Host, NetSession::Identity{"1.0.0", "Ash", {}}, std::move(link),
+               clock) {}
+
+    double now = 0;
+    std::function<double()> clock = [this] { return now; };
+    std::unique_ptr<EnetLink> link;
+    EnetLink* hostEnd;
+    NetAddress address;
+    NetSession host;
+};
+
 // Two connections never finished (their side never answers ENet's
 // handshake), one that connects and says nothing, one hello of another
 // version: the host hosts on through them all, lets each go within the
 // handshake limit, and the guest that comes next joins.
-TEST(EnetLinkLoopback, StrangersLeaveTheHostHostingAndTheNextGuestJoins) {
-    double now = 0;
-    auto clock = [&now] { return now; };
-    auto hostLink = EnetLink::listen(0, "127.0.0.1", clock);
-    EnetLink* hostEnd = hostLink.get();
-    const NetAddress address{"127.0.0.1", hostLink->port()};
-    NetSession host(NetSession::Role::Host, NetSession::Identity{"1.0.0", "Ash", {}},
-                    std::move(hostLink), clock);
-
+TEST_F(LoopbackHost, StrangersLeaveTheHostHostingAndTheNextGuestJoins) {
     std::vector<std::unique_ptr<EnetLink>> halfOpen;
     halfOpen.push_back(EnetLink::connect(address));
     halfOpen.push_back(EnetLink::connect(address));
@@ -209,14 +218,7 @@ TEST(EnetLinkLoopback, StrangersLeaveTheHostHostingAndTheNextGuestJoins) {
 
 // Two guests at once: the first hello heard wins, the other is told the
 // host is busy.
-TEST(EnetLinkLoopback, TheLoserOfARaceIsToldTheHostIsBusy) {
-    double now = 0;
-    auto clock = [&now] { return now; };
-    auto hostLink = EnetLink::listen(0, "127.0.0.1", clock);
-    EnetLink* hostEnd = hostLink.get();
-    const NetAddress address{"127.0.0.1", hostLink->port()};
-    NetSession host(NetSession::Role::Host, NetSession::Identity{"1.0.0", "Ash", {}},
-                    std::move(hostLink), clock);
+TEST_F(LoopbackHost, TheLoserOfARaceIsToldTheHostIsBusy) {
     std::vector<std::unique_ptr<NetSession>> guests;
     for (const char* name : {"Birch", "Cedar"}) {
         guests.push_back(std::make_unique<NetSession>(NetSession::Role::Guest,
