@@ -32,6 +32,16 @@ protected:
         end().playersLine = "Player 1: keyboard and mouse";
         enter("end");
     }
+    // Two pads seated, a match won by player 1, the choices ready.
+    void twoPadsSeeTheirResult() {
+        world.pads.connect(0, xbox);
+        world.pads.connect(1, playstation);
+        InputManager::instance().bindPads();
+        enterElsewhere();
+        frame();
+        finishMatch("Player 1", 3);
+        wait(sf::seconds(EndState::settleSeconds));
+    }
     // The middle of a choice's box, in the picture.
     sf::Vector2f choiceMiddle(int entry) {
         const auto& box = end().choices().entries().at(static_cast<std::size_t>(entry));
@@ -158,13 +168,7 @@ TEST_F(EndStateTest, PressesInTheFirstSecondAndKeysHeldSinceThenDoNothing) {
 
 // After a rematch the next result waits its own second, not what is left of the last one's.
 TEST_F(EndStateTest, EachTimeItIsEnteredTheChoicesWaitAgain) {
-    world.pads.connect(0, xbox);
-    world.pads.connect(1, playstation);
-    InputManager::instance().bindPads();
-    enterElsewhere();
-    frame();
-    finishMatch("Player 1", 3);
-    wait(sf::seconds(EndState::settleSeconds));
+    twoPadsSeeTheirResult();
     tapKey(sf::Keyboard::Enter);
     ASSERT_TRUE(showing("game"));
 
@@ -284,13 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EndStateTest, ARematchWithASeatEmptiedGoesToTheMenuInstead) {
-    world.pads.connect(0, xbox);
-    world.pads.connect(1, playstation);
-    InputManager::instance().bindPads();
-    enterElsewhere();
-    frame();
-    finishMatch("Player 1", 3);
-    wait(sf::seconds(EndState::settleSeconds));
+    twoPadsSeeTheirResult();
     world.pads.disconnect(1);
 
     pressKey(sf::Keyboard::Enter);
