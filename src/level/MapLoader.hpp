@@ -37,6 +37,8 @@ public:
     // The coverage (0 to 255) Tiled's renderer makes of a layer's opacity: steps of 1/256,
     // scaled to 255.
     static int opacityCoverage(float opacity);
+    // The level file parsed, or null (with a line on SFML's error stream) when it does not exist.
+    static std::unique_ptr<TileMap> readTileMap(const std::string& path);
 
 private:
     MapLoader() = default;
@@ -46,7 +48,6 @@ private:
     // Whether each of those is the placeholder standing in for a picture that failed.
     std::vector<bool> standIns_;
 
-    static std::unique_ptr<TileMap> readTileMap(const std::string& path);
     static std::unique_ptr<GameObject> makeMapObject(const TileMap& map);
     void loadTilesets(const TileMap& map);
     // The tileset's picture into texture; false, with one line saying why, when the

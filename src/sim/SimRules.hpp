@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+// Raised with any change to what the same inputs play: physics, spawning,
+// scoring, timings, how the random numbers are used. Replays and online
+// peers of other rules are refused by it, rather than found to differ frame
+// by frame.
+constexpr std::uint16_t rulesVersion = 2;
+
+constexpr int framesPerSecond = 60;
+constexpr int stepsPerFrame = 2;
+// 1/120 s as the physics has always stepped it.
+constexpr float stepSeconds = 0.008333334f;
+constexpr float frameSeconds = 1.f / static_cast<float>(framesPerSecond);
+
+// A match of so many seconds in frames, counting the frame that starts it.
+constexpr std::uint32_t matchFrames(int seconds) {
+    return static_cast<std::uint32_t>(seconds > 0 ? seconds : 0) * framesPerSecond + 1;
+}
+
+}  // namespace sim

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "core/LogicalControls.hpp"
+#include "sim/SimArena.hpp"
+
+namespace {
+
+sim::MatchSimulation::Inputs walkAndThrow(std::uint32_t frame) {
+    sim::MatchSimulation::Inputs inputs{};
+    for (int slot = 0; slot < 2; ++slot) {
+        sim::SlotInput& in = inputs[static_cast<std::size_t>(slot)];
+        const int phase = static_cast<int>((frame / 45 + static_cast<std::uint32_t>(slot)) % 4);
+        in.axes[controls::moveXAxis] = static_cast<std::int8_t>(phase == 0   ? 100
+                                                                : phase == 2 ? -100
+                                                                             : 0);
+        in.axes[controls::moveYAxis] = static_cast<std::int8_t>(phase == 1   ? 100
+                                                                : phase == 3 ? -100
+                                                                             : 0);
+        in.axes[controls::aimYAxis] = 100;
+        if (frame % 20 < 10) {
+            in.held |= 1u << controls::throwButton;
+        }
+        if (frame % 300 == 150) {
+            in.held |= 1u << controls::dashButton;
+        }
+    }
+    return inputs;
+}
+
+TEST(MatchSimulation, PlaysAWholeMatch) {
+    sim::MatchConfig config;
+    config.seed = 7;
+    config.frames = sim::matchFrames(20);
+    sim::MatchSimulation match(gameArena(), config);
+    int thrown = 0;
+    int scored = 0;
+    while (!match.over()) {
+        match.advance(walkAndThrow(match.state().frame));
+        for (const sim::MatchEvent& e : match.events()) {
+            thrown += e.kind == sim::MatchEvent::Kind::KnifeThrown;
+            scored += e.kind == sim::MatchEvent::Kind::PointsScored;
+        }
+    }
+    EXPECT_EQ(match.state().frame, config.frames);
+    EXPECT_GT(thrown, 20);
+    std::cout << "thrown " << thrown << " scored " << scored << " p1 "
+              << match.state().players[0].score << " p2 " << match.state().players[1].score
+              << " birds " << match.state().birdsMade << std::endl;
+}
+
+}  // namespace
