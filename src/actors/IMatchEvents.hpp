@@ -15,9 +15,9 @@ public:
     virtual ~IMatchEvents();
 
     // Shows the player's "+points" popup centred on the position.
-    virtual void showPoints(Player* player, int points, sf::Vector2f position) = 0;
+    virtual void showPoints(Player* /*player*/, int /*points*/, sf::Vector2f /*position*/) {}
     // True when the object is the pentagram the players can see.
-    virtual bool isShownPentagram(const GameObject& object) const = 0;
+    virtual bool isShownPentagram(const GameObject& /*object*/) const { return false; }
     // The running match's number, noMatch between matches.
     virtual int matchNumber() const = 0;
 

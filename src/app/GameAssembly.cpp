@@ -84,11 +84,6 @@ std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFa
             return online ? openSession(options, states) : first;
         });
     *made = application.get();
-    application->afterSimulationFrame = [] {
-        if (auto* match = dynamic_cast<GameState*>(StateManager::instance().current)) {
-            match->endSimulationFrame();
-        }
-    };
     OnlineMatch& online = OnlineMatch::instance();
     online.gameVersion = CommandLine::version();
     online.attach(*application);

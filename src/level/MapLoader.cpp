@@ -27,6 +27,8 @@ namespace {
 // Tile layers of this name are left out of the scene.
 const char* const excludedLayerName = "Don't include";
 const char* const colliderGroupName = "Colliders";
+// The one component of a map object that is drawn and takes no part in play.
+const char* const sceneryProperty = "c_spriteRenderer";
 
 std::string boundToOf(const MapObject& object) {
     const auto found = object.properties.find("boundTo");
@@ -49,6 +51,14 @@ MapLoader& MapLoader::instance() {
 }
 
 GameObject* MapLoader::loadMap(const std::string& path, sf::Vector2f offset) {
+    return load(path, offset, false);
+}
+
+GameObject* MapLoader::loadScenery(const std::string& path, sf::Vector2f offset) {
+    return load(path, offset, true);
+}
+
+GameObject* MapLoader::load(const std::string& path, sf::Vector2f offset, bool scenery) {
     const std::unique_ptr<TileMap> map = readTileMap(path);
     if (map == nullptr) {
         return nullptr;
@@ -60,10 +70,12 @@ GameObject* MapLoader::loadMap(const std::string& path, sf::Vector2f offset) {
     loadTilesets(*map);
     addTileLayers(*map, offset);
     GameObject* result = GameObjectManager::instance().add(std::move(mapObject));
-    addMapObjects(*map, offset);
+    addMapObjects(*map, offset, scenery);
     // The colliders look their targets up by name, so everything joins first.
     GameObjectManager::instance().joinNewObjects();
-    addColliders(*map);
+    if (!scenery) {
+        addColliders(*map);
+    }
     GameObjectManager::instance().update(sf::Time::Zero);
     return result;
 }
@@ -251,7 +263,7 @@ bool MapLoader::addAnimatedTile(const Tileset& tileset, const sf::Texture& textu
     return true;
 }
 
-void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset) const {
+void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset, bool scenery) const {
     for (const ObjectGroup& group : map.objectGroups) {
         for (const MapObject& object : group.objects) {
             auto owner = std::make_unique<GameObject>(object.name);
@@ -259,6 +271,9 @@ void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset) const {
                                (static_cast<float>(object.y) + offset.y) * worldScale);
             // Properties are ordered by name, and so are the components they build.
             for (const auto& [name, value] : object.properties) {
+                if (scenery && name != sceneryProperty) {
+                    continue;
+                }
                 if (ComponentBuilder builder = factory.find(name)) {
                     builder(object, group, *owner);
                 }

@@ -27,6 +27,10 @@ public:
     // when the file cannot be opened. Malformed files, and a folder given for a file, throw
     // TmxError. Hidden layers are left out, as Tiled does.
     GameObject* loadMap(const std::string& path, sf::Vector2f offset);
+    // The level as it is drawn and nothing more: its tiles and the map objects'
+    // pictures ("c_spriteRenderer"), without colliders or the components of
+    // play, which a match simulation plays instead.
+    GameObject* loadScenery(const std::string& path, sf::Vector2f offset);
 
     // Prefixed to every tileset image file name.
     std::string assetPath = AssetFolder::get();
@@ -42,6 +46,8 @@ public:
 
 private:
     MapLoader() = default;
+
+    GameObject* load(const std::string& path, sf::Vector2f offset, bool scenery);
 
     // The running load's textures, by the tileset's place in the map: names may repeat.
     std::vector<std::shared_ptr<sf::Texture>> loadedTextures_;
@@ -62,6 +68,6 @@ private:
                                 const std::vector<TileFrame>& frames, const TileNumber& tile,
                                 const sf::FloatRect& cell, sf::Color color,
                                 LayerRenderer& renderer);
-    void addMapObjects(const TileMap& map, sf::Vector2f offset) const;
+    void addMapObjects(const TileMap& map, sf::Vector2f offset, bool scenery) const;
     static void addColliders(const TileMap& map);
 };

@@ -5,27 +5,20 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "actors/Bird.hpp"
-#include "actors/Player.hpp"
-#include "actors/PointerMark.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
+#include "core/PlayerColours.hpp"
 #include "core/RandomSource.hpp"
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
-#include "core/TimerManager.hpp"
 #include "level/Arenas.hpp"
+#include "level/LevelArena.hpp"
 #include "level/MapLoader.hpp"
 #include "match/Candles.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchResult.hpp"
 #include "match/MatchRules.hpp"
 #include "match/PadRumble.hpp"
-#include "match/Pentagram.hpp"
-#include "match/WorldChecksum.hpp"
-#include "physics/CollisionLayers.hpp"
-#include "physics/IgnoredLayers.hpp"
-#include "physics/RigidBody.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
@@ -37,10 +30,6 @@
 #include "ui/TextLayout.hpp"
 
 namespace {
-
-const char* const playerOne = "Player 1";
-const char* const playerTwo = "Player 2";
-const char* const pentagramName = "Pentagram";
 
 constexpr unsigned int scoreTextSize = 42;
 // Dark edges keep the scores above the players readable over any tile.
@@ -66,38 +55,35 @@ constexpr unsigned int onlineStatusTextSize = 24;
 constexpr float onlineStatusCentreX = 960.f;
 constexpr float onlineStatusTop = 44.f;
 
-Player* playerNamed(const std::string& name) {
-    GameObject* object = GameObjectManager::instance().find(name);
-    return object != nullptr ? object->getComponent<Player>() : nullptr;
+// The computer playing the slot, or null for a person.
+const ComputerOpponent* computerOf(int slot) {
+    const InputSlot& input = InputManager::instance().slot(slot);
+    return dynamic_cast<const ComputerOpponent*>(input.device.get());
 }
 
-Pentagram* pentagram() {
-    GameObject* object = GameObjectManager::instance().find(pentagramName);
-    return object != nullptr ? object->getComponent<Pentagram>() : nullptr;
-}
-
-int scoreOf(const std::string& name) {
-    const Player* player = playerNamed(name);
-    return player != nullptr ? player->score : 0;
-}
-
-// The computer playing the named player, or null for a person.
-const ComputerOpponent* computerOf(const std::string& name) {
-    const Player* player = playerNamed(name);
-    if (player == nullptr || player->input == nullptr) {
-        return nullptr;
-    }
-    return dynamic_cast<const ComputerOpponent*>(player->input->device.get());
-}
-
-MatchResult::Side sideOf(const std::string& name) {
+MatchResult::Side sideOf(int slot, int score) {
     MatchResult::Side side;
-    side.score = scoreOf(name);
-    const Player* player = playerNamed(name);
-    side.device = player != nullptr && player->input != nullptr ? player->input->deviceName() : "";
-    const ComputerOpponent* computer = computerOf(name);
+    side.score = score;
+    side.device = InputManager::instance().slot(slot).deviceName();
+    const ComputerOpponent* computer = computerOf(slot);
     side.computerLevel = computer != nullptr ? computer->level().name : "";
     return side;
+}
+
+// What the slot's device gave in this frame, as the match reads it. A
+// press and release both within one frame still counts as held once.
+sim::SlotInput slotInput(const InputSlot& slot) {
+    sim::SlotInput input;
+    if (!slot.ready()) {
+        return input;
+    }
+    const InputRecord& record = slot.record;
+    input.axes = record.axes;
+    input.held = static_cast<std::uint16_t>(record.held | record.pressed);
+    input.aimsAtPoint = record.aimsAtPoint;
+    input.aimX = record.aimX;
+    input.aimY = record.aimY;
+    return input;
 }
 
 // "P1 " before the numbers of slot 0's player.
@@ -112,17 +98,12 @@ int& lastMatchNumber() {
 
 }  // namespace
 
-bool GameState::isShownPentagram(const GameObject& object) const {
-    return Pentagram::isShown(object);
-}
-
 void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) {
     if (window) {
         gui.setTarget(*window);
     }
     manager = &stateManager;
     provide();
-    birdCounter = 0;
     paused = false;
     resuming_ = false;
     waitingForRelease_ = false;
@@ -139,39 +120,33 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     // One seed per match, so the match plays again from it and its inputs.
     seed = nextSeed ? *nextSeed : static_cast<std::uint32_t>(RandomSource::engine()());
     nextSeed.reset();
-    random = Pcg32(seed);
     checksum = 0;
     playedFrames = 0;
+    heldBack_ = {};
     levelInPlay = path;
-    // Ids count the match's own objects, so a replay's match numbers them as
-    // its recording did; the screen before left no object behind.
-    GameObject::nextId = 0;
-    loadLevel(path);
-    setupCandles();
-    matchNumber_ = ++lastMatchNumber();
-    playing_ = true;
-    scheduleRoutes();
-    scoreLabels_[0] = addScoreLabel(playerOne, "P1Points", Player::colour(0));
-    scoreLabels_[1] = addScoreLabel(playerTwo, "P2Points", Player::colour(1));
-    addTimerLabel();
-    // The clock's widest text: the board's sides stay put while it counts down.
-    const sf::Vector2f clockSize = ui::TextLayout::measure("0 : 00", timerTextSize);
-    scoreboard_.build(gui,
-                      {computerOf(playerOne) != nullptr ? "computer" : "P1",
-                       computerOf(playerTwo) != nullptr ? "computer" : "P2"},
-                      sf::FloatRect(timerPosition, clockSize));
-    addPopup(playerOne);
-    addPopup(playerTwo);
-    addPauseLabel();
-    addOnlineStatusLabel();
-    pauseMenu_.build(gui, online.has_value());
-    settingsPanel_.build(gui);
     matchFrames = nextMatchFrames
                       ? *nextMatchFrames
                       : MatchRules::matchFrames(CurrentSettings::instance().values().matchSeconds);
     nextMatchFrames.reset();
-    // The frame that starts the match runs no clock.
-    framesLeft = static_cast<int>(matchFrames) - 1;
+    loadLevel(path);
+    startMatch();
+    matchNumber_ = ++lastMatchNumber();
+    playing_ = true;
+    scoreLabels_[0] = addScoreLabel(0, "P1Points");
+    scoreLabels_[1] = addScoreLabel(1, "P2Points");
+    addTimerLabel();
+    // The clock's widest text: the board's sides stay put while it counts down.
+    const sf::Vector2f clockSize = ui::TextLayout::measure("0 : 00", timerTextSize);
+    scoreboard_.build(gui,
+                      {computerOf(0) != nullptr ? "computer" : "P1",
+                       computerOf(1) != nullptr ? "computer" : "P2"},
+                      sf::FloatRect(timerPosition, clockSize));
+    addPopup(0);
+    addPopup(1);
+    addPauseLabel();
+    addOnlineStatusLabel();
+    pauseMenu_.build(gui, online.has_value());
+    settingsPanel_.build(gui);
 }
 
 void GameState::addPauseLabel() {
@@ -226,63 +201,31 @@ void GameState::showLevelProblems(const std::string& path) {
 }
 
 void GameState::loadLevel(const std::string& levelPath) {
-    GameObject* map = MapLoader::instance().loadMap(levelPath, sf::Vector2f(0.f, 0.f));
+    // The arena first: a level that cannot be played leaves no scene behind.
+    arena_ = std::make_shared<const sim::Arena>(LevelArena::read(levelPath));
+    GameObject* map = MapLoader::instance().loadScenery(levelPath, sf::Vector2f(0.f, 0.f));
     if (map == nullptr) {
         throw std::runtime_error("The level \"" + levelPath + "\" could not be opened");
     }
-    RigidBody* body = map->getComponent<RigidBody>();
-    std::string missing;
-    const auto lacks = [&missing](const std::string& what) {
-        missing += (missing.empty() ? "" : "; ") + what;
-    };
-    if (body == nullptr) {
-        lacks("a collider bound to \"map\" (the level's own body)");
-    }
-    for (const char* name : {playerOne, playerTwo}) {
-        if (playerNamed(name) == nullptr) {
-            lacks(std::string("an object \"") + name + "\" with \"c_player\"");
-        }
-    }
-    if (pentagram() == nullptr) {
-        lacks(std::string("an object \"") + pentagramName + "\" with \"c_pentagram\"");
-    }
-    if (!missing.empty()) {
-        throw std::runtime_error("The level \"" + levelPath + "\" lacks " + missing);
-    }
     map->scale(mapScale, mapScale);
-    body->layer = collisionlayer::map;
-    ignoreLayer(*body, collisionlayer::birdWall);
+    setupCandles();
 }
 
-void GameState::scheduleRoutes() {
-    // Routes 4 and 5 fall due together; the fifth replaces the fourth at once.
-    const Route routes[] = {
-        {30.f, 150.f, {2, 3, 2, 3}}, {60.f, 50.f, {1, 2, 1, 2, 1, 2}}, {70.f, 150.f, {0, 1, 0, 1}},
-        {10.f, 50.f, {3, 4, 3, 4}},  {10.f, 50.f, {4, 5, 4, 5}},
-    };
-    for (const Route& route : routes) {
-        TimerManager::instance().addTimer(
-            sf::seconds(route.delaySeconds),
-            [match = matchNumber_, speed = route.speed, points = route.points] {
-                if (IMatchEvents::running(match) == nullptr) {
-                    return;
-                }
-                if (Pentagram* travelling = pentagram()) {
-                    travelling->followRoute(speed, points);
-                }
-            });
-    }
+void GameState::startMatch() {
+    sim::MatchConfig config;
+    config.seed = seed;
+    config.frames = matchFrames;
+    match_ = std::make_unique<sim::MatchSimulation>(arena_, config);
+    presentation_.show(match_->state());
 }
 
-ui::Label::Ptr GameState::addScoreLabel(const std::string& playerName, const std::string& labelName,
-                                        sf::Color color) {
+ui::Label::Ptr GameState::addScoreLabel(int slot, const std::string& labelName) {
+    const sim::PlayerState& player = match_->state().players[static_cast<std::size_t>(slot)];
     auto label = ui::Label::create();
-    label->setText(std::to_string(scoreOf(playerName)));
+    label->setText(std::to_string(player.score));
     label->setTextSize(scoreTextSize);
-    if (GameObject* object = GameObjectManager::instance().find(playerName)) {
-        label->setPosition(object->getPosition());
-    }
-    label->setTextColor(color);
+    label->setPosition(player.body.position);
+    label->setTextColor(playerColours::of(slot));
     label->setOutline(scoreOutlineColor, scoreOutlineThickness);
     gui.add(label, labelName);
     return label;
@@ -298,17 +241,15 @@ void GameState::addTimerLabel() {
     timerLabel_ = label;
 }
 
-void GameState::addPopup(const std::string& playerName) {
-    Player* player = playerNamed(playerName);
+void GameState::addPopup(int slot) {
     PointPopup popup;
     popup.duration = sf::seconds(MatchRules::popupSeconds);
-    popup.player = player;
     popup.label = ui::Label::create();
     popup.label->setAutoSize(true);
-    popup.label->setTextColor(Player::colour(player->seatIndex()));
+    popup.label->setTextColor(playerColours::of(slot));
     popup.label->setOutline(scoreOutlineColor, scoreOutlineThickness);
     gui.add(popup.label, "");
-    pointPopups[player] = std::move(popup);
+    popups_[static_cast<std::size_t>(slot)] = std::move(popup);
 }
 
 void GameState::update(sf::Time dt) {
@@ -336,20 +277,89 @@ void GameState::update(sf::Time dt) {
     if (holdsWorld()) {
         return;
     }
-    hideExpiredPopups(dt);
-    spawnBirds(seconds);
-    placeScoreLabel(playerOne, scoreLabels_[0].get());
-    placeScoreLabel(playerTwo, scoreLabels_[1].get());
-    scoreboard_.show(scoreOf(playerOne), scoreOf(playerTwo));
-    runClock();
-}
-
-void GameState::endSimulationFrame() {
-    if (!playing_ || holdsWorld()) {
+    // The frame after the last one of play ends the match.
+    if (match_->over()) {
+        StateManager& states = manager != nullptr ? *manager : StateManager::instance();
+        states.switchState("end");
         return;
     }
-    ++playedFrames;
-    checksum = WorldChecksum::of(this);
+    hideExpiredPopups(dt);
+    playFrame();
+}
+
+void GameState::playFrame() {
+    match_->advance(gatherInputs());
+    playedFrames = match_->state().frame;
+    checksum = match_->checksum();
+    presentation_.show(match_->state());
+    present(match_->events());
+    const bool pointer = presentation_.pointerAimed();
+    // The system cursor would cover the mark: hidden while a player aims with
+    // the pointer, back as soon as none does.
+    if (pointer != cursorHidden_) {
+        showSystemCursor(!pointer);
+        cursorHidden_ = pointer;
+    }
+    placeScoreLabel(0, scoreLabels_[0].get());
+    placeScoreLabel(1, scoreLabels_[1].get());
+    const auto& players = match_->state().players;
+    scoreboard_.show(players[0].score, players[1].score);
+    showClock();
+}
+
+sim::MatchSimulation::Inputs GameState::gatherInputs() {
+    sim::MatchSimulation::Inputs inputs{};
+    InputManager& input = InputManager::instance();
+    for (int slot = 0; slot < 2; ++slot) {
+        sim::SlotInput& in = inputs[static_cast<std::size_t>(slot)];
+        in = slotInput(input.slot(slot));
+        std::uint16_t& back = heldBack_[static_cast<std::size_t>(slot)];
+        back = static_cast<std::uint16_t>(back & in.held);
+        in.held = static_cast<std::uint16_t>(in.held & ~back);
+    }
+    return inputs;
+}
+
+void GameState::holdButtonsBack() {
+    InputManager& input = InputManager::instance();
+    for (int slot = 0; slot < 2; ++slot) {
+        heldBack_[static_cast<std::size_t>(slot)] = slotInput(input.slot(slot)).held;
+    }
+}
+
+void GameState::present(const std::vector<sim::MatchEvent>& events) {
+    SoundManager& sound = SoundManager::instance();
+    for (const sim::MatchEvent& event : events) {
+        switch (event.kind) {
+            case sim::MatchEvent::Kind::Dashed:
+                sound.playSound("dash");
+                break;
+            case sim::MatchEvent::Kind::KnifeThrown:
+                sound.playSound("knife");
+                break;
+            case sim::MatchEvent::Kind::KnifeCarries:
+                feel(event.slot, MatchFeel::KnifeCarries);
+                break;
+            case sim::MatchEvent::Kind::Shoved:
+                feel(event.slot, MatchFeel::Shoved);
+                break;
+            case sim::MatchEvent::Kind::BirdDelivered:
+                sound.playSound("blood");
+                feel(event.slot,
+                     event.tripled ? MatchFeel::BirdScoredThrice : MatchFeel::BirdScored);
+                break;
+            case sim::MatchEvent::Kind::PointsScored:
+                showPoints(event.slot, event.points, event.position);
+                break;
+            case sim::MatchEvent::Kind::MatchOver:
+                break;
+        }
+    }
+}
+
+int GameState::framesLeft() const {
+    return match_ != nullptr ? match_->state().framesLeft
+                             : static_cast<int>(MatchRules::matchFrames(MatchRules::matchLength));
 }
 
 bool GameState::takeEscape() {
@@ -486,12 +496,10 @@ void GameState::waitForRelease(float seconds) {
     resuming_ = true;
     showPause("");
     SoundManager::instance().dimMusic(false);
-    for (const char* name : {playerOne, playerTwo}) {
-        const Player* player = playerNamed(name);
-        if (player != nullptr && player->pointerMark != nullptr && player->pointerMark->visible) {
-            // The player's mark stands in for the pointer again.
-            showSystemCursor(false);
-        }
+    holdButtonsBack();
+    if (presentation_.pointerAimed()) {
+        // The player's mark stands in for the pointer again.
+        showSystemCursor(false);
     }
 }
 
@@ -530,6 +538,7 @@ void GameState::watchPads() {
         paused = false;
         // The press that resumes is not also a throw or a dash.
         resuming_ = true;
+        holdButtonsBack();
         showPause("");
     }
 }
@@ -546,8 +555,7 @@ void GameState::showPause(const std::string& text) {
 }
 
 void GameState::hideExpiredPopups(sf::Time dt) {
-    for (auto& entry : pointPopups) {
-        PointPopup& popup = entry.second;
+    for (PointPopup& popup : popups_) {
         popup.shownFor += dt;
         if (popup.active && popup.shownFor > popup.duration && popup.label) {
             popup.label->setVisible(false);
@@ -555,99 +563,46 @@ void GameState::hideExpiredPopups(sf::Time dt) {
     }
 }
 
-void GameState::spawnBirds(float dt) {
-    birdSpawnTimer += dt;
-    birdSpawnInterval = MatchRules::shrunkSpawnInterval(birdSpawnInterval, dt);
-    if (birdSpawnTimer <= birdSpawnInterval) {
+void GameState::placeScoreLabel(int slot, ui::Label* label) {
+    const sim::PlayerState& player = match_->state().players[static_cast<std::size_t>(slot)];
+    if (label == nullptr || !player.present) {
         return;
     }
-    if (liveBirds() < MatchRules::liveBirdCap) {
-        auto bird = std::make_unique<GameObject>("bird" + std::to_string(birdCounter));
-        bird->addComponent(std::make_unique<Bird>(random.next()));
-        GameObjectManager::instance().add(std::move(bird));
-        ++birdCounter;
-    }
-    // A skipped attempt at the cap waits a whole interval too.
-    birdSpawnTimer = 0.f;
-}
-
-int GameState::liveBirds() const {
-    // Birds still joining and doomed ones not yet deleted count too.
-    const GameObjectManager& scene = GameObjectManager::instance();
-    int count = 0;
-    for (const auto* objects : {&scene.objects, &scene.newObjects}) {
-        for (const auto& object : *objects) {
-            for (const auto* components : {&object->components, &object->newComponents}) {
-                for (const auto& component : *components) {
-                    count += dynamic_cast<const Bird*>(component.get()) != nullptr ? 1 : 0;
-                }
-            }
-        }
-    }
-    return count;
-}
-
-void GameState::placeScoreLabel(const std::string& playerName, ui::Label* label) {
-    GameObject* object = GameObjectManager::instance().find(playerName);
-    const Player* player = playerNamed(playerName);
-    if (label == nullptr || object == nullptr || player == nullptr) {
-        return;
-    }
-    label->setText(seatTag(player->seatIndex()) + std::to_string(player->score));
+    label->setText(seatTag(slot) + std::to_string(player.score));
     const sf::Vector2f size = label->getFullSize();
-    const sf::Vector2f position = object->getPosition();
+    const sf::Vector2f position = player.body.position;
     label->setPosition(position.x - size.x / 2.f,
                        position.y - MatchRules::scoreLabelLift - size.y / 2.f);
 }
 
-void GameState::runClock() {
-    if (framesLeft >= 0) {
-        --framesLeft;
-        if (timerLabel_ != nullptr) {
-            timerLabel_->setText(MatchRules::clockText(secondsLeft()));
-        }
-        return;
+void GameState::showClock() {
+    if (timerLabel_ != nullptr) {
+        timerLabel_->setText(MatchRules::clockText(secondsLeft()));
     }
-    // The first frame that begins with the time run out ends the match.
-    StateManager& states = manager != nullptr ? *manager : StateManager::instance();
-    states.switchState("end");
 }
 
-void GameState::showPoints(Player* player, int points, sf::Vector2f position) {
-    if (!playing_) {
+void GameState::showPoints(int slot, int points, sf::Vector2f position) {
+    if (!playing_ || slot < 0 || slot >= static_cast<int>(popups_.size())) {
         return;
     }
-    auto found = pointPopups.find(player);
-    if (found == pointPopups.end() || !found->second.label) {
+    PointPopup& popup = popups_[static_cast<std::size_t>(slot)];
+    if (!popup.label) {
         return;
     }
-    PointPopup& popup = found->second;
     popup.shownFor = sf::Time::Zero;
     popup.active = true;
     ui::Label& label = *popup.label;
     // Whose points they are, also without colour.
-    label.setText(seatTag(player->seatIndex()) + MatchRules::popupText(points));
+    label.setText(seatTag(slot) + MatchRules::popupText(points));
     label.setTextSize(MatchRules::popupTextSize(points));
     label.setVisible(true);
     const sf::Vector2f size = label.getFullSize();
     label.setPosition(position.x - size.x / 2.f, position.y - size.y / 2.f);
 }
 
-void GameState::knifeCarries(Player* thrower) {
-    feel(thrower, MatchFeel::KnifeCarries);
-}
-
-void GameState::birdScored(Player* thrower, bool tripled) {
-    feel(thrower, tripled ? MatchFeel::BirdScoredThrice : MatchFeel::BirdScored);
-}
-
-void GameState::shoved(Player* player) {
-    feel(player, MatchFeel::Shoved);
-}
-
-void GameState::feel(const Player* player, MatchFeel feel) const {
-    if (playing_ && player != nullptr) {
-        padRumble::play(player->input, feel);
+void GameState::feel(int slot, MatchFeel feel) const {
+    if (playing_ && slot >= 0 && slot < InputManager::slotCount) {
+        padRumble::play(&InputManager::instance().slot(slot), feel);
     }
 }
 
@@ -664,9 +619,10 @@ void GameState::cleanup() {
         end->bothChoicesLead = online ? online->afterMatch : "";
     }
     online.reset();
-    framesLeft = static_cast<int>(MatchRules::matchFrames(MatchRules::matchLength)) - 1;
-    birdSpawnTimer = 0.f;
-    birdSpawnInterval = MatchRules::firstSpawnInterval;
+    if (cursorHidden_) {
+        showSystemCursor(true);
+        cursorHidden_ = false;
+    }
     paused = false;
     resuming_ = false;
     waitingForRelease_ = false;
@@ -683,11 +639,18 @@ void GameState::cleanup() {
     // A bird spawned or a knife thrown in the last frame has not joined yet;
     // it must not join the next screen's scene.
     objects.discardWaiting();
-    // The players the popups belong to are gone; their seats stay for the next match.
-    pointPopups.clear();
+    // The figures went with the scene; the seats stay for the next match.
+    presentation_.clear();
+    popups_ = {};
+    match_.reset();
+    arena_.reset();
     withdraw();
 }
 
 MatchResult GameState::result() const {
-    return MatchResult::decide(sideOf(playerOne), sideOf(playerTwo));
+    if (match_ == nullptr) {
+        return MatchResult::decide(sideOf(0, 0), sideOf(1, 0));
+    }
+    const auto& players = match_->state().players;
+    return MatchResult::decide(sideOf(0, players[0].score), sideOf(1, players[1].score));
 }

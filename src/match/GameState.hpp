@@ -11,9 +11,9 @@
 
 #include "actors/IMatchEvents.hpp"
 #include "core/InputRecord.hpp"
-#include "core/Pcg32.hpp"
 #include "core/State.hpp"
 #include "match/LevelCheck.hpp"
+#include "match/MatchPresentation.hpp"
 #include "match/MatchResult.hpp"
 #include "match/MatchRules.hpp"
 #include "match/PadRumble.hpp"
@@ -21,9 +21,7 @@
 #include "match/PointPopup.hpp"
 #include "match/Scoreboard.hpp"
 #include "screens/SettingsPanel.hpp"
-
-class GameObject;
-class Player;
+#include "sim/Simulation.hpp"
 
 // The "game" screen: one match. It loads the level, schedules the
 // pentagram's routes, spawns birds at a rising rate, keeps the scores above
@@ -86,17 +84,10 @@ public:
     // The running match's result as it stands.
     MatchResult result() const;
 
-    // Shows the player's "+points" popup centred on the position. Does nothing
-    // for a player who is not in the running match.
-    void showPoints(Player* player, int points, sf::Vector2f position) override;
-    // The level's pentagram while the players can see it.
-    bool isShownPentagram(const GameObject& object) const override;
     // The running match's number, noMatch between matches.
     int matchNumber() const override { return playing_ ? matchNumber_ : noMatch; }
-    // The player's pad rumbles (core/RumbleStrength sets how strongly).
-    void knifeCarries(Player* thrower) override;
-    void birdScored(Player* thrower, bool tripled) override;
-    void shoved(Player* player) override;
+    // The running match, or null when none is being played.
+    const sim::MatchSimulation* match() const { return match_.get(); }
 
     // Read relative to the working directory; empty for the arena chosen in the menu.
     std::string levelPath;
@@ -110,66 +101,48 @@ public:
     // that starts it (MatchRules::matchFrames).
     std::uint32_t matchFrames = 0;
     // Frames the clock runs on: one comes off in every frame of play, and
-    // the first frame that begins below zero ends the match.
-    int framesLeft = 0;
+    // the match is over at 0.
+    int framesLeft() const;
     // What the clock shows.
-    float secondsLeft() const { return MatchRules::secondsOfFrames(framesLeft); }
-    // Seconds since the last bird spawn attempt.
-    float birdSpawnTimer = 0.f;
-    // Seconds between bird spawn attempts.
-    float birdSpawnInterval = 3.f;
-    // Appended to the next bird's name.
-    int birdCounter = 0;
+    float secondsLeft() const { return MatchRules::secondsOfFrames(framesLeft()); }
     // A player's pad went away; the clock, spawns and scene wait.
     bool paused = false;
     // The running match's seed of the random source: drawn from it as the
     // match starts, unless nextSeed is set (a replay), which is used once.
     std::uint32_t seed = 0;
     std::optional<std::uint32_t> nextSeed;
-    // The match's own chance, seeded from seed: every bird's generator is
-    // seeded from it as the bird is spawned.
-    Pcg32 random;
     // The next match's length in frames (see matchFrames) instead of the
     // settings' (a replay plays as long as it was recorded), used once.
     std::optional<std::uint32_t> nextMatchFrames;
     // Set before a match played over the network starts, for that match alone.
     std::optional<Online> online;
-    // After every simulation frame in which the match ran: the world
-    // checksum and the frames played so far (the frame loop calls it).
-    void endSimulationFrame();
-    // The bats of the match's scene, joining and doomed ones too.
-    int liveBirds() const;
+    // After every frame the match played: its checksum and the frames played so far.
     std::uint64_t checksum = 0;
     std::uint64_t playedFrames = 0;
-    // One popup per player of the running match.
-    std::map<Player*, PointPopup> pointPopups;
 
 private:
-    struct Route {
-        float delaySeconds;
-        // Pixels per second.
-        float speed;
-        std::vector<int> points;
-    };
-
     void loadLevel(const std::string& path);
+    void startMatch();
     void showLevelProblems(const std::string& path);
-    void scheduleRoutes();
     // The label, also added to the gui under its name.
-    ui::Label::Ptr addScoreLabel(const std::string& playerName, const std::string& labelName,
-                                 sf::Color color);
+    ui::Label::Ptr addScoreLabel(int slot, const std::string& labelName);
     void addTimerLabel();
-    void addPopup(const std::string& playerName);
+    void addPopup(int slot);
     void addPauseLabel();
     void addOnlineStatusLabel();
     // runPause with the pause menu reading this side's device as it is now.
     bool runOnlinePause(float seconds);
 
     void hideExpiredPopups(sf::Time dt);
-    void spawnBirds(float dt);
+    // One frame of the match from the slots' inputs, then what it shows.
+    void playFrame();
+    sim::MatchSimulation::Inputs gatherInputs();
+    // Sounds, rumble and popups of the frame's events.
+    void present(const std::vector<sim::MatchEvent>& events);
+    void showPoints(int slot, int points, sf::Vector2f position);
 
-    void placeScoreLabel(const std::string& playerName, ui::Label* label);
-    void runClock();
+    void placeScoreLabel(int slot, ui::Label* label);
+    void showClock();
     void watchPads();
     // The player's pause; true when the match was left or started over.
     bool runPause(float seconds);
@@ -180,7 +153,9 @@ private:
     void waitForRelease(float seconds);
     void showSystemCursor(bool show);
     void showPause(const std::string& text);
-    void feel(const Player* player, MatchFeel feel) const;
+    void feel(int slot, MatchFeel feel) const;
+    // Buttons held as the match plays on again count only once let go.
+    void holdButtonsBack();
 
     int matchNumber_ = noMatch;
     // Seconds the problem list has been shown; a button held from the menu must not leave it.
@@ -199,4 +174,13 @@ private:
     ui::Label::Ptr timerLabel_;
     ui::Label::Ptr onlineStatusLabel_;
     Scoreboard scoreboard_;
+    std::shared_ptr<const sim::Arena> arena_;
+    std::unique_ptr<sim::MatchSimulation> match_;
+    MatchPresentation presentation_;
+    // One popup per player of the running match.
+    std::array<PointPopup, 2> popups_;
+    // Per slot, buttons held when the match played on again: left out of its
+    // inputs until let go, so the press that resumed is no throw.
+    std::array<std::uint16_t, 2> heldBack_{};
+    bool cursorHidden_ = false;
 };

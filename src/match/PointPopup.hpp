@@ -4,8 +4,6 @@
 
 #include "ui/Label.hpp"
 
-class Player;
-
 // One player's "+points" label, shown where a knife ended and hidden again
 // once it has been visible for longer than its duration.
 struct PointPopup {
@@ -16,6 +14,4 @@ struct PointPopup {
     bool active = false;
     // The match screen's GUI holds the other reference while the match runs.
     ui::Label::Ptr label;
-    // The player the popup belongs to; only valid while its match runs.
-    Player* player = nullptr;
 };
