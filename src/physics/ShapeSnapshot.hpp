@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "physics/CollisionInfo.hpp"
 #include "physics/Geometry.hpp"
 
 class BoxCollider;
@@ -49,3 +50,12 @@ struct ShapeSnapshot {
     // Box and polygon: the mean of the outline's vertices.
     sf::Vector2f centroid;
 };
+
+namespace narrowphase {
+
+// The test of self against other, picked by their kinds, with the normal
+// turned to point from self toward the other: the whole of a collider's
+// testCollision once both shapes are read.
+bool testShapes(const ShapeSnapshot& self, const ShapeSnapshot& other, CollisionInfo& info);
+
+}  // namespace narrowphase
