@@ -11,6 +11,7 @@
 #include "level/TileMap.hpp"
 #include "level/WorldScale.hpp"
 #include "physics/CircleCollider.hpp"
+#include "physics/ColliderShape.hpp"
 #include "physics/Collider.hpp"
 
 namespace {
@@ -141,7 +142,7 @@ private:
 
     void addShape(const MapObject* target, const Collider& collider) {
         sim::ArenaShape shape;
-        if (!shape.shape.takeAny(collider)) {
+        if (!colliderShape::takeAny(shape.shape, collider)) {
             return;
         }
         shape.solid = collider.hasPhysics;

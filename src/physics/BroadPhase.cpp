@@ -7,6 +7,7 @@
 #include "physics/BoxCollider.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/Collider.hpp"
+#include "physics/ColliderShape.hpp"
 #include "physics/PolygonCollider.hpp"
 #include "physics/RigidBody.hpp"
 
@@ -124,11 +125,11 @@ BroadPhase::Kind BroadPhase::kindOf(const std::type_info& type) {
 bool BroadPhase::matches(const Slot& slot) {
     switch (slot.kind) {
         case Kind::Box:
-            return slot.shape.matches(static_cast<const BoxCollider&>(*slot.collider));
+            return colliderShape::matches(slot.shape, static_cast<const BoxCollider&>(*slot.collider));
         case Kind::Circle:
-            return slot.shape.matches(static_cast<const CircleCollider&>(*slot.collider));
+            return colliderShape::matches(slot.shape, static_cast<const CircleCollider&>(*slot.collider));
         case Kind::Polygon:
-            return slot.shape.matches(static_cast<const PolygonCollider&>(*slot.collider));
+            return colliderShape::matches(slot.shape, static_cast<const PolygonCollider&>(*slot.collider));
         case Kind::Other:
             break;
     }
@@ -139,7 +140,7 @@ void BroadPhase::take(Slot& slot) {
     ShapeSnapshot& shape = slot.shape;
     switch (slot.kind) {
         case Kind::Box: {
-            shape.take(static_cast<const BoxCollider&>(*slot.collider));
+            colliderShape::take(shape, static_cast<const BoxCollider&>(*slot.collider));
             const sf::Vector2f& start = shape.corners[0];
             const sf::Vector2f& end = shape.corners[2];
             slot.bounded = within(start) && within(end) && within(shape.rectangle.width) &&
@@ -149,7 +150,7 @@ void BroadPhase::take(Slot& slot) {
             break;
         }
         case Kind::Circle: {
-            shape.take(static_cast<const CircleCollider&>(*slot.collider));
+            colliderShape::take(shape, static_cast<const CircleCollider&>(*slot.collider));
             const float r = std::abs(shape.radius);
             // The centre as the box and circle tests compute it.
             const sf::Vector2f c = shape.circlePosition + sf::Vector2f(shape.radius, shape.radius);
@@ -162,7 +163,7 @@ void BroadPhase::take(Slot& slot) {
             break;
         }
         case Kind::Polygon: {
-            shape.take(static_cast<const PolygonCollider&>(*slot.collider));
+            colliderShape::take(shape, static_cast<const PolygonCollider&>(*slot.collider));
             slot.bounded = convexEnough(shape.vertices, shape.axes);
             if (!slot.bounded) {
                 break;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "physics/ColliderShape.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
@@ -45,7 +46,7 @@ void Collider::followOwner() {
 bool Collider::testCollision(Collider& other, CollisionInfo& info) {
     ShapeSnapshot self;
     ShapeSnapshot otherShape;
-    if (!self.takeAny(*this) || !otherShape.takeAny(other)) {
+    if (!colliderShape::takeAny(self, *this) || !colliderShape::takeAny(otherShape, other)) {
         return false;
     }
     return narrowphase::testShapes(self, otherShape, info);

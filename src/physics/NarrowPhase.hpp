@@ -6,8 +6,6 @@
 #include "physics/CollisionInfo.hpp"
 #include "physics/Geometry.hpp"
 
-struct ShapeSnapshot;
-
 // The shape tests over plain geometry. Each returns true on an overlap and
 // then writes the info, unless its comment says otherwise; on false the info
 // is left as it was.
@@ -50,10 +48,5 @@ bool polygonCircle(geometry::VertexSpan polygon, geometry::VertexSpan axes, sf::
 // Turns the normal of a mixed pair so that it points from self's reference
 // point toward the other's: negated when (self - other) . normal >= 0.
 void orient(sf::Vector2f selfPoint, sf::Vector2f otherPoint, CollisionInfo& info);
-
-// The test of self against other, picked by their kinds, with the normal
-// turned to point from self toward the other: the whole of a collider's
-// testCollision once both shapes are read.
-bool testShapes(const ShapeSnapshot& self, const ShapeSnapshot& other, CollisionInfo& info);
 
 }  // namespace narrowphase

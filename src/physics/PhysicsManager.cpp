@@ -8,6 +8,7 @@
 #include "physics/Geometry.hpp"
 #include "physics/NarrowPhase.hpp"
 #include "physics/RigidBody.hpp"
+#include "physics/ShapeSnapshot.hpp"
 #include "scene/GameObject.hpp"
 
 namespace {

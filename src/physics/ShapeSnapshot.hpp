@@ -3,31 +3,17 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "physics/CollisionInfo.hpp"
 #include "physics/Geometry.hpp"
 
-class BoxCollider;
-class CircleCollider;
-class Collider;
 class GameObject;
-class PolygonCollider;
 
-// One collider's geometry as the shape tests read it, with what they derive
-// from it (corners, edge normals, centroid). Detection takes it once per pass
-// for every collider instead of rebuilding it for every pair; the buffers keep
-// their capacity from pass to pass.
+// One shape's geometry as the shape tests read it, with what they derive
+// from it (corners, edge normals, centroid): a collider's, taken once per
+// detection pass (physics/ColliderShape), or one of a match's plain state.
+// The buffers keep their capacity from pass to pass.
 struct ShapeSnapshot {
     enum class Kind { Box, Circle, Polygon };
-
-    void take(const BoxCollider& box);
-    void take(const CircleCollider& circle);
-    void take(const PolygonCollider& polygon);
-    // Takes a box, circle or polygon collider; false for any other kind.
-    bool takeAny(const Collider& collider);
-
-    // True when the collider's geometry still reads the same, bit for bit.
-    bool matches(const BoxCollider& box) const;
-    bool matches(const CircleCollider& circle) const;
-    bool matches(const PolygonCollider& polygon) const;
 
     // A box's corners or a polygon's world vertices, and their axes.
     geometry::VertexSpan outline() const;
@@ -49,3 +35,12 @@ struct ShapeSnapshot {
     // Box and polygon: the mean of the outline's vertices.
     sf::Vector2f centroid;
 };
+
+namespace narrowphase {
+
+// The test of self against other, picked by their kinds, with the normal
+// turned to point from self toward the other: the whole of a collider's
+// testCollision once both shapes are read.
+bool testShapes(const ShapeSnapshot& self, const ShapeSnapshot& other, CollisionInfo& info);
+
+}  // namespace narrowphase

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "replay/ReplayFile.hpp"
+#include "replay/ReplaysState.hpp"
 #include "screens/MenuState.hpp"
-#include "screens/ReplaysState.hpp"
 #include "screens/ScreenTest.hpp"
 #include "support/ScratchFolder.hpp"
 

@@ -1,4 +1,4 @@
-#include "screens/ReplaysState.hpp"
+#include "replay/ReplaysState.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
