@@ -266,6 +266,11 @@ bool MapLoader::addAnimatedTile(const Tileset& tileset, const sf::Texture& textu
 void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset, bool scenery) const {
     for (const ObjectGroup& group : map.objectGroups) {
         for (const MapObject& object : group.objects) {
+            // The match's simulation plays these, and its figures draw them.
+            if (scenery && (object.properties.count("c_player") != 0 ||
+                            object.properties.count("c_pentagram") != 0)) {
+                continue;
+            }
             auto owner = std::make_unique<GameObject>(object.name);
             owner->setPosition((static_cast<float>(object.x) + offset.x) * worldScale,
                                (static_cast<float>(object.y) + offset.y) * worldScale);

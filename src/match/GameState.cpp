@@ -108,8 +108,8 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     resuming_ = false;
     waitingForRelease_ = false;
     slotInPlay_ = {};
-    // Player 1 of the level takes player 1's slot, whatever a previous load took.
-    InputManager::instance().rewindSlots();
+    // A pad plugged in before the match takes a free seat, as in the menu.
+    InputManager::instance().bindPads();
     const std::string path = levelPath.empty() ? Arenas::instance().chosen().path : levelPath;
     levelProblems =
         LevelCheck::check(path, MapLoader::instance().factory, MapLoader::instance().assetPath);
@@ -359,7 +359,7 @@ void GameState::present(const std::vector<sim::MatchEvent>& events) {
 
 int GameState::framesLeft() const {
     return match_ != nullptr ? match_->state().framesLeft
-                             : static_cast<int>(MatchRules::matchFrames(MatchRules::matchLength));
+                             : static_cast<int>(MatchRules::matchFrames(MatchRules::matchLength)) - 1;
 }
 
 bool GameState::takeEscape() {
@@ -582,7 +582,8 @@ void GameState::showClock() {
 }
 
 void GameState::showPoints(int slot, int points, sf::Vector2f position) {
-    if (!playing_ || slot < 0 || slot >= static_cast<int>(popups_.size())) {
+    // A knife that carried nothing scores nothing to show.
+    if (!playing_ || points <= 0 || slot < 0 || slot >= static_cast<int>(popups_.size())) {
         return;
     }
     PointPopup& popup = popups_[static_cast<std::size_t>(slot)];

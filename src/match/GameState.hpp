@@ -88,6 +88,13 @@ public:
     int matchNumber() const override { return playing_ ? matchNumber_ : noMatch; }
     // The running match, or null when none is being played.
     const sim::MatchSimulation* match() const { return match_.get(); }
+    // The same to change, for tests that set a match up.
+    sim::MatchSimulation* match() { return match_.get(); }
+    // Shows the slot's "+points" popup centred on the position; nothing for
+    // no points or a slot not in the match.
+    void showPoints(int slot, int points, sf::Vector2f position);
+    // The slot's popup; slots 0 and 1.
+    const PointPopup& popup(int slot) const { return popups_.at(static_cast<std::size_t>(slot)); }
 
     // Read relative to the working directory; empty for the arena chosen in the menu.
     std::string levelPath;
@@ -139,7 +146,6 @@ private:
     sim::MatchSimulation::Inputs gatherInputs();
     // Sounds, rumble and popups of the frame's events.
     void present(const std::vector<sim::MatchEvent>& events);
-    void showPoints(int slot, int points, sf::Vector2f position);
 
     void placeScoreLabel(int slot, ui::Label* label);
     void showClock();

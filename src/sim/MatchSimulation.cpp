@@ -185,7 +185,8 @@ MatchSimulation::MatchSimulation(std::shared_ptr<const Arena> arena, const Match
     }
     state_.seed = config_.seed;
     state_.random = Pcg32(config_.seed);
-    state_.framesLeft = static_cast<std::int32_t>(config_.frames);
+    // The frame that starts the match takes none off the clock.
+    state_.framesLeft = static_cast<std::int32_t>(config_.frames) - 1;
     state_.spawnInterval = firstSpawnInterval;
     for (int slot = 0; slot < maxSlots; ++slot) {
         if (!config_.slotsInPlay[static_cast<std::size_t>(slot)]) {
@@ -218,12 +219,13 @@ void MatchSimulation::advance(const Inputs& inputs) {
     for (int i = 0; i < stepsPerFrame; ++i) {
         sim::physicsStep(world);
     }
-    --state_.framesLeft;
     if (state_.framesLeft <= 0) {
         state_.framesLeft = 0;
         state_.over = true;
         world.emit(MatchEvent::Kind::MatchOver, MatchEvent::Subject::None, 0);
+        return;
     }
+    --state_.framesLeft;
 }
 
 void MatchSimulation::physicsStep() {

@@ -169,7 +169,8 @@ struct Timer {
 struct MatchState {
     // Frames played so far.
     std::uint32_t frame = 0;
-    // Frames still to play; the match is over at 0.
+    // Frames the clock runs on: one comes off in every frame after the
+    // first, and the frame played with none left is the last.
     std::int32_t framesLeft = 0;
     std::uint32_t seed = 0;
     // Counts the bats and knives made, for their serials.

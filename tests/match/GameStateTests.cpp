@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "actors/Bird.hpp"
+#include "actors/BatFigure.hpp"
 #include "core/InputManager.hpp"
-#include "core/TimerManager.hpp"
+#include "core/PlayerColours.hpp"
 #include "level/Arenas.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
-#include "match/Pentagram.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -34,15 +33,21 @@ class GameStateTest : public ::testing::Test {
 protected:
     ui::Label::Ptr label(const std::string& name) { return game().gui.get<ui::Label>(name); }
     GameState& game() { return match.game(); }
-    // Ends the match in the next frame, as a clock that has run out does.
+    sim::MatchState& state() { return game().match()->editState(); }
+    // The next frame is the match's last, and the one after it ends the match.
     void endMatch() {
-        game().framesLeft = -1;
-        match.frame();
+        state().framesLeft = 0;
+        match.frames(2);
+    }
+    // A bat is spawned in the next frame.
+    void spawnNext() { state().framesSinceSpawn = 1000; }
+    int figures(const char* name) {
+        return static_cast<int>(GameObjectManager::instance().findAll(name).size());
     }
     GameObject* pentagram() { return MatchWorld::object("Pentagram"); }
     // Seconds of play when the hidden pentagram first shows.
     float playUntilThePentagramShows() {
-        while (pentagram() != nullptr && !pentagram()->active && game().secondsLeft() > 100.f) {
+        while ((pentagram() == nullptr || !pentagram()->active) && game().secondsLeft() > 100.f) {
             match.frame();
         }
         return 120.f - game().secondsLeft();
@@ -61,22 +66,21 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     EXPECT_EQ(p1->getText(), "0");
     EXPECT_EQ(p1->getTextSize(), 42u);
     EXPECT_EQ(p1->getTextColor(), sf::Color(0, 183, 255, 255));
-    EXPECT_EQ(p1->getPosition(), MatchWorld::object("Player 1")->getPosition());
+    EXPECT_EQ(p1->getPosition(), state().players[0].body.position);
     EXPECT_EQ(p2->getTextColor(), sf::Color(86, 182, 45, 255));
     // A dark edge keeps them readable over any tile.
     for (const auto& score : {p1, p2}) {
         EXPECT_EQ(score->getOutlineColor(), sf::Color::Black);
         EXPECT_GE(score->getOutlineThickness(), 2.f);
     }
-    EXPECT_EQ(p2->getPosition(), MatchWorld::object("Player 2")->getPosition());
+    EXPECT_EQ(p2->getPosition(), state().players[1].body.position);
     EXPECT_EQ(timer->getText(), "");
     EXPECT_EQ(timer->getTextSize(), 40u);
     EXPECT_EQ(timer->getPosition(), sf::Vector2f(890, -3));
     EXPECT_EQ(timer->getTextColor(), sf::Color::White);
 
-    ASSERT_EQ(game().pointPopups.size(), 2u);
-    const PointPopup& first = game().pointPopups.at(MatchWorld::player("Player 1"));
-    const PointPopup& second = game().pointPopups.at(MatchWorld::player("Player 2"));
+    const PointPopup& first = game().popup(0);
+    const PointPopup& second = game().popup(1);
     EXPECT_EQ(first.label->getTextColor(), sf::Color(0, 183, 255, 255)) << "player 1's slot";
     EXPECT_EQ(second.label->getTextColor(), sf::Color(86, 182, 45, 255)) << "player 2's colour";
     EXPECT_FALSE(first.active);
@@ -89,40 +93,26 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     EXPECT_FALSE(game().pauseMenu().isOpen());
 }
 
-TEST_F(GameStateTest, InitSetsUpTheLevelBodyTheCandlesAndTheFiveRoutesInOrder) {
+// The level is drawn, the simulation plays it: no body of the old scene is
+// left to collide, and the match's own timers send the pentagram off.
+TEST_F(GameStateTest, InitDrawsTheLevelWithItsCandlesAndTheMatchTimesTheFiveRoutes) {
     match.startMatch();
 
     GameObject* map = MatchWorld::object("map");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getScale(), sf::Vector2f(3, 3));
-    const RigidBody* body = map->getComponent<RigidBody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->layer, 1);
-    EXPECT_EQ(std::count(body->ignoredLayers.begin(), body->ignoredLayers.end(), 2), 1);
-
-    struct Route {
-        float delay;
-        float speed;
-        std::vector<int> points;
-    };
-    const std::vector<Route> routes = {{30, 150, {2, 3, 2, 3}},
-                                       {60, 50, {1, 2, 1, 2, 1, 2}},
-                                       {70, 150, {0, 1, 0, 1}},
-                                       {10, 50, {3, 4, 3, 4}},
-                                       {10, 50, {4, 5, 4, 5}}};
-    std::vector<Timer> timers = TimerManager::instance().timers;
-    ASSERT_EQ(timers.size(), routes.size());
-    Pentagram* travelling = pentagram()->getComponent<Pentagram>();
-    for (std::size_t i = 0; i < routes.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "route " << i + 1);
-        EXPECT_EQ(timers[i].delay.asSeconds(), routes[i].delay);
-        // Each route starts on its own first point at its own speed.
-        timers[i].callback();
-        EXPECT_EQ(travelling->speed, routes[i].speed);
-        EXPECT_EQ(travelling->route, routes[i].points);
-        EXPECT_EQ(pentagram()->getPosition(),
-                  travelling->routePoints[static_cast<std::size_t>(routes[i].points[0])]);
+    EXPECT_EQ(map->getComponent<RigidBody>(), nullptr) << "the scenery has no bodies";
+    for (const auto& object : GameObjectManager::instance().objects) {
+        EXPECT_EQ(object->getComponent<RigidBody>(), nullptr) << object->name;
     }
+
+    std::vector<std::uint32_t> due;
+    for (const sim::Timer& timer : state().timers) {
+        if (timer.action == sim::Timer::Action::StartRoute) {
+            due.push_back(timer.due);
+        }
+    }
+    EXPECT_EQ(due, (std::vector<std::uint32_t>{30 * 60, 60 * 60, 70 * 60, 10 * 60, 10 * 60}));
 
     match.frame();
     const auto candles = GameObjectManager::instance().findAll("Candle");
@@ -145,26 +135,28 @@ TEST_F(GameStateTest, ClockLabelIsEmptyInTheFirstFrameThenCountsDown) {
     };
     for (const Case& c :
          {Case{3918, "1 : 5"}, Case{24, "0 : 0"}, Case{3601, "1 : 0"}, Case{3599, "0 : 59"}}) {
-        game().framesLeft = c.framesBefore + 1;
+        state().framesLeft = c.framesBefore + 1;
         match.frame();
         EXPECT_EQ(label("timer")->getText(), c.text) << c.framesBefore << " frames left";
     }
 }
 
-TEST_F(GameStateTest, MatchEndsInTheFirstFrameThatBeginsWithLessThanZeroLeft) {
+TEST_F(GameStateTest, MatchEndsInTheFrameAfterTheOnePlayedWithNoneLeft) {
     match.startMatch();
-    game().framesLeft = 0;
+    match.frame();
+    state().framesLeft = 0;
 
     match.frame();
-    EXPECT_LT(game().framesLeft, 0);
+    EXPECT_TRUE(game().match()->over());
     EXPECT_EQ(label("timer")->getText(), "0 : 0");
     EXPECT_EQ(match.states().current, &game()) << "the last frame still belongs to the match";
+    const std::uint64_t played = game().playedFrames;
 
     match.frame();
     EXPECT_EQ(match.states().current, &match.end());
+    EXPECT_EQ(game().playedFrames, played) << "the frame that ends it plays nothing";
     EXPECT_EQ(game().secondsLeft(), 120.f);
-    EXPECT_EQ(game().birdSpawnTimer, 0.f);
-    EXPECT_EQ(game().birdSpawnInterval, 3.f);
+    EXPECT_EQ(game().match(), nullptr);
 }
 
 TEST_F(GameStateTest, WinnerIsReadFromTheScoresAndEqualScoresMakeBothTheWinner) {
@@ -176,8 +168,8 @@ TEST_F(GameStateTest, WinnerIsReadFromTheScoresAndEqualScoresMakeBothTheWinner) 
     for (const Case& c : {Case{0, 0, "Both", 0}, Case{4, 4, "Both", 4}, Case{7, 3, "Player 1", 7},
                           Case{2, 9, "Player 2", 9}}) {
         match.startMatch();
-        MatchWorld::player("Player 1")->score = c.p1;
-        MatchWorld::player("Player 2")->score = c.p2;
+        state().players[0].score = c.p1;
+        state().players[1].score = c.p2;
         endMatch();
         EXPECT_EQ(match.end().winnerName, c.name) << c.p1 << " to " << c.p2;
         EXPECT_EQ(match.end().winnerScore, c.score) << c.p1 << " to " << c.p2;
@@ -186,15 +178,15 @@ TEST_F(GameStateTest, WinnerIsReadFromTheScoresAndEqualScoresMakeBothTheWinner) 
 
 TEST_F(GameStateTest, CleanupLeavesNothingOfTheMatchBehind) {
     match.startMatch();
-    game().birdSpawnTimer = 10.f;
+    spawnNext();
     match.frames(2);
-    ASSERT_EQ(Bird::liveCount, 1);
+    ASSERT_EQ(figures("bird0"), 1);
 
     endMatch();
 
-    EXPECT_EQ(Bird::liveCount, 0);
+    EXPECT_EQ(figures("bird0"), 0);
     EXPECT_EQ(game().gui.widgetCount(), 0u);
-    EXPECT_TRUE(game().pointPopups.empty());
+    EXPECT_EQ(game().popup(0).label, nullptr);
     EXPECT_TRUE(InputManager::instance().slot(0).ready()) << "the players keep their seats";
     EXPECT_TRUE(InputManager::instance().slot(1).ready());
     ASSERT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
@@ -221,10 +213,10 @@ TEST_F(GameStateTest, TheWinnerScreensRematchAndMenuKeepTheSeatsTheComputerAndTh
          {Case{sf::Keyboard::Enter, "game"}, Case{sf::Keyboard::BackSpace, "menu"}}) {
         SCOPED_TRACE(c.screen);
         match.startMatch();
-        const sf::Vector2f start = MatchWorld::object("Player 1")->getPosition();
+        const sf::Vector2f start = state().players[0].body.position;
         match.frame();
-        MatchWorld::player("Player 2")->score = 59;
-        MatchWorld::player("Player 1")->score = 32;
+        state().players[1].score = 59;
+        state().players[0].score = 32;
         endMatch();
         ASSERT_EQ(match.states().current, &match.end());
         EXPECT_EQ(match.end().resultLine, "Player 2 (computer, hard) won, 59 to 32");
@@ -240,8 +232,7 @@ TEST_F(GameStateTest, TheWinnerScreensRematchAndMenuKeepTheSeatsTheComputerAndTh
         EXPECT_EQ(static_cast<const ComputerOpponent*>(computer)->level().name, "hard");
         EXPECT_EQ(Arenas::instance().chosen().path, arena);
         if (match.states().current == &game()) {
-            EXPECT_EQ(MatchWorld::object("Player 1")->getPosition(), start) << "the same arena";
-            EXPECT_EQ(MatchWorld::player("Player 2")->input->device.get(), computer);
+            EXPECT_EQ(state().players[0].body.position, start) << "the same arena";
             EXPECT_EQ(game().scoreboard().nameLabel(1)->getText(), "computer");
         }
     }
@@ -256,13 +247,13 @@ TEST_F(GameStateTest, ARematchCountsItsFramesFromItsOwnStart) {
     endMatch();
     match.frames(static_cast<int>(EndState::settleSeconds * 60) + 1);
 
-    // The rematch starts in the frame Enter goes down in.
+    // The rematch starts in the frame Enter goes down in, and plays from the next.
     match.key(sf::Keyboard::Enter, true);
     match.frame();
     ASSERT_EQ(match.states().current, &game());
-    EXPECT_EQ(game().playedFrames, 1u);
+    EXPECT_EQ(game().playedFrames, 0u);
     match.key(sf::Keyboard::Enter, false);
-    match.frames(9);
+    match.frames(10);
     EXPECT_EQ(game().playedFrames, 10u);
 }
 
@@ -304,16 +295,15 @@ TEST_F(GameStateTest, AfterAMatchOverTheNetworkTheNextLocalMatchIsLocal) {
 
 TEST_F(GameStateTest, PopupShowsThePointsCentredOnThePositionGrowingUpToTheCap) {
     match.startMatch();
-    Player* p1 = MatchWorld::player("Player 1");
     struct Case {
         int points;
         const char* text;
         unsigned int size;
     };
-    for (const Case& c : {Case{0, "P1 +0", 24}, Case{10, "P1 +10", 64}, Case{11, "P1 +11!", 68},
+    for (const Case& c : {Case{1, "P1 +1", 28}, Case{10, "P1 +10", 64}, Case{11, "P1 +11!", 68},
                           Case{14, "P1 +14!", 80}, Case{20, "P1 +20!", 80}}) {
-        game().showPoints(p1, c.points, sf::Vector2f(700, 400));
-        const ui::Label& popup = *game().pointPopups.at(p1).label;
+        game().showPoints(0, c.points, sf::Vector2f(700, 400));
+        const ui::Label& popup = *game().popup(0).label;
         EXPECT_EQ(popup.getText(), c.text);
         EXPECT_EQ(popup.getTextSize(), c.size) << c.points << " points";
         EXPECT_TRUE(popup.isVisible());
@@ -326,18 +316,17 @@ TEST_F(GameStateTest, PopupShowsThePointsCentredOnThePositionGrowingUpToTheCap) 
 TEST_F(GameStateTest, PopupIsHiddenOnceShownForMoreThanASecondAndASecondPopupRestartsIt) {
     const sf::Time quarter = sf::seconds(0.25f);
     match.startMatch();
-    Player* p2 = MatchWorld::player("Player 2");
-    const ui::Label& popup = *game().pointPopups.at(p2).label;
+    const ui::Label& popup = *game().popup(1).label;
 
-    game().showPoints(p2, 2, sf::Vector2f(500, 500));
+    game().showPoints(1, 2, sf::Vector2f(500, 500));
     match.frames(4, quarter);
     EXPECT_TRUE(popup.isVisible()) << "exactly one second is not yet more than one";
     match.frame(quarter);
     EXPECT_FALSE(popup.isVisible());
 
-    game().showPoints(p2, 1, sf::Vector2f(500, 500));
+    game().showPoints(1, 1, sf::Vector2f(500, 500));
     match.frames(2, quarter);
-    game().showPoints(p2, 3, sf::Vector2f(500, 500));
+    game().showPoints(1, 3, sf::Vector2f(500, 500));
     match.frames(4, quarter);
     EXPECT_TRUE(popup.isVisible()) << "1.5 s after the first popup, 1 s after the second";
     EXPECT_EQ(popup.getText(), "P2 +3");
@@ -350,8 +339,8 @@ TEST_F(GameStateTest, NoTextOfTheMatchIsUnder12PixelsAt1280x800) {
     constexpr float shownScale = 1280.f / 1920.f;
     match.startMatch();
     match.frame();
-    game().showPoints(MatchWorld::player("Player 1"), 0, sf::Vector2f(700, 400));
-    game().showPoints(MatchWorld::player("Player 2"), 0, sf::Vector2f(900, 400));
+    game().showPoints(0, 1, sf::Vector2f(700, 400));
+    game().showPoints(1, 1, sf::Vector2f(900, 400));
     match.tapKey(sf::Keyboard::P);
     ASSERT_TRUE(game().pauseMenu().isOpen());
     int texts = 0;
@@ -364,29 +353,31 @@ TEST_F(GameStateTest, NoTextOfTheMatchIsUnder12PixelsAt1280x800) {
         EXPECT_GE(static_cast<float>(label->getTextSize()) * shownScale, 12.f)
             << name << " \"" << label->getText() << "\"";
     }
-    for (const auto& entry : game().pointPopups) {
+    for (int slot = 0; slot < 2; ++slot) {
         ++texts;
-        EXPECT_GE(static_cast<float>(entry.second.label->getTextSize()) * shownScale, 12.f)
-            << "popup " << entry.second.label->getText();
+        const ui::Label& popup = *game().popup(slot).label;
+        EXPECT_GE(static_cast<float>(popup.getTextSize()) * shownScale, 12.f)
+            << "popup " << popup.getText();
     }
     EXPECT_GT(texts, 8);
 }
 
-TEST_F(GameStateTest, PointsForSomeoneNotInTheMatchShowNothing) {
+// A knife that carried nothing shows no "+0".
+TEST_F(GameStateTest, NoPointsOrSomeoneNotInTheMatchShowNothing) {
     match.startMatch();
-    Player stranger;
-    game().showPoints(&stranger, 5, sf::Vector2f(100, 100));
-    for (const auto& entry : game().pointPopups) {
-        EXPECT_FALSE(entry.second.active);
+    for (const auto& [slot, points] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{5, 5},
+                                       std::pair{-1, 5}}) {
+        game().showPoints(slot, points, sf::Vector2f(100, 100));
     }
-    EXPECT_EQ(game().pointPopups.size(), 2u);
+    EXPECT_FALSE(game().popup(0).active);
+    EXPECT_FALSE(game().popup(1).active);
 }
 
 TEST_F(GameStateTest, ScoreLabelsFloatCentredEightyPixelsAboveThePlayers) {
     match.startMatch();
     match.frame();
-    MatchWorld::player("Player 2")->score = 12;
-    MatchWorld::object("Player 2")->setPosition(1000, 500);
+    state().players[1].score = 12;
+    state().players[1].body.position = {1000, 500};
 
     match.frame();
 
@@ -400,8 +391,8 @@ TEST_F(GameStateTest, ScoreLabelsFloatCentredEightyPixelsAboveThePlayers) {
 TEST_F(GameStateTest, TheScoreboardShowsBothScoresBesideTheClock) {
     match.startMatch();
     match.frame();
-    MatchWorld::player("Player 1")->score = 7;
-    MatchWorld::player("Player 2")->score = 123;
+    state().players[0].score = 7;
+    state().players[1].score = 123;
     match.frame();
 
     const Scoreboard& board = game().scoreboard();
@@ -420,8 +411,8 @@ TEST_F(GameStateTest, TheScoreboardShowsBothScoresBesideTheClock) {
         EXPECT_EQ(score->getText(), side.score);
         EXPECT_EQ(name->getText(), side.name);
         EXPECT_GT(score->getTextSize(), timer->getTextSize());
-        EXPECT_EQ(score->getTextColor(), Player::colour(side.player));
-        EXPECT_EQ(name->getTextColor(), Player::colour(side.player));
+        EXPECT_EQ(score->getTextColor(), playerColours::of(side.player));
+        EXPECT_EQ(name->getTextColor(), playerColours::of(side.player));
         EXPECT_LT(score->getPosition().y, 40.f) << "at the top";
         const float left = std::min(score->getPosition().x, name->getPosition().x);
         const float right = std::max(score->getPosition().x + score->getFullSize().x,
@@ -438,102 +429,59 @@ TEST_F(GameStateTest, TheScoreboardShowsBothScoresBesideTheClock) {
     }
 }
 
-TEST_F(GameStateTest, SpawnIntervalShrinksFromThreeSecondsByOnePer40SecondsDownToHalfASecond) {
-    match.startMatch();
-    match.playFor(40.f);
-    EXPECT_NEAR(game().birdSpawnInterval, 2.f, 0.01f);
-    EXPECT_GT(game().birdCounter, 13) << "at least 40 s / 3 s attempts, all below the cap";
-
-    game().birdSpawnInterval = 0.5f + frameTime.asSeconds() / 80.f;
-    match.frame();
-    EXPECT_LT(game().birdSpawnInterval, 0.5f) << "the last decrement may go a little below";
-    const float last = game().birdSpawnInterval;
-    match.playFor(1.f);
-    EXPECT_EQ(game().birdSpawnInterval, last) << "then it stays";
-}
-
-TEST_F(GameStateTest, ABirdSpawnsOnlyOnceTheTimeSinceTheLastAttemptExceedsTheInterval) {
-    const sf::Time quarter = sf::seconds(0.25f);
-    match.startMatch();
-    // At 0.5 s the interval no longer shrinks; quarters add up exactly.
-    game().birdSpawnInterval = 0.5f;
-
-    match.frames(2, quarter);
-    EXPECT_EQ(MatchWorld::object("bird0"), nullptr) << "0.5 s is not more than the interval";
-    EXPECT_EQ(game().birdSpawnTimer, 0.5f);
-
-    match.frame(quarter);
-    GameObject* bird = MatchWorld::object("bird0");
-    ASSERT_NE(bird, nullptr) << "a spawned bird joins in the frame it is made";
-    EXPECT_NE(bird->getComponent<Bird>(), nullptr);
-    EXPECT_EQ(game().birdSpawnTimer, 0.f);
-    EXPECT_EQ(game().birdCounter, 1);
-}
-
-TEST_F(GameStateTest, AtTheCapEveryAttemptIsSkippedAndStillResetsTheSpawnTimer) {
-    match.startMatch();
-    std::vector<GameObject*> flock;
-    for (int i = 0; i < 25; ++i) {
-        auto bird = std::make_unique<GameObject>("flock");
-        bird->addComponent(std::make_unique<Bird>());
-        flock.push_back(GameObjectManager::instance().add(std::move(bird)));
-    }
-    game().birdSpawnTimer = 10.f;
-    match.frame();
-    EXPECT_EQ(game().birdCounter, 0);
-    EXPECT_EQ(game().birdSpawnTimer, 0.f);
-    EXPECT_EQ(MatchWorld::object("bird0"), nullptr);
-
-    flock.back()->destroy();
-    match.frame();
-    game().birdSpawnTimer = 10.f;
-    match.frame();
-    EXPECT_NE(MatchWorld::object("bird0"), nullptr) << "below the cap spawning resumes";
-    EXPECT_EQ(Bird::liveCount, 25);
-}
-
-TEST_F(GameStateTest, BirdNamesCountUpWithinAMatchAndStartAgainInTheNext) {
+// Each bat of the match is drawn while it is about, named by its count.
+TEST_F(GameStateTest, BatsShowAsFiguresNamedByTheirCountWithinAMatchAndAgainInTheNext) {
     match.startMatch();
     for (int i = 0; i < 2; ++i) {
-        game().birdSpawnTimer = 10.f;
+        spawnNext();
         match.frame();
     }
-    EXPECT_NE(MatchWorld::object("bird0"), nullptr);
-    EXPECT_NE(MatchWorld::object("bird1"), nullptr);
+    ASSERT_EQ(figures("bird0"), 1);
+    ASSERT_EQ(figures("bird1"), 1);
+    EXPECT_NE(MatchWorld::object("bird1")->getComponent<BatFigure>(), nullptr);
+    // Its figure goes when the bat goes.
+    for (sim::BirdState& bird : state().birds) {
+        if (bird.alive && bird.serial == 0) {
+            bird.doomed = true;
+        }
+    }
+    match.frames(2);
+    EXPECT_EQ(figures("bird0"), 0);
+    EXPECT_EQ(figures("bird1"), 1);
     endMatch();
 
     match.startMatch();
-    game().birdSpawnTimer = 10.f;
-    match.frame();
-    EXPECT_NE(MatchWorld::object("bird0"), nullptr);
-    EXPECT_EQ(MatchWorld::object("bird1"), nullptr);
-    EXPECT_EQ(Bird::liveCount, 1);
+    spawnNext();
+    match.frames(2);
+    EXPECT_EQ(figures("bird0"), 1);
+    EXPECT_EQ(figures("bird1"), 0);
 }
 
-TEST_F(GameStateTest, ABirdSpawnedInTheFrameThatEndsTheMatchStaysOutOfTheEndScreen) {
+TEST_F(GameStateTest, ABatSpawnedInTheLastFrameStaysOutOfTheEndScreen) {
     match.startMatch();
     match.frame();
-    game().birdSpawnTimer = 10.f;
-    game().framesLeft = -1;
+    spawnNext();
+    state().framesLeft = 0;
 
+    match.frame();
     match.frame();
 
     ASSERT_EQ(match.states().current, &match.end());
     EXPECT_EQ(MatchWorld::object("bird0"), nullptr);
     EXPECT_TRUE(GameObjectManager::instance().newObjects.empty());
-    EXPECT_EQ(Bird::liveCount, 0);
     match.frames(3);
     EXPECT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
 }
 
-TEST_F(GameStateTest, AKnifeThrownInTheFrameBeforeTheEndStaysOutOfTheEndScreen) {
+TEST_F(GameStateTest, AKnifeThrownInTheLastFrameStaysOutOfTheEndScreen) {
     match.startMatch();
     match.playFor(1.f);
-    game().framesLeft = 0;
+    state().framesLeft = 1;
     match.world.pads.setAxis(0, MatchWorld::aimY, -1.f);
     match.world.pads.setAxis(0, MatchWorld::throwTrigger, 1.f);
     match.frame();
-    ASSERT_EQ(GameObjectManager::instance().newObjects.size(), 1u) << "thrown, not yet joined";
+    match.frame();
+    ASSERT_EQ(figures("proj"), 1) << "it flies in the last frame";
 
     match.frame();
 

@@ -4,13 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "actors/Bird.hpp"
 #include "core/RandomSource.hpp"
 #include "match/MatchRules.hpp"
 #include "match/MatchWorld.hpp"
-#include "match/WorldChecksum.hpp"
-#include "physics/CircleCollider.hpp"
-#include "physics/RigidBody.hpp"
 #include "settings/CurrentSettings.hpp"
 
 namespace {
@@ -27,7 +23,7 @@ std::vector<std::uint64_t> checksums(int frames, const std::function<void()>& me
     for (int frame = 0; frame < frames; ++frame) {
         MatchWorld::sweepAndThrow(match.world.pads, frame);
         match.frame();
-        sums.push_back(WorldChecksum::of(&match.game()));
+        sums.push_back(match.game().checksum);
         meanwhile();
     }
     return sums;
@@ -47,9 +43,8 @@ TEST(MatchDeterminism, DrawsFromThePlatformsRandomSourceChangeNothingInAMatch) {
 }
 
 // A match plays as many frames as its length in frames says, which a replay
-// records and a network session agrees on: the frame that starts it, the
-// frames of its clock and the one in which the clock runs out. Counted in
-// seconds, a clock of 180 s ran seven frames longer.
+// records and a network session agrees on. Counted in seconds, a clock of
+// 180 s ran seven frames longer.
 TEST(MatchDeterminism, AMatchPlaysTheFramesOfItsLengthForEveryLengthOffered) {
     for (const int seconds : {60, 180}) {
         SCOPED_TRACE(seconds);
@@ -68,87 +63,7 @@ TEST(MatchDeterminism, AMatchPlaysTheFramesOfItsLengthForEveryLengthOffered) {
             played = match.game().playedFrames;
             match.frame();
         }
-        EXPECT_EQ(played, MatchRules::matchFrames(seconds) + 1);
-    }
-}
-
-// The match counts the bats of its own scene: birds anywhere else (another
-// world, a test's) do not hold its spawning back.
-TEST(MatchDeterminism, BirdsOutsideTheMatchDoNotCountTowardItsCap) {
-    MatchWorld match;
-    match.startMatch();
-    std::vector<std::unique_ptr<Bird>> elsewhere;
-    for (int i = 0; i < 25; ++i) {
-        elsewhere.push_back(std::make_unique<Bird>());
-    }
-    match.game().birdSpawnTimer = 10.f;
-    match.frame();
-    EXPECT_NE(MatchWorld::object("bird0"), nullptr);
-}
-
-// Object ids start again with every match, so a replayed match numbers its
-// objects as its recording did, however many objects the run made before.
-TEST(MatchDeterminism, ObjectIdsStartAgainInEveryMatch) {
-    MatchWorld match;
-    match.startMatch();
-    ASSERT_NE(MatchWorld::object("Player 1"), nullptr);
-    const int playerId = MatchWorld::object("Player 1")->id;
-    match.frames(5);
-    match.game().framesLeft = -1;
-    match.frames(2);
-    ASSERT_EQ(match.states().current, &match.end());
-    match.states().switchState("game");
-    ASSERT_NE(MatchWorld::object("Player 1"), nullptr);
-    EXPECT_EQ(MatchWorld::object("Player 1")->id, playerId);
-}
-
-// The parts of the world the checksum took in beside the first ones (to
-// join their table): each changed alone changes the checksum.
-TEST(WorldChecksumAddedParts, EachPartChangedAloneChangesTheChecksum) {
-    struct Case {
-        const char* part;
-        std::function<void(GameState&, Player&)> change;
-    };
-    const Case cases[] = {
-        {"the match's generator", [](GameState& game, Player&) { game.random.next(); }},
-        {"a bird more",
-         [](GameState&, Player&) {
-             auto bird = std::make_unique<GameObject>("waiting");
-             bird->addComponent(std::make_unique<Bird>());
-             GameObjectManager::instance().add(std::move(bird));
-         }},
-        {"an object's id", [](GameState&, Player& player) { ++player.gameObject->id; }},
-        {"a body switched off", [](GameState&, Player& player) { player.body->enabled = false; }},
-        {"a body made static", [](GameState&, Player& player) { player.body->isStatic = true; }},
-        {"a body's layer", [](GameState&, Player& player) { ++player.body->layer; }},
-        {"a layer ignored",
-         [](GameState&, Player& player) { player.body->ignoredLayers.push_back(42); }},
-        {"a body ignored",
-         [](GameState&, Player& player) {
-             player.body->ignoredBodies.push_back(MatchWorld::player("Player 2")->body);
-         }},
-        {"a collider made a trigger",
-         [](GameState&, Player& player) {
-             player.gameObject->getComponent<CircleCollider>()->hasPhysics = false;
-         }},
-        {"a collider switched off",
-         [](GameState&, Player& player) {
-             player.gameObject->getComponent<CircleCollider>()->enabled = false;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.part);
-        MatchWorld match;
-        match.game().nextSeed = matchSeed;
-        match.startMatch();
-        match.frames(3);
-        Player* player = MatchWorld::player("Player 1");
-        ASSERT_NE(player, nullptr);
-        ASSERT_NE(player->body, nullptr);
-        ASSERT_NE(player->gameObject->getComponent<CircleCollider>(), nullptr);
-        const std::uint64_t before = WorldChecksum::of(&match.game());
-        c.change(match.game(), *player);
-        EXPECT_NE(WorldChecksum::of(&match.game()), before);
+        EXPECT_EQ(played, MatchRules::matchFrames(seconds));
     }
 }
 

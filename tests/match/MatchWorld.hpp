@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "actors/Player.hpp"
 #include "core/Application.hpp"
 #include "core/StateManager.hpp"
 #include "match/GameState.hpp"
@@ -90,9 +89,77 @@ public:
     static GameObject* object(const std::string& name) {
         return GameObjectManager::instance().find(name);
     }
-    static Player* player(const std::string& name) {
-        GameObject* found = object(name);
-        return found != nullptr ? found->getComponent<Player>() : nullptr;
+
+    // The running match's state, to look at or set up.
+    sim::MatchState& state() { return game().match()->editState(); }
+    // The next frame is the match's last, and the one after it ends the match.
+    void endMatch() {
+        state().framesLeft = 0;
+        frames(2);
+    }
+    // A match with no bat spawned but those a test asks for.
+    void startQuietMatch() {
+        startMatch();
+        state().spawnInterval = 1000.f;
+        frame();
+    }
+    // A bat spawned in a frame of its own; null when none was.
+    sim::BirdState* spawnBird() {
+        const std::uint32_t serial = state().birdsMade;
+        state().framesSinceSpawn = 100'000;
+        frame();
+        for (sim::BirdState& bird : state().birds) {
+            if (bird.alive && bird.serial == serial) {
+                return &bird;
+            }
+        }
+        return nullptr;
+    }
+    sf::Vector2f birdWallCentre() {
+        for (const sim::ArenaShape& shape : game().match()->arena().shapes) {
+            if (shape.birdWall) {
+                return {shape.bounds.left + shape.bounds.width / 2.f,
+                        shape.bounds.top + shape.bounds.height / 2.f};
+            }
+        }
+        ADD_FAILURE() << "the arena has no Bird Wall";
+        return {};
+    }
+    // A knife of the slot already flying from the point, as the match throws
+    // them; null when every knife is out.
+    sim::KnifeState* throwKnife(int thrower, sf::Vector2f from, sf::Vector2f direction) {
+        for (sim::KnifeState& knife : state().knives) {
+            if (knife.alive) {
+                continue;
+            }
+            const auto generation = static_cast<std::uint16_t>(knife.generation + 1);
+            knife = sim::KnifeState{};
+            knife.generation = generation;
+            knife.alive = true;
+            knife.thrower = static_cast<std::int8_t>(thrower);
+            knife.serial = state().knivesMade++;
+            knife.origin = from;
+            knife.direction = direction;
+            knife.body.position = from;
+            knife.body.velocity = direction * 700.f;
+            knife.body.radius = 7.03125f;
+            knife.body.layer = sim::layer::other;
+            knife.body.ignoredLayers = sim::layerBit(sim::layer::map);
+            knife.body.solid = false;
+            return &knife;
+        }
+        return nullptr;
+    }
+    // The bat, carried by a knife of the slot that is already gone, put on the
+    // Bird Wall: the next frame delivers it.
+    void carryIntoTheWall(sim::BirdState& bird, int thrower, bool throughThePentagram = false) {
+        bird.hit = true;
+        bird.thrower = static_cast<std::int8_t>(thrower);
+        bird.inPentagram = throughThePentagram;
+        bird.body.solid = false;
+        bird.body.position = birdWallCentre();
+        bird.body.velocity = {};
+        bird.throwOrigin = bird.body.position;
     }
 
     CallLog log;

@@ -5,15 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "actors/Bird.hpp"
-#include "actors/Projectile.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/PlayerColours.hpp"
 #include "core/RumbleStrength.hpp"
 #include "match/MatchWorld.hpp"
-#include "physics/BoxCollider.hpp"
-#include "physics/CircleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "support/VirtualPads.hpp"
 
@@ -51,28 +47,12 @@ std::vector<Motors> pulses(const VirtualPad& pad, Kind kind) {
     return felt;
 }
 
-// A match started with bird spawning out of the way.
-void startQuietMatch(MatchWorld& match) {
-    match.startMatch();
-    match.game().birdSpawnInterval = 1000.f;
-    match.frame();
-}
-
-Bird& spawnBird(MatchWorld& match) {
-    match.game().birdSpawnTimer = 2000.f;
-    match.frame();
-    GameObject* object = MatchWorld::object("bird" + std::to_string(match.game().birdCounter - 1));
-    return *object->getComponent<Bird>();
-}
-
 // Player 1's bird delivered to the bird wall.
 void birdScores(MatchWorld& match, bool throughThePentagram) {
-    Bird& bird = spawnBird(match);
-    bird.hit = true;
-    bird.thrower = MatchWorld::player("Player 1")->handle();
-    bird.throwOrigin = bird.gameObject->getPosition();
-    bird.inPentagram = throughThePentagram;
-    bird.onCollision(*MatchWorld::object("Bird Wall")->getComponent<BoxCollider>());
+    sim::BirdState* bird = match.spawnBird();
+    ASSERT_NE(bird, nullptr);
+    match.carryIntoTheWall(*bird, 0, throughThePentagram);
+    match.frame();
 }
 
 class PadFeelTest : public ::testing::Test {
@@ -84,7 +64,7 @@ protected:
         xbox = plugPad("xbox");
         ps = plugPad("ps");
         InputManager::instance().pollControllers();
-        startQuietMatch(match);
+        match.startQuietMatch();
         xbox->clearFeedback();
         ps->clearFeedback();
     }
@@ -95,35 +75,24 @@ protected:
     }
 
     GameState& game() { return match.game(); }
-    static Player& playerOne() { return *MatchWorld::player("Player 1"); }
-    static Player& playerTwo() { return *MatchWorld::player("Player 2"); }
-    Bird& spawnBird() { return ::spawnBird(match); }
-    Projectile& throwKnife(Player& thrower) {
-        // Far from everything, flying up.
-        GameObject* knife = GameObjectManager::instance().add(Projectile::createKnife(
-            {960.f, 1000.f}, sf::Vector2f(0, -1), thrower.handle(), thrower.body));
-        auto* projectile = dynamic_cast<Projectile*>(knife->newComponents.back().get());
-        match.frame();
-        return *projectile;
-    }
     void knifeCarriesABird() {
-        Bird& bird = spawnBird();
-        Projectile& knife = throwKnife(playerOne());
-        knife.onCollision(*bird.gameObject->getComponent<CircleCollider>());
-        // Gone before they meet anything else.
+        sim::BirdState* bird = match.spawnBird();
+        ASSERT_NE(bird, nullptr);
+        sim::KnifeState* knife = match.throwKnife(0, bird->body.position, {0.f, -1.f});
+        ASSERT_NE(knife, nullptr);
         match.frame();
-        knife.gameObject->destroy();
-        bird.gameObject->destroy();
+        // Gone before they meet anything else.
+        knife->doomed = true;
+        bird->doomed = true;
     }
     void birdScores(bool throughThePentagram) { ::birdScores(match, throughThePentagram); }
     void knifeShovesPlayerTwo() {
-        Projectile& knife = throwKnife(playerOne());
-        // The knife asks only whose the touched shape is.
-        CircleCollider body;
-        body.gameObject = MatchWorld::object("Player 2");
         // A knife touches a player in several steps; it is felt once.
-        knife.onCollision(body);
-        knife.onCollision(body);
+        sim::KnifeState* knife =
+            match.throwKnife(0, match.state().players[1].body.position, {1.f, 0.f});
+        ASSERT_NE(knife, nullptr);
+        match.frames(3);
+        knife->doomed = true;
     }
 
     MatchWorld match;
@@ -169,13 +138,13 @@ TEST_F(PadFeelTest, EachEventRumblesTheRightPlayersPadOnly) {
 TEST(KnifeShoveFeelTest, AKnifeTouchingAPlayerForSeveralStepsRumblesTheirPadOnce) {
     rumbleStrength::set(100);
     MatchWorld match;
-    startQuietMatch(match);
-    Player& thrower = *MatchWorld::player("Player 1");
-    Player& shoved = *MatchWorld::player("Player 2");
-    const auto* pad = dynamic_cast<const Controller*>(shoved.input->device.get());
+    match.startQuietMatch();
+    const auto* pad =
+        dynamic_cast<const Controller*>(InputManager::instance().slot(1).device.get());
     ASSERT_NE(pad, nullptr);
+    sim::PlayerState& shoved = match.state().players[1];
     // Heavy, so the knife stays in it for a few steps.
-    shoved.body->inverseMass = 0.01f;
+    shoved.body.inverseMass = 0.01f;
     int contacts = 0;
     const auto heavyRumbles = [&match, pad] {
         int count = 0;
@@ -185,17 +154,15 @@ TEST(KnifeShoveFeelTest, AKnifeTouchingAPlayerForSeveralStepsRumblesTheirPadOnce
         return count;
     };
     for (int knife = 1; knife <= 2; ++knife) {
-        const sf::Vector2f at = shoved.gameObject->getPosition();
-        GameObject* thrown = GameObjectManager::instance().add(
-            Projectile::createKnife(at, sf::Vector2f(1, 0), thrower.handle(), thrower.body));
-        auto* projectile = dynamic_cast<Projectile*>(thrown->newComponents.back().get());
+        sim::KnifeState* thrown = match.throwKnife(0, shoved.body.position, {1.f, 0.f});
+        ASSERT_NE(thrown, nullptr);
         sf::Vector2f lastHit;
-        for (int frame = 0; frame < 20 && !thrown->toDestroy; ++frame) {
+        for (int frame = 0; frame < 20 && thrown->alive && !thrown->doomed; ++frame) {
             match.frame();
-            contacts += projectile->hitPosition != lastHit ? 1 : 0;
-            lastHit = projectile->hitPosition;
+            contacts += thrown->hitPosition != lastHit ? 1 : 0;
+            lastHit = thrown->hitPosition;
         }
-        thrown->destroy();
+        thrown->doomed = true;
         match.frames(30);
         EXPECT_EQ(heavyRumbles(), knife) << "knife " << knife;
     }
@@ -280,21 +247,19 @@ TEST(LaterPulseTest, APulseDueAfterItsMatchEndedIsNotSent) {
     };
     for (const Case& c : {Case{"on the winner screen", false}, Case{"in the next match", true}}) {
         SCOPED_TRACE(c.what);
-        startQuietMatch(match);
+        match.startQuietMatch();
         const std::size_t before = rumbles.size();
         birdScores(match, true);
         ASSERT_EQ(rumbles.size(), before + 1) << "the first pulse at once";
-        match.game().framesLeft = -1;
-        match.frame();
+        match.endMatch();
         ASSERT_EQ(match.states().current, &match.end());
         if (c.nextMatch) {
-            startQuietMatch(match);
+            match.startQuietMatch();
         }
         match.frames(30);
         EXPECT_EQ(rumbles.size(), before + 1);
         if (match.states().current == &match.game()) {
-            match.game().framesLeft = -1;
-            match.frame();
+            match.endMatch();
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "actors/Projectile.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "match/MatchWorld.hpp"
@@ -43,12 +42,10 @@ protected:
         auto label = match.game().gui.get<ui::Label>("pause");
         return label != nullptr && label->isVisible() ? label->getText() : "";
     }
-    static int knivesOfPlayerOne() {
-        const Player* player = MatchWorld::player("Player 1");
+    int knivesOfPlayerOne() {
         int knives = 0;
-        for (const auto& object : GameObjectManager::instance().objects) {
-            const auto* knife = object->getComponent<Projectile>();
-            knives += knife != nullptr && knife->thrower.get() == player ? 1 : 0;
+        for (const sim::KnifeState& knife : match.state().knives) {
+            knives += knife.alive && knife.thrower == 0 ? 1 : 0;
         }
         return knives;
     }

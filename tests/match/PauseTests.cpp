@@ -116,11 +116,11 @@ TEST_P(PauseWayTest, StopsTheClockTheSceneAndTheMusicUntilResumedThenTheClockRun
     EXPECT_FALSE(game().pausedByPlayer());
     EXPECT_EQ(game().secondsLeft(), clock) << "the frame that resumes still stands still";
     EXPECT_FLOAT_EQ(SoundManager::instance().music->getVolume(), musicHeard);
-    int expected = game().framesLeft;
+    int expected = game().framesLeft();
     for (int frame = 0; frame < 10; ++frame) {
         match.frame();
         --expected;
-        ASSERT_EQ(game().framesLeft, expected) << "frame " << frame;
+        ASSERT_EQ(game().framesLeft(), expected) << "frame " << frame;
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(PauseTest, PauseMenuRematchesGoesBackToTheMenuOrQuitsKeepingTheSeats) {
         match.startMatch();
         const int number = game().matchNumber();
         match.playFor(2.f);
-        MatchWorld::player("Player 1")->score = 5;
+        match.state().players[0].score = 5;
         match.tapKey(sf::Keyboard::Escape);
         choose(c.entry);
 
@@ -272,7 +272,7 @@ TEST_F(PauseTest, PauseMenuRematchesGoesBackToTheMenuOrQuitsKeepingTheSeats) {
             EXPECT_EQ(game().matchNumber(), number + 1);
             EXPECT_GT(game().secondsLeft(), 119.f);
             EXPECT_FALSE(game().pausedByPlayer());
-            EXPECT_EQ(MatchWorld::player("Player 1")->score, 0);
+            EXPECT_EQ(match.state().players[0].score, 0);
             EXPECT_EQ(game().scoreboard().nameLabel(1)->getText(), "computer");
         }
     }

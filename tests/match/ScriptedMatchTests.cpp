@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "actors/Bird.hpp"
+#include "actors/BatFigure.hpp"
 #include "match/MatchResult.hpp"
 #include "match/MatchWorld.hpp"
 
@@ -30,14 +30,16 @@ Outcome playScriptedMatch() {
         MatchWorld::sweepAndThrow(match.world.pads, frame++);
         match.frame();
         if (match.states().current == &match.game()) {
-            outcome.playerOneScore = MatchWorld::player("Player 1")->score;
-            outcome.playerTwoScore = MatchWorld::player("Player 2")->score;
-            outcome.birdsSpawned = match.game().birdCounter;
+            outcome.playerOneScore = match.state().players[0].score;
+            outcome.playerTwoScore = match.state().players[1].score;
+            outcome.birdsSpawned = static_cast<int>(match.state().birdsMade);
         }
     }
     outcome.winnerName = match.end().winnerName;
     outcome.winnerScore = match.end().winnerScore;
-    outcome.birdsAliveAfterwards = Bird::liveCount;
+    for (const auto& object : GameObjectManager::instance().objects) {
+        outcome.birdsAliveAfterwards += object->getComponent<BatFigure>() != nullptr ? 1 : 0;
+    }
     return outcome;
 }
 
