@@ -2,16 +2,15 @@
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
-#include <optional>
-#include <vector>
+#include <cstdint>
 
 #include "core/Pcg32.hpp"
 #include "match/ComputerLevel.hpp"
 #include "match/MatchView.hpp"
 
-// One player's bot in a match. It reads a plain view of the match and
-// answers with what to hold on its controls: pick a free bat,
-// get on the side of it away from the "Bird Wall", aim through it at the
+// One player's bot in a match. It reads a plain view of the match, whichever
+// world plays it, and answers with what to hold on its controls: pick a free
+// bat, get on the side of it away from the "Bird Wall", aim through it at the
 // wall and throw; take the pentagram's lane while the pentagram is out; dash
 // now and then to cover ground. Its level slows its reactions, spoils its
 // aim and spaces its throws; its own seeded generator makes it repeatable.
