@@ -9,6 +9,7 @@
 #include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
+#include "match/SceneView.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 
@@ -47,7 +48,8 @@ void ComputerOpponent::poll() {
     } else {
         playedSeconds_ += elapsed;
     }
-    hold(bot_->decide(*player->gameObject, playedSeconds_, otherComputersTarget(*player)));
+    hold(bot_->decide(sceneView(*player->gameObject, playedSeconds_),
+                      otherComputersTarget(*player)));
 }
 
 Player* ComputerOpponent::drivenPlayer() const {

@@ -1,24 +1,15 @@
 #include "match/MatchBot.hpp"
 
-#include <SFML/Graphics/Shape.hpp>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "actors/Bird.hpp"
-#include "actors/Player.hpp"
-#include "actors/Projectile.hpp"
-#include "scene/GameObject.hpp"
-#include "scene/GameObjectManager.hpp"
-
 namespace {
 
-// The knife leaves the bird behind past this distance from the throw.
-constexpr float knifeRange = Projectile::range - 20.f;
+// The knife leaves the bird behind this much before its end.
+constexpr float knifeShortfall = 20.f;
 // How far behind its bird a bot stands to throw.
 constexpr float throwDistance = 140.f;
-// Birds this near the wall can be carried there from behind.
-constexpr float deliverableDistance = knifeRange - throwDistance - 20.f;
 constexpr float arrived = 14.f;
 constexpr float pentagramRadius = 76.f;
 // Where the birds fly, so the bots do not try to stand in walls.
@@ -68,96 +59,27 @@ std::optional<float> rayEntersBox(sf::Vector2f from, sf::Vector2f direction,
     return near;
 }
 
-Bird* freeBird(GameObject& object) {
-    Bird* bird = object.getComponent<Bird>();
-    return bird && !bird->hit && !bird->scored && object.active ? bird : nullptr;
-}
-
 }  // namespace
 
 MatchBot::MatchBot(std::uint32_t seed, ComputerLevel level)
     : level_(std::move(level)), random_(seed) {}
 
-std::optional<sf::FloatRect> MatchBot::wallBounds(const GameObject& wall) {
-    if (wall.id == wallId_) {
-        return wall_;
-    }
-    bool any = false;
-    sf::FloatRect united;
-    for (const auto& component : wall.components) {
-        if (auto* shape = dynamic_cast<sf::Shape*>(component.get())) {
-            const sf::FloatRect bounds = shape->getGlobalBounds();
-            if (!any) {
-                united = bounds;
-                any = true;
-            } else {
-                const float right =
-                    std::max(united.left + united.width, bounds.left + bounds.width);
-                const float bottom =
-                    std::max(united.top + united.height, bounds.top + bounds.height);
-                united.left = std::min(united.left, bounds.left);
-                united.top = std::min(united.top, bounds.top);
-                united.width = right - united.left;
-                united.height = bottom - united.top;
-            }
-        }
-    }
-    if (!any) {
-        return std::nullopt;
-    }
-    wallId_ = wall.id;
-    wall_ = united;
-    return wall_;
-}
-
-std::optional<MatchBot::Scene> MatchBot::readScene(GameObject& me) {
-    auto& objects = GameObjectManager::instance();
-    Scene scene;
-    scene.me = &me;
-    GameObject* wall = objects.find("Bird Wall");
-    if (!wall) {
-        return std::nullopt;
-    }
-    const auto bounds = wallBounds(*wall);
-    if (!bounds) {
-        return std::nullopt;
-    }
-    scene.wall = *bounds;
-    scene.wallCentre = {scene.wall.left + scene.wall.width / 2,
-                        scene.wall.top + scene.wall.height / 2};
-    if (GameObject* pentagram = objects.find("Pentagram")) {
-        scene.pentagramOut = pentagram->active;
-        scene.pentagram = pentagram->getPosition();
-    }
-    return scene;
-}
-
-void MatchBot::gatherFreeBirds() {
-    freeBirds_.clear();
-    for (const auto& object : GameObjectManager::instance().objects) {
-        if (freeBird(*object)) {
-            freeBirds_.push_back(object.get());
-        }
-    }
-}
-
-GameObject* MatchBot::chooseBird(const Scene& scene, int otherTarget) {
-    const sf::Vector2f me = scene.me->getPosition();
-    GameObject* best = nullptr;
+const MatchView::Bat* MatchBot::chooseBird(const Scene& scene, int otherTarget) const {
+    const sf::Vector2f me = scene.view->me;
+    const Bat* best = nullptr;
     float bestCost = std::numeric_limits<float>::max();
-    for (GameObject* object : freeBirds_) {
-        if (object->id == otherTarget) {
+    for (const Bat& bat : scene.view->freeBats) {
+        if (bat.id == otherTarget) {
             continue;
         }
-        const sf::Vector2f bird = object->getPosition();
-        const float toWall = length(bird - scene.wallCentre);
+        const float toWall = length(bat.position - scene.wallCentre);
         // Birds the wall is in reach of come first; the rest may still follow
         // the bot there.
-        const float cost =
-            length(bird - me) + (toWall > deliverableDistance ? 600.f : 0.f) + toWall * 0.3f;
+        const float cost = length(bat.position - me) +
+                           (toWall > scene.deliverableDistance ? 600.f : 0.f) + toWall * 0.3f;
         if (cost < bestCost) {
             bestCost = cost;
-            best = object;
+            best = &bat;
         }
     }
     return best;
@@ -167,15 +89,16 @@ GameObject* MatchBot::chooseBird(const Scene& scene, int otherTarget) {
 // the wall (a bat that touches both at once counts three times), else the middle.
 sf::Vector2f MatchBot::wallTarget(const Scene& scene) const {
     if (pentagramLane(scene)) {
-        return {scene.pentagram.x, scene.wall.top + scene.wall.height};
+        return {scene.view->pentagram.x, scene.wall.top + scene.wall.height};
     }
     return scene.wallCentre;
 }
 
 bool MatchBot::pentagramLane(const Scene& scene) const {
-    return scene.pentagramOut && scene.pentagram.x > scene.wall.left &&
-           scene.pentagram.x < scene.wall.left + scene.wall.width &&
-           length(scene.pentagram - scene.wallCentre) < deliverableDistance;
+    const sf::Vector2f pentagram = scene.view->pentagram;
+    return scene.view->pentagramShown && pentagram.x > scene.wall.left &&
+           pentagram.x < scene.wall.left + scene.wall.width &&
+           length(pentagram - scene.wallCentre) < scene.deliverableDistance;
 }
 
 sf::Vector2f MatchBot::standPoint(const Scene& scene, sf::Vector2f bird) const {
@@ -187,8 +110,8 @@ sf::Vector2f MatchBot::standPoint(const Scene& scene, sf::Vector2f bird) const {
     sf::Vector2f point = bird + away * throwDistance;
     // Out of range from there: come closer to the wall along the same line.
     const float reach = length(point - scene.wallCentre);
-    if (reach > knifeRange - 30.f) {
-        point = scene.wallCentre + unit(point - scene.wallCentre) * (knifeRange - 30.f);
+    if (reach > scene.knifeRange - 30.f) {
+        point = scene.wallCentre + unit(point - scene.wallCentre) * (scene.knifeRange - 30.f);
     }
     return clampToArea(point);
 }
@@ -202,7 +125,7 @@ bool MatchBot::lineHitsWall(const Scene& scene, sf::Vector2f from, sf::Vector2f 
     target.width += 2 * margin;
     target.height += 2 * margin;
     auto distance = rayEntersBox(from, direction, target);
-    if (!distance || *distance <= minDistance || *distance >= knifeRange) {
+    if (!distance || *distance <= minDistance || *distance >= scene.knifeRange) {
         return false;
     }
     if (!pentagramLane(scene)) {
@@ -210,34 +133,42 @@ bool MatchBot::lineHitsWall(const Scene& scene, sf::Vector2f from, sf::Vector2f 
     }
     // In the lane, only throws that meet the wall over the pentagram.
     const sf::Vector2f meets = from + direction * *distance;
-    return std::fabs(meets.x - scene.pentagram.x) < pentagramRadius * 0.6f;
+    return std::fabs(meets.x - scene.view->pentagram.x) < pentagramRadius * 0.6f;
 }
 
-GameObject* MatchBot::throwableBird(const Scene& scene) const {
-    const sf::Vector2f me = scene.me->getPosition();
-    for (GameObject* object : freeBirds_) {
-        const sf::Vector2f toBird = object->getPosition() - me;
+const MatchView::Bat* MatchBot::throwableBird(const Scene& scene) const {
+    const sf::Vector2f me = scene.view->me;
+    for (const Bat& bat : scene.view->freeBats) {
+        const sf::Vector2f toBird = bat.position - me;
         const float distance = length(toBird);
         if (distance > 320.f || distance < 20.f) {
             continue;
         }
         if (lineHitsWall(scene, me, unit(toBird), distance)) {
-            return object;
+            return &bat;
         }
     }
     return nullptr;
 }
 
-MatchBot::Intent MatchBot::decide(GameObject& me, float matchSeconds, int otherTarget) {
+MatchBot::Intent MatchBot::decide(const MatchView& view, int otherTarget) {
     // A slow bot keeps holding what it chose until its reaction time is up.
-    if (matchSeconds < nextDecisionAt_) {
+    if (view.seconds < nextDecisionAt_) {
         return held_;
     }
-    nextDecisionAt_ = matchSeconds + level_.reactionSeconds;
-    auto scene = readScene(me);
-    held_ = scene ? decideNow(*scene, matchSeconds, otherTarget) : Intent();
-    // Birds may be gone by the next decision.
-    freeBirds_.clear();
+    nextDecisionAt_ = view.seconds + level_.reactionSeconds;
+    if (!view.birdWall) {
+        held_ = Intent();
+        return held_;
+    }
+    Scene scene;
+    scene.view = &view;
+    scene.wall = *view.birdWall;
+    scene.wallCentre = {scene.wall.left + scene.wall.width / 2,
+                        scene.wall.top + scene.wall.height / 2};
+    scene.knifeRange = view.knifeRange - knifeShortfall;
+    scene.deliverableDistance = scene.knifeRange - throwDistance - 20.f;
+    held_ = decideNow(scene, otherTarget);
     return held_;
 }
 
@@ -252,17 +183,17 @@ sf::Vector2f MatchBot::strayAim(sf::Vector2f aim) {
     return {aim.x * c - aim.y * s, aim.x * s + aim.y * c};
 }
 
-MatchBot::Intent MatchBot::decideNow(const Scene& scene, float matchSeconds, int otherTarget) {
+MatchBot::Intent MatchBot::decideNow(const Scene& scene, int otherTarget) {
     Intent intent;
-    Player* player = scene.me->getComponent<Player>();
-    const sf::Vector2f me = scene.me->getPosition();
+    const MatchView& view = *scene.view;
+    const float matchSeconds = view.seconds;
+    const sf::Vector2f me = view.me;
 
     // Keep one target for a while, so the bot does not dither between birds.
-    gatherFreeBirds();
-    GameObject* target = nullptr;
-    for (GameObject* object : freeBirds_) {
-        if (object->id == targetId_) {
-            target = object;
+    const Bat* target = nullptr;
+    for (const Bat& bat : view.freeBats) {
+        if (bat.id == targetId_) {
+            target = &bat;
         }
     }
     if (!target || matchSeconds >= retargetAt_) {
@@ -273,7 +204,7 @@ MatchBot::Intent MatchBot::decideNow(const Scene& scene, float matchSeconds, int
 
     sf::Vector2f goal;
     if (target) {
-        goal = standPoint(scene, target->getPosition());
+        goal = standPoint(scene, target->position);
     } else {
         // Nothing to hunt: wander near the wall, where birds end up carried.
         if (matchSeconds >= roamUntil_) {
@@ -292,23 +223,21 @@ MatchBot::Intent MatchBot::decideNow(const Scene& scene, float matchSeconds, int
     }
 
     // Dash now and then across long distances, when the dash is ready.
-    if (player && matchSeconds >= nextDashAt_ && length(toGoal) > 300.f &&
-        player->dashCooldown < 1.f) {
+    if (matchSeconds >= nextDashAt_ && length(toGoal) > 300.f && view.dashCooldown < 1.f) {
         intent.dash = true;
         nextDashAt_ = matchSeconds + random_.uniform(5.f, 10.f);
     }
 
     // Aim at whatever can be carried into the wall from here; else at the target.
-    GameObject* shot = throwableBird(scene);
-    GameObject* aimed = shot ? shot : target;
+    const Bat* shot = throwableBird(scene);
+    const Bat* aimed = shot ? shot : target;
     if (aimed) {
-        const sf::Vector2f aim = strayAim(unit(aimed->getPosition() - me));
+        const sf::Vector2f aim = strayAim(unit(aimed->position - me));
         intent.aimX = aim.x;
         intent.aimY = aim.y;
     }
     // A throw is a new press: let go for a frame between throws.
-    const bool ready = player && player->throwTimer >= player->throwCooldown;
-    intent.throwKnife = shot && ready && !throwHeld_ && matchSeconds >= nextThrowAt_;
+    intent.throwKnife = shot && view.throwReady && !throwHeld_ && matchSeconds >= nextThrowAt_;
     throwHeld_ = intent.throwKnife;
     if (intent.throwKnife) {
         nextThrowAt_ = matchSeconds + level_.throwPauseSeconds;

@@ -2,17 +2,15 @@
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
-#include <optional>
-#include <vector>
+#include <cstdint>
 
 #include "core/Pcg32.hpp"
 #include "match/ComputerLevel.hpp"
+#include "match/MatchView.hpp"
 
-class GameObject;
-
-// One player's bot in a match. It reads the scene through the game's own
-// objects and answers with what to hold on its controls: pick a free bat,
-// get on the side of it away from the "Bird Wall", aim through it at the
+// One player's bot in a match. It reads a plain view of the match, whichever
+// world plays it, and answers with what to hold on its controls: pick a free
+// bat, get on the side of it away from the "Bird Wall", aim through it at the
 // wall and throw; take the pentagram's lane while the pentagram is out; dash
 // now and then to cover ground. Its level slows its reactions, spoils its
 // aim and spaces its throws; its own seeded generator makes it repeatable.
@@ -31,34 +29,31 @@ public:
 
     explicit MatchBot(std::uint32_t seed, ComputerLevel level = ComputerLevel::strongest());
 
-    // me: the player's object it plays. matchSeconds: time since the match
-    // began. otherTarget: the bird object the other bot is after (id), or -1.
-    Intent decide(GameObject& me, float matchSeconds, int otherTarget);
+    // view: the match as its player sees it now. otherTarget: the bat the
+    // other bot is after (its id in the view), or -1.
+    Intent decide(const MatchView& view, int otherTarget);
     int targetId() const { return targetId_; }
     const ComputerLevel& level() const { return level_; }
 
 private:
     struct Scene {
-        GameObject* me = nullptr;
+        const MatchView* view = nullptr;
         sf::FloatRect wall;
         sf::Vector2f wallCentre;
-        bool pentagramOut = false;
-        sf::Vector2f pentagram;
+        float knifeRange = 0.f;
+        // Birds this near the wall can be carried there from behind.
+        float deliverableDistance = 0.f;
     };
+    using Bat = MatchView::Bat;
 
-    std::optional<Scene> readScene(GameObject& me);
-    // The wall's bounds: the union of its shapes. The wall never moves, so
-    // they are read once per wall object.
-    std::optional<sf::FloatRect> wallBounds(const GameObject& wall);
-    void gatherFreeBirds();
-    Intent decideNow(const Scene& scene, float matchSeconds, int otherTarget);
+    Intent decideNow(const Scene& scene, int otherTarget);
     sf::Vector2f strayAim(sf::Vector2f aim);
-    GameObject* chooseBird(const Scene& scene, int otherTarget);
+    const Bat* chooseBird(const Scene& scene, int otherTarget) const;
     sf::Vector2f wallTarget(const Scene& scene) const;
     bool pentagramLane(const Scene& scene) const;
     sf::Vector2f standPoint(const Scene& scene, sf::Vector2f bird) const;
     // A free bird the knife would reach first and carry into the wall.
-    GameObject* throwableBird(const Scene& scene) const;
+    const Bat* throwableBird(const Scene& scene) const;
     bool lineHitsWall(const Scene& scene, sf::Vector2f from, sf::Vector2f direction,
                       float minDistance) const;
 
@@ -73,8 +68,4 @@ private:
     bool throwHeld_ = false;
     sf::Vector2f roamPoint_{0.f, 0.f};
     float roamUntil_ = 0.f;
-    int wallId_ = -1;
-    sf::FloatRect wall_;
-    // This decision's free birds, in the scene's order.
-    std::vector<GameObject*> freeBirds_;
 };

@@ -32,6 +32,7 @@
 #include "match/ComputerOpponent.hpp"
 #include "match/GameState.hpp"
 #include "match/Pentagram.hpp"
+#include "match/SceneView.hpp"
 #include "online/OnlineMatch.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
@@ -667,7 +668,7 @@ void Autoplay::driveMatch() {
         const std::optional<MatchBot>& other = bots_[1 - i];
         const ComputerOpponent* computer = computerInSlot(static_cast<int>(1 - i));
         const int otherTarget = other ? other->targetId() : computer ? computer->targetId() : -1;
-        const MatchBot::Intent intent = bots_[i]->decide(*me, t, otherTarget);
+        const MatchBot::Intent intent = bots_[i]->decide(sceneView(*me, t), otherTarget);
         const Player* player = me->getComponent<Player>();
         if (keyboard >= 0 && player != nullptr && player->input != nullptr &&
             player->input->index == keyboard) {
