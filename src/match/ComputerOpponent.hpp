@@ -1,22 +1,23 @@
 #pragma once
 
-#include <SFML/System/Time.hpp>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "core/LogicalDevice.hpp"
 #include "match/ComputerLevel.hpp"
-#include "match/MatchBot.hpp"
+#include "match/ComputerPlayer.hpp"
 
-class Player;
+namespace sim {
+class MatchSimulation;
+}
 
-// The computer as a player's input device: in a match it plays the player
-// whose slot holds it, through the logical controls alone, as a pad would
-// (sticks, and throw and dash as presses). Its match bot decides once per
-// poll on the scene as the last frame left it. Outside a match, and while
-// the match stands still, it holds nothing.
+// The computer as a player's input device: in a match the match screen shows
+// it the match after every frame, and its computer player decides what to
+// hold for the next one, through the logical controls alone, as a pad would
+// (sticks, and throw and dash as presses). So the frame loop reads it like
+// any device, and replays record it like one. Outside a match, and while the
+// match stands still, it holds nothing.
 class ComputerOpponent : public LogicalDevice {
 public:
     // The seed makes its decisions repeatable; each match starts from it again.
@@ -30,23 +31,23 @@ public:
     void poll() override;
     float axisPosition(int axis) const override;
 
+    // A match begins with it in the slot: it plays from its seed again.
+    void startMatch(int slot);
+    // What to hold in the match's next frame, from the match as it stands.
+    // otherTarget: what another computer is after (its targetId()), or -1.
+    void decide(const sim::MatchSimulation& match, int otherTarget);
+    // Between matches it holds nothing and forgets its match.
+    void endMatch();
+
     const ComputerLevel& level() const { return level_; }
-    // The bird its bot is after (object id), or -1; another computer leaves it alone.
-    int targetId() const { return bot_ ? bot_->targetId() : -1; }
+    // The bat its player is after (serial), or -1; another computer leaves it alone.
+    int targetId() const { return player_ ? player_->targetId() : -1; }
 
 private:
-    Player* drivenPlayer() const;
-    int otherComputersTarget(const Player& mine) const;
-    void hold(const MatchBot::Intent& intent);
+    void hold(const sim::SlotInput& input);
 
-    // The simulation's time at the last poll.
-    sf::Time lastPoll_;
     ComputerLevel level_;
     std::uint32_t seed_;
-    std::optional<MatchBot> bot_;
-    // The number of the match its bot plays.
-    int botMatch_ = 0;
-    // Time between polls; play time counts only while the match runs.
-    float playedSeconds_ = 0.f;
+    std::optional<ComputerPlayer> player_;
     std::map<int, float> axes_;
 };

@@ -56,9 +56,9 @@ constexpr float onlineStatusCentreX = 960.f;
 constexpr float onlineStatusTop = 44.f;
 
 // The computer playing the slot, or null for a person.
-const ComputerOpponent* computerOf(int slot) {
+ComputerOpponent* computerOf(int slot) {
     const InputSlot& input = InputManager::instance().slot(slot);
-    return dynamic_cast<const ComputerOpponent*>(input.device.get());
+    return dynamic_cast<ComputerOpponent*>(input.device.get());
 }
 
 MatchResult::Side sideOf(int slot, int score) {
@@ -217,6 +217,21 @@ void GameState::startMatch() {
     config.frames = matchFrames;
     match_ = std::make_unique<sim::MatchSimulation>(arena_, config);
     presentation_.show(match_->state());
+    for (int slot = 0; slot < 2; ++slot) {
+        if (ComputerOpponent* computer = computerOf(slot)) {
+            computer->startMatch(slot);
+        }
+    }
+    letComputersDecide();
+}
+
+void GameState::letComputersDecide() {
+    for (int slot = 0; slot < 2; ++slot) {
+        if (ComputerOpponent* computer = computerOf(slot)) {
+            const ComputerOpponent* other = computerOf(1 - slot);
+            computer->decide(*match_, other != nullptr ? other->targetId() : -1);
+        }
+    }
 }
 
 ui::Label::Ptr GameState::addScoreLabel(int slot, const std::string& labelName) {
@@ -291,6 +306,8 @@ void GameState::playFrame() {
     match_->advance(gatherInputs());
     playedFrames = match_->state().frame;
     checksum = match_->checksum();
+    // The computers' next frame, read by the frame loop as any device's.
+    letComputersDecide();
     presentation_.show(match_->state());
     present(match_->events());
     const bool pointer = presentation_.pointerAimed();
@@ -620,6 +637,11 @@ void GameState::cleanup() {
         end->bothChoicesLead = online ? online->afterMatch : "";
     }
     online.reset();
+    for (int slot = 0; slot < 2; ++slot) {
+        if (ComputerOpponent* computer = computerOf(slot)) {
+            computer->endMatch();
+        }
+    }
     if (cursorHidden_) {
         showSystemCursor(true);
         cursorHidden_ = false;

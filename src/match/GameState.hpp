@@ -144,6 +144,8 @@ private:
     // One frame of the match from the slots' inputs, then what it shows.
     void playFrame();
     sim::MatchSimulation::Inputs gatherInputs();
+    // Every computer in a slot decides what it holds in the next frame.
+    void letComputersDecide();
     // Sounds, rumble and popups of the frame's events.
     void present(const std::vector<sim::MatchEvent>& events);
 

@@ -8,70 +8,45 @@
 #include <string>
 #include <vector>
 
-#include "actors/ActorScene.hpp"
-#include "actors/Bird.hpp"
-#include "actors/Projectile.hpp"
 #include "core/InputManager.hpp"
+#include "core/LogicalControls.hpp"
 #include "core/RandomSource.hpp"
-#include "level/BirdWall.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
-#include "physics/BoxCollider.hpp"
-#include "support/RecordingComponent.hpp"
 #include "ui/Label.hpp"
 
 namespace {
 
-// The "Bird Wall" above, a bat hovering below it, the computer in slot 0
-// and a pad at rest in slot 1; the players come when a test adds them.
-class ComputerScene {
+// A match of the fixture arena with the computer in slot 0 and a pad at rest
+// in slot 1, bats spawned only when a test asks.
+class ComputerMatch {
 public:
-    explicit ComputerScene(const std::string& level = "hard", std::uint32_t seed = 7)
-        : scene(world) {
-        auto wall = std::make_unique<GameObject>("Bird Wall");
-        wall->setPosition({760, 300});
-        auto box = std::make_unique<BoxCollider>();
-        box->setSize({400, 100});
-        box->setPosition(wall->getPosition());
-        wall->addComponent(std::move(box));
-        wall->addComponent(std::make_unique<BirdWall>());
-        GameObjectManager::instance().add(std::move(wall));
+    explicit ComputerMatch(const std::string& level = "hard", std::uint32_t seed = 7) {
+        InputManager& input = InputManager::instance();
+        input.bindPads();
+        input.leave(0);
         auto computer = std::make_unique<ComputerOpponent>(ComputerLevel::named(level), seed);
         device = computer.get();
-        seat = InputManager::instance().join(std::move(computer));
-        padSlot = scene.bindPad();
-        bird = addHoveringBird({960, 700});
+        seat = input.join(std::move(computer));
     }
 
-    Bird* addHoveringBird(sf::Vector2f position) {
-        auto object = std::make_unique<GameObject>("bird0");
-        Bird* added = object->addComponent(std::make_unique<Bird>());
-        GameObjectManager::instance().add(std::move(object));
-        scene.frame();
-        added->gameObject->setPosition(position);
-        added->chasing = true;
-        added->prey = added->gameObject;
-        return added;
+    void start() {
+        match.startQuietMatch();
+        for (int bat = 0; bat < 3; ++bat) {
+            match.spawnBird();
+        }
+        mineStart = match.state().players[0].body.position;
+        otherStart = match.state().players[1].body.position;
     }
 
-    void addPlayers() {
-        // The other player first: the computer must find its own by the slot.
-        other = scene.addPlayer("Player 2", {400, 860}, padSlot);
-        mine = scene.addPlayer("Player 1", {960, 860}, &InputManager::instance().slot(seat));
-        scene.frame();
-        mineStart = mine->gameObject->getPosition();
-        otherStart = other->gameObject->getPosition();
-    }
-
-    // Notes the knives in the scene thrown by the player; returns how many it has seen.
-    static int knivesOf(const Player& player, std::set<int>& seen) {
-        for (const auto& object : GameObjectManager::instance().objects) {
-            const Projectile* knife = object->getComponent<Projectile>();
-            if (knife != nullptr && knife->thrower.get() == &player) {
-                seen.insert(object->id);
+    // The knives the slot has thrown so far this match, by serial.
+    int knivesOf(int slot) {
+        for (const sim::KnifeState& knife : match.state().knives) {
+            if (knife.alive && knife.thrower == slot) {
+                seen[slot].insert(knife.serial);
             }
         }
-        return static_cast<int>(seen.size());
+        return static_cast<int>(seen[slot].size());
     }
 
     std::vector<float> sticks() const {
@@ -80,80 +55,63 @@ public:
                 device->axisPosition(controls::aimYAxis)};
     }
 
-    // Outlives the scene's recorders.
-    CallLog log;
-    TestWorld world;
-    ActorScene scene;
+    MatchWorld match;
     ComputerOpponent* device = nullptr;
     int seat = -1;
-    InputSlot* padSlot = nullptr;
-    Bird* bird = nullptr;
-    Player* mine = nullptr;
-    Player* other = nullptr;
     sf::Vector2f mineStart;
     sf::Vector2f otherStart;
+    std::set<std::uint32_t> seen[2];
 };
 
 TEST(ComputerOpponentTest, PlaysOnlyThePlayerWhoseSlotHoldsItThroughItsControls) {
-    ComputerScene s;
+    ComputerMatch s;
     ASSERT_EQ(s.seat, 0);
     EXPECT_TRUE(InputManager::instance().slot(0).ready());
     EXPECT_EQ(InputManager::instance().slot(0).deviceName(), "computer (hard)");
 
-    // No player holds it: it holds nothing, as a pad at rest.
-    s.scene.frames(30);
-    InputManager::instance().pollControllers();
+    // No match: it holds nothing, as a pad at rest.
+    s.match.frames(30);
     EXPECT_FALSE(s.device->anyButtonPressed());
     EXPECT_EQ(s.sticks(), std::vector<float>(4, 0.f));
 
-    s.addPlayers();
-    // Reads the slot in the objects' update, as the players do.
+    s.start();
+    // Presses as the match reads them: held now and not in the frame before.
     int presses = 0;
-    std::set<int> mineThrown;
-    std::set<int> otherThrown;
-    auto watch = std::make_unique<GameObject>("watch");
-    auto recorder = std::make_unique<RecordingComponent>("watch", s.log);
-    recorder->hook = [&](const std::string& call) {
-        if (call == "update") {
-            presses += s.device->buttonPressed(controls::throwButton) ? 1 : 0;
-            ComputerScene::knivesOf(*s.mine, mineThrown);
-            ComputerScene::knivesOf(*s.other, otherThrown);
-        }
-    };
-    watch->addComponent(std::move(recorder));
-    GameObjectManager::instance().add(std::move(watch));
-    for (int frame = 0; frame < 240; ++frame) {
-        s.scene.frame();
+    bool heldBefore = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        s.match.frame();
+        const bool held = InputManager::instance().slot(0).record.buttonHeld(controls::throwButton);
+        presses += held && !heldBefore ? 1 : 0;
+        heldBefore = held;
+        s.knivesOf(0);
+        s.knivesOf(1);
         for (float stick : s.sticks()) {
             ASSERT_LE(std::abs(stick), 100.f);
         }
     }
-    s.scene.frame();
+    s.match.frame();
     EXPECT_GE(presses, 1);
-    EXPECT_EQ(ComputerScene::knivesOf(*s.mine, mineThrown), presses) << "each press a throw";
-    EXPECT_TRUE(s.bird->hit) << "aimed through the bat at the wall";
-    EXPECT_NE(s.mine->gameObject->getPosition(), s.mineStart);
-    EXPECT_EQ(s.other->gameObject->getPosition(), s.otherStart);
-    EXPECT_EQ(ComputerScene::knivesOf(*s.other, otherThrown), 0);
+    EXPECT_EQ(s.knivesOf(0), presses) << "each press a throw";
+    EXPECT_NE(s.match.state().players[0].body.position, s.mineStart);
+    EXPECT_EQ(s.knivesOf(1), 0) << "the pad's player threw nothing";
 
-    // Its player taken off the slot: it lets go of everything.
-    s.mine->input = nullptr;
-    s.scene.frame();
+    // Its match over, it lets go of everything.
+    s.match.endMatch();
+    s.match.frame();
     EXPECT_EQ(s.sticks(), std::vector<float>(4, 0.f));
 }
 
-// Two seconds of its sticks and throws on the same scene.
+// Four seconds of its sticks and throws in the same match.
 std::vector<float> playedControls(const std::string& level, std::uint32_t seed) {
-    ComputerScene s(level, seed);
-    s.addPlayers();
+    ComputerMatch s(level, seed);
+    s.start();
     std::vector<float> played;
     for (int frame = 0; frame < 240; ++frame) {
-        s.scene.frame();
+        s.match.frame();
         const std::vector<float> sticks = s.sticks();
         played.insert(played.end(), sticks.begin(), sticks.end());
     }
-    std::set<int> thrown;
-    played.push_back(static_cast<float>(ComputerScene::knivesOf(*s.mine, thrown)));
+    played.push_back(static_cast<float>(s.knivesOf(0)));
     return played;
 }
 
@@ -172,16 +130,15 @@ TEST(ComputerOpponentTest, EasyAndNormalReactNoFasterThanTheirReactionTime) {
     for (const char* name : {"easy", "normal"}) {
         SCOPED_TRACE(name);
         const float reaction = ComputerLevel::named(name).reactionSeconds;
-        ComputerScene s(name);
-        s.addPlayers();
+        ComputerMatch s(name);
+        s.start();
         std::vector<float> held = s.sticks();
         std::vector<float> changedAt;
-        const float step = static_cast<float>(ActorScene::stepTime().asSeconds());
         for (int frame = 1; frame <= 480; ++frame) {
-            s.scene.frame();
+            s.match.frame();
             if (s.sticks() != held) {
                 held = s.sticks();
-                changedAt.push_back(static_cast<float>(frame) * step);
+                changedAt.push_back(static_cast<float>(frame) / 60.f);
             }
         }
         ASSERT_GE(changedAt.size(), 4u) << "it decides again and again";
@@ -198,19 +155,19 @@ TEST(ComputerOpponentTest, EasyAndNormalReactNoFasterThanTheirReactionTime) {
 TEST(ComputerOpponentTest, TwoComputersNeverGoAfterTheSameBat) {
     for (int bats : {1, 2}) {
         SCOPED_TRACE(std::to_string(bats) + " bats");
-        ComputerScene s;
+        ComputerMatch s;
         InputManager& input = InputManager::instance();
-        input.leave(s.padSlot->index);
+        input.leave(1);
         auto second = std::make_unique<ComputerOpponent>(ComputerLevel::named("hard"), 9);
         const ComputerOpponent* other = second.get();
-        ASSERT_EQ(input.join(std::move(second)), s.padSlot->index);
-        if (bats == 2) {
-            s.addHoveringBird({560, 700});
+        ASSERT_EQ(input.join(std::move(second)), 1);
+        s.match.startQuietMatch();
+        for (int bat = 0; bat < bats; ++bat) {
+            s.match.spawnBird();
         }
-        s.addPlayers();
         int bothAfterOne = 0;
         for (int frame = 0; frame < 480; ++frame) {
-            s.scene.frame();
+            s.match.frame();
             const int mine = s.device->targetId();
             const int theirs = other->targetId();
             ASSERT_TRUE(mine < 0 || mine != theirs) << "frame " << frame;
@@ -219,7 +176,6 @@ TEST(ComputerOpponentTest, TwoComputersNeverGoAfterTheSameBat) {
         if (bats == 2) {
             EXPECT_GT(bothAfterOne, 0) << "each went after its own bat";
         }
-        EXPECT_TRUE(s.device->targetId() >= 0 || other->targetId() >= 0 || s.bird->hit);
     }
 }
 

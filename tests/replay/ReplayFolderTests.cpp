@@ -174,8 +174,8 @@ TEST(ReplayRecorderTest, AReplayKeepsWhoPlayedAndTheFinalScore) {
     InputManager::instance().slot(1).device = std::make_unique<OnlineStandIn>();
     world.startMatch();
     world.frames(10);
-    MatchWorld::player("Player 1")->score = 22;
-    MatchWorld::player("Player 2")->score = 11;
+    world.state().players[0].score = 22;
+    world.state().players[1].score = 11;
     world.frames(2);
     world.states().switchState("bench");
     world.frame();

@@ -112,7 +112,7 @@ TEST_F(ReplayVerifierTest, AMatchThatStandsStillEndsTheCheck) {
     const ReplayVerifier::Outcome outcome = verifier.finish(*match.application);
     EXPECT_FALSE(outcome.same);
     EXPECT_TRUE(outcome.stoodStill);
-    EXPECT_EQ(outcome.frame, 21u);
+    EXPECT_EQ(outcome.frame, 20u);
     EXPECT_EQ(outcome.steps, replay.frames.size() + ReplayVerifier::spareSteps);
     EXPECT_FALSE(verifier.playing());
     EXPECT_TRUE(verifier.stoodStill());

@@ -17,7 +17,6 @@
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
-#include "match/Pentagram.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/TestWorld.hpp"
 #include "support/VirtualPads.hpp"
@@ -334,7 +333,7 @@ TEST(PentagramWatchTest, FlagsAPentagramOffItsRunOrShownBeyondItsRoute) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pentagram pentagram;
+        PentagramWatch::Route pentagram;
         pentagram.routePoints = {{0, 0}, {300, 0}, {300, 300}};
         pentagram.route = {0, 1, 2};
         pentagram.speed = 100.f;

@@ -10,12 +10,11 @@
 #include <sstream>
 #include <thread>
 
-#include "actors/Bird.hpp"
-#include "actors/Player.hpp"
 #include "actors/Projectile.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/ReplayCommands.hpp"
+#include "actors/BatFigure.hpp"
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
 #include "core/GamepadBackend.hpp"
@@ -31,8 +30,7 @@
 #include "level/Arenas.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/GameState.hpp"
-#include "match/Pentagram.hpp"
-#include "match/SceneView.hpp"
+#include "match/SimulationView.hpp"
 #include "online/OnlineMatch.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/Collider.hpp"
@@ -66,32 +64,33 @@ constexpr double unpluggedSeconds = 3.0;
 // The level covers the whole 1920 x 1080 game screen.
 const sf::Vector2f gameSize(1920.f, 1080.f);
 
-int scoreOf(const std::string& playerName) {
-    GameObject* object = GameObjectManager::instance().find(playerName);
-    Player* player = object ? object->getComponent<Player>() : nullptr;
-    return player ? player->score : 0;
+// The match the current screen plays, or null.
+const sim::MatchSimulation* runningMatch() {
+    const auto* game = dynamic_cast<const GameState*>(StateManager::instance().current);
+    return game != nullptr ? game->match() : nullptr;
 }
 
-// The solid, unmoving boxes of the level: its walls, which stand still
-// through a match, so the watch gathers them once.
-std::vector<sf::FloatRect> wallBoxes() {
+int scoreOf(int slot) {
+    const sim::MatchSimulation* match = runningMatch();
+    return match != nullptr ? match->state().players[static_cast<std::size_t>(slot)].score : 0;
+}
+
+// The solid boxes of the arena: its walls, which stand still through a
+// match, so the watch gathers them once.
+std::vector<sf::FloatRect> wallBoxes(const sim::Arena& arena) {
     std::vector<sf::FloatRect> walls;
-    for (Collider* collider : PhysicsManager::instance().colliders) {
-        if (!collider->hasPhysics || !collider->body || !collider->body->isStatic) {
-            continue;
-        }
-        if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
-            walls.push_back(box->rectangle());
+    for (const sim::ArenaShape& shape : arena.shapes) {
+        if (shape.solid && shape.shape.kind == ShapeSnapshot::Kind::Box) {
+            walls.push_back(shape.shape.rectangle);
         }
     }
     return walls;
 }
 
-// Where the player stands when its centre is in no wall and on the screen;
+// Where the player stands when its centre is in a wall or off the screen;
 // outside it, the walls no longer hold it.
-std::optional<sf::Vector2f> outsideArena(const GameObject& player,
+std::optional<sf::Vector2f> outsideArena(sf::Vector2f at,
                                          const std::vector<sf::FloatRect>& walls) {
-    const sf::Vector2f at = player.getPosition();
     if (at.x < 0.f || at.y < 0.f || at.x > gameSize.x || at.y > gameSize.y) {
         return at;
     }
@@ -146,10 +145,9 @@ constexpr double goodbyeSeconds = 1.0;
 // How long the host measures the round trip before the first match.
 constexpr double measuringSeconds = 2.0;
 
-PadId padOf(const std::string& playerName) {
-    GameObject* object = GameObjectManager::instance().find(playerName);
-    Player* player = object ? object->getComponent<Player>() : nullptr;
-    return player && player->input ? padInSlot(player->input->index) : -1;
+// Player 1 plays in slot 0.
+PadId padOf(int slot) {
+    return padInSlot(slot);
 }
 
 // Resident memory of this process in KiB, or 0 where the system does not tell.
@@ -657,24 +655,25 @@ void Autoplay::driveMatch() {
     if (options_.pauseAt > 0 && pauseAndPlayOn()) {
         return;
     }
-    const float t = static_cast<float>(screenSeconds());
+    const sim::MatchSimulation* match = runningMatch();
+    if (match == nullptr) {
+        return;
+    }
     const int keyboard = keyboardSeat();
     for (std::size_t i = 0; i < bots_.size(); ++i) {
-        GameObject* me = GameObjectManager::instance().find(playerNames[i]);
-        if (!bots_[i] || !me) {
+        const int slot = static_cast<int>(i);
+        if (!bots_[i] || !match->state().players[i].present) {
             continue;
         }
         // What the other player's bot or computer is after.
         const std::optional<MatchBot>& other = bots_[1 - i];
-        const ComputerOpponent* computer = computerInSlot(static_cast<int>(1 - i));
+        const ComputerOpponent* computer = computerInSlot(1 - slot);
         const int otherTarget = other ? other->targetId() : computer ? computer->targetId() : -1;
-        const MatchBot::Intent intent = bots_[i]->decide(sceneView(*me, t), otherTarget);
-        const Player* player = me->getComponent<Player>();
-        if (keyboard >= 0 && player != nullptr && player->input != nullptr &&
-            player->input->index == keyboard) {
-            keysWanted_ = KeyboardBot::fromIntent(intent, me->getPosition());
+        const MatchBot::Intent intent = bots_[i]->decide(simulationView(*match, slot), otherTarget);
+        if (keyboard >= 0 && slot == keyboard) {
+            keysWanted_ = KeyboardBot::fromIntent(intent, match->state().players[i].body.position);
         } else {
-            pads_->hold(padOf(playerNames[i]), intent);
+            pads_->hold(padOf(slot), intent);
         }
     }
     if (options_.unplugAt > 0) {
@@ -724,19 +723,16 @@ bool Autoplay::pauseAndPlayOn() {
 }
 
 void Autoplay::pressPause() {
-    for (const char* name : playerNames) {
-        GameObject* object = GameObjectManager::instance().find(name);
-        const Player* player = object ? object->getComponent<Player>() : nullptr;
-        if (player == nullptr || player->input == nullptr ||
-            computerInSlot(player->input->index) != nullptr) {
+    for (int slot = 0; slot < 2; ++slot) {
+        if (!InputManager::instance().slot(slot).ready() || computerInSlot(slot) != nullptr) {
             continue;
         }
-        if (player->input->index == keyboardSeat()) {
+        if (slot == keyboardSeat()) {
             if (tapFrame()) {
                 keysWanted_.keys.insert(sf::Keyboard::P);
             }
         } else {
-            tapPadButton(padOf(name), PadButton::Start);
+            tapPadButton(padOf(slot), PadButton::Start);
         }
         return;
     }
@@ -744,10 +740,10 @@ void Autoplay::pressPause() {
 
 void Autoplay::pullAndReplug() {
     auto* match = dynamic_cast<GameState*>(StateManager::instance().current);
-    GameObject* other = GameObjectManager::instance().find("Player 2");
-    if (!match || !other || unplug_.resumed) {
+    if (!match || match->match() == nullptr || unplug_.resumed) {
         return;
     }
+    const sf::Vector2f otherAt = match->match()->state().players[1].body.position;
     RunReport::Match& record = report_.matches.back();
     const double t = screenSeconds();
     std::ostringstream line;
@@ -757,9 +753,9 @@ void Autoplay::pullAndReplug() {
             return;
         }
         unplug_.pulledAt = t;
-        unplug_.layout = pads_->unplug(padOf("Player 1"));
+        unplug_.layout = pads_->unplug(padOf(0));
         unplug_.clockLeft = match->secondsLeft();
-        unplug_.otherPlayerAt = other->getPosition();
+        unplug_.otherPlayerAt = otherAt;
         line << "P1's \"" << unplug_.layout << "\" pad pulled out at " << t << " s, "
              << unplug_.clockLeft << " s left";
         record.padEvents.push_back(line.str());
@@ -785,12 +781,12 @@ void Autoplay::pullAndReplug() {
         return;
     }
     unplug_.resumed = true;
-    const bool stood = other->getPosition() == unplug_.otherPlayerAt;
-    line << "resumed at " << t << " s with P1 on pad " << padOf("Player 1") << " (new pad "
+    const bool stood = otherAt == unplug_.otherPlayerAt;
+    line << "resumed at " << t << " s with P1 on pad " << padOf(0) << " (new pad "
          << unplug_.newPad << "), clock " << match->secondsLeft() << " s left, Player 2 "
          << (stood ? "stood still" : "moved") << " while paused";
     record.padEvents.push_back(line.str());
-    if (padOf("Player 1") != unplug_.newPad || !stood ||
+    if (padOf(0) != unplug_.newPad || !stood ||
         match->secondsLeft() != unplug_.clockLeft) {
         report_.fail("the match did not resume as it was left with P1 on the new pad");
     }
@@ -893,8 +889,12 @@ void Autoplay::enterScreen(const std::string& name) {
             report_.fail("match " + std::to_string(report_.matches.size()) +
                          ": P1's pad was not pulled out and plugged in again");
         }
-        if (Bird::liveCount != 0) {
-            report_.fail("birds left alive after the match: " + std::to_string(Bird::liveCount));
+        int batsLeft = 0;
+        for (const auto& object : GameObjectManager::instance().objects) {
+            batsLeft += object->getComponent<BatFigure>() != nullptr ? 1 : 0;
+        }
+        if (batsLeft != 0) {
+            report_.fail("bats left on the screen after the match: " + std::to_string(batsLeft));
         }
         std::cout << "memory after match " << report_.matches.size() << ": " << residentKiB()
                   << " KiB" << std::endl;
@@ -916,51 +916,48 @@ void Autoplay::noteChecksum() {
 }
 
 void Autoplay::watchMatch() {
+    const sim::MatchSimulation* played = runningMatch();
+    if (played == nullptr) {
+        return;
+    }
+    const sim::MatchState& state = played->state();
     RunReport::Match& match = report_.matches.back();
-    match.score1 = scoreOf("Player 1");
-    match.score2 = scoreOf("Player 2");
-    for (const auto& object : GameObjectManager::instance().objects) {
-        // A knife is what the object is, if it has one.
-        const bool knife = object->getComponent<Projectile>() != nullptr;
-        Bird* bird = knife ? nullptr : object->getComponent<Bird>();
-        if (!knife && !bird) {
+    match.score1 = scoreOf(0);
+    match.score2 = scoreOf(1);
+    match.knivesThrown = static_cast<int>(state.knivesMade);
+    match.birdsSpawned = static_cast<int>(state.birdsMade);
+    for (const sim::BirdState& bird : state.birds) {
+        if (!bird.alive) {
             continue;
         }
-        // Ids count up from 0 and are never reused: the watch's notes are indexed by them.
-        const auto id = static_cast<std::size_t>(object->id);
-        if (id >= seen_.size()) {
-            seen_.resize(id + 1);
+        // Serials count up from 0 and are never reused: the watch's notes are indexed by them.
+        if (bird.serial >= seen_.size()) {
+            seen_.resize(bird.serial + 1);
         }
-        Seen& seen = seen_[id];
-        const bool isNew = !seen.counted;
-        seen.counted = true;
-        if (knife) {
-            match.knivesThrown += isNew ? 1 : 0;
-            continue;
-        }
-        match.birdsSpawned += isNew ? 1 : 0;
-        if (bird->hit && !seen.hit) {
+        Seen& seen = seen_[bird.serial];
+        if (bird.hit && !seen.hit) {
             seen.hit = true;
             ++match.birdsHit;
         }
-        if (bird->scored && !seen.scored) {
+        if (bird.scored && !seen.scored) {
             seen.scored = true;
             ++match.birdsDelivered;
             // Its value grows threefold at the wall when it came through the pentagram.
-            match.birdsTripled += bird->points == 3 * seen.points ? 1 : 0;
+            match.birdsTripled += bird.points == 3 * seen.points ? 1 : 0;
         }
-        seen.points = bird->points;
+        seen.points = bird.points;
     }
     if (!wallsKnown_) {
-        walls_ = wallBoxes();
+        walls_ = wallBoxes(played->arena());
         wallsKnown_ = true;
     }
-    for (const char* name : {"Player 1", "Player 2"}) {
-        GameObject* player = GameObjectManager::instance().find(name);
-        if (!player || escaped_.count(name) != 0) {
+    for (int slot = 0; slot < 2; ++slot) {
+        const char* name = playerNames[slot];
+        if (!state.players[static_cast<std::size_t>(slot)].present || escaped_.count(name) != 0) {
             continue;
         }
-        if (auto at = outsideArena(*player, walls_)) {
+        if (auto at = outsideArena(state.players[static_cast<std::size_t>(slot)].body.position,
+                                   walls_)) {
             escaped_.insert(name);
             std::ostringstream what;
             what << "match " << matchesStarted_ << ": " << name << " left the arena at "
@@ -981,17 +978,21 @@ void Autoplay::watchMatch() {
 }
 
 void Autoplay::watchPentagram() {
-    GameObject* object = GameObjectManager::instance().find("Pentagram");
-    const Pentagram* pentagram = object ? object->getComponent<Pentagram>() : nullptr;
-    if (!pentagram || pentagramFailed_) {
+    const sim::MatchSimulation* played = runningMatch();
+    if (played == nullptr || pentagramFailed_) {
         return;
     }
+    const sim::PentagramState& state = played->state().pentagram;
+    PentagramWatch::Route pentagram;
+    pentagram.route.assign(state.route.begin(), state.route.begin() + state.routeLength);
+    pentagram.routeIndex = state.routeIndex;
+    pentagram.routePoints = played->arena().pentagramPoints;
+    pentagram.speed = state.speed;
     PentagramWatch::Sighting sighting;
-    sighting.shown = object->active;
-    sighting.at = object->getPosition();
-    sighting.simulated = static_cast<double>(application_->fixedStepCount()) *
-                         PhysicsManager::instance().step.asSeconds();
-    if (auto fault = pentagramWatch_.look(*pentagram, sighting)) {
+    sighting.shown = state.shown;
+    sighting.at = state.body.position;
+    sighting.simulated = static_cast<double>(played->state().frame) / sim::framesPerSecond;
+    if (auto fault = pentagramWatch_.look(pentagram, sighting)) {
         pentagramFailed_ = true;
         std::ostringstream what;
         what << "match " << matchesStarted_ << " at " << std::fixed << std::setprecision(3)

@@ -5,7 +5,6 @@
 #include <iomanip>
 #include <sstream>
 
-#include "match/Pentagram.hpp"
 
 namespace {
 
@@ -31,7 +30,7 @@ std::string describe(sf::Vector2f v) {
 
 }  // namespace
 
-std::optional<std::string> PentagramWatch::look(const Pentagram& pentagram,
+std::optional<std::string> PentagramWatch::look(const Route& pentagram,
                                                 const Sighting& sighting) {
     if (startsRoute(pentagram, sighting.shown)) {
         // The route began in this frame, before its physics steps.
@@ -65,11 +64,11 @@ std::optional<std::string> PentagramWatch::look(const Pentagram& pentagram,
     return std::nullopt;
 }
 
-bool PentagramWatch::startsRoute(const Pentagram& pentagram, bool shown) const {
+bool PentagramWatch::startsRoute(const Route& pentagram, bool shown) const {
     return shown && (!shown_ || pentagram.route != route_ || pentagram.routeIndex < routeIndex_);
 }
 
-std::optional<std::string> PentagramWatch::offRoute(const Pentagram& pentagram,
+std::optional<std::string> PentagramWatch::offRoute(const Route& pentagram,
                                                     sf::Vector2f at) const {
     const int index = pentagram.routeIndex;
     if (pentagram.route.empty() || index < 0 || index >= static_cast<int>(pentagram.route.size())) {

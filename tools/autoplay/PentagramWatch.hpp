@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-class Pentagram;
 
 // Watches the travelling pentagram through one match. While shown it must be
 // on the run between the two points of its route that it travels, and it
@@ -18,6 +17,14 @@ public:
     static constexpr double overstaySeconds = 0.1;
 
     // What one frame shows.
+    // The pentagram's route as the match has it.
+    struct Route {
+        std::vector<int> route;
+        int routeIndex = 0;
+        std::vector<sf::Vector2f> routePoints;
+        // Pixels per second.
+        float speed = 0.f;
+    };
     struct Sighting {
         bool shown = false;
         sf::Vector2f at;
@@ -26,11 +33,11 @@ public:
     };
 
     // What is wrong with what this frame shows, if anything.
-    std::optional<std::string> look(const Pentagram& pentagram, const Sighting& sighting);
+    std::optional<std::string> look(const Route& pentagram, const Sighting& sighting);
 
 private:
-    bool startsRoute(const Pentagram& pentagram, bool shown) const;
-    std::optional<std::string> offRoute(const Pentagram& pentagram, sf::Vector2f at) const;
+    bool startsRoute(const Route& pentagram, bool shown) const;
+    std::optional<std::string> offRoute(const Route& pentagram, sf::Vector2f at) const;
 
     bool shown_ = false;
     std::vector<int> route_;
