@@ -29,8 +29,8 @@ std::string joinLine() {
     return "In the menu, join with " + joinWays() + ", or choose the computer as \"Opponent\".";
 }
 const char* const scoringLine =
-    "Gather bats on one knife: it carries them all into the Bird Wall, "
-    "three times the points through the pentagram.";
+    "Bats gather around whoever stands near: one knife carries every bat it strikes into the "
+    "Bird Wall, triple after the pentagram.";
 
 // The picture's last rule names the default length; the one set is written over it.
 const sf::FloatRect lengthCover(1020.f, 726.f, 810.f, 52.f);

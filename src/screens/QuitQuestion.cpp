@@ -12,7 +12,10 @@
 
 namespace {
 
-const ShadedMenu::Layout layout = {sf::Color(0, 0, 0, 200), 70, 360.f, 50, 480.f, 70.f, 30, 650.f};
+// It opens over other menus (the main menu, the pause menu): on a solid panel their words do
+// not run through its own.
+const ShadedMenu::Layout layout = {sf::Color(0, 0, 0, 200), 70, 360.f, 50, 480.f, 70.f, 30, 650.f,
+                                   sf::Color(12, 9, 18)};
 
 constexpr int quitEntry = 0;
 constexpr int stayEntry = 1;

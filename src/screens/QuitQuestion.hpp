@@ -5,7 +5,7 @@
 #include "screens/ShadedMenu.hpp"
 #include "ui/Gui.hpp"
 
-// "Quit Vesperkin?" over the darkened screen, with "Quit" (highlighted) and
+// "Quit Vesperkin?" on a dark panel over the darkened screen, with "Quit" (highlighted) and
 // "Stay", worked as the main menu is: Enter, Space or a seated player's
 // confirm (a pad's A) quits, Escape, Backspace or a seated pad's B stays.
 // A stray Escape no longer ends a run at once, and quitting is still two

@@ -24,10 +24,14 @@ public:
         float entrySpacing;
         unsigned int hintSize;
         float hintTop;
+        // When not see-through, a box of it lies behind the title, the choices and the hint,
+        // so nothing of the screen below shows between their words.
+        sf::Color panel = sf::Color::Transparent;
     };
 
-    // Adds its widgets to the gui, hidden, named PREFIXShade, PREFIXTitle,
-    // PREFIXEntryN and PREFIXHint; added last, they cover the rest.
+    // Adds its widgets to the gui, hidden, named PREFIXShade, PREFIXPanel (with a
+    // panel colour), PREFIXTitle, PREFIXEntryN and PREFIXHint; added last, they
+    // cover the rest.
     void build(ui::Gui& gui, const std::string& prefix, const std::string& title,
                const std::vector<std::string>& entries, const std::string& hint,
                const Layout& layout);
@@ -43,10 +47,13 @@ public:
 private:
     ui::Label::Ptr centredLabel(ui::Gui& gui, const std::string& name, const std::string& text,
                                 unsigned int textSize, float top) const;
+    // Around the title, the choices and the hint as they read now.
+    void fitPanel();
 
     Layout layout_{};
     ChoiceMenu choices_;
     ui::TextBox::Ptr shade_;
+    ui::TextBox::Ptr panel_;
     ui::Label::Ptr title_;
     ui::Label::Ptr hint_;
 };

@@ -49,8 +49,11 @@ TEST_F(InfoStateTest, ShowsThePictureAtTheTopLeft) {
     auto scoring = info().gui.get<ui::Label>("scoring");
     ASSERT_NE(scoring, nullptr);
     const std::string lines = join->getText() + " " + scoring->getText();
-    for (const char* words : {"join with Enter or a click", "computer", "one knife",
-                              "carries them all", "Bird Wall", "pentagram"}) {
+    // The trick of scoring: let the bats swarm, then throw one knife through them.
+    for (const char* words :
+         {"join with Enter or a click", "computer", "Bats gather around whoever stands near",
+          "one knife carries every bat it strikes", "into the Bird Wall",
+          "triple after the pentagram"}) {
         EXPECT_NE(lines.find(words), std::string::npos) << words;
     }
     EXPECT_EQ(lines.find("gamecontrollerdb"), std::string::npos);

@@ -84,8 +84,8 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
         {"nomapping", "", 28, warning},
         {"notice", "", 32, warning},
     };
-    // And five more, hidden, for the quit question.
-    EXPECT_EQ(menu().gui.widgetCount(), 22u);
+    // And six more, hidden, for the quit question (its panel among them).
+    EXPECT_EQ(menu().gui.widgetCount(), 23u);
     for (const Caption& c : captions) {
         ui::TextBox& box = caption(c.name);
         EXPECT_EQ(box.getText(), c.text) << c.name;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/InputManager.hpp"
 #include "screens/MenuState.hpp"
@@ -63,6 +65,43 @@ TEST_F(QuitQuestionTest, EscapeOnTheMenuAsksInsteadOfQuitting) {
     EXPECT_EQ(ui::ControlGlyph::plain(hint->getText()), "Enter or A quits; Escape or B stays");
     // Drawn last, over the menu.
     EXPECT_EQ(menu().gui.names().back(), "quitHint");
+}
+
+// The question opens over other menus: a solid panel behind all of its words keeps theirs
+// from running through it, and it follows the hint when the seated pads change its words.
+TEST_F(QuitQuestionTest, ItsWordsStandOnASolidPanelThatHidesTheMenuBelow) {
+    tapKey(sf::Keyboard::Escape);
+    ASSERT_TRUE(asking());
+    auto panel = menu().gui.get<ui::TextBox>("quitPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->getBackgroundColor().a, 255);
+    const sf::FloatRect area(panel->getPosition(), panel->getSize());
+    std::vector<std::string> words = {"quitTitle", "quitHint"};
+    for (std::size_t entry = 0; entry < menu().quitQuestion().choices().entries().size(); ++entry) {
+        words.push_back("quitEntry" + std::to_string(entry));
+    }
+    for (const std::string& name : words) {
+        auto widget = menu().gui.get<ui::Widget>(name);
+        ASSERT_NE(widget, nullptr) << name;
+        const sf::Vector2f topLeft = widget->getPosition();
+        const sf::Vector2f bottomRight = topLeft + widget->getFullSize();
+        EXPECT_TRUE(area.contains(topLeft) && area.contains(bottomRight)) << name;
+    }
+    // The menu's own entries lie under it, and it is drawn over them and under its words.
+    auto play = menu().gui.get<ui::Widget>("play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(area.intersects({play->getPosition(), play->getFullSize()}));
+    const std::vector<std::string> order = menu().gui.names();
+    const auto at = [&order](const std::string& name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    EXPECT_LT(at("play"), at("quitPanel"));
+    EXPECT_LT(at("quitShade"), at("quitPanel"));
+    EXPECT_LT(at("quitPanel"), at("quitTitle"));
+
+    tapKey(sf::Keyboard::Escape);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 struct AnswerCase {

@@ -11,6 +11,7 @@ enum class Facing { south, right, north, left };
 enum class Wings { level, up, down };
 
 // Wing outline for the bat's right side, x outward from the body's centre line, y down the frame.
+// No tip reaches past 13.5, so the pale edge around the bat still fits inside its frame.
 std::vector<sf::Vector2f> wingShape(Wings wings) {
     switch (wings) {
         case Wings::up:
@@ -21,8 +22,8 @@ std::vector<sf::Vector2f> wingShape(Wings wings) {
                     {9.f, 21.f},  {7.f, 18.5f}, {5.f, 20.f},   {4.f, 16.5f},  {2.f, 16.f}};
         case Wings::level:
         default:
-            return {{1.5f, 10.5f}, {6.f, 9.f},   {10.f, 8.5f}, {14.f, 10.f}, {12.5f, 13.f},
-                    {10.5f, 12.f}, {9.f, 14.5f}, {7.f, 12.5f}, {5.f, 15.f},  {2.f, 15.5f}};
+            return {{1.5f, 10.5f}, {6.f, 9.f},   {10.f, 8.5f}, {13.5f, 10.f}, {12.5f, 13.f},
+                    {10.5f, 12.f}, {9.f, 14.5f}, {7.f, 12.5f}, {5.f, 15.f},   {2.f, 15.5f}};
     }
 }
 
@@ -84,7 +85,11 @@ PixelCanvas makeBatSheet() {
     const Wings columns[] = {Wings::level, Wings::up, Wings::level, Wings::down};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
-            sheet.paste(batFrame(rows[row], columns[column]), 32 * column, 32 * row);
+            PixelCanvas frame = batFrame(rows[row], columns[column]);
+            // The body is near black like the floor's shadows; a light edge keeps the swarm in
+            // sight on every floor.
+            frame.outline(palette::batGlow);
+            sheet.paste(frame, 32 * column, 32 * row);
         }
     }
     return sheet;

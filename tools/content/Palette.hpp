@@ -32,6 +32,8 @@ inline const sf::Color batBody(14, 10, 18);
 inline const sf::Color batWing(32, 24, 40);
 inline const sf::Color batRim(66, 50, 80);
 inline const sf::Color batEye(236, 44, 44);
+// Pale moonlight around every bat: at least 3 : 1 against the floors, candle-lit ones too.
+inline const sf::Color batGlow(226, 220, 250);
 
 // The score labels draw player 1 in (0, 183, 255) and player 2 in (86, 182, 45).
 struct Outfit {
