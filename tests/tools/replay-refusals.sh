@@ -20,8 +20,9 @@ expect() {  # PATTERN COMMAND...
   grep -qF -- "$pattern" "$work/out.txt" || { echo "no \"$pattern\" in the output"; exit 1; }
 }
 
-# Any regular file passes the first look; with no display it is still read.
-expect "this is not a replay file" env -u DISPLAY "$game" --verify-replay "$game"
+# A regular file passes the first look; with no display it is still read.
+printf 'no replay' >"$work/plain.vkreplay"
+expect "this is not a replay file" env -u DISPLAY "$game" --verify-replay "$work/plain.vkreplay"
 expect "the replay's file name is empty" "$game" --verify-replay ""
 mkfifo "$work/pipe.vkreplay"
 expect "$work/pipe.vkreplay is a named pipe" "$game" --verify-replay "$work/pipe.vkreplay"
