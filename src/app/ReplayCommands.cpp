@@ -7,17 +7,18 @@
 #include <sstream>
 
 #include "app/CommandLine.hpp"
-#include "app/DisplayCheck.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/ReplayViewer.hpp"
 #include "core/Application.hpp"
 #include "core/GameClock.hpp"
 #include "core/StateManager.hpp"
 #include "match/GameState.hpp"
+#include "replay/MatchReplayFile.hpp"
+#include "replay/MatchReplayVerifier.hpp"
 #include "replay/ReplayFile.hpp"
+#include "replay/ReplayLevel.hpp"
 #include "replay/ReplayRecorder.hpp"
 #include "replay/ReplayVerifier.hpp"
-#include "scene/TextureCache.hpp"
 
 namespace {
 
@@ -55,36 +56,32 @@ std::string stoodStill(const ReplayVerifier::Outcome& outcome, std::size_t frame
     return text.str();
 }
 
-std::shared_ptr<sf::RenderWindow> hiddenWindow() {
-    auto window = std::make_shared<sf::RenderWindow>();
-    // The screens need a window to attach their widgets to; nothing is drawn in it.
-    window->create(sf::VideoMode(64, 64, 32), "Vesperkin replay check", sf::Style::None);
-    window->setVisible(false);
-    return window;
+std::string second(double value) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(2) << value;
+    return text.str();
 }
 
-int check(const std::string& path, const char* display, std::ostream& out) {
+std::string hex(std::uint64_t value) {
+    std::ostringstream text;
+    text << std::hex << std::setw(16) << std::setfill('0') << value;
+    return text.str();
+}
+
+// The match played through the simulation alone: no window, picture, font or sound.
+int check(const std::string& path, std::ostream& out) {
     if (path.empty()) {
         out << "--verify-replay: the replay's file name is empty\n";
         return 2;
     }
-    ReplayVerifier::Outcome outcome;
-    std::size_t checksums = 0;
-    std::size_t frames = 0;
+    MatchReplayVerifier::Outcome outcome;
+    std::shared_ptr<const MatchReplay> replay;
     try {
-        // At once, before a window: a pipe would block the reading.
+        // At once: a pipe would block the reading.
         ReplayFile::requireRegular(path);
-        // The screens need a window, if only a hidden one.
-        DisplayCheck::require(display);
-        const Loaded loaded = load(path);
-        checksums = loaded.replay->checksums.size();
-        frames = loaded.replay->frames.size();
-        TextureCache::instance().setPixelsNeeded(false);
-        const auto application = GameAssembly::makeApplication(hiddenWindow);
-        application->init();
-        outcome = loaded.verifier->verify(*application);
-        application->shutdown();
-        TextureCache::instance().setPixelsNeeded(true);
+        replay = std::make_shared<const MatchReplay>(MatchReplayFile::load(path));
+        MatchReplayVerifier verifier(replay, ReplayLevel::find(replay->levelName));
+        outcome = verifier.finish();
     } catch (const ReplayError& error) {
         out << error.what() << "\n";
         return 2;
@@ -92,19 +89,21 @@ int check(const std::string& path, const char* display, std::ostream& out) {
         out << path << ": cannot be played: " << error.what() << "\n";
         return 2;
     }
-    if (outcome.stoodStill) {
-        out << path << ": " << stoodStill(outcome, frames) << "\n";
+    const std::size_t frames = replay->frames.size();
+    if (outcome.endedEarly) {
+        out << path << ": the match was over at simulation frame " << outcome.frame << " (second "
+            << second(outcome.second) << ") and played on no more: " << outcome.frame << " of its "
+            << frames << " recorded frames played\n";
         return 1;
     }
     if (outcome.same) {
-        out << path << ": the same world in all " << checksums << " checksums of " << frames
-            << " frames\n";
+        out << path << ": the same world in all " << replay->checksums.size() + 1
+            << " checksums of " << frames << " frames\n";
         return 0;
     }
     out << path << ": the world differs at simulation frame " << outcome.frame << " (second "
-        << std::fixed << std::setprecision(2) << outcome.second << "): checksum " << std::hex
-        << std::setw(16) << std::setfill('0') << outcome.found << ", recorded " << std::setw(16)
-        << outcome.expected << "\n";
+        << second(outcome.second) << "): checksum " << hex(outcome.found) << ", recorded "
+        << hex(outcome.expected) << "\n";
     return 1;
 }
 
@@ -120,8 +119,8 @@ void ReplayCommands::recordInto(Application& application, ReplayRecorder& record
     };
 }
 
-int ReplayCommands::verify(const std::string& path, const char* display, std::ostream& out) {
-    const int code = check(path, display, out);
+int ReplayCommands::verify(const std::string& path, std::ostream& out) {
+    const int code = check(path, out);
     // Said before anything at exit can end the process.
     out.flush();
     return code;

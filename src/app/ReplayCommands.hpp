@@ -11,12 +11,13 @@ class ReplayCommands {
 public:
     // After every simulation frame the recorder follows the match.
     static void recordInto(Application& application, ReplayRecorder& recorder);
-    // Plays the replay unseen as fast as it can and compares every recorded
-    // checksum: 0 when all agree, 1 naming the first frame and second where
-    // the world differs (or the match stood still), 2 with the reason when
-    // it cannot be played: no file name, no regular file, a damaged or
-    // foreign replay, no display (the DISPLAY variable's value) for its window.
-    static int verify(const std::string& path, const char* display, std::ostream& out);
+    // Plays the replay's match through the simulation alone, with no
+    // window, display, font or sound, and compares every recorded checksum:
+    // 0 when all agree, 1 naming the first frame and second where the world
+    // differs (or the match was over before its record), 2 with the reason
+    // when it cannot be played: no file name, no regular file, a damaged or
+    // foreign replay, a level that is not the one it was played on.
+    static int verify(const std::string& path, std::ostream& out);
     // Shows the replay in the game's window (see ReplayViewer) until the
     // player goes back: its end's "Back" or Escape quit.
     // 2 with the reason when it cannot be played, else 0.

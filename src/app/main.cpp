@@ -38,10 +38,9 @@ int main(int argc, char** argv) {
             }
             // The arenas live in the folder just found.
             Arenas::instance().reset();
-            // Its own exit codes: 2 when it cannot run, without a display too.
+            // Its own exit codes; no display needed.
             if (options.verifyReplay) {
-                checkResult = ReplayCommands::verify(*options.verifyReplay, std::getenv("DISPLAY"),
-                                                     std::cout);
+                checkResult = ReplayCommands::verify(*options.verifyReplay, std::cout);
                 return;
             }
             // Everything from here on opens a window.

@@ -1,7 +1,5 @@
 #include "replay/ReplayFile.hpp"
 
-#include <zstd.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,159 +10,48 @@
 #include <iterator>
 #include <memory>
 
-#include "core/PrintableText.hpp"
+#include "replay/ReplayBytes.hpp"
 #include "scene/StateDigest.hpp"
 
 namespace {
 
-constexpr char magic[] = {'V', 'K', 'R', 'P'};
-constexpr std::size_t prefixSize = 4 + 2 + 2 + 4;
-// Longest string in a header: version, level name, a slot's device name.
-constexpr std::uint32_t maxText = 256;
+using Writer = ReplayBytes::Writer;
+using Reader = ReplayBytes::Reader;
+
 // Texts of a header: version, level, the slots, the arena, the players.
 constexpr std::size_t headerTexts = 3 + 2 * Replay::slotCount;
 constexpr std::size_t recordBytes = 4 + 2 + 2 + 1 + 2 + 2;
 
-class Writer {
-public:
-    void u8(std::uint8_t v) { bytes.push_back(v); }
-    void u16(std::uint16_t v) { little(v, 2); }
-    void u32(std::uint32_t v) { little(v, 4); }
-    void u64(std::uint64_t v) { little(v, 8); }
-    void text(const std::string& s) {
-        u32(static_cast<std::uint32_t>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
+void writeRecord(Writer& out, const InputRecord& r) {
+    for (std::int8_t axis : r.axes) {
+        out.u8(static_cast<std::uint8_t>(axis));
     }
-    void record(const InputRecord& r) {
-        for (std::int8_t axis : r.axes) {
-            u8(static_cast<std::uint8_t>(axis));
-        }
-        u16(r.held);
-        u16(r.pressed);
-        u8(r.aimsAtPoint ? 1 : 0);
-        u16(static_cast<std::uint16_t>(r.aimX));
-        u16(static_cast<std::uint16_t>(r.aimY));
-    }
+    out.u16(r.held);
+    out.u16(r.pressed);
+    out.u8(r.aimsAtPoint ? 1 : 0);
+    out.u16(static_cast<std::uint16_t>(r.aimX));
+    out.u16(static_cast<std::uint16_t>(r.aimY));
+}
 
-    std::vector<std::uint8_t> bytes;
-
-private:
-    void little(std::uint64_t v, int count) {
-        for (int i = 0; i < count; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+InputRecord readRecord(Reader& in) {
+    InputRecord r;
+    for (std::int8_t& axis : r.axes) {
+        axis = static_cast<std::int8_t>(in.u8("input record"));
+        if (axis < -100 || axis > 100) {
+            throw ReplayError("an input record's stick is out of -100..100: " +
+                              std::to_string(axis));
         }
     }
-};
-
-class Reader {
-public:
-    explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-
-    std::uint8_t u8(const char* what) { return static_cast<std::uint8_t>(little(1, what)); }
-    std::uint16_t u16(const char* what) { return static_cast<std::uint16_t>(little(2, what)); }
-    std::uint32_t u32(const char* what) { return static_cast<std::uint32_t>(little(4, what)); }
-    std::uint64_t u64(const char* what) { return little(8, what); }
-    std::string text(const char* what) {
-        const std::uint32_t size = u32(what);
-        if (size > maxText) {
-            throw ReplayError(std::string("the replay's ") + what + " is " + std::to_string(size) +
-                              " bytes long, more than " + std::to_string(maxText));
-        }
-        need(size, what);
-        std::string s(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
-                      bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
-        at_ += size;
-        // Shown in messages and on screen: no control character gets through.
-        return PrintableText::of(s);
+    r.held = in.u16("input record");
+    r.pressed = in.u16("input record");
+    const std::uint8_t aims = in.u8("input record");
+    if (aims > 1) {
+        throw ReplayError("an input record's aim flag is " + std::to_string(aims));
     }
-    InputRecord record() {
-        InputRecord r;
-        for (std::int8_t& axis : r.axes) {
-            axis = static_cast<std::int8_t>(u8("input record"));
-            if (axis < -100 || axis > 100) {
-                throw ReplayError("an input record's stick is out of -100..100: " +
-                                  std::to_string(axis));
-            }
-        }
-        r.held = u16("input record");
-        r.pressed = u16("input record");
-        const std::uint8_t aims = u8("input record");
-        if (aims > 1) {
-            throw ReplayError("an input record's aim flag is " + std::to_string(aims));
-        }
-        r.aimsAtPoint = aims == 1;
-        r.aimX = static_cast<std::int16_t>(u16("input record"));
-        r.aimY = static_cast<std::int16_t>(u16("input record"));
-        return r;
-    }
-    std::size_t left() const { return bytes_.size() - at_; }
-    void need(std::size_t count, const char* what) const {
-        if (count > left()) {
-            throw ReplayError(std::string("the replay ends inside its ") + what + " (" +
-                              std::to_string(left()) + " bytes left, " + std::to_string(count) +
-                              " needed): the file is cut short or damaged");
-        }
-    }
-
-private:
-    std::uint64_t little(int count, const char* what) {
-        need(static_cast<std::size_t>(count), what);
-        std::uint64_t v = 0;
-        for (int i = 0; i < count; ++i) {
-            v |= static_cast<std::uint64_t>(bytes_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
-        }
-        at_ += static_cast<std::size_t>(count);
-        return v;
-    }
-
-    const std::vector<std::uint8_t>& bytes_;
-    std::size_t at_ = 0;
-};
-
-// The zstd frame's content, which must be exactly size bytes. The buffer
-// grows with what the frame really gives, never to what the header claims
-// before the file has shown it holds that much.
-std::vector<std::uint8_t> unpack(const std::uint8_t* packed, std::size_t packedSize,
-                                 std::size_t size) {
-    const std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
-                                                                          ZSTD_freeDCtx);
-    if (!context) {
-        throw ReplayError("the replay's content cannot be unpacked: out of memory");
-    }
-    std::vector<std::uint8_t> raw;
-    ZSTD_inBuffer in{packed, packedSize, 0};
-    std::size_t pending = 1;
-    while (pending != 0) {
-        const std::size_t before = raw.size();
-        // One more chunk, and one byte past the claimed size to notice more.
-        raw.resize(std::min(before + ZSTD_DStreamOutSize(), size + 1));
-        ZSTD_outBuffer out{raw.data() + before, raw.size() - before, 0};
-        pending = ZSTD_decompressStream(context.get(), &out, &in);
-        raw.resize(before + out.pos);
-        if (ZSTD_isError(pending)) {
-            throw ReplayError(std::string("the replay's content cannot be unpacked (") +
-                              ZSTD_getErrorName(pending) + "): the file is cut short or damaged");
-        }
-        if (raw.size() > size) {
-            throw ReplayError("the replay's content is more than the " + std::to_string(size) +
-                              " bytes its header says: the file is damaged");
-        }
-        if (pending != 0 && in.pos == in.size && out.pos < out.size) {
-            throw ReplayError(
-                "the replay's content ends before its last part: the file is cut short or "
-                "damaged");
-        }
-    }
-    if (in.pos != in.size) {
-        throw ReplayError("the replay has " + std::to_string(in.size - in.pos) +
-                          " bytes after its content: the file is damaged");
-    }
-    if (raw.size() != size) {
-        throw ReplayError("the replay's content is " + std::to_string(raw.size()) +
-                          " bytes, its header says " + std::to_string(size) +
-                          ": the file is damaged");
-    }
-    return raw;
+    r.aimsAtPoint = aims == 1;
+    r.aimX = static_cast<std::int16_t>(in.u16("input record"));
+    r.aimY = static_cast<std::int16_t>(in.u16("input record"));
+    return r;
 }
 
 std::vector<std::uint8_t> payload(const Replay& replay) {
@@ -187,7 +74,7 @@ std::vector<std::uint8_t> payload(const Replay& replay) {
     out.u32(static_cast<std::uint32_t>(replay.frames.size()));
     for (const auto& frame : replay.frames) {
         for (const InputRecord& record : frame) {
-            out.record(record);
+            writeRecord(out, record);
         }
     }
     out.u32(static_cast<std::uint32_t>(replay.checksums.size()));
@@ -233,7 +120,7 @@ Replay readPayload(const std::vector<std::uint8_t>& bytes) {
     replay.frames.resize(frames);
     for (auto& frame : replay.frames) {
         for (InputRecord& record : frame) {
-            record = in.record();
+            record = readRecord(in);
         }
     }
     const std::uint32_t checksums = in.u32("checksum count");
@@ -257,22 +144,7 @@ Replay readPayload(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 std::vector<std::uint8_t> ReplayFile::encode(const Replay& replay) {
-    const std::vector<std::uint8_t> raw = payload(replay);
-    std::vector<std::uint8_t> packed(ZSTD_compressBound(raw.size()));
-    const std::size_t size =
-        ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 19);
-    if (ZSTD_isError(size)) {
-        throw ReplayError(std::string("the replay could not be compressed: ") +
-                          ZSTD_getErrorName(size));
-    }
-    Writer out;
-    out.bytes.assign(std::begin(magic), std::end(magic));
-    out.u16(Replay::formatVersion);
-    out.u16(replay.rulesVersion);
-    out.u32(static_cast<std::uint32_t>(raw.size()));
-    out.bytes.insert(out.bytes.end(), packed.begin(),
-                     packed.begin() + static_cast<std::ptrdiff_t>(size));
-    return std::move(out.bytes);
+    return ReplayBytes::file(Replay::formatVersion, replay.rulesVersion, payload(replay));
 }
 
 std::optional<std::uint16_t> ReplayFile::rulesOf(const std::vector<std::uint8_t>& bytes) {
@@ -283,42 +155,22 @@ std::optional<std::uint16_t> ReplayFile::rulesOf(const std::vector<std::uint8_t>
 }
 
 std::optional<std::uint16_t> ReplayFile::formatOf(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < prefixSize ||
-        !std::equal(std::begin(magic), std::end(magic), bytes.begin())) {
+    std::uint16_t format = 0;
+    std::uint16_t rules = 0;
+    if (!ReplayBytes::versionsOf(bytes, format, rules)) {
         return std::nullopt;
     }
-    return static_cast<std::uint16_t>(bytes[4] | bytes[5] << 8);
+    return format;
 }
 
 Replay ReplayFile::decode(const std::vector<std::uint8_t>& bytes) {
-    if (!formatOf(bytes)) {
-        throw ReplayError("this is not a replay file (it does not begin with \"VKRP\")");
-    }
-    const std::uint16_t version = formatOf(bytes).value_or(0);
-    if (version != Replay::formatVersion) {
-        throw ReplayError("the replay's format is version " + std::to_string(version) +
-                          "; this game reads version " + std::to_string(Replay::formatVersion));
-    }
-    const std::uint16_t rules = rulesOf(bytes).value_or(0);
-    if (rules != MatchRules::rulesVersion) {
-        throw ReplayError("the replay was played by rules version " + std::to_string(rules) +
-                          "; this game plays version " + std::to_string(MatchRules::rulesVersion));
-    }
-    Reader prefix(bytes);
-    prefix.u32("signature");
-    prefix.u16("format version");
-    prefix.u16("rules version");
-    const std::uint32_t size = prefix.u32("payload size");
+    ReplayBytes::require(bytes, Replay::formatVersion, MatchRules::rulesVersion);
     // Text fields aside, a replay's payload is its records and checksums.
-    const std::size_t most = 64 + maxText * headerTexts +
+    const std::size_t most = 64 + ReplayBytes::maxText * headerTexts +
                              static_cast<std::size_t>(maxFrames) * Replay::slotCount * recordBytes +
                              (maxFrames / Replay::framesPerChecksum) * 8;
-    if (size > most) {
-        throw ReplayError("the replay claims " + std::to_string(size) +
-                          " bytes of content, more than a replay holds");
-    }
-    Replay replay = readPayload(unpack(bytes.data() + prefixSize, bytes.size() - prefixSize, size));
-    replay.rulesVersion = rules;
+    Replay replay = readPayload(ReplayBytes::content(bytes, most));
+    replay.rulesVersion = MatchRules::rulesVersion;
     return replay;
 }
 

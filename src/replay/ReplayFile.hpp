@@ -2,22 +2,15 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "replay/Replay.hpp"
+#include "replay/ReplayError.hpp"
 
-// A replay that cannot be read, with what is wrong and where.
-class ReplayError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The replay file: "VKRP", the format version (16 bits), the rules version
-// the match was played by (16 bits), the payload's size (32 bits), then the
-// payload as one zstd frame. The payload holds the
-// fields one by one in little-endian order (see docs/replays.md). Every size
+// The replay file of format 4 (the prefix and packing of ReplayBytes): the
+// payload holds the fields one by one in little-endian order (see
+// docs/replays.md). Every size
 // and count is checked against what the rest holds before it is used.
 class ReplayFile {
 public:

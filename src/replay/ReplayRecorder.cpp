@@ -8,10 +8,11 @@
 
 #include "core/Application.hpp"
 #include "core/InputManager.hpp"
-#include "level/Arenas.hpp"
 #include "match/GameState.hpp"
+#include "replay/MatchReplayRecorder.hpp"
 #include "replay/ReplayDevice.hpp"
 #include "replay/ReplayFile.hpp"
+#include "replay/ReplayLevel.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,16 +35,7 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 std::string ReplayRecorder::defaultFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return (fs::path(data) / "vesperkin" / "replays").string();
-    }
-    // Never the working folder: a game started anywhere would leave replays there.
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
-        return "";
-    }
-    return (fs::path(home) / ".local" / "share" / "vesperkin" / "replays").string();
+    return MatchReplayRecorder::defaultFolder();
 }
 
 void ReplayRecorder::afterFrame(const GameState* match) {
@@ -75,30 +67,11 @@ void ReplayRecorder::afterFrame(const GameState* match) {
     }
 }
 
-namespace {
-
-// "online (Robin, 42 ms)" as "online (Robin)": the round trip was of that moment only.
-std::string lasting(const std::string& device) {
-    const std::size_t comma = device.rfind(", ");
-    const std::string ending = " ms)";
-    if (comma == std::string::npos || device.size() < comma + 2 + ending.size() ||
-        device.compare(device.size() - ending.size(), ending.size(), ending) != 0) {
-        return device;
-    }
-    const std::string number = device.substr(comma + 2, device.size() - ending.size() - comma - 2);
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
-        return device;
-    }
-    return device.substr(0, comma) + ")";
-}
-
-}  // namespace
-
 // Taken in every frame: once the match has ended its players are gone.
 void ReplayRecorder::keepResult(const GameState& match) {
     const MatchResult result = match.result();
     for (std::size_t side = 0; side < result.sides.size(); ++side) {
-        replay_->players[side] = lasting(result.sides[side].device);
+        replay_->players[side] = MatchReplayRecorder::lasting(result.sides[side].device);
         replay_->scores[side] = static_cast<std::uint32_t>(
             std::clamp(result.sides[side].score, 0, static_cast<int>(ReplayFile::maxScore)));
     }
@@ -108,18 +81,10 @@ void ReplayRecorder::start(const GameState& match) {
     matchNumber_ = match.matchNumber();
     Replay replay;
     replay.gameVersion = gameVersion_;
-    replay.levelName = fs::path(match.levelInPlay).filename().string();
-    replay.arenaName = fs::path(match.levelInPlay).stem().string();
-    for (const Arenas::Arena& arena : Arenas::instance().list) {
-        if (fs::path(arena.path).filename() == fs::path(match.levelInPlay).filename()) {
-            replay.arenaName = arena.name;
-        }
-    }
-    try {
-        replay.levelHash = ReplayFile::fileHash(match.levelInPlay);
-    } catch (const ReplayError&) {
-        replay.levelHash = 0;
-    }
+    const ReplayLevel level = ReplayLevel::of(match.levelInPlay);
+    replay.levelName = level.fileName;
+    replay.arenaName = level.arenaName;
+    replay.levelHash = level.hash;
     replay.seed = match.seed;
     replay.matchFrames = match.matchFrames;
     const InputManager& input = InputManager::instance();

@@ -5,11 +5,11 @@
 #include "core/Application.hpp"
 #include "core/InputManager.hpp"
 #include "core/StateManager.hpp"
-#include "level/Arenas.hpp"
 #include "match/GameState.hpp"
 #include "match/SeededStart.hpp"
 #include "replay/ReplayDevice.hpp"
 #include "replay/ReplayFile.hpp"
+#include "replay/ReplayLevel.hpp"
 
 ReplayVerifier::ReplayVerifier(std::shared_ptr<const Replay> replay, std::string gameVersion,
                                std::string levelPath)
@@ -26,12 +26,7 @@ ReplayVerifier::ReplayVerifier(std::shared_ptr<const Replay> replay, std::string
 }
 
 std::string ReplayVerifier::findLevel(const Replay& replay) {
-    for (const Arenas::Arena& arena : Arenas::instance().list) {
-        if (std::filesystem::path(arena.path).filename().string() == replay.levelName) {
-            return arena.path;
-        }
-    }
-    throw ReplayError("the replay's level " + replay.levelName + " is none of the game's arenas");
+    return ReplayLevel::find(replay.levelName);
 }
 
 GameState* ReplayVerifier::match() const {

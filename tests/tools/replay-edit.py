@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Changes one thing in a replay file, as damage or another build would:
+"""Changes one thing in a replay file (format 5), as damage or another build would:
   replay-edit.py IN OUT record FRAME   player 1's move stick full right in that frame
-  replay-edit.py IN OUT pause FRAME    player 1 presses the pad's pause (Start) in that frame
+  replay-edit.py IN OUT pause FRAME    player 1 holds the pad's pause (Start) in that frame
   replay-edit.py IN OUT level          another level content (its hash)
   replay-edit.py IN OUT version        another game version
   replay-edit.py IN OUT format N       format version N, as an older game wrote
@@ -36,24 +36,27 @@ if what == "version":
 elif what == "level":
     raw[level_end] ^= 0xFF
 elif what in ("record", "pause"):
+    # The level's hash, the seed, the match's length, then the slots in play.
     at = level_end + 8 + 4 + 4
-    # The slots, the arena and the players, then the two scores.
-    for _ in range(5):
+    slots = bin(raw[at]).count("1")
+    at += 1
+    # Each slot's device, the arena, then each slot's player and score.
+    for _ in range(slots + 1):
         at = text_end(at)
-    at += 8
+    for _ in range(slots):
+        at = text_end(at) + 4
     (frames,) = struct.unpack_from("<I", raw, at)
     frame = int(sys.argv[4])
     assert frame < frames
-    # Player 1's record: 13 bytes a record, two a frame.
-    record = at + 4 + frame * 26
+    # Player 1's input: 11 bytes a slot in play, every slot's a frame.
+    entry = at + 4 + frame * 11 * slots
     if what == "record":
         # Axis 3, move x.
-        raw[record + 3] = 100
+        raw[entry + 3] = 100
     else:
-        # Logical button 9 (pause) held and pressed.
-        for field in (record + 4, record + 6):
-            (bits,) = struct.unpack_from("<H", raw, field)
-            struct.pack_into("<H", raw, field, bits | 1 << 9)
+        # Logical button 9 (pause) held.
+        (bits,) = struct.unpack_from("<H", raw, entry + 4)
+        struct.pack_into("<H", raw, entry + 4, bits | 1 << 9)
 else:
     sys.exit("unknown edit " + what)
 repacked = subprocess.run(["zstd", "-c", "-q"], input=bytes(raw), stdout=subprocess.PIPE,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --verify-replay stops with exit code 2 and its reason, without starting
-# the game, for what it cannot play: no display, an empty file name, a named
-# pipe (refused at once, never waited on) and a folder.
+# the game, for what it cannot play: an empty file name, a named pipe
+# (refused at once, never waited on), a folder and a file that is no replay,
+# the last where there is no display (which the check does without).
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
@@ -19,8 +20,9 @@ expect() {  # PATTERN COMMAND...
   grep -qF -- "$pattern" "$work/out.txt" || { echo "no \"$pattern\" in the output"; exit 1; }
 }
 
-# Any regular file passes the first look; the display is missing before it is read.
-expect "DISPLAY is not set" env -u DISPLAY "$game" --verify-replay "$game"
+# A regular file passes the first look; with no display it is still read.
+printf 'no replay' >"$work/plain.vkreplay"
+expect "this is not a replay file" env -u DISPLAY "$game" --verify-replay "$work/plain.vkreplay"
 expect "the replay's file name is empty" "$game" --verify-replay ""
 mkfifo "$work/pipe.vkreplay"
 expect "$work/pipe.vkreplay is a named pipe" "$game" --verify-replay "$work/pipe.vkreplay"

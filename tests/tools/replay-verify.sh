@@ -2,9 +2,10 @@
 # A match recorded through the autoplay verifies, also with a pause press
 # put into it; one changed input record
 # makes verification name the first checked frame after it; a replay cut
-# short, one of another level content, one of another version, one of an
-# older format and one of other rules are refused with their messages. Run from bin/ with the
-# autoplay and the game programs as arguments.
+# short, one of another level content, one of an older format and one of
+# other rules are refused with their messages, and one of another version of
+# the game with these rules plays as well. Run from bin/ with the autoplay
+# and the game programs as arguments.
 set -euo pipefail
 autoplay="$1"
 game="$2"
@@ -26,7 +27,7 @@ expect() {  # CODE PATTERN FILE
 }
 
 expect 0 "the same world in all" "$replay"
-# A pause pressed on the pad (an online match records it and plays on) pauses nothing played back.
+# A pause held on the pad (an online match records it and plays on) pauses nothing played back.
 python3 "$here/replay-edit.py" "$replay" "$work/paused.vkreplay" pause 100
 expect 0 "the same world in all" "$work/paused.vkreplay"
 python3 "$here/replay-edit.py" "$replay" "$work/changed.vkreplay" record 100
@@ -35,11 +36,12 @@ head -c 300 "$replay" >"$work/cut.vkreplay"
 expect 2 "the file is cut short or damaged" "$work/cut.vkreplay"
 python3 "$here/replay-edit.py" "$replay" "$work/level.vkreplay" level
 expect 2 "the level's content differs" "$work/level.vkreplay"
+# The rules version, not the game's, says whether the same inputs play the same match.
 python3 "$here/replay-edit.py" "$replay" "$work/version.vkreplay" version
-expect 2 "recorded by version 0.0.0" "$work/version.vkreplay"
-# Replays of format 1 were played by older rules of the match.
-python3 "$here/replay-edit.py" "$replay" "$work/format.vkreplay" format 1
-expect 2 "the replay's format is version 1; this game reads version" "$work/format.vkreplay"
+expect 0 "the same world in all" "$work/version.vkreplay"
+# Replays of format 4 and before recorded the match before it was a simulation of its own.
+python3 "$here/replay-edit.py" "$replay" "$work/format.vkreplay" format 4
+expect 2 "the replay's format is version 4; this game reads version 5" "$work/format.vkreplay"
 python3 "$here/replay-edit.py" "$replay" "$work/rules.vkreplay" rules 999
 expect 2 "the replay was played by rules version 999; this game plays version" "$work/rules.vkreplay"
 # A match of another length than the settings' plays as long as it was recorded.
