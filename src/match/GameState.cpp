@@ -223,6 +223,9 @@ void GameState::startMatch() {
         }
     }
     letComputersDecide();
+    if (watch.started) {
+        watch.started(*this);
+    }
 }
 
 void GameState::letComputersDecide() {
@@ -303,9 +306,13 @@ void GameState::update(sf::Time dt) {
 }
 
 void GameState::playFrame() {
-    match_->advance(gatherInputs());
+    const sim::MatchSimulation::Inputs inputs = gatherInputs();
+    match_->advance(inputs);
     playedFrames = match_->state().frame;
     checksum = match_->checksum();
+    if (watch.played) {
+        watch.played(*this, inputs);
+    }
     // The computers' next frame, read by the frame loop as any device's.
     letComputersDecide();
     presentation_.show(match_->state());
@@ -625,6 +632,9 @@ void GameState::feel(int slot, MatchFeel feel) const {
 }
 
 void GameState::cleanup() {
+    if (match_ != nullptr && watch.ended) {
+        watch.ended(*this);
+    }
     // Knives deleted with the scene below must not show popups any more.
     playing_ = false;
     const MatchResult ended = result();

@@ -123,6 +123,16 @@ public:
     std::optional<std::uint32_t> nextMatchFrames;
     // Set before a match played over the network starts, for that match alone.
     std::optional<Online> online;
+    // What hears of every match this screen plays (the replay recorder): its
+    // start, every frame played with its inputs, and its end. Unset parts are
+    // not called.
+    struct Watch {
+        std::function<void(const GameState& game)> started;
+        std::function<void(const GameState& game, const sim::MatchSimulation::Inputs& inputs)>
+            played;
+        std::function<void(const GameState& game)> ended;
+    };
+    Watch watch;
     // After every frame the match played: its checksum and the frames played so far.
     std::uint64_t checksum = 0;
     std::uint64_t playedFrames = 0;
