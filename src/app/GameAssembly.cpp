@@ -4,7 +4,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "actors/Player.hpp"
 #include "app/ReplayCommands.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
@@ -20,7 +19,6 @@
 #include "match/ComputerOpponent.hpp"
 #include "match/GameState.hpp"
 #include "match/LevelCheck.hpp"
-#include "match/Pentagram.hpp"
 #include "online/OnlineMatch.hpp"
 #include "online/OnlineState.hpp"
 #include "replay/ReplayRecorder.hpp"
@@ -35,30 +33,6 @@
 #include "settings/CurrentSettings.hpp"
 
 namespace {
-
-// The first player of a match gets player 1's slot, the next player 2's, with
-// whatever pads the menu bound to them.
-void buildPlayer(const MapObject&, const ObjectGroup&, GameObject& owner) {
-    auto player = std::make_unique<Player>();
-    player->input = InputManager::instance().takeSlot();
-    owner.addComponent(std::move(player));
-}
-
-void buildPentagram(const MapObject& object, const ObjectGroup&, GameObject& owner) {
-    auto pentagram = std::make_unique<Pentagram>();
-    if (auto found = object.properties.find("speed"); found != object.properties.end()) {
-        const int speed = parseInt(found->second);
-        if (speed > 0 && speed <= Pentagram::maxLevelSpeed) {
-            pentagram->levelSpeed = static_cast<float>(speed);
-        } else {
-            // Standing still or running its routes backwards, it would never arrive.
-            std::cerr << "Pentagram speed must be from 1 to " << Pentagram::maxLevelSpeed
-                      << ", using " << Pentagram::standardSpeed << " instead of " << speed
-                      << std::endl;
-        }
-    }
-    owner.addComponent(std::move(pentagram));
-}
 
 }  // namespace
 
@@ -159,7 +133,6 @@ void GameAssembly::applySettings(Application& application, const Settings& setti
 }
 
 std::string GameAssembly::assemble(StateManager& states) {
-    registerComponentBuilders(MapLoader::instance().factory);
     registerScreens(states);
     return "intro";
 }
@@ -188,9 +161,8 @@ void GameAssembly::registerScreens(StateManager& states) {
 }
 
 int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {
-    ComponentFactory factory;
-    registerComponentBuilders(factory);
-    const std::vector<LevelProblem> problems = LevelCheck::check(path, factory, AssetFolder::get());
+    const std::vector<LevelProblem> problems =
+        LevelCheck::check(path, ComponentFactory(), AssetFolder::get());
     out << LevelCheck::describe(path, problems);
     if (problems.empty()) {
         out << path << ": no problems\n";
@@ -198,7 +170,3 @@ int GameAssembly::checkLevel(const std::string& path, std::ostream& out) {
     return LevelCheck::hasErrors(problems) ? 1 : 0;
 }
 
-void GameAssembly::registerComponentBuilders(ComponentFactory& factory) {
-    factory.builders["c_player"] = buildPlayer;
-    factory.builders["c_pentagram"] = buildPentagram;
-}

@@ -39,8 +39,6 @@ public:
     // Registers the screens and the map builders; returns the first screen's name.
     static std::string assemble(StateManager& states);
     static void registerScreens(StateManager& states);
-    // Adds the builders of players and the pentagram to the level's own.
-    static void registerComponentBuilders(ComponentFactory& factory);
     // Checks the level with the game's builders and prints its problems; 1 when there are
     // errors, else 0.
     static int checkLevel(const std::string& path, std::ostream& out);

@@ -11,8 +11,8 @@
 #include "level/TileMap.hpp"
 #include "level/WorldScale.hpp"
 #include "physics/CircleCollider.hpp"
-#include "physics/ColliderShape.hpp"
 #include "physics/Collider.hpp"
+#include "physics/ColliderShape.hpp"
 
 namespace {
 
@@ -21,7 +21,6 @@ const char* const mapName = "map";
 const char* const birdWallName = "Bird Wall";
 const char* const noPointWallName = "No Point Wall";
 const char* const pentagramPointName = "Pentagram Point";
-constexpr int maxPentagramSpeed = 10'000;
 
 bool has(const MapObject& object, const char* property) {
     return object.properties.count(property) != 0;
@@ -48,10 +47,18 @@ float inverseMassOf(const MapObject& object) {
 float pentagramSpeedOf(const MapObject& object) {
     const std::string speed = propertyOf(object, "speed");
     if (speed.empty()) {
-        return 50.f;
+        return sim::standardPentagramSpeed;
     }
-    const int value = parseInt(speed);
-    return value > 0 && value <= maxPentagramSpeed ? static_cast<float>(value) : 50.f;
+    // Standing still or running its routes backwards, it would never arrive;
+    // the level check tells the designer.
+    int value = 0;
+    try {
+        value = parseInt(speed);
+    } catch (const std::exception&) {
+        return sim::standardPentagramSpeed;
+    }
+    return value > 0 && value <= sim::maxPentagramSpeed ? static_cast<float>(value)
+                                                        : sim::standardPentagramSpeed;
 }
 
 class Reader {

@@ -382,8 +382,9 @@ void GameState::present(const std::vector<sim::MatchEvent>& events) {
 }
 
 int GameState::framesLeft() const {
-    return match_ != nullptr ? match_->state().framesLeft
-                             : static_cast<int>(MatchRules::matchFrames(MatchRules::matchLength)) - 1;
+    return match_ != nullptr
+               ? match_->state().framesLeft
+               : static_cast<int>(MatchRules::matchFrames(MatchRules::matchLength)) - 1;
 }
 
 bool GameState::takeEscape() {

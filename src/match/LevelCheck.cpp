@@ -17,16 +17,17 @@
 #include "level/TileCutting.hpp"
 #include "level/TmxReader.hpp"
 #include "level/WorldScale.hpp"
-#include "match/Pentagram.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/TextureCache.hpp"
+#include "sim/Arena.hpp"
 
 namespace {
 
 const char* const colliderGroup = "Colliders";
 const char* const excludedLayer = "Don't include";
 // Properties read by a builder besides the ones that switch builders on.
-const char* const extraKnownProperties[] = {"c_rigidbody_mass"};
+// Besides the component builders': what the match simulation reads of the level.
+const char* const extraKnownProperties[] = {"c_rigidbody_mass", "c_player", "c_pentagram"};
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -274,11 +275,11 @@ private:
             const auto speed = object.properties.find("speed");
             if (speed != object.properties.end() &&
                 (!readWhole(speed->second, number) || number <= 0 ||
-                 number > Pentagram::maxLevelSpeed)) {
+                 number > sim::maxPentagramSpeed)) {
                 error(propertyWhere(object, "speed"),
                       quoted(speed->second) +
                           " is not a whole number of pixels per second from 1 to " +
-                          std::to_string(Pentagram::maxLevelSpeed));
+                          std::to_string(sim::maxPentagramSpeed));
             }
         }
         if (object.properties.count("c_spriteRenderer") != 0) {

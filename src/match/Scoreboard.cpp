@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "actors/Player.hpp"
+#include "core/PlayerColours.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ void Scoreboard::build(ui::Gui& gui, const std::array<std::string, 2>& names, sf
     playerTwoLeft_ = clock.left + clock.width + clockMargin;
     for (std::size_t player = 0; player < names.size(); ++player) {
         const std::string prefix = "P" + std::to_string(player + 1);
-        const sf::Color color = Player::colour(static_cast<int>(player));
+        const sf::Color color = playerColours::of(static_cast<int>(player));
         names_[player] = addLabel(gui, prefix + "Name", nameTextSize, color);
         names_[player]->setText(names[player]);
         scores_[player] = addLabel(gui, prefix + "Score", scoreTextSize, color);

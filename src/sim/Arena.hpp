@@ -23,6 +23,14 @@ inline constexpr std::uint32_t layerBit(int layer) {
     return std::uint32_t{1} << static_cast<unsigned>(layer);
 }
 
+// The level's pentagram "speed" when it gives none, in pixels per second:
+// the match's routes are timed for it.
+constexpr float standardPentagramSpeed = 50.f;
+// The fastest a level may set: its fast routes then cross the arena in a
+// fifth of a second. Far faster, the steps grow so long that float positions
+// lose their way.
+constexpr int maxPentagramSpeed = 10'000;
+
 // One immovable shape of the level, with what the actors make of touching it.
 struct ArenaShape {
     ShapeSnapshot shape;
@@ -65,7 +73,7 @@ struct Arena {
     // The "Pentagram Point" objects in the level's order.
     std::vector<sf::Vector2f> pentagramPoints;
     // How fast the pentagram's slow routes go, pixels per second.
-    float pentagramSpeed = 50.f;
+    float pentagramSpeed = standardPentagramSpeed;
 
     // Fills bounds from the shapes; call once the shapes are in.
     void computeBounds();

@@ -9,8 +9,6 @@ namespace sim {
 namespace {
 
 constexpr float arrivalDistance = 3.f;
-// The level's speed its routes are timed for, in pixels per second.
-constexpr float standardSpeed = 50.f;
 
 struct Route {
     // When the match sends the pentagram on it.
@@ -78,7 +76,7 @@ void startRoute(World& world, int routeNumber) {
         }
     }
     PentagramState& pentagram = world.state.pentagram;
-    pentagram.speed = route.speed * world.arena.pentagramSpeed / standardSpeed;
+    pentagram.speed = route.speed * world.arena.pentagramSpeed / standardPentagramSpeed;
     pentagram.shown = true;
     pentagram.routeLength = route.length;
     pentagram.route = {};

@@ -6,7 +6,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "actors/Player.hpp"
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
 #include "level/BirdWall.hpp"
@@ -17,7 +16,6 @@
 #include "level/ProjectileWall.hpp"
 #include "level/Spawn.hpp"
 #include "level/Wall.hpp"
-#include "match/Pentagram.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
@@ -72,10 +70,8 @@ TEST_F(ComponentFactoryTest, EveryPropertyBuildsItsComponentLast) {
     const Case cases[] = {
         {"c_spriteRenderer", typeid(SpriteRenderer)},
         {"c_rigidbody", typeid(RigidBody)},
-        {"c_player", typeid(Player)},
         {"c_spawn", typeid(Spawn)},
         {"c_wall", typeid(Wall)},
-        {"c_pentagram", typeid(Pentagram)},
         {"c_birdWall", typeid(BirdWall)},
         {"c_projectileWall", typeid(ProjectileWall)},
         {"c_nopointwall", typeid(NoPointWall)},
@@ -131,110 +127,6 @@ TEST_F(ComponentFactoryTest, RigidBodyReadsItsMass) {
     EXPECT_FLOAT_EQ(body->inverseMass, 0.25f);
     // Only a collider flags the object as having a body.
     EXPECT_FALSE(owner->hasRigidBody);
-}
-
-TEST_F(ComponentFactoryTest, PentagramSpeedIsReadAsAWholeNumberAboveZero) {
-    struct Case {
-        std::vector<std::pair<std::string, std::string>> properties;
-        float speed;
-    };
-    // Not above 0, it would never arrive: the standard speed stays.
-    const Case cases[] = {
-        {{{"speed", "150"}}, 150.f},
-        {{{"speed", "7.9"}}, 7.f},
-        {{{"speed", "  42 px"}}, 42.f},
-        {{{"speed", "-3"}}, Pentagram::standardSpeed},
-        {{{"speed", "0"}}, Pentagram::standardSpeed},
-        {{{"speed", "10000"}}, 10000.f},
-        {{{"speed", "10001"}}, Pentagram::standardSpeed},
-        {{}, Pentagram::standardSpeed},
-    };
-    for (const Case& c : cases) {
-        const std::unique_ptr<GameObject> owner = build("c_pentagram", objectWith(c.properties));
-        Pentagram* pentagram = nullptr;
-        for (const auto& component : owner->newComponents) {
-            if (auto* found = dynamic_cast<Pentagram*>(component.get())) {
-                pentagram = found;
-            }
-        }
-        ASSERT_NE(pentagram, nullptr);
-        EXPECT_FLOAT_EQ(pentagram->levelSpeed, c.speed);
-        EXPECT_TRUE(pentagram->route.empty());
-        EXPECT_TRUE(pentagram->routePoints.empty());
-    }
-}
-
-TEST_F(ComponentFactoryTest, PentagramSpeedThatIsNoNumberThrowsTheConversionMessage) {
-    try {
-        build("c_pentagram", objectWith({{"speed", "fast"}}));
-        FAIL() << "no exception";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "invalid stoi argument");
-    }
-    try {
-        build("c_pentagram", objectWith({{"speed", "99999999999"}}));
-        FAIL() << "no exception";
-    } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "stoi argument out of range");
-    }
-}
-
-TEST_F(ComponentFactoryTest, PentagramAttachQueuesItsSpriteAndColliderFirst) {
-    const std::unique_ptr<GameObject> owner = build("c_pentagram", objectWith({}));
-
-    ASSERT_EQ(owner->newComponents.size(), 4u);
-    EXPECT_EQ(typeid(*owner->newComponents[0]), typeid(AnimationComponent));
-    EXPECT_EQ(typeid(*owner->newComponents[1]), typeid(RigidBody));
-    EXPECT_EQ(typeid(*owner->newComponents[2]), typeid(CircleCollider));
-    EXPECT_EQ(typeid(*owner->newComponents[3]), typeid(Pentagram));
-}
-
-TEST_F(ComponentFactoryTest, PlayersTakeThePlayerSlotsInMapOrder) {
-    ErrCapture err;
-    world.pads.connect(7);
-    const std::string players = R"(<object name="Player 1" x="10" y="10">)" +
-                                propertiesWith({{"c_player", ""}}) + "</object>" +
-                                R"(<object name="Player 2" x="40" y="10">)" +
-                                propertiesWith({{"c_player", ""}}) + "</object>";
-    MapLoader::instance().loadMap(writeLevel(mapWith(groupWith("Players", players))), {0.f, 0.f});
-
-    Player* first = GameObjectManager::instance().find("Player 1")->getComponent<Player>();
-    Player* second = GameObjectManager::instance().find("Player 2")->getComponent<Player>();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->input, &InputManager::instance().slot(0));
-    EXPECT_TRUE(first->input->ready());
-    // The second slot is handed out without a pad: that player stands still.
-    EXPECT_EQ(second->input, &InputManager::instance().slot(1));
-    EXPECT_FALSE(second->input->ready());
-}
-
-TEST_F(ComponentFactoryTest, PlayerIsBuiltBeforeItsSpriteRenderer) {
-    ErrCapture err;
-    const std::string object =
-        R"(<object name="Player 1" x="10" y="10">)" +
-        propertiesWith(
-            {{"c_spriteRenderer", ""}, {"filename", "Textures/sheet.png"}, {"c_player", ""}}) +
-        "</object>";
-    MapLoader::instance().loadMap(writeLevel(mapWith(groupWith("Players", object))), {0.f, 0.f});
-
-    GameObject* player = GameObjectManager::instance().find("Player 1");
-    ASSERT_NE(player, nullptr);
-    std::size_t playerAt = player->components.size();
-    std::size_t spriteAt = player->components.size();
-    for (std::size_t i = 0; i < player->components.size(); ++i) {
-        const std::type_info& type = typeid(*player->components[i]);
-        if (type == typeid(Player)) {
-            playerAt = i;
-        } else if (type == typeid(SpriteRenderer) &&
-                   static_cast<SpriteRenderer*>(player->components[i].get())->filename ==
-                       "Textures/sheet.png") {
-            spriteAt = i;
-        }
-    }
-    ASSERT_LT(playerAt, player->components.size());
-    ASSERT_LT(spriteAt, player->components.size());
-    EXPECT_LT(playerAt, spriteAt);
 }
 
 TEST_F(ComponentFactoryTest, LoaderRunsBuildersInPropertyNameOrderAndIgnoresOthers) {

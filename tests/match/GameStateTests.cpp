@@ -365,8 +365,8 @@ TEST_F(GameStateTest, NoTextOfTheMatchIsUnder12PixelsAt1280x800) {
 // A knife that carried nothing shows no "+0".
 TEST_F(GameStateTest, NoPointsOrSomeoneNotInTheMatchShowNothing) {
     match.startMatch();
-    for (const auto& [slot, points] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{5, 5},
-                                       std::pair{-1, 5}}) {
+    for (const auto& [slot, points] :
+         {std::pair{0, 0}, std::pair{1, 0}, std::pair{5, 5}, std::pair{-1, 5}}) {
         game().showPoints(slot, points, sf::Vector2f(100, 100));
     }
     EXPECT_FALSE(game().popup(0).active);

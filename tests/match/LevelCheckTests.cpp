@@ -32,9 +32,7 @@ std::string shippedLevel() {
 }
 
 ComponentFactory gameFactory() {
-    ComponentFactory factory;
-    GameAssembly::registerComponentBuilders(factory);
-    return factory;
+    return ComponentFactory();
 }
 
 // A private folder for broken copies, removed with the test. It is also where the check

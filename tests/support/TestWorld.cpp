@@ -74,7 +74,6 @@ void TestWorld::resetSingletons() {
     Arenas::instance().reset();
     // The game's whole table, whatever a test registered or removed.
     loader.factory = ComponentFactory();
-    GameAssembly::registerComponentBuilders(loader.factory);
 }
 
 std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsigned int height) {

@@ -10,11 +10,10 @@
 #include <sstream>
 #include <thread>
 
-#include "actors/Projectile.hpp"
+#include "actors/BatFigure.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/ReplayCommands.hpp"
-#include "actors/BatFigure.hpp"
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
 #include "core/GamepadBackend.hpp"
@@ -89,8 +88,7 @@ std::vector<sf::FloatRect> wallBoxes(const sim::Arena& arena) {
 
 // Where the player stands when its centre is in a wall or off the screen;
 // outside it, the walls no longer hold it.
-std::optional<sf::Vector2f> outsideArena(sf::Vector2f at,
-                                         const std::vector<sf::FloatRect>& walls) {
+std::optional<sf::Vector2f> outsideArena(sf::Vector2f at, const std::vector<sf::FloatRect>& walls) {
     if (at.x < 0.f || at.y < 0.f || at.x > gameSize.x || at.y > gameSize.y) {
         return at;
     }
@@ -782,12 +780,11 @@ void Autoplay::pullAndReplug() {
     }
     unplug_.resumed = true;
     const bool stood = otherAt == unplug_.otherPlayerAt;
-    line << "resumed at " << t << " s with P1 on pad " << padOf(0) << " (new pad "
-         << unplug_.newPad << "), clock " << match->secondsLeft() << " s left, Player 2 "
+    line << "resumed at " << t << " s with P1 on pad " << padOf(0) << " (new pad " << unplug_.newPad
+         << "), clock " << match->secondsLeft() << " s left, Player 2 "
          << (stood ? "stood still" : "moved") << " while paused";
     record.padEvents.push_back(line.str());
-    if (padOf(0) != unplug_.newPad || !stood ||
-        match->secondsLeft() != unplug_.clockLeft) {
+    if (padOf(0) != unplug_.newPad || !stood || match->secondsLeft() != unplug_.clockLeft) {
         report_.fail("the match did not resume as it was left with P1 on the new pad");
     }
 }
@@ -956,8 +953,8 @@ void Autoplay::watchMatch() {
         if (!state.players[static_cast<std::size_t>(slot)].present || escaped_.count(name) != 0) {
             continue;
         }
-        if (auto at = outsideArena(state.players[static_cast<std::size_t>(slot)].body.position,
-                                   walls_)) {
+        if (auto at =
+                outsideArena(state.players[static_cast<std::size_t>(slot)].body.position, walls_)) {
             escaped_.insert(name);
             std::ostringstream what;
             what << "match " << matchesStarted_ << ": " << name << " left the arena at "

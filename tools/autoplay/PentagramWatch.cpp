@@ -5,7 +5,6 @@
 #include <iomanip>
 #include <sstream>
 
-
 namespace {
 
 float length(sf::Vector2f v) {
@@ -30,8 +29,7 @@ std::string describe(sf::Vector2f v) {
 
 }  // namespace
 
-std::optional<std::string> PentagramWatch::look(const Route& pentagram,
-                                                const Sighting& sighting) {
+std::optional<std::string> PentagramWatch::look(const Route& pentagram, const Sighting& sighting) {
     if (startsRoute(pentagram, sighting.shown)) {
         // The route began in this frame, before its physics steps.
         routeStart_ = lastSimulated_;
@@ -68,8 +66,7 @@ bool PentagramWatch::startsRoute(const Route& pentagram, bool shown) const {
     return shown && (!shown_ || pentagram.route != route_ || pentagram.routeIndex < routeIndex_);
 }
 
-std::optional<std::string> PentagramWatch::offRoute(const Route& pentagram,
-                                                    sf::Vector2f at) const {
+std::optional<std::string> PentagramWatch::offRoute(const Route& pentagram, sf::Vector2f at) const {
     const int index = pentagram.routeIndex;
     if (pentagram.route.empty() || index < 0 || index >= static_cast<int>(pentagram.route.size())) {
         return "the pentagram is shown at " + describe(at) + " without a route";

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 // Watches the travelling pentagram through one match. While shown it must be
 // on the run between the two points of its route that it travels, and it
 // must be hidden again once its route has had the time it takes.
