@@ -302,6 +302,7 @@ void GameState::update(sf::Time dt) {
         return;
     }
     hideExpiredPopups(dt);
+    sendDuePulses(seconds);
     playFrame();
 }
 
@@ -626,9 +627,25 @@ void GameState::showPoints(int slot, int points, sf::Vector2f position) {
     label.setPosition(position.x - size.x / 2.f, position.y - size.y / 2.f);
 }
 
-void GameState::feel(int slot, MatchFeel feel) const {
-    if (playing_ && slot >= 0 && slot < InputManager::slotCount) {
-        padRumble::play(&InputManager::instance().slot(slot), feel);
+void GameState::feel(int slot, MatchFeel feel) {
+    if (!playing_ || slot < 0 || slot >= InputManager::slotCount) {
+        return;
+    }
+    for (const padRumble::Step& step :
+         padRumble::play(&InputManager::instance().slot(slot), feel)) {
+        laterPulses_.push_back({slot, feltFor_ + step.delaySeconds, step.pulse});
+    }
+}
+
+void GameState::sendDuePulses(float seconds) {
+    feltFor_ += seconds;
+    for (auto pulse = laterPulses_.begin(); pulse != laterPulses_.end();) {
+        if (pulse->due > feltFor_) {
+            ++pulse;
+            continue;
+        }
+        padRumble::send(&InputManager::instance().slot(pulse->slot), pulse->pulse);
+        pulse = laterPulses_.erase(pulse);
     }
 }
 
@@ -676,6 +693,9 @@ void GameState::cleanup() {
     // The figures went with the scene; the seats stay for the next match.
     presentation_.clear();
     popups_ = {};
+    // The rest of a feel belongs to the match it was felt in.
+    laterPulses_.clear();
+    feltFor_ = 0.f;
     match_.reset();
     arena_.reset();
     withdraw();

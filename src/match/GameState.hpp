@@ -171,7 +171,9 @@ private:
     void waitForRelease(float seconds);
     void showSystemCursor(bool show);
     void showPause(const std::string& text);
-    void feel(int slot, MatchFeel feel) const;
+    void feel(int slot, MatchFeel feel);
+    // The later pulses of the feels whose time has come, in play time.
+    void sendDuePulses(float seconds);
     // Buttons held as the match plays on again count only once let go.
     void holdButtonsBack();
 
@@ -201,4 +203,12 @@ private:
     // inputs until let go, so the press that resumed is no throw.
     std::array<std::uint16_t, 2> heldBack_{};
     bool cursorHidden_ = false;
+    // Pulses of a feel after its first, due at a time of play.
+    struct LaterPulse {
+        int slot;
+        float due;
+        RumblePulse pulse;
+    };
+    std::vector<LaterPulse> laterPulses_;
+    float feltFor_ = 0.f;
 };

@@ -2,10 +2,8 @@
 
 #include <map>
 
-#include "actors/IMatchEvents.hpp"
 #include "core/InputSlot.hpp"
 #include "core/RumbleStrength.hpp"
-#include "core/TimerManager.hpp"
 
 namespace {
 
@@ -19,12 +17,6 @@ RumblePulse scaled(RumblePulse pulse, float strength) {
     pulse.dashTrigger *= strength;
     pulse.throwTrigger *= strength;
     return pulse;
-}
-
-void send(const InputSlot* slot, const RumblePulse& pulse) {
-    if (slot != nullptr && slot->ready()) {
-        slot->device->rumble(pulse);
-    }
 }
 
 }  // namespace
@@ -43,26 +35,28 @@ const std::vector<Step>& pattern(MatchFeel feel) {
     return patterns.at(feel);
 }
 
-void play(const InputSlot* slot, MatchFeel feel) {
+void send(const InputSlot* slot, const RumblePulse& pulse) {
+    if (slot != nullptr && slot->ready()) {
+        slot->device->rumble(pulse);
+    }
+}
+
+std::vector<Step> play(const InputSlot* slot, MatchFeel feel) {
+    std::vector<Step> later;
     const int percent = rumbleStrength::get();
     if (percent <= 0 || slot == nullptr || !slot->ready()) {
-        return;
+        return later;
     }
     const float strength = static_cast<float>(percent) / 100.f;
-    const int match = IMatchEvents::currentMatchNumber();
     for (const Step& step : pattern(feel)) {
         const RumblePulse pulse = step.pulse.milliseconds > 0 ? scaled(step.pulse, strength) : stop;
         if (step.delaySeconds <= 0.f) {
             send(slot, pulse);
-            continue;
+        } else {
+            later.push_back({step.delaySeconds, pulse});
         }
-        TimerManager::instance().addTimer(sf::seconds(step.delaySeconds), [slot, pulse, match] {
-            // Slots live as long as the game; the match may not.
-            if (IMatchEvents::running(match) != nullptr) {
-                send(slot, pulse);
-            }
-        });
     }
+    return later;
 }
 
 }  // namespace padRumble

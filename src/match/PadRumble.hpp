@@ -21,9 +21,12 @@ struct Step {
 
 // The pulses of the feel at full strength, the first without delay.
 const std::vector<Step>& pattern(MatchFeel feel);
-// Sends the feel to the slot's device at the rumble strength the settings
-// give; nothing at all when it is 0 or the slot is empty. Later pulses wait
-// on the timers and are dropped once the match that started them is over.
-void play(const InputSlot* slot, MatchFeel feel);
+// Sends the feel's first pulses to the slot's device at the rumble strength
+// the settings give, and returns the later ones, scaled, for the caller to
+// send when their delay has passed (or drop, once its match is over).
+// Nothing at all when the strength is 0 or the slot is empty.
+std::vector<Step> play(const InputSlot* slot, MatchFeel feel);
+// One pulse to the slot's device, if it is ready.
+void send(const InputSlot* slot, const RumblePulse& pulse);
 
 }  // namespace padRumble
