@@ -50,6 +50,13 @@ const sf::Vector2f problemTextPosition(40.f, 40.f);
 constexpr float problemsMinimumSeconds = 1.f;
 // A "Resume" still waiting after this long says what it waits for.
 constexpr float releaseHintSeconds = 0.3f;
+// The first match's tip, low in the middle, for the first seconds of play.
+const char* const scoringTip =
+    "Bats gather around whoever stands near.\nOne knife carries every bat it strikes into the "
+    "Bird Wall: gather them, then throw.\nThrough the pentagram, every bat counts three times.";
+constexpr unsigned int tipTextSize = 30;
+const sf::Vector2f tipCentre(960.f, 900.f);
+constexpr float tipSeconds = 10.f;
 // The online status line, centred under the clock.
 constexpr unsigned int onlineStatusTextSize = 24;
 constexpr float onlineStatusCentreX = 960.f;
@@ -145,6 +152,7 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     addPopup(1);
     addPauseLabel();
     addOnlineStatusLabel();
+    showScoringTip();
     pauseMenu_.build(gui, online.has_value());
     settingsPanel_.build(gui);
 }
@@ -156,6 +164,37 @@ void GameState::addPauseLabel() {
     pause->setOutline(scoreOutlineColor, scoreOutlineThickness);
     pause->setVisible(false);
     gui.add(pause, "pause");
+}
+
+void GameState::showScoringTip() {
+    CurrentSettings& settings = CurrentSettings::instance();
+    if (settings.values().scoringTipSeen) {
+        return;
+    }
+    tipLabel_ = ui::Label::create();
+    tipLabel_->setText(scoringTip);
+    tipLabel_->setTextSize(tipTextSize);
+    tipLabel_->setTextColor(timerColor);
+    tipLabel_->setOutline(scoreOutlineColor, scoreOutlineThickness);
+    const sf::Vector2f size = tipLabel_->getFullSize();
+    tipLabel_->setPosition(std::round(tipCentre.x - size.x / 2.f),
+                           std::round(tipCentre.y - size.y / 2.f));
+    gui.add(tipLabel_, "tip");
+    tipShownFor_ = 0.f;
+    Settings seen = settings.values();
+    seen.scoringTipSeen = true;
+    settings.change(seen);
+}
+
+void GameState::hideScoringTip(float seconds) {
+    if (tipLabel_ == nullptr) {
+        return;
+    }
+    tipShownFor_ += seconds;
+    if (tipShownFor_ > tipSeconds) {
+        tipLabel_->setVisible(false);
+        tipLabel_ = nullptr;
+    }
 }
 
 void GameState::addOnlineStatusLabel() {
@@ -302,6 +341,7 @@ void GameState::update(sf::Time dt) {
         return;
     }
     hideExpiredPopups(dt);
+    hideScoringTip(seconds);
     sendDuePulses(seconds);
     playFrame();
 }
@@ -682,6 +722,7 @@ void GameState::cleanup() {
     scoreLabels_ = {};
     timerLabel_ = nullptr;
     onlineStatusLabel_ = nullptr;
+    tipLabel_ = nullptr;
     scoreboard_.clear();
     pauseMenu_.clear();
     settingsPanel_.clear();

@@ -147,6 +147,9 @@ private:
     void addPopup(int slot);
     void addPauseLabel();
     void addOnlineStatusLabel();
+    // How scoring works, over the first match a player ever plays.
+    void showScoringTip();
+    void hideScoringTip(float seconds);
     // runPause with the pause menu reading this side's device as it is now.
     bool runOnlinePause(float seconds);
 
@@ -203,6 +206,8 @@ private:
     // inputs until let go, so the press that resumed is no throw.
     std::array<std::uint16_t, 2> heldBack_{};
     bool cursorHidden_ = false;
+    ui::Label::Ptr tipLabel_;
+    float tipShownFor_ = 0.f;
     // Pulses of a feel after its first, due at a time of play.
     struct LaterPulse {
         int slot;

@@ -31,6 +31,8 @@ struct Settings {
     bool colourBlindColours = false;
     // What the other player of an online match sees for this one.
     std::string name = "player";
+    // The first match's tip on how scoring works has been shown.
+    bool scoringTipSeen = false;
 
     static constexpr int volumeStep = 10;
     static constexpr std::size_t maxNameLength = 16;

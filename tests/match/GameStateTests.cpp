@@ -11,6 +11,7 @@
 #include "core/InputManager.hpp"
 #include "core/PlayerColours.hpp"
 #include "level/Arenas.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
 #include "physics/RigidBody.hpp"
@@ -561,6 +562,29 @@ TEST_F(GameStateTest, BrokenLevelListsItsProblemsAndLeadsBackToTheMenu) {
         EXPECT_EQ(match.states().current, match.states().getState("menu"));
         match.world.pads.setButton(0, PadButton::South, false);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A newcomer learns the trick in the first match; nobody is told twice.
+TEST_F(GameStateTest, TheFirstMatchEverTellsHowScoringWorksForTenSecondsAndOnlyOnce) {
+    ASSERT_FALSE(CurrentSettings::instance().values().scoringTipSeen);
+    match.startMatch();
+    auto tip = label("tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_NE(tip->getText().find("One knife carries every bat"), std::string::npos);
+    EXPECT_TRUE(CurrentSettings::instance().values().scoringTipSeen);
+    match.playFor(9.5f);
+    EXPECT_TRUE(tip->isVisible());
+    match.playFor(1.f);
+    EXPECT_FALSE(tip->isVisible());
+    endMatch();
+
+    match.startMatch();
+    EXPECT_EQ(label("tip"), nullptr);
 }
 
 }  // namespace
