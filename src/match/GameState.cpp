@@ -27,6 +27,7 @@
 #include "screens/SeatCaption.hpp"
 #include "settings/CurrentSettings.hpp"
 #include "ui/Label.hpp"
+#include "ui/TextBox.hpp"
 #include "ui/TextLayout.hpp"
 
 namespace {
@@ -50,12 +51,15 @@ const sf::Vector2f problemTextPosition(40.f, 40.f);
 constexpr float problemsMinimumSeconds = 1.f;
 // A "Resume" still waiting after this long says what it waits for.
 constexpr float releaseHintSeconds = 0.3f;
-// The first match's tip, low in the middle, for the first seconds of play.
+// The first match's tip, above the middle, for the first seconds of play.
 const char* const scoringTip =
     "Bats gather around whoever stands near.\nOne knife carries every bat it strikes into the "
     "Bird Wall: gather them, then throw.\nThrough the pentagram, every bat counts three times.";
 constexpr unsigned int tipTextSize = 30;
-const sf::Vector2f tipCentre(960.f, 900.f);
+const sf::Vector2f tipCentre(960.f, 330.f);
+// A dark panel keeps it readable over any tile, wall or bat.
+const sf::Color tipPanelColor(0, 0, 0, 180);
+constexpr float tipPanelMargin = 24.f;
 constexpr float tipSeconds = 10.f;
 // The online status line, centred under the clock.
 constexpr unsigned int onlineStatusTextSize = 24;
@@ -177,8 +181,16 @@ void GameState::showScoringTip() {
     tipLabel_->setTextColor(timerColor);
     tipLabel_->setOutline(scoreOutlineColor, scoreOutlineThickness);
     const sf::Vector2f size = tipLabel_->getFullSize();
-    tipLabel_->setPosition(std::round(tipCentre.x - size.x / 2.f),
-                           std::round(tipCentre.y - size.y / 2.f));
+    const sf::Vector2f corner(std::round(tipCentre.x - size.x / 2.f),
+                              std::round(tipCentre.y - size.y / 2.f));
+    tipLabel_->setPosition(corner);
+    tipPanel_ = ui::TextBox::create();
+    tipPanel_->setText("");
+    tipPanel_->setBackgroundColor(tipPanelColor);
+    tipPanel_->setBorderColor(tipPanelColor);
+    tipPanel_->setPosition(corner - sf::Vector2f(tipPanelMargin, tipPanelMargin));
+    tipPanel_->setSize(size.x + 2.f * tipPanelMargin, size.y + 2.f * tipPanelMargin);
+    gui.add(tipPanel_, "tipPanel");
     gui.add(tipLabel_, "tip");
     tipShownFor_ = 0.f;
     Settings seen = settings.values();
@@ -193,7 +205,9 @@ void GameState::hideScoringTip(float seconds) {
     tipShownFor_ += seconds;
     if (tipShownFor_ > tipSeconds) {
         tipLabel_->setVisible(false);
+        tipPanel_->setVisible(false);
         tipLabel_ = nullptr;
+        tipPanel_ = nullptr;
     }
 }
 
@@ -723,6 +737,7 @@ void GameState::cleanup() {
     timerLabel_ = nullptr;
     onlineStatusLabel_ = nullptr;
     tipLabel_ = nullptr;
+    tipPanel_ = nullptr;
     scoreboard_.clear();
     pauseMenu_.clear();
     settingsPanel_.clear();

@@ -22,6 +22,7 @@
 #include "match/Scoreboard.hpp"
 #include "screens/SettingsPanel.hpp"
 #include "sim/Simulation.hpp"
+#include "ui/TextBox.hpp"
 
 // The "game" screen: one match. It loads the level, schedules the
 // pentagram's routes, spawns birds at a rising rate, keeps the scores above
@@ -207,6 +208,7 @@ private:
     std::array<std::uint16_t, 2> heldBack_{};
     bool cursorHidden_ = false;
     ui::Label::Ptr tipLabel_;
+    ui::TextBox::Ptr tipPanel_;
     float tipShownFor_ = 0.f;
     // Pulses of a feel after its first, due at a time of play.
     struct LaterPulse {
