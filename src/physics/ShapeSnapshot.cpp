@@ -87,17 +87,3 @@ bool ShapeSnapshot::matches(const PolygonCollider& polygon) const {
     }
     return true;
 }
-
-geometry::VertexSpan ShapeSnapshot::outline() const {
-    if (kind == Kind::Box) {
-        return corners;
-    }
-    return vertices;
-}
-
-geometry::VertexSpan ShapeSnapshot::outlineAxes() const {
-    if (kind == Kind::Box) {
-        return geometry::boxAxes();
-    }
-    return axes;
-}

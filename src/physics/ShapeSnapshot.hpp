@@ -29,9 +29,16 @@ struct ShapeSnapshot {
     bool matches(const CircleCollider& circle) const;
     bool matches(const PolygonCollider& polygon) const;
 
-    // A box's corners or a polygon's world vertices, and their axes.
-    geometry::VertexSpan outline() const;
-    geometry::VertexSpan outlineAxes() const;
+    // A box's corners or a polygon's world vertices, and their axes. Here
+    // rather than beside take(), so that the shape tests link without the
+    // colliders.
+    geometry::VertexSpan outline() const {
+        return kind == Kind::Box ? geometry::VertexSpan(corners) : geometry::VertexSpan(vertices);
+    }
+    geometry::VertexSpan outlineAxes() const {
+        return kind == Kind::Box ? geometry::VertexSpan(geometry::boxAxes())
+                                 : geometry::VertexSpan(axes);
+    }
 
     Kind kind = Kind::Box;
     // Box: the rectangle from the shape's position to position + size.
