@@ -49,3 +49,50 @@ TEST(MatchSimulation, PlaysAWholeMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+class Clock : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(Clock, AMatchOfNFramesPlaysExactlyNAndEndsWithOneMatchOver) {
+    const std::uint32_t frames = GetParam();
+    sim::MatchConfig config;
+    config.frames = frames;
+    sim::MatchSimulation match(gameArena(), config);
+    for (std::uint32_t played = 1; played <= frames; ++played) {
+        ASSERT_FALSE(match.over()) << "after " << played - 1;
+        match.advance(walkAndThrow(played));
+        const bool last = played == frames;
+        int over = 0;
+        for (const sim::MatchEvent& e : match.events()) {
+            over += e.kind == sim::MatchEvent::Kind::MatchOver;
+        }
+        ASSERT_EQ(over, last ? 1 : 0) << "frame " << played;
+        if (last) {
+            EXPECT_EQ(match.events().back().kind, sim::MatchEvent::Kind::MatchOver);
+            EXPECT_EQ(match.events().back().frame, frames);
+        }
+        EXPECT_EQ(match.state().framesLeft, static_cast<std::int32_t>(frames - played));
+    }
+    EXPECT_TRUE(match.over());
+    const std::uint64_t end = match.checksum();
+    match.advance(walkAndThrow(frames + 1));
+    EXPECT_TRUE(match.events().empty()) << "an ended match plays nothing more";
+    EXPECT_EQ(match.checksum(), end);
+    EXPECT_EQ(match.state().frame, frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, Clock, ::testing::Values(1u, 2u, 61u, sim::matchFrames(20)));
+
+TEST(Clock, AMatchOfNoFramesIsRefusedNamingTheArena) {
+    sim::MatchConfig config;
+    config.frames = 0;
+    try {
+        sim::MatchSimulation match(gameArena(), config);
+        FAIL() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("Cloister"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
