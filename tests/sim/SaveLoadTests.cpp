@@ -69,11 +69,17 @@ TEST_P(SavedAt, AStateLoadedIntoANewMatchPlaysOnLikeTheOriginal) {
     sim::MatchSimulation loaded(arena, config(40, 11));
     loaded.load(saved);
     EXPECT_EQ(loaded.state().frame, savedAt);
+    // The original once more beside it, to name what differs.
+    sim::MatchSimulation straight(arena, config(40, 11));
+    for (std::size_t i = 0; i < savedAt; ++i) {
+        straight.advance(played.inputs[i]);
+    }
     int events = 0;
     for (std::size_t i = savedAt; i < played.inputs.size(); ++i) {
         loaded.advance(played.inputs[i]);
+        straight.advance(played.inputs[i]);
         ASSERT_EQ(loaded.checksum(), played.checksums[i])
-            << "frame " << i + 1 << ": " << sim::firstDifference(original.state(), loaded.state());
+            << "frame " << i + 1 << ": " << sim::firstDifference(straight.state(), loaded.state());
         ASSERT_EQ(ids(loaded.events()), ids(played.events[i])) << "frame " << i + 1;
         events += static_cast<int>(loaded.events().size());
     }
