@@ -12,6 +12,8 @@ packages=(
   # Online play.
   libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The golden match is built once more with clang and LLVM's own standard library.
+  clang libc++-dev libc++abi-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # The .deb: dpkg-shlibdeps for its dependencies, file for CPack to find programs.
   dpkg-dev file

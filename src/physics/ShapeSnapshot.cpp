@@ -2,20 +2,6 @@
 
 #include "physics/NarrowPhase.hpp"
 
-geometry::VertexSpan ShapeSnapshot::outline() const {
-    if (kind == Kind::Box) {
-        return corners;
-    }
-    return vertices;
-}
-
-geometry::VertexSpan ShapeSnapshot::outlineAxes() const {
-    if (kind == Kind::Box) {
-        return geometry::boxAxes();
-    }
-    return axes;
-}
-
 namespace narrowphase {
 
 bool testShapes(const ShapeSnapshot& self, const ShapeSnapshot& other, CollisionInfo& info) {

@@ -16,8 +16,13 @@ struct ShapeSnapshot {
     enum class Kind { Box, Circle, Polygon };
 
     // A box's corners or a polygon's world vertices, and their axes.
-    geometry::VertexSpan outline() const;
-    geometry::VertexSpan outlineAxes() const;
+    geometry::VertexSpan outline() const {
+        return kind == Kind::Box ? geometry::VertexSpan(corners) : geometry::VertexSpan(vertices);
+    }
+    geometry::VertexSpan outlineAxes() const {
+        return kind == Kind::Box ? geometry::VertexSpan(geometry::boxAxes())
+                                 : geometry::VertexSpan(axes);
+    }
 
     Kind kind = Kind::Box;
     // Box: the rectangle from the shape's position to position + size.

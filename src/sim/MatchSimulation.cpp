@@ -3,9 +3,13 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "sim/SimRules.hpp"
 #include "sim/StateDifference.hpp"
+#include "sim/StateFields.hpp"
 #include "sim/World.hpp"
 
 namespace sim {
@@ -139,7 +143,46 @@ std::string describe(const Arena& arena) {
     return arena.name.empty() ? std::string("the arena") : "the arena \"" + arena.name + "\"";
 }
 
+// Finds the first truth value of a loaded state whose byte is neither 0 nor
+// 1: reading such a bool is undefined, so its byte is looked at instead.
+class TruthValues {
+public:
+    template <class T>
+    void field(const char* name, const T& value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            unsigned char byte = 0;
+            std::memcpy(&byte, &value, 1);
+            if (byte > 1 && wrong_.empty()) {
+                wrong_ = path() + name + " is " + std::to_string(byte);
+            }
+        }
+    }
+    void enter(const char* name, int index) { parts_.emplace_back(name, index); }
+    void leave() { parts_.pop_back(); }
+
+    // "birds[3].alive is 2", or empty.
+    const std::string& wrong() const { return wrong_; }
+
+private:
+    std::string path() const {
+        std::string joined;
+        for (const auto& [name, index] : parts_) {
+            joined += index < 0 ? std::string(name) : name + ("[" + std::to_string(index) + "]");
+            joined += ".";
+        }
+        return joined;
+    }
+
+    std::vector<std::pair<const char*, int>> parts_;
+    std::string wrong_;
+};
+
 void checkLoaded(const MatchState& state, const Arena& arena) {
+    TruthValues truths;
+    visitState(state, truths);
+    if (!truths.wrong().empty()) {
+        throw std::invalid_argument("saved match state: " + truths.wrong() + ", not a truth value");
+    }
     const auto slotOk = [](int slot) { return slot >= -1 && slot < maxSlots; };
     for (const BirdState& bird : state.birds) {
         if (!slotOk(bird.prey) || !slotOk(bird.thrower) || bird.knife.index >= maxKnives) {

@@ -62,14 +62,28 @@ class Detection {
 public:
     explicit Detection(World& world) : world_(world) {}
 
+    // The level's own things first, the pentagram and then the arena's
+    // shapes, as they were in the world before anything that moves in it;
+    // then the pairs of moving bodies. A bat carried through the pentagram
+    // into a "Bird Wall" touches both in one step, so nothing (another bat
+    // of the same knife, say) comes between them.
     void run() {
         gather();
         for (std::size_t i = 0; i < count_; ++i) {
-            for (std::size_t j = i + 1; j < count_; ++j) {
-                testMovers(movers_[i], movers_[j]);
+            if (i != pentagram_) {
+                testMovers(movers_[pentagram_], movers_[i]);
             }
+        }
+        for (std::size_t i = 0; i < count_; ++i) {
             for (std::size_t s = 0; s < world_.arena.shapes.size(); ++s) {
                 testShape(movers_[i], static_cast<int>(s));
+            }
+        }
+        for (std::size_t i = 0; i < count_; ++i) {
+            for (std::size_t j = i + 1; j < count_; ++j) {
+                if (i != pentagram_ && j != pentagram_) {
+                    testMovers(movers_[i], movers_[j]);
+                }
             }
         }
     }
@@ -97,6 +111,7 @@ private:
                     state.players[static_cast<std::size_t>(slot)].body);
             }
         }
+        pentagram_ = count_;
         add(Touched::Kind::Pentagram, 0, state.pentagram.body);
         for (int i = 0; i < maxBirds; ++i) {
             BirdState& bird = state.birds[static_cast<std::size_t>(i)];
@@ -219,6 +234,7 @@ private:
     World& world_;
     std::array<Mover, maxMovers> movers_;
     std::size_t count_ = 0;
+    std::size_t pentagram_ = 0;
     // Far more than a full arena makes in one step; past it, contacts go unanswered.
     std::array<Contact, 512> contacts_;
     std::size_t contactCount_ = 0;

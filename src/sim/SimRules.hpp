@@ -8,7 +8,7 @@ namespace sim {
 // scoring, timings, how the random numbers are used. Replays and online
 // peers of other rules are refused by it, rather than found to differ frame
 // by frame.
-constexpr std::uint16_t rulesVersion = 2;
+constexpr std::uint16_t rulesVersion = 3;
 
 constexpr int framesPerSecond = 60;
 constexpr int stepsPerFrame = 2;

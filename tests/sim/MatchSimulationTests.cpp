@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/LogicalControls.hpp"
 #include "sim/SimArena.hpp"
 
@@ -46,6 +48,56 @@ TEST(MatchSimulation, PlaysAWholeMatch) {
     std::cout << "thrown " << thrown << " scored " << scored << " p1 "
               << match.state().players[0].score << " p2 " << match.state().players[1].score
               << " birds " << match.state().birdsMade << std::endl;
+}
+
+}  // namespace
+
+namespace {
+
+class Clock : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(Clock, AMatchOfNFramesPlaysExactlyNAndEndsWithOneMatchOver) {
+    const std::uint32_t frames = GetParam();
+    sim::MatchConfig config;
+    config.frames = frames;
+    sim::MatchSimulation match(gameArena(), config);
+    for (std::uint32_t played = 1; played <= frames; ++played) {
+        ASSERT_FALSE(match.over()) << "after " << played - 1;
+        match.advance(walkAndThrow(played));
+        const bool last = played == frames;
+        int over = 0;
+        for (const sim::MatchEvent& e : match.events()) {
+            over += e.kind == sim::MatchEvent::Kind::MatchOver;
+        }
+        ASSERT_EQ(over, last ? 1 : 0) << "frame " << played;
+        if (last) {
+            EXPECT_EQ(match.events().back().kind, sim::MatchEvent::Kind::MatchOver);
+            EXPECT_EQ(match.events().back().frame, frames);
+        }
+        // The frame that starts the match takes none off the clock.
+        EXPECT_EQ(match.state().framesLeft,
+                  std::max(static_cast<std::int32_t>(frames) - 1 - static_cast<std::int32_t>(played),
+                           0));
+    }
+    EXPECT_TRUE(match.over());
+    const std::uint64_t end = match.checksum();
+    match.advance(walkAndThrow(frames + 1));
+    EXPECT_TRUE(match.events().empty()) << "an ended match plays nothing more";
+    EXPECT_EQ(match.checksum(), end);
+    EXPECT_EQ(match.state().frame, frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, Clock, ::testing::Values(1u, 2u, 61u, sim::matchFrames(20)));
+
+TEST(Clock, AMatchOfNoFramesIsRefusedNamingTheArena) {
+    sim::MatchConfig config;
+    config.frames = 0;
+    try {
+        sim::MatchSimulation match(gameArena(), config);
+        FAIL() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("Cloister"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
