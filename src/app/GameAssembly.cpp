@@ -21,7 +21,7 @@
 #include "match/LevelCheck.hpp"
 #include "online/OnlineMatch.hpp"
 #include "online/OnlineState.hpp"
-#include "replay/ReplayRecorder.hpp"
+#include "replay/MatchReplayRecorder.hpp"
 #include "replay/ReplaysState.hpp"
 #include "scene/AssetFolder.hpp"
 #include "screens/CreditsState.hpp"
@@ -38,12 +38,17 @@ namespace {
 
 std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFactory makeWindow,
                                                            const GameOptions& options,
-                                                           std::string menuNotice) {
+                                                           std::string menuNotice,
+                                                           MatchReplayRecorder* recorder) {
     // The replays screen shows a replay in this application, made below.
     auto made = std::make_shared<Application*>(nullptr);
     auto application = std::make_unique<Application>(
-        std::move(makeWindow), [options, menuNotice, made](StateManager& states) {
+        std::move(makeWindow), [options, menuNotice, made, recorder](StateManager& states) {
             const std::string first = assemble(states);
+            auto* game = dynamic_cast<GameState*>(states.getState("game"));
+            if (recorder != nullptr && game != nullptr) {
+                ReplayCommands::recordInto(*game, *recorder);
+            }
             if (auto* replays = dynamic_cast<ReplaysState*>(states.getState("replays"))) {
                 replays->watch = [made](const std::string& path) {
                     const std::string problem = ReplayCommands::show(**made, path, std::cerr);
@@ -156,7 +161,7 @@ void GameAssembly::registerScreens(StateManager& states) {
     states.addState("settings", std::make_unique<SettingsState>());
     states.addState("online", std::make_unique<OnlineState>());
     auto replays = std::make_unique<ReplaysState>();
-    replays->folder = ReplayRecorder::defaultFolder();
+    replays->folder = MatchReplayRecorder::defaultFolder();
     states.addState("replays", std::move(replays));
 }
 

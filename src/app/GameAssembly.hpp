@@ -9,6 +9,7 @@
 
 class ComponentFactory;
 class CurrentSettings;
+class MatchReplayRecorder;
 struct Settings;
 class StateManager;
 
@@ -22,10 +23,12 @@ public:
     // --host or --join on the online screen, the session opened (on the
     // menu, which says why, when it cannot be).
     // menuNotice: a line the menu shows on its first visit (the settings
-    // file's problems).
+    // file's problems). recorder: records every match played (none when
+    // null); it must outlive the application's screens (its shutdown).
     static std::unique_ptr<Application> makeApplication(Application::WindowFactory makeWindow,
                                                         const GameOptions& options = {},
-                                                        std::string menuNotice = {});
+                                                        std::string menuNotice = {},
+                                                        MatchReplayRecorder* recorder = nullptr);
     // The settings loader's report on the file, one problem a line, as one
     // line for the menu: "settings.toml line 3: music_volume: ...; kept the
     // rest; the old file is settings.toml.broken". Empty when it reported nothing.

@@ -6,54 +6,76 @@
 #include <optional>
 #include <sstream>
 
-#include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/ReplayViewer.hpp"
 #include "core/Application.hpp"
 #include "core/GameClock.hpp"
-#include "core/StateManager.hpp"
+#include "core/InputManager.hpp"
 #include "match/GameState.hpp"
 #include "replay/MatchReplayFile.hpp"
+#include "replay/MatchReplayRecorder.hpp"
 #include "replay/MatchReplayVerifier.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/RegularFile.hpp"
+#include "replay/ReplayDevice.hpp"
 #include "replay/ReplayLevel.hpp"
-#include "replay/ReplayRecorder.hpp"
-#include "replay/ReplayVerifier.hpp"
+#include "replay/ReplayPlayback.hpp"
 
 namespace {
 
-struct Loaded {
-    std::shared_ptr<const Replay> replay;
-    std::unique_ptr<ReplayVerifier> verifier;
+// A replay whose match the match screen can play, and its level file;
+// throws ReplayError for one it cannot.
+struct Playable {
+    std::shared_ptr<const MatchReplay> replay;
+    std::string levelPath;
+
+    static Playable of(const std::string& path) {
+        Playable playable;
+        playable.replay = std::make_shared<const MatchReplay>(MatchReplayFile::load(path));
+        playable.levelPath = ReplayLevel::find(playable.replay->levelName);
+        // Refuses what the match screen would play otherwise than recorded.
+        ReplayPlayback(playable.replay, playable.levelPath);
+        return playable;
+    }
 };
 
-// Throws ReplayError for a replay this game cannot play.
-Loaded load(const std::string& path) {
-    Loaded loaded;
-    loaded.replay = std::make_shared<const Replay>(ReplayFile::load(path));
-    const std::string level = ReplayVerifier::findLevel(*loaded.replay);
-    loaded.verifier =
-        std::make_unique<ReplayVerifier>(loaded.replay, CommandLine::version(), level);
-    return loaded;
-}
-
-// The loaded replay, or nothing after its reason went to out.
-std::optional<Loaded> loadOrSay(const std::string& path, std::ostream& out) {
-    try {
-        return load(path);
-    } catch (const ReplayError& error) {
-        out << error.what() << "\n";
-        return std::nullopt;
-    }
-}
-
-std::string stoodStill(const ReplayVerifier::Outcome& outcome, std::size_t frames) {
+std::string stoodStill(const ReplayPlayback& playback) {
     std::ostringstream text;
-    text << "the match stood still at simulation frame " << outcome.frame << " (second "
-         << std::fixed << std::setprecision(2) << outcome.second
-         << ") and played on no more: " << outcome.frame << " of its " << frames
-         << " recorded frames played in " << outcome.steps << " frames";
+    const std::uint64_t frame = playback.playedFrames();
+    text << "the match stood still at simulation frame " << frame << " (second " << std::fixed
+         << std::setprecision(2) << static_cast<double>(frame) / sim::framesPerSecond
+         << ") and played on no more: " << frame << " of its " << playback.replay().frames.size()
+         << " recorded frames played in " << playback.steps() << " frames";
     return text.str();
+}
+
+// A replay in a slot: the match is one being watched.
+bool watchingAReplay() {
+    const InputManager& input = InputManager::instance();
+    for (int slot = 0; slot < InputManager::slotCount; ++slot) {
+        if (dynamic_cast<const ReplayDevice*>(input.slot(slot).device.get()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What sits in each slot, as the menu names it ("online (Robin, 42 ms)").
+MatchReplayRecorder::Names slotNames() {
+    MatchReplayRecorder::Names names;
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        names[slot] = InputManager::instance().slot(static_cast<int>(slot)).deviceName();
+    }
+    return names;
+}
+
+// Who played each side, as the winner screen names them.
+MatchReplayRecorder::Names playerNames(const GameState& game) {
+    const MatchResult result = game.result();
+    MatchReplayRecorder::Names names;
+    for (std::size_t side = 0; side < result.sides.size(); ++side) {
+        names[side] = result.sides[side].device;
+    }
+    return names;
 }
 
 std::string second(double value) {
@@ -78,7 +100,7 @@ int check(const std::string& path, std::ostream& out) {
     std::shared_ptr<const MatchReplay> replay;
     try {
         // At once: a pipe would block the reading.
-        ReplayFile::requireRegular(path);
+        RegularFile::require(path);
         replay = std::make_shared<const MatchReplay>(MatchReplayFile::load(path));
         MatchReplayVerifier verifier(replay, ReplayLevel::find(replay->levelName));
         outcome = verifier.finish();
@@ -109,13 +131,28 @@ int check(const std::string& path, std::ostream& out) {
 
 }  // namespace
 
-void ReplayCommands::recordInto(Application& application, ReplayRecorder& recorder) {
-    auto before = std::move(application.afterSimulationFrame);
-    application.afterSimulationFrame = [before, &recorder] {
-        if (before) {
-            before();
+void ReplayCommands::recordInto(GameState& game, MatchReplayRecorder& recorder) {
+    GameState::Watch before = game.watch;
+    game.watch.started = [before, &recorder](const GameState& match) {
+        if (before.started) {
+            before.started(match);
         }
-        recorder.afterFrame(dynamic_cast<const GameState*>(StateManager::instance().current));
+        if (!watchingAReplay()) {
+            recorder.start(match.levelInPlay, match.match()->config(), slotNames());
+        }
+    };
+    game.watch.played = [before, &recorder](const GameState& match,
+                                            const sim::MatchSimulation::Inputs& inputs) {
+        if (before.played) {
+            before.played(match, inputs);
+        }
+        recorder.recordFrame(inputs, *match.match());
+    };
+    game.watch.ended = [before, &recorder](const GameState& match) {
+        if (before.ended) {
+            before.ended(match);
+        }
+        recorder.finish(*match.match(), playerNames(match));
     };
 }
 
@@ -129,11 +166,9 @@ int ReplayCommands::verify(const std::string& path, std::ostream& out) {
 std::string ReplayCommands::show(Application& application, const std::string& path,
                                  std::ostream& out) {
     std::optional<ReplayViewer> viewer;
-    std::shared_ptr<const Replay> replay;
     try {
-        Loaded loaded = load(path);
-        replay = loaded.replay;
-        viewer.emplace(application, replay, ReplayVerifier::findLevel(*replay));
+        const Playable playable = Playable::of(path);
+        viewer.emplace(application, playable.replay, playable.levelPath);
         viewer->start();
     } catch (const ReplayError& error) {
         return error.what();
@@ -154,10 +189,9 @@ std::string ReplayCommands::show(Application& application, const std::string& pa
             viewer->handle(event);
         }
         viewer->advance(clock.restart());
-        if (viewer->verifier().outcome().stoodStill && !toldStill) {
+        if (viewer->playback().stoodStill() && !toldStill) {
             toldStill = true;
-            out << path << ": " << stoodStill(viewer->verifier().outcome(), replay->frames.size())
-                << "\n";
+            out << path << ": " << stoodStill(viewer->playback()) << "\n";
         }
         application.render();
         viewer->draw(window);
@@ -172,7 +206,10 @@ int ReplayCommands::watch(const std::string& path, bool fullScreen, std::ostream
         return 2;
     }
     // Said before a window opens.
-    if (!loadOrSay(path, out)) {
+    try {
+        Playable::of(path);
+    } catch (const ReplayError& error) {
+        out << error.what() << "\n";
         return 2;
     }
     const auto application = GameAssembly::makeApplication(

@@ -4,13 +4,16 @@
 #include <string>
 
 class Application;
-class ReplayRecorder;
+class GameState;
+class MatchReplayRecorder;
 
 // What the game does with replays: every match recorded, one shown, one checked.
 class ReplayCommands {
 public:
-    // After every simulation frame the recorder follows the match.
-    static void recordInto(Application& application, ReplayRecorder& recorder);
+    // Every match the screen plays is recorded, from its start to its end,
+    // but a replay being watched (a ReplayDevice in a slot). The recorder
+    // must live as long as the screen.
+    static void recordInto(GameState& game, MatchReplayRecorder& recorder);
     // Plays the replay's match through the simulation alone, with no
     // window, display, font or sound, and compares every recorded checksum:
     // 0 when all agree, 1 naming the first frame and second where the world

@@ -7,8 +7,6 @@
 
 #include "core/Application.hpp"
 #include "core/InputManager.hpp"
-#include "core/StateManager.hpp"
-#include "match/GameState.hpp"
 #include "ui/DefaultFont.hpp"
 
 namespace {
@@ -25,10 +23,6 @@ constexpr float choiceWidth = 420.f;
 constexpr unsigned int choiceTextSize = 48;
 const char* const choiceTexts[] = {"Watch again", "Back"};
 
-const GameState* match() {
-    return dynamic_cast<const GameState*>(StateManager::instance().current);
-}
-
 sf::Text textOf(const std::string& text, unsigned int size, sf::Color colour) {
     sf::Text shown;
     if (const sf::Font* font = ui::DefaultFont::get()) {
@@ -44,36 +38,31 @@ sf::Text textOf(const std::string& text, unsigned int size, sf::Color colour) {
 
 }  // namespace
 
-ReplayViewer::ReplayViewer(Application& application, std::shared_ptr<const Replay> replay,
-                           std::string levelPath)
-    : application_(application), replay_(std::move(replay)), levelPath_(std::move(levelPath)) {
+ReplayViewer::ReplayViewer(Application& application, std::shared_ptr<const MatchReplay> replay,
+                           const std::string& levelPath)
+    : application_(application), playback_(std::move(replay), levelPath) {
     InputManager& input = InputManager::instance();
-    for (int slot = 0; slot < Replay::slotCount; ++slot) {
+    for (int slot = 0; slot < 2; ++slot) {
         seats_[static_cast<std::size_t>(slot)] = std::move(input.slot(slot).device);
     }
 }
 
 ReplayViewer::~ReplayViewer() {
     InputManager& input = InputManager::instance();
-    for (int slot = 0; slot < Replay::slotCount; ++slot) {
+    for (int slot = 0; slot < 2; ++slot) {
         input.slot(slot).device = std::move(seats_[static_cast<std::size_t>(slot)]);
     }
 }
 
 void ReplayViewer::start() {
-    verifier_ = std::make_unique<ReplayVerifier>(replay_, replay_->gameVersion, levelPath_);
-    verifier_->start(application_);
+    playback_.start(application_);
+    started_ = true;
     owed_ = sf::Time::Zero;
     endSelection_ = 0;
 }
 
-std::uint64_t ReplayViewer::playedFrames() const {
-    const GameState* game = match();
-    return game != nullptr ? game->playedFrames : 0;
-}
-
 bool ReplayViewer::ended() const {
-    return verifier_ != nullptr && !verifier_->playing();
+    return started_ && !playback_.playing();
 }
 
 std::string ReplayViewer::label() const {
@@ -163,14 +152,14 @@ void ReplayViewer::choose(int choice) {
 }
 
 void ReplayViewer::step() {
-    verifier_->step(application_);
+    playback_.step(application_);
 }
 
 void ReplayViewer::seek(std::uint64_t frame) {
     if (frame < playedFrames()) {
         start();
     }
-    while (verifier_->playing() && playedFrames() < frame && application_.window->isOpen()) {
+    while (playback_.playing() && playedFrames() < frame && application_.window->isOpen()) {
         step();
     }
     owed_ = sf::Time::Zero;
@@ -181,7 +170,7 @@ void ReplayViewer::advance(sf::Time passed) {
     if (paused_) {
         owed_ = sf::Time::Zero;
     }
-    while (verifier_->playing() && (stepOnce_ || owed_ >= Application::simulationStep())) {
+    while (playback_.playing() && (stepOnce_ || owed_ >= Application::simulationStep())) {
         step();
         owed_ = stepOnce_ ? owed_ : owed_ - Application::simulationStep();
         stepOnce_ = false;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/InputDevice.hpp"
-#include "replay/Replay.hpp"
-#include "replay/ReplayVerifier.hpp"
+#include "replay/MatchReplay.hpp"
+#include "replay/ReplayPlayback.hpp"
 
 class Application;
 
@@ -26,9 +26,9 @@ class ReplayViewer {
 public:
     static constexpr int jumpSeconds = 10;
 
-    // Throws ReplayError when the replay cannot be played.
-    ReplayViewer(Application& application, std::shared_ptr<const Replay> replay,
-                 std::string levelPath);
+    // Throws ReplayError when the replay cannot be played (see ReplayPlayback).
+    ReplayViewer(Application& application, std::shared_ptr<const MatchReplay> replay,
+                 const std::string& levelPath);
     ~ReplayViewer();
     ReplayViewer(const ReplayViewer&) = delete;
     ReplayViewer& operator=(const ReplayViewer&) = delete;
@@ -52,8 +52,8 @@ public:
     // Plays unseen from wherever the match is (or from the start, for an
     // earlier frame) to the frame, or as near as the replay goes.
     void seek(std::uint64_t frame);
-    std::uint64_t playedFrames() const;
-    const ReplayVerifier& verifier() const { return *verifier_; }
+    std::uint64_t playedFrames() const { return playback_.playedFrames(); }
+    const ReplayPlayback& playback() const { return playback_; }
 
     // Rows of the end choices, in picture coordinates (for the pointer).
     static sf::FloatRect choiceArea(int choice);
@@ -65,10 +65,9 @@ private:
     void step();
 
     Application& application_;
-    std::shared_ptr<const Replay> replay_;
-    std::string levelPath_;
-    std::unique_ptr<ReplayVerifier> verifier_;
-    std::array<std::unique_ptr<InputDevice>, Replay::slotCount> seats_;
+    ReplayPlayback playback_;
+    std::array<std::unique_ptr<InputDevice>, 2> seats_;
+    bool started_ = false;
     bool paused_ = false;
     bool stepOnce_ = false;
     int speed_ = 1;

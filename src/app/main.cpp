@@ -9,7 +9,7 @@
 #include "app/ReplayCommands.hpp"
 #include "core/GuardedRun.hpp"
 #include "level/Arenas.hpp"
-#include "replay/ReplayRecorder.hpp"
+#include "replay/MatchReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "settings/ConfigFolder.hpp"
@@ -65,13 +65,13 @@ int main(int argc, char** argv) {
                 settings.overrideFullScreen(false);
             }
             const bool fullScreen = settings.values().fullScreen;
+            MatchReplayRecorder recorder(MatchReplayRecorder::defaultFolder(),
+                                         CommandLine::version());
             const auto application = GameAssembly::makeApplication(
-                [fullScreen] { return Application::createGameWindow(fullScreen); }, options,
-                notice);
+                [fullScreen] { return Application::createGameWindow(fullScreen); }, options, notice,
+                &recorder);
             application->manageDisplay(fullScreen);
             GameAssembly::followSettings(*application, settings);
-            ReplayRecorder recorder(ReplayRecorder::defaultFolder(), CommandLine::version());
-            ReplayCommands::recordInto(*application, recorder);
             application->run();
             recorder.finish();
         },

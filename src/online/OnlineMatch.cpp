@@ -18,7 +18,8 @@
 #include "online/DelayedDevice.hpp"
 #include "online/OnlineLinks.hpp"
 #include "online/RemotePlayerDevice.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/ReplayError.hpp"
+#include "replay/ReplayLevel.hpp"
 #include "screens/MenuState.hpp"
 #include "settings/CurrentSettings.hpp"
 
@@ -50,7 +51,7 @@ std::optional<std::uint64_t> arenaHash(const std::string& name) {
         return std::nullopt;
     }
     try {
-        return ReplayFile::fileHash(arena->path);
+        return ReplayLevel::hashOf(arena->path);
     } catch (const ReplayError&) {
         return std::nullopt;
     }
@@ -191,7 +192,7 @@ void OnlineMatch::startMatch(const std::string& arenaPath) {
     }
     std::uint64_t levelHash = 0;
     try {
-        levelHash = ReplayFile::fileHash(arenaPath);
+        levelHash = ReplayLevel::hashOf(arenaPath);
     } catch (const ReplayError& error) {
         message_ = error.what();
         return;

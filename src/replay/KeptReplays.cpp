@@ -3,7 +3,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "replay/ReplayFile.hpp"
+#include "replay/MatchReplayFile.hpp"
+#include "replay/RegularFile.hpp"
+#include "replay/ReplayBytes.hpp"
 #include "replay/ReplayFolder.hpp"
 
 std::vector<KeptReplays::Entry> KeptReplays::of(const std::string& folder) {
@@ -19,19 +21,21 @@ KeptReplays::Entry KeptReplays::read(const std::string& path) {
     entry.path = path;
     entry.written = writtenOf(std::filesystem::path(path).filename().string());
     try {
-        const std::vector<std::uint8_t> bytes = ReplayFile::readBytes(path);
-        const std::optional<std::uint16_t> format = ReplayFile::formatOf(bytes);
-        if (format && *format < Replay::formatVersion) {
+        const std::vector<std::uint8_t> bytes = RegularFile::read(path);
+        std::uint16_t format = 0;
+        std::uint16_t rules = 0;
+        const bool known = ReplayBytes::versionsOf(bytes, format, rules);
+        if (known && format < MatchReplay::formatVersion) {
             entry.kind = Entry::Kind::olderVersion;
             entry.problem = "it was recorded by an older version of the game (replay format " +
-                            std::to_string(*format) + "; this game plays format " +
-                            std::to_string(Replay::formatVersion) + ")";
+                            std::to_string(format) + "; this game plays format " +
+                            std::to_string(MatchReplay::formatVersion) + ")";
             return entry;
         }
-        const std::optional<std::uint16_t> rules = ReplayFile::rulesOf(bytes);
-        entry.kind = rules && *rules != MatchRules::rulesVersion ? Entry::Kind::otherRules
-                                                                 : Entry::Kind::unreadable;
-        Replay header = ReplayFile::decode(bytes);
+        entry.kind = known && format == MatchReplay::formatVersion && rules != sim::rulesVersion
+                         ? Entry::Kind::otherRules
+                         : Entry::Kind::unreadable;
+        MatchReplay header = MatchReplayFile::decode(bytes);
         header.frames.clear();
         header.frames.shrink_to_fit();
         header.checksums.clear();

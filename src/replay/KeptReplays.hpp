@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/Replay.hpp"
+#include "replay/MatchReplay.hpp"
 
 // The replays kept in a folder as a list to choose from, newest first: what
 // each header says, or why it cannot be played.
@@ -19,7 +19,7 @@ public:
         std::string written;
         Kind kind = Kind::unreadable;
         // The header of a playable one (its frames left out).
-        std::optional<Replay> header;
+        std::optional<MatchReplay> header;
         // Why it cannot be played.
         std::string problem;
     };

@@ -18,6 +18,10 @@ struct MatchReplay {
     // inputs play raises sim::rulesVersion, which the file carries.
     static constexpr std::uint16_t formatVersion = 5;
     static constexpr int framesPerChecksum = 60;
+    // The most frames a replay holds: a 30-minute match.
+    static constexpr std::uint32_t maxFrames = 60 * 60 * 30;
+    // The most points a player's final score may be, either way.
+    static constexpr std::int32_t maxScore = 999999;
 
     std::string gameVersion;
     std::uint16_t rulesVersion = sim::rulesVersion;

@@ -1,15 +1,15 @@
 #include "replay/MatchReplayFile.hpp"
 
+#include "replay/RegularFile.hpp"
 #include "replay/ReplayBytes.hpp"
-#include "replay/ReplayFile.hpp"
 
 namespace {
 
 using Writer = ReplayBytes::Writer;
 using Reader = ReplayBytes::Reader;
 
-constexpr std::uint32_t maxFrames = ReplayFile::maxFrames;
-constexpr std::int32_t maxScore = static_cast<std::int32_t>(ReplayFile::maxScore);
+constexpr std::uint32_t maxFrames = MatchReplay::maxFrames;
+constexpr std::int32_t maxScore = MatchReplay::maxScore;
 // Texts of a header: version, level, arena, then a slot's device and player each.
 constexpr std::size_t mostTexts = 3 + 2 * sim::maxSlots;
 
@@ -193,7 +193,7 @@ MatchReplay MatchReplayFile::decode(const std::vector<std::uint8_t>& bytes) {
 }
 
 MatchReplay MatchReplayFile::load(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReplayFile::readBytes(path);
+    const std::vector<std::uint8_t> bytes = RegularFile::read(path);
     try {
         return decode(bytes);
     } catch (const ReplayError& error) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "replay/MatchReplayFile.hpp"
-#include "replay/ReplayFile.hpp"
 #include "replay/ReplayLevel.hpp"
 
 namespace fs = std::filesystem;
@@ -81,7 +80,7 @@ void MatchReplayRecorder::start(const std::string& levelPath, const sim::MatchCo
 void MatchReplayRecorder::recordFrame(const sim::MatchSimulation::Inputs& inputs,
                                       const sim::MatchSimulation& simulation) {
     if (!replay_ || simulation.state().frame != replay_->frames.size() + 1 ||
-        replay_->frames.size() >= std::min(ReplayFile::maxFrames, replay_->matchFrames)) {
+        replay_->frames.size() >= std::min(MatchReplay::maxFrames, replay_->matchFrames)) {
         return;
     }
     MatchReplay& replay = *replay_;

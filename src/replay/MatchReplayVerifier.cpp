@@ -1,16 +1,12 @@
 #include "replay/MatchReplayVerifier.hpp"
 
 #include "level/LevelArena.hpp"
-#include "replay/ReplayError.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/ReplayLevel.hpp"
 
 namespace {
 
 std::shared_ptr<const sim::Arena> arenaOf(const MatchReplay& replay, const std::string& path) {
-    if (ReplayFile::fileHash(path) != replay.levelHash) {
-        throw ReplayError("the replay was recorded on another " + replay.levelName + " than " +
-                          path + " holds: the level's content differs");
-    }
+    ReplayLevel::requireContent(path, replay.levelName, replay.levelHash);
     return std::make_shared<const sim::Arena>(LevelArena::read(path));
 }
 

@@ -6,22 +6,23 @@
 #include <string>
 
 #include "core/RecordDevice.hpp"
-#include "replay/Replay.hpp"
+#include "replay/MatchReplay.hpp"
 
-// One slot of a replay as an input device: each poll gives the record of
-// the frame the match is about to play (the frame index comes from the
-// match, so frames in which the world stands still take none). It never
+// One slot of a replay as an input device: each poll gives the input of the
+// frame the match is about to play as a record of buttons held, none pressed
+// (the simulation sees the presses in what is held). The frame index comes
+// from the match, so frames in which it stands still take none. It never
 // holds the pause button: a replay plays its frames through.
 class ReplayDevice : public RecordDevice {
 public:
-    ReplayDevice(std::shared_ptr<const Replay> replay, int slot,
+    ReplayDevice(std::shared_ptr<const MatchReplay> replay, int slot,
                  std::function<std::size_t()> frameIndex);
 
     std::string name() const override;
     void poll() override;
 
 private:
-    std::shared_ptr<const Replay> replay_;
+    std::shared_ptr<const MatchReplay> replay_;
     int slot_;
     std::function<std::size_t()> frameIndex_;
 };

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "core/SyncedFile.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/ReplayError.hpp"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "level/Arenas.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/RegularFile.hpp"
+#include "replay/ReplayError.hpp"
+#include "scene/StateDigest.hpp"
 
 namespace fs = std::filesystem;
 
@@ -17,11 +19,19 @@ ReplayLevel ReplayLevel::of(const std::string& path) {
         }
     }
     try {
-        level.hash = ReplayFile::fileHash(path);
+        level.hash = hashOf(path);
     } catch (const ReplayError&) {
         level.hash = 0;
     }
     return level;
+}
+
+void ReplayLevel::requireContent(const std::string& path, const std::string& fileName,
+                                 std::uint64_t hash) {
+    if (hashOf(path) != hash) {
+        throw ReplayError("the replay was recorded on another " + fileName + " than " + path +
+                          " holds: the level's content differs");
+    }
 }
 
 std::string ReplayLevel::find(const std::string& fileName) {
@@ -31,4 +41,12 @@ std::string ReplayLevel::find(const std::string& fileName) {
         }
     }
     throw ReplayError("the replay's level " + fileName + " is none of the game's arenas");
+}
+
+std::uint64_t ReplayLevel::hashOf(const std::string& path) {
+    StateDigest digest;
+    for (std::uint8_t byte : RegularFile::read(path, 64u << 20)) {
+        digest.addByte(byte);
+    }
+    return digest.value();
 }

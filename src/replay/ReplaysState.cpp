@@ -67,10 +67,18 @@ std::string ReplaysState::rowText(const KeptReplays::Entry& entry) {
     if (entry.kind == Kind::unreadable || !entry.header) {
         return written + "cannot be read";
     }
-    const Replay& replay = *entry.header;
-    return replay.arenaName + dot + written + replay.players[0] + " " +
-           std::to_string(replay.scores[0]) + " : " + std::to_string(replay.scores[1]) + " " +
-           replay.players[1];
+    const MatchReplay& replay = *entry.header;
+    // "keyboard and mouse 22 : 11 computer (hard)": each score beside its player.
+    std::string players;
+    for (std::size_t slot = 0; slot < sim::maxSlots; ++slot) {
+        if (!replay.slotsInPlay[slot]) {
+            continue;
+        }
+        const std::string score = std::to_string(replay.scores[slot]);
+        players += players.empty() ? replay.players[slot] + " " + score
+                                   : " : " + score + " " + replay.players[slot];
+    }
+    return replay.arenaName + dot + written + players;
 }
 
 void ReplaysState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) {

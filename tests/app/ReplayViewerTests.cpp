@@ -7,7 +7,7 @@
 #include "core/LogicalControls.hpp"
 #include "match/MatchRules.hpp"
 #include "match/MatchWorld.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/ReplayLevel.hpp"
 
 namespace {
 
@@ -23,17 +23,17 @@ protected:
     void SetUp() override { match.application->frameMode = Application::FrameMode::Fixed; }
 
     // Players who walk about for the given seconds of a two-minute match.
-    std::shared_ptr<const Replay> walkingReplay(int seconds) {
-        auto replay = std::make_shared<Replay>();
+    std::shared_ptr<const MatchReplay> walkingReplay(int seconds) {
+        auto replay = std::make_shared<MatchReplay>();
         replay->gameVersion = "test";
         replay->levelName = "arena.tmx";
-        replay->levelHash = ReplayFile::fileHash(MatchWorld::fixture("arena.tmx"));
+        replay->levelHash = ReplayLevel::hashOf(MatchWorld::fixture("arena.tmx"));
         replay->seed = 77;
         replay->matchFrames = 7201;
         for (int frame = 0; frame < seconds * 60; ++frame) {
-            std::array<InputRecord, Replay::slotCount> records{};
-            records[0].axes[controls::moveXAxis] = frame % 120 < 60 ? 100 : -100;
-            replay->frames.push_back(records);
+            sim::MatchSimulation::Inputs inputs{};
+            inputs[0].axes[controls::moveXAxis] = frame % 120 < 60 ? 100 : -100;
+            replay->frames.push_back(inputs);
         }
         return replay;
     }

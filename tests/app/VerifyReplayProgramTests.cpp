@@ -7,7 +7,7 @@
 
 #include "replay/MatchReplayFile.hpp"
 #include "replay/MatchReplayRecorder.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/ReplayBytes.hpp"
 #include "support/RealAssets.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedMatch.hpp"
@@ -69,11 +69,8 @@ TEST(VerifyReplayProgram, PlaysTheMatchWithoutADisplayAndNamesWhatDiffers) {
     std::vector<std::uint8_t> otherRules = MatchReplayFile::encode(replay);
     otherRules[6] = 231;
     otherRules[7] = 3;
-    Replay older;
-    older.levelName = "Cloister.tmx";
-    older.matchFrames = 7201;
-    older.frames.resize(60);
-    older.checksums.resize(1);
+    // Format 4 held another layout after the same prefix.
+    const std::vector<std::uint8_t> older = ReplayBytes::file(4, 1, std::vector<std::uint8_t>(200));
 
     const struct {
         std::string file;
@@ -88,7 +85,7 @@ TEST(VerifyReplayProgram, PlaysTheMatchWithoutADisplayAndNamesWhatDiffers) {
         {writeBytes(folder, "rules.vkreplay", otherRules), 2,
          "the replay was played by rules version 999; this game plays version " +
              std::to_string(sim::rulesVersion)},
-        {writeBytes(folder, "older.vkreplay", ReplayFile::encode(older)), 2,
+        {writeBytes(folder, "older.vkreplay", older), 2,
          "the replay's format is version 4; this game reads version 5"},
         {folder.writeCutOf(recorded, "cut.vkreplay"), 2, "the file is cut short or damaged"},
     };

@@ -16,7 +16,7 @@
 #include "net/MemoryLink.hpp"
 #include "net/NetSession.hpp"
 #include "online/OnlineMatch.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/ReplayLevel.hpp"
 #include "screens/MenuState.hpp"
 #include "settings/CurrentSettings.hpp"
 #include "support/TestWorld.hpp"
@@ -57,7 +57,7 @@ protected:
             if (name != arena.name) {
                 return std::nullopt;
             }
-            return ReplayFile::fileHash(arena.path);
+            return ReplayLevel::hashOf(arena.path);
         };
         peer = std::make_unique<NetSession>(NetSession::Role::Guest, identity, std::move(theirs),
                                             [this] { return seconds(); });

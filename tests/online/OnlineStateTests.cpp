@@ -16,7 +16,7 @@
 #include "net/NetSession.hpp"
 #include "online/OnlineMatch.hpp"
 #include "online/OnlineState.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/ReplayLevel.hpp"
 #include "screens/MenuState.hpp"
 #include "screens/ScreenTest.hpp"
 #include "support/ReadableText.hpp"
@@ -86,7 +86,7 @@ protected:
         me.arenaHash = [](const std::string& arenaName) -> std::optional<std::uint64_t> {
             for (const Arenas::Arena& arena : Arenas::instance().list) {
                 if (arena.name == arenaName) {
-                    return ReplayFile::fileHash(arena.path);
+                    return ReplayLevel::hashOf(arena.path);
                 }
             }
             return std::nullopt;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zstd.h>
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 #include "replay/MatchReplayFile.hpp"
 #include "replay/MatchReplayRecorder.hpp"
 #include "replay/MatchReplayVerifier.hpp"
-#include "replay/ReplayFile.hpp"
+#include "replay/RegularFile.hpp"
+#include "replay/ReplayLevel.hpp"
 #include "support/RealAssets.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedMatch.hpp"
@@ -188,12 +190,8 @@ TEST(MatchReplayFileTest, AReplayComesBackFieldForFieldWhateverSlotsPlay) {
 }
 
 TEST(MatchReplayFileTest, OlderFormatsAndOtherRulesAreRefusedByTheirVersions) {
-    Replay older;
-    older.levelName = "Map.tmx";
-    older.matchFrames = 7201;
-    older.frames.resize(60);
-    older.checksums.resize(1);
-    const Bytes fourth = ReplayFile::encode(older);
+    // Format 4 held another layout after the same prefix.
+    const Bytes fourth = pack(Bytes(200, 0), std::nullopt, 4, MatchRules::rulesVersion);
     const Bytes good = MatchReplayFile::encode(sampleReplay({true, true, false, false}));
     const auto withVersions = [&good](std::uint16_t format, std::uint16_t rules) {
         Bytes bytes = good;
@@ -226,6 +224,14 @@ TEST(MatchReplayFileTest, OlderFormatsAndOtherRulesAreRefusedByTheirVersions) {
         EXPECT_EQ(refusal(each.bytes).rfind(each.message, 0), 0u)
             << refusal(each.bytes) << " / " << each.message;
     }
+}
+
+// The packed content twice over: one frame whole, then another.
+Bytes twoFrames() {
+    Bytes bytes = pack(Payload().bytes());
+    const Bytes again = pack(Payload().bytes());
+    bytes.insert(bytes.end(), again.begin() + 12, again.end());
+    return bytes;
 }
 
 TEST(MatchReplayFileTest, EachFieldOutOfRangeIsRefusedWithWhatIsWrong) {
@@ -274,6 +280,12 @@ TEST(MatchReplayFileTest, EachFieldOutOfRangeIsRefusedWithWhatIsWrong) {
         {pack(Payload().bytes(), 0xffffffffu),
          "the replay claims 4294967295 bytes of content, more than a replay holds"},
         {pack(Payload().bytes(), 100), "the replay's content is more than the 100 bytes"},
+        {pack(Payload().bytes(), 0), "the replay's content is more than the 0 bytes"},
+        {pack(Payload().bytes(), static_cast<std::uint32_t>(Payload().bytes().size() + 1)),
+         "the replay's content is " + std::to_string(Payload().bytes().size()) +
+             " bytes, its header says " + std::to_string(Payload().bytes().size() + 1)},
+        {twoFrames(), "the replay has " + std::to_string(pack(Payload().bytes()).size() - 12) +
+                          " bytes after its content"},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(refusal(each.bytes).rfind(each.message, 0), 0u)
@@ -288,6 +300,90 @@ TEST(MatchReplayFileTest, AFileCutAtAnyLengthIsRefused) {
             refusal(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length))), "")
             << length;
     }
+}
+
+// A changed byte anywhere is refused with a message or read as some replay
+// within the bounds, never more.
+TEST(MatchReplayFileTest, DamagedBytesAreRefusedOrReadWithinBounds) {
+    const Bytes file = MatchReplayFile::encode(sampleReplay({true, true, false, false}));
+    int refused = 0;
+    for (std::size_t at = 0; at < file.size(); ++at) {
+        for (std::uint8_t flip : {0x01, 0x80, 0xff}) {
+            Bytes damaged = file;
+            damaged[at] ^= flip;
+            try {
+                const MatchReplay read = MatchReplayFile::decode(damaged);
+                EXPECT_LE(read.frames.size(), read.matchFrames);
+                EXPECT_LE(read.matchFrames, MatchReplay::maxFrames);
+                EXPECT_EQ(read.checksums.size(),
+                          read.frames.size() / MatchReplay::framesPerChecksum);
+            } catch (const ReplayError& error) {
+                EXPECT_STRNE(error.what(), "");
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// What the file says is shown as printable text: no control character,
+// escape sequence or NUL reaches a terminal.
+TEST(MatchReplayFileTest, TextsComeBackPrintable) {
+    MatchReplay replay = sampleReplay({true, true, false, false});
+    replay.gameVersion = std::string("0.1\x1b[2J\0x", 9);
+    replay.levelName = "Map\a\r\n.tmx";
+    replay.arenaName = "Cr\x1b]0;ypt";
+    replay.players[0] = "online (\x07Robin)";
+    replay.players[1] = "\t";
+    replay.slots[0] =
+        "Pad\x9b"
+        "31m";
+    replay.slots[1] = "\x7f";
+    const MatchReplay read = MatchReplayFile::decode(MatchReplayFile::encode(replay));
+    EXPECT_EQ(read.gameVersion, "0.1?[2J?x");
+    EXPECT_EQ(read.levelName, "Map???.tmx");
+    EXPECT_EQ(read.slots[0], "Pad?31m");
+    EXPECT_EQ(read.slots[1], "?");
+    EXPECT_EQ(read.arenaName, "Cr?]0;ypt");
+    EXPECT_EQ(read.players[0], "online (?Robin)");
+    EXPECT_EQ(read.players[1], "?");
+}
+
+TEST(MatchReplayFileTest, OnlyRegularFilesAreReadAndEachRefusalNamesTheFile) {
+    ScratchFolder folder("replay-load");
+    const MatchReplay replay = sampleReplay({true, true, false, false});
+    const Bytes bytes = MatchReplayFile::encode(replay);
+    const std::string file =
+        folder.write("match.vkreplay", std::string(bytes.begin(), bytes.end()));
+    expectSame(MatchReplayFile::load(file), replay);
+
+    const std::string pipe = folder.path("pipe.vkreplay");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string cut = folder.writeCutOf(file, "cut.vkreplay");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {pipe, pipe + " is a named pipe, not a regular file"},
+        {folder.path(), folder.path() + " is a folder, not a regular file"},
+        {folder.path("none.vkreplay"), "cannot open " + folder.path("none.vkreplay")},
+        {"", "cannot open "},
+        {cut, cut + ": the replay's content"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            MatchReplayFile::load(path);
+            ADD_FAILURE() << "read";
+        } catch (const ReplayError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(message, 0), 0u) << error.what();
+        }
+        if (path != cut) {
+            EXPECT_THROW(RegularFile::require(path), ReplayError);
+        }
+    }
+    EXPECT_NO_THROW(RegularFile::require(file));
+    EXPECT_NO_THROW(RegularFile::require(cut));
+    // The limit holds whatever the file is.
+    EXPECT_THROW(RegularFile::read(file, bytes.size() - 1), ReplayError);
+    EXPECT_EQ(RegularFile::read(file, bytes.size()), bytes);
 }
 
 class MatchReplayTest : public ::testing::Test {
@@ -395,7 +491,7 @@ TEST_F(MatchReplayTest, AReplayIsNamedAfterItsArenaAndScoreAndSaysWhoPlayed) {
     EXPECT_EQ(replay.slots[1], "Xbox 360 Controller");
     EXPECT_EQ(replay.arenaName, "Cloister");
     EXPECT_EQ(replay.levelName, "Cloister.tmx");
-    EXPECT_EQ(replay.levelHash, ReplayFile::fileHash(level));
+    EXPECT_EQ(replay.levelHash, ReplayLevel::hashOf(level));
     EXPECT_EQ(replay.seed, 7u);
     EXPECT_EQ(replay.matchFrames, 61u);
     EXPECT_EQ(replay.rulesVersion, sim::rulesVersion);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/ReplayFile.hpp"
+#include "replay/MatchReplayFile.hpp"
 #include "replay/ReplaysState.hpp"
 #include "screens/MenuState.hpp"
 #include "screens/ScreenTest.hpp"
@@ -14,14 +14,15 @@ namespace {
 const sf::Color highlight(205, 8, 41, 255);
 const sf::Color white(255, 255, 255, 255);
 
-Replay headerOf(const std::string& arena, std::uint32_t one, std::uint32_t two) {
-    Replay replay;
+MatchReplay headerOf(const std::string& arena, std::int32_t one, std::int32_t two) {
+    MatchReplay replay;
     replay.gameVersion = "test";
     replay.levelName = arena + ".tmx";
     replay.matchFrames = 7201;
     replay.arenaName = arena;
     replay.players = {"keyboard and mouse", "computer (hard)"};
     replay.scores = {one, two};
+    replay.frames.resize(1);
     return replay;
 }
 
@@ -37,9 +38,9 @@ protected:
     }
 
     ReplaysState& replays() { return screenAs<ReplaysState>("replays"); }
-    void keep(const std::string& name, const Replay& replay, std::uint16_t format = 0,
+    void keep(const std::string& name, const MatchReplay& replay, std::uint16_t format = 0,
               std::uint16_t rules = 0) {
-        std::vector<std::uint8_t> bytes = ReplayFile::encode(replay);
+        std::vector<std::uint8_t> bytes = MatchReplayFile::encode(replay);
         if (format != 0) {
             bytes[4] = static_cast<std::uint8_t>(format);
         }
@@ -77,9 +78,8 @@ protected:
 TEST_F(ReplaysStateTest, TheRowsShowEachReplayNewestFirst) {
     keep("20270104-153012-Crypt-22-11-4242-000.vkreplay", headerOf("Crypt", 22, 11));
     keep("20270105-090000-Old_Crypt-3-40-4242-000.vkreplay", headerOf("Old Crypt", 3, 40));
-    keep("20261215-201530-4242-000.vkreplay", headerOf("Crypt", 1, 1), 2);
-    keep("20261214-120000-4242-000.vkreplay", headerOf("Crypt", 1, 1), 0,
-         MatchRules::rulesVersion + 1);
+    keep("20261215-201530-4242-000.vkreplay", headerOf("Crypt", 1, 1), 4);
+    keep("20261214-120000-4242-000.vkreplay", headerOf("Crypt", 1, 1), 0, sim::rulesVersion + 1);
     scratch.write("20261214-000000-4242-000.vkreplay", "not a replay at all");
     scratch.write("notes.txt", "not one either");
     open();
@@ -105,7 +105,8 @@ TEST_F(ReplaysStateTest, TheRowsShowEachReplayNewestFirst) {
     EXPECT_NE(row(2).getTextColor(), white);
     tapKey(sf::Keyboard::Enter);
     EXPECT_TRUE(watched.empty());
-    EXPECT_NE(replays().note().find("older version of the game (replay format 2"),
+    EXPECT_NE(replays().note().find(
+                  "older version of the game (replay format 4; this game plays format 5)"),
               std::string::npos)
         << replays().note();
     tapKey(sf::Keyboard::Down);
@@ -114,8 +115,8 @@ TEST_F(ReplaysStateTest, TheRowsShowEachReplayNewestFirst) {
     EXPECT_TRUE(watched.empty());
     EXPECT_EQ(replays().note(),
               "This replay cannot be played: the replay was played by rules version " +
-                  std::to_string(MatchRules::rulesVersion + 1) + "; this game plays version " +
-                  std::to_string(MatchRules::rulesVersion));
+                  std::to_string(sim::rulesVersion + 1) + "; this game plays version " +
+                  std::to_string(sim::rulesVersion));
     tapKey(sf::Keyboard::Down);
     tapKey(sf::Keyboard::Enter);
     EXPECT_TRUE(watched.empty());
@@ -162,7 +163,7 @@ TEST_F(ReplaysStateTest, ALongListScrollsWithTheHighlight) {
     for (int i = 0; i < 30; ++i) {
         const std::string second = (i < 10 ? "0" : "") + std::to_string(i);
         keep("20270104-1530" + second + "-Crypt-" + std::to_string(i) + "-0-4242-000.vkreplay",
-             headerOf("Crypt", static_cast<std::uint32_t>(i), 0));
+             headerOf("Crypt", i, 0));
     }
     open();
     frame();
@@ -192,4 +193,17 @@ TEST_F(ReplaysStateTest, ALongListScrollsWithTheHighlight) {
                       replays().gui.get<ui::TextBox>("note")->getPosition().y);
         }
     }
+}
+
+// Each player in play beside their score, those of slots not in play left out.
+TEST(ReplaysStateRowTest, EveryPlayerInPlayIsNamedWithTheirScore) {
+    KeptReplays::Entry entry;
+    entry.kind = KeptReplays::Entry::Kind::playable;
+    entry.header = headerOf("Crypt", 3, -2);
+    entry.header->slotsInPlay = {true, false, true, true};
+    entry.header->players = {"keyboard and mouse", "", "Pad Two", "computer (easy)"};
+    entry.header->scores = {3, 0, -2, 40};
+    const std::string dot = "  \xC2\xB7  ";
+    EXPECT_EQ(ReplaysState::rowText(entry),
+              "Crypt" + dot + "keyboard and mouse 3 : -2 Pad Two : 40 computer (easy)");
 }

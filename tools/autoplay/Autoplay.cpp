@@ -10,9 +10,9 @@
 #include <sstream>
 #include <thread>
 
-#include "actors/BatFigure.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
+#include "actors/BatFigure.hpp"
 #include "app/ReplayCommands.hpp"
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
@@ -35,7 +35,7 @@
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
-#include "replay/ReplayRecorder.hpp"
+#include "replay/MatchReplayRecorder.hpp"
 #include "scene/Component.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -185,7 +185,13 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
     if (!options_.level.empty()) {
         Arenas::instance().choose(options_.level);
     }
-    application_ = GameAssembly::makeApplication([this] { return makeWindow(); });
+    if (!options_.recordDir.empty()) {
+        // Every match's replay, none dropped.
+        recorder_ =
+            std::make_unique<MatchReplayRecorder>(options_.recordDir, CommandLine::version(), 0);
+    }
+    application_ =
+        GameAssembly::makeApplication([this] { return makeWindow(); }, {}, {}, recorder_.get());
     if (options_.networked()) {
         OnlineMatch& online = OnlineMatch::instance();
         if (!options_.netVersion.empty()) {
@@ -256,11 +262,6 @@ RunReport Autoplay::run() {
     // The bots act and watch once per simulation frame, so the run is the
     // same at any --fps: the display rate only decides how often it draws.
     application_->beforeSimulationFrame = [this] { driveBots(); };
-    if (!options_.recordDir.empty()) {
-        // Every match's replay, none dropped.
-        recorder_ = std::make_unique<ReplayRecorder>(options_.recordDir, CommandLine::version(), 0);
-        ReplayCommands::recordInto(*application_, *recorder_);
-    }
     if (options_.networked()) {
         auto ready = std::move(application_->simulationFrameReady);
         application_->simulationFrameReady = [this, ready] {

@@ -22,7 +22,7 @@ class Application;
 class BotPads;
 class GameState;
 class ManualTimeSource;
-class ReplayRecorder;
+class MatchReplayRecorder;
 
 // Drives the real game from the intro to the last winner screen and out
 // through the menu's "Exit", with bots on both pads (or the game's computer
@@ -126,8 +126,9 @@ private:
     Options options_;
     ManualTimeSource* clock_ = nullptr;
     std::unique_ptr<BotPads> pads_;
+    // Before the application: its screens record into it until they are gone.
+    std::unique_ptr<MatchReplayRecorder> recorder_;
     std::unique_ptr<Application> application_;
-    std::unique_ptr<ReplayRecorder> recorder_;
     RunReport report_;
     std::string screen_;
     double screenEnteredAt_ = 0.0;
