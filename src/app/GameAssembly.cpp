@@ -91,6 +91,9 @@ std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFa
     };
     OnlineMatch& online = OnlineMatch::instance();
     online.gameVersion = CommandLine::version();
+    if (options.lobby) {
+        online.lobbyAddress = options.lobby;
+    }
     online.attach(*application);
     return application;
 }
