@@ -659,7 +659,10 @@ void Autoplay::tellRoom() {
         roomCodeTold_ = room->code();
         std::cout << "room code: " << roomCodeTold_ << std::endl;
     }
-    const std::string line = room != nullptr ? online.roomLine() : "";
+    // A guest's room that failed is gone by now: the message says why.
+    const std::string line = room != nullptr                       ? online.roomLine()
+                             : roomLineTold_.empty() || lobbyFrom_ ? ""
+                                                                   : online.message();
     if (!line.empty() && line != roomLineTold_) {
         roomLineTold_ = line;
         std::cout << "room: " << line << " at " << sessionSeconds() << " s" << std::endl;
