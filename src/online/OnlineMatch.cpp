@@ -18,9 +18,12 @@
 #include "net/EnetLink.hpp"
 #include "net/Link.hpp"
 #include "net/NetAddress.hpp"
+#include "net/PortMapper.hpp"
+#include "net/RouterPort.hpp"
 #include "online/DelayedDevice.hpp"
 #include "online/OnlineLinks.hpp"
 #include "online/RemotePlayerDevice.hpp"
+#include "relay/RelayPath.hpp"
 #include "rendezvous/Rendezvous.hpp"
 #include "replay/ReplayFile.hpp"
 #include "screens/MenuState.hpp"
@@ -136,6 +139,11 @@ bool OnlineMatch::host(std::uint16_t port) {
             listening = link.get();
             return std::unique_ptr<Link>(std::move(link));
         });
+    if (opened && listening != nullptr && makePortMapper) {
+        // The first try: the router forwards the port, and then anyone can
+        // reach it, by the code or by address.
+        router_ = std::make_unique<RouterPort>(makePortMapper(), listening->port());
+    }
     if (opened && listening != nullptr && !lobby().empty()) {
         openRoom(true, *listening, "");
     }
@@ -199,8 +207,6 @@ void OnlineMatch::openRoom(bool hosting, EnetLink& link, const std::string& code
     if (!lobbyAt) {
         return;
     }
-    relay_ = makeRelay ? makeRelay() : std::make_unique<NoRelay>();
-    router_ = makeRouterPort ? makeRouterPort() : std::make_unique<RouterPort>();
     enet_ = &link;
     RoomClient::Setup setup;
     setup.role = hosting ? RoomClient::Role::Host : RoomClient::Role::Guest;
@@ -213,7 +219,7 @@ void OnlineMatch::openRoom(bool hosting, EnetLink& link, const std::string& code
             enet_->sendDatagram(ipv4Of(to), to.port, bytes);
         }
     };
-    room_ = std::make_unique<RoomClient>(setup, send, *relay_, *router_, now());
+    room_ = std::make_unique<RoomClient>(setup, send, now());
     link.takeDatagrams(roomDatagramFirstByte, [this](const EnetLink::Datagram& datagram) {
         return room_ != nullptr && enet_ != nullptr &&
                room_->receive(endpointOf(datagram.address, datagram.port), datagram.bytes,
@@ -230,9 +236,63 @@ void OnlineMatch::closeRoom() {
     }
     enet_ = nullptr;
     room_.reset();
-    router_.reset();
     relay_.reset();
+    relayTold_ = false;
+    permitted_.reset();
+    router_.reset();
     unconnected_.reset();
+}
+
+void OnlineMatch::followRouter() {
+    if (router_ == nullptr || room_ == nullptr) {
+        return;
+    }
+    const std::optional<PortMapper::Mapping> mapping = router_->mapping();
+    if (!mapping) {
+        return;
+    }
+    std::optional<LobbyEndpoint> outside =
+        LobbyEndpoint::parse(mapping->outsideAddress, mapping->outsidePort);
+    if (!outside && room_->seenAs()) {
+        // A router that did not say its address: the one the lobby sees.
+        outside = room_->seenAs();
+        outside->port = mapping->outsidePort;
+    }
+    if (outside) {
+        room_->routerMapped(*outside, now());
+    }
+}
+
+void OnlineMatch::followRelay() {
+    if (room_ == nullptr || room_->role() != RoomClient::Role::Host || enet_ == nullptr) {
+        return;
+    }
+    if (relay_ == nullptr) {
+        if (!room_->ticket()) {
+            return;
+        }
+        // Relayed guests come to ENet's socket on loopback, or at the one
+        // address it listens on.
+        const std::optional<LobbyEndpoint> game = LobbyEndpoint::parse(
+            listenAddress.empty() ? "127.0.0.1" : listenAddress, enet_->port());
+        relay_ = std::make_unique<RelayPath>(
+            *room_->ticket(), game.value_or(LobbyEndpoint::v4(127, 0, 0, 1, enet_->port())));
+    }
+    if (!relayTold_) {
+        const RelayPath::State state = relay_->state();
+        if (state == RelayPath::State::Ready && relay_->relayed()) {
+            room_->relayReady(*relay_->relayed(), now());
+            relayTold_ = true;
+        } else if (state == RelayPath::State::Failed) {
+            room_->relayFailed(relay_->failure());
+            relayTold_ = true;
+        }
+    }
+    const std::optional<LobbyEndpoint> guest = room_->peerSeenAs();
+    if (guest && guest != permitted_) {
+        relay_->permit(*guest);
+        permitted_ = guest;
+    }
 }
 
 const RoomClient* OnlineMatch::room() const {
@@ -282,10 +342,16 @@ void OnlineMatch::pumpRoom() {
         unconnected_->poll();
     }
     room_->update(now());
-    if (session_ != nullptr && hosting() && session_->phase() != NetSession::Phase::Waiting) {
-        room_->connected(now());
+    if (room_->role() == RoomClient::Role::Host) {
+        followRouter();
+        followRelay();
     }
     if (unconnected_ == nullptr) {
+        if (session_ != nullptr && !hosting() && !answered_ &&
+            room_->stage() == RoomClient::Stage::Failed) {
+            // Through the relay, and nothing came back.
+            endSession(room_->failure());
+        }
         return;
     }
     if (room_->stage() == RoomClient::Stage::Failed) {
@@ -349,8 +415,7 @@ bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
 void OnlineMatch::reset() {
     leave();
     lobbyAddress.reset();
-    makeRelay = nullptr;
-    makeRouterPort = nullptr;
+    makePortMapper = nullptr;
     message_.clear();
     summary_ = Summary();
     lossySeed_.reset();
@@ -508,6 +573,11 @@ void OnlineMatch::pump() {
     session_->update();
     answered_ = answered_ || (session_->phase() != NetSession::Phase::Waiting &&
                               session_->phase() != NetSession::Phase::Ended);
+    if (answered_ && room_ != nullptr) {
+        // The host's bridge hears relayed guests only.
+        room_->connected(hosting() ? relay_ != nullptr && relay_->peers() > 0 : room_->relayed(),
+                         now());
+    }
     if (answered_ && !summary_.connectSeconds) {
         summary_.connectSeconds = now() - sessionStart_;
         if (room_ != nullptr) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/InputDevice.hpp"
+#include "lobby/LobbyEndpoint.hpp"
 #include "match/MatchRules.hpp"
 #include "net/NetSession.hpp"
 
@@ -18,6 +19,7 @@ class DelayedDevice;
 class EnetLink;
 class GameState;
 class Link;
+class PortMapper;
 class RelayPath;
 class RoomClient;
 class RouterPort;
@@ -84,11 +86,9 @@ public:
     std::string roomNotice() const;
     // The lobby given on the command line, before the settings' (tests too).
     std::optional<std::string> lobbyAddress;
-    // The relay a room's join falls back to; unset: none, and the join
-    // fails saying what to try.
-    std::function<std::unique_ptr<RelayPath>()> makeRelay;
-    // What asks the router for a port when hosting; unset: nothing asks.
-    std::function<std::unique_ptr<RouterPort>()> makeRouterPort;
+    // What asks the router to forward the hosting port, as a first try when
+    // hosting (the game's asks the real router); unset: nothing asks.
+    std::function<std::unique_ptr<PortMapper>()> makePortMapper;
 
     // Who this game is to the other side; set before the first session
     // (the program passes its version in).
@@ -185,12 +185,18 @@ private:
     void openRoom(bool hosting, EnetLink& link, const std::string& code);
     // Once a frame: the room's datagrams and steps; a guest's session once the way is open.
     void pumpRoom();
+    // Host: what the router and the relay have come to, for the room.
+    void followRouter();
+    void followRelay();
     // The room's end: the lobby told, the socket's datagrams ENet's again.
     void closeRoom();
 
-    // Declared before the room, which holds them, and the socket, which holds the room's handler.
-    std::unique_ptr<RelayPath> relay_;
+    // While hosting: the port asked of the router, and the address taken
+    // on the relay for guests who cannot reach this side directly.
     std::unique_ptr<RouterPort> router_;
+    std::unique_ptr<RelayPath> relay_;
+    bool relayTold_ = false;
+    std::optional<LobbyEndpoint> permitted_;
     std::unique_ptr<RoomClient> room_;
     // A guest's socket while the room finds the way to the host.
     std::unique_ptr<EnetLink> unconnected_;

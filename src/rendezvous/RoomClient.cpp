@@ -14,11 +14,14 @@ constexpr std::size_t maxCandidates = 1 + maxLocalAddresses;
 
 }  // namespace
 
-RoomClient::RoomClient(Setup setup, Send send, RelayPath& relay, RouterPort& router, double now)
-    : setup_(std::move(setup)), send_(std::move(send)), relay_(relay), router_(router) {
+const char* const RoomClient::noRelayMessage =
+    "the routers let nothing through directly, and the host has no relay to offer: the host "
+    "can forward its UDP port on the router and you join by address";
+
+RoomClient::RoomClient(Setup setup, Send send, double now)
+    : setup_(std::move(setup)), send_(std::move(send)) {
     if (setup_.role == Role::Host) {
         setup_.code.clear();
-        router_.open(setup_.localPort, now);
     }
     heardAt_ = now;
     askedAt_ = now;
@@ -68,7 +71,7 @@ bool RoomClient::receive(const LobbyEndpoint& from, const std::uint8_t* bytes, s
             return true;
         }
     }
-    return relay_.receive(from, std::vector<std::uint8_t>(bytes, bytes + size));
+    return false;
 }
 
 void RoomClient::onLobby(const Message& message, double now) {
@@ -129,6 +132,22 @@ void RoomClient::onLobby(const Message& message, double now) {
             case Refused::Reason::Full:
                 fail(lobbyName() + " is full: try again in a while, or join by address");
                 return;
+        }
+        return;
+    }
+    if (const auto* ticket = std::get_if<RelayTicket>(&message)) {
+        if (setup_.role == Role::Host && ticket->code == setup_.code && !setup_.code.empty()) {
+            ticket_ = *ticket;
+            // It comes with every answer to a Register: after a restart the
+            // lobby learns the relayed address again.
+            sendRelayed(now);
+        }
+        return;
+    }
+    if (const auto* relayed = std::get_if<Relayed>(&message)) {
+        if (setup_.role == Role::Guest && relayed->code == setup_.code &&
+            (stage_ == Stage::Asking || stage_ == Stage::Punching)) {
+            relayedAt_ = relayed->relayed;
         }
         return;
     }
@@ -194,49 +213,66 @@ void RoomClient::reach(const LobbyEndpoint& where, bool relayed) {
     relayed_ = relayed;
 }
 
-void RoomClient::startRelaying(double now) {
-    stage_ = Stage::Relaying;
+void RoomClient::punchingFailed(double now) {
+    if (!relayedAt_) {
+        fail(noRelayMessage);
+        return;
+    }
     relayAskedAt_ = now;
-    RelayPath::Request request;
-    request.hosting = setup_.role == Role::Host;
-    request.code = setup_.code;
-    request.lobby = setup_.lobby;
-    request.seenAs = seenAs_.value_or(LobbyEndpoint{});
-    request.peerSeenAs = peerSeenAs_.value_or(LobbyEndpoint{});
-    request.peerLocals = peerLocals_;
-    request.localPort = setup_.localPort;
-    request.send = send_;
-    relay_.begin(request, now);
+    if (setup_.role == Role::Guest) {
+        // ENet connects to the host's address on the relay as to any other.
+        reach(*relayedAt_, true);
+    } else {
+        stage_ = Stage::Relaying;
+    }
 }
 
 void RoomClient::followRelay(double now) {
-    const RelayPath::Progress progress = relay_.progress(now);
-    switch (progress.status) {
-        case RelayPath::Progress::Status::Ready:
-            reach(progress.address, true);
-            return;
-        case RelayPath::Progress::Status::Failed:
-            fail(progress.message);
-            return;
-        case RelayPath::Progress::Status::Trying:
-            if (now - relayAskedAt_ >= setup_.timing.relaySeconds) {
-                fail("the routers let nothing through directly, and the relay did not answer in " +
-                     std::to_string(static_cast<int>(setup_.timing.relaySeconds)) +
-                     " s: try again, or the host forwards its UDP port and you join by address");
-            }
-            return;
+    const double waited = now - relayAskedAt_;
+    if (setup_.role == Role::Guest && waited >= setup_.timing.relaySeconds) {
+        fail("nothing came back through the relay (the host's address there is " +
+             relayedAt_->toString() + ") in " +
+             std::to_string(static_cast<int>(setup_.timing.relaySeconds)) +
+             " s: the relay's UDP port may be blocked on this network; try another network, or "
+             "the host forwards its UDP port and you join by address");
+    } else if (setup_.role == Role::Host && waited >= 2 * setup_.timing.relaySeconds) {
+        // The guest took the relay's way a little later than this side gave up punching.
+        fail("nothing came through the relay either");
     }
 }
 
-void RoomClient::followRouter(double now) {
-    const std::optional<LobbyEndpoint> mapped = router_.mapped(now);
-    if (mapped && mapped != mapped_) {
-        mapped_ = mapped;
-        // The lobby takes a known host's new addresses with its Register.
-        if (askedAt_ < 0) {
-            ask(now);
-        }
+void RoomClient::routerMapped(const LobbyEndpoint& outside, double now) {
+    if (outside == mapped_) {
+        return;
     }
+    mapped_ = outside;
+    // The lobby takes a known host's new addresses with its Register.
+    if (askedAt_ < 0) {
+        ask(now);
+    }
+}
+
+void RoomClient::relayReady(const LobbyEndpoint& relayed, double now) {
+    relayedAt_ = relayed;
+    relayFailure_.clear();
+    sendRelayed(now);
+}
+
+void RoomClient::relayFailed(const std::string& why) {
+    relayFailure_ = why;
+}
+
+void RoomClient::sendRelayed(double now) {
+    if (setup_.role == Role::Host && relayedAt_ && !setup_.code.empty() && !left_) {
+        sendLobby(Relayed{setup_.code, *relayedAt_}, now);
+    }
+}
+
+std::string RoomClient::notice() const {
+    if (notice_.empty() && setup_.role == Role::Host && !relayFailure_.empty()) {
+        return "no relay for a friend behind a strict router: " + relayFailure_;
+    }
+    return notice_;
 }
 
 void RoomClient::fail(const std::string& why) {
@@ -286,27 +322,31 @@ void RoomClient::update(double now) {
         }
         keepAlive(now);
     }
-    if (setup_.role == Role::Host) {
-        followRouter(now);
-    }
     if (stage_ == Stage::Punching) {
         if (now - punchedAt_ >= timing.punchSeconds) {
-            startRelaying(now);
+            punchingFailed(now);
         } else if (now - probedAt_ >= timing.probeEverySeconds) {
             probe(now);
         }
     }
-    if (stage_ == Stage::Relaying) {
+    if (stage_ == Stage::Relaying || (stage_ == Stage::Reached && relayed_ && !connected_)) {
         followRelay(now);
     }
 }
 
-void RoomClient::connected(double now) {
+void RoomClient::connected(bool relayed, double now) {
     (void)now;
-    if (stage_ != Stage::Reached) {
-        // It came in before any probe of its reached this side.
-        reach(peerSeenAs_.value_or(LobbyEndpoint{}), false);
+    connected_ = true;
+    if (setup_.role == Role::Guest) {
+        return;
     }
+    if (stage_ != Stage::Reached) {
+        // It came in before any probe of its reached this side, or through the relay.
+        reach(
+            relayed ? relayedAt_.value_or(LobbyEndpoint{}) : peerSeenAs_.value_or(LobbyEndpoint{}),
+            relayed);
+    }
+    relayed_ = relayed;
 }
 
 void RoomClient::leave() {
@@ -315,9 +355,6 @@ void RoomClient::leave() {
     }
     if (setup_.role == Role::Host && !setup_.code.empty()) {
         send_(setup_.lobby, encode(Leave{setup_.code}));
-    }
-    if (setup_.role == Role::Host) {
-        router_.close();
     }
     left_ = true;
 }

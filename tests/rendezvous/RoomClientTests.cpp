@@ -16,22 +16,9 @@ using Stage = RoomClient::Stage;
 const LobbyEndpoint lobbyAt = LobbyEndpoint::v4(203, 0, 113, 1, 27970);
 const LobbyEndpoint hostAt = LobbyEndpoint::v4(203, 0, 113, 2, 40000);
 const LobbyEndpoint guestAt = LobbyEndpoint::v4(203, 0, 113, 6, 50000);
-const LobbyEndpoint relayAt = LobbyEndpoint::v4(127, 0, 0, 1, 41000);
-
-// A relay that answers as told, and remembers what it was asked.
-class FakeRelay : public RelayPath {
-public:
-    Progress answer;
-    std::optional<Request> asked;
-    void begin(const Request& request, double) override { asked = request; }
-    Progress progress(double) override { return answer; }
-};
-
-class MappingRouter : public RouterPort {
-public:
-    std::optional<LobbyEndpoint> given;
-    std::optional<LobbyEndpoint> mapped(double) override { return given; }
-};
+const LobbyEndpoint relayServer = LobbyEndpoint::v4(203, 0, 113, 9, 3478);
+// The host's address on the relay.
+const LobbyEndpoint relayAt = LobbyEndpoint::v4(203, 0, 113, 9, 49152);
 
 // A lobby (the real one's rooms) and two games on a wire of virtual time:
 // every datagram arrives in the next step unless `drop` says otherwise.
@@ -43,12 +30,19 @@ public:
         std::vector<std::uint8_t> bytes;
     };
 
-    Wire() { restartLobby(); }
+    // `relaying`: the lobby hands hosts tickets for a relay.
+    explicit Wire(bool relaying = false) : relaying_(relaying) { restartLobby(); }
 
     void restartLobby() {
+        RoomDirectory::Tickets tickets;
+        if (relaying_) {
+            tickets = [](const std::string& code) {
+                return LobbyMessage::RelayTicket{code, relayServer, "1700003600:" + code, "pw"};
+            };
+        }
         // Shared, not this wire's: a test starts on a fresh wire by assigning one.
-        lobby = std::make_unique<RoomDirectory>(LobbyLimits{},
-                                                [next = next_] { return *next += 7919; });
+        lobby = std::make_unique<RoomDirectory>(
+            LobbyLimits{}, [next = next_] { return *next += 7919; }, tickets);
     }
     RoomClient::Send from(const LobbyEndpoint& sender) {
         return [this, sender](const LobbyEndpoint& to, const std::vector<std::uint8_t>& bytes) {
@@ -56,20 +50,20 @@ public:
             ++sent;
         };
     }
-    void startHost(RelayPath& relay, RouterPort& router) {
+    void startHost() {
         RoomClient::Setup setup;
         setup.role = RoomClient::Role::Host;
         setup.lobby = lobbyAt;
         setup.localPort = hostAt.port;
-        host = std::make_unique<RoomClient>(setup, from(hostAt), relay, router, now);
+        host = std::make_unique<RoomClient>(setup, from(hostAt), now);
     }
-    void startGuest(const std::string& code, RelayPath& relay) {
+    void startGuest(const std::string& code) {
         RoomClient::Setup setup;
         setup.role = RoomClient::Role::Guest;
         setup.lobby = lobbyAt;
         setup.code = code;
         setup.localPort = guestAt.port;
-        guest = std::make_unique<RoomClient>(setup, from(guestAt), relay, noRouter, now);
+        guest = std::make_unique<RoomClient>(setup, from(guestAt), now);
     }
     // Steps of 10 ms until `seconds` have passed or `done` holds.
     void run(
@@ -94,7 +88,6 @@ public:
     std::unique_ptr<RoomDirectory> lobby;
     std::unique_ptr<RoomClient> host;
     std::unique_ptr<RoomClient> guest;
-    RouterPort noRouter;
     std::function<bool(const Datagram&)> drop = [](const Datagram&) { return false; };
     std::deque<Datagram> inFlight;
     int sent = 0;
@@ -120,6 +113,7 @@ private:
         }
     }
 
+    bool relaying_;
     std::shared_ptr<std::uint32_t> next_ = std::make_shared<std::uint32_t>(1);
     double expiredAt_ = 0;
 };
@@ -132,7 +126,7 @@ class RoomClientTest : public testing::Test {
 protected:
     // The host with its code, waiting.
     std::string hosted() {
-        wire.startHost(hostRelay, router);
+        wire.startHost();
         wire.run(1.0, [&] { return wire.host->stage() == Stage::Waiting; });
         EXPECT_EQ(wire.host->stage(), Stage::Waiting);
         return wire.host->code();
@@ -140,10 +134,6 @@ protected:
     bool between(const Wire::Datagram& d) { return !(d.to == lobbyAt) && !(d.from == lobbyAt); }
 
     Wire wire;
-    NoRelay noRelay;
-    FakeRelay hostRelay;
-    FakeRelay guestRelay;
-    MappingRouter router;
 };
 
 TEST_F(RoomClientTest, TheHostGetsACodeThroughTheCookieAndKeepsItsRoomAlive) {
@@ -164,21 +154,28 @@ TEST_F(RoomClientTest, TheHostGetsACodeThroughTheCookieAndKeepsItsRoomAlive) {
     EXPECT_EQ(wire.lobby->room(code), nullptr) << "leaving ends the room";
 }
 
-TEST_F(RoomClientTest, AfterTheLobbyRestartsTheHostGetsItsCodeBack) {
+TEST_F(RoomClientTest, AfterTheLobbyRestartsTheHostGetsItsCodeAndItsRelayedAddressBack) {
+    wire = Wire(true);
     const std::string code = hosted();
+    wire.host->relayReady(relayAt, wire.now);
+    wire.run(0.1);
+    ASSERT_NE(wire.lobby->room(code), nullptr);
+    EXPECT_EQ(wire.lobby->room(code)->relayed, relayAt);
     wire.restartLobby();
     ASSERT_EQ(wire.lobby->room(code), nullptr);
     // The next keep-alive is refused; the host asks for its code again.
     wire.run(6.0);
-    ASSERT_NE(wire.lobby->room(code), nullptr);
-    EXPECT_EQ(wire.lobby->room(code)->host, hostAt);
+    const RoomDirectory::Room* room = wire.lobby->room(code);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->host, hostAt);
+    EXPECT_EQ(room->relayed, relayAt) << "guests still find the host on the relay";
     EXPECT_EQ(wire.host->code(), code);
     EXPECT_EQ(wire.host->stage(), Stage::Waiting);
 }
 
 TEST_F(RoomClientTest, AHostTheLobbyDoesNotAnswerIsToldAndAsksOnAtTheKeepAlivesPace) {
     wire.drop = [](const Wire::Datagram& d) { return d.to == lobbyAt; };
-    wire.startHost(hostRelay, router);
+    wire.startHost();
     wire.run(2.9);
     EXPECT_TRUE(wire.host->notice().empty());
     wire.run(0.2);
@@ -191,7 +188,7 @@ TEST_F(RoomClientTest, AHostTheLobbyDoesNotAnswerIsToldAndAsksOnAtTheKeepAlivesP
 
 TEST_F(RoomClientTest, TheGuestJoinsByTheCodeAndBothReachEachOtherDirectly) {
     const std::string code = hosted();
-    wire.startGuest(code, noRelay);
+    wire.startGuest(code);
     EXPECT_EQ(wire.guest->stage(), Stage::Asking);
     wire.run(1.0, [&] {
         return wire.guest->stage() == Stage::Reached && wire.host->stage() == Stage::Reached;
@@ -211,50 +208,50 @@ TEST_F(RoomClientTest, TheGuestJoinsByTheCodeAndBothReachEachOtherDirectly) {
 // Each way a join fails ends on the guest's side with what happened and what
 // to try, well within 5 s; the host hosts on.
 TEST_F(RoomClientTest, EveryFailedJoinSaysWhyWithinFiveSeconds) {
+    enum class Relay { None, HostHasNone, Silent };
     struct Case {
         std::string name;
         bool wrongCode = false;
         bool lobbySilent = false;
         bool punchesLost = false;
-        // Without: no relay at all.
-        std::optional<RelayPath::Progress> relay;
+        Relay relay = Relay::None;
         std::string why;
         double atLeast;
         double atMost;
     };
-    RelayPath::Progress silentRelay;
-    RelayPath::Progress refusingRelay;
-    refusingRelay.status = RelayPath::Progress::Status::Failed;
-    refusingRelay.message = "the relay refused the credentials";
     const std::vector<Case> cases = {
-        {"no such room", true, false, false, std::nullopt, "has no room", 0.0, 0.1},
-        {"silent lobby", false, true, false, std::nullopt, "does not answer", 3.0, 3.05},
-        {"no relay", false, false, true, std::nullopt, NoRelay::message, 2.0, 2.05},
-        {"relay refuses", false, false, true, refusingRelay, "refused the credentials", 2.0, 2.05},
-        {"relay silent", false, false, true, silentRelay, "the relay did not answer", 4.5, 4.55},
+        {"no such room", true, false, false, Relay::None, "has no room", 0.0, 0.1},
+        {"silent lobby", false, true, false, Relay::None, "does not answer", 3.0, 3.05},
+        {"no relay", false, false, true, Relay::None, RoomClient::noRelayMessage, 2.0, 2.05},
+        {"the host's relay failed", false, false, true, Relay::HostHasNone,
+         RoomClient::noRelayMessage, 2.0, 2.05},
+        {"nothing through the relay", false, false, true, Relay::Silent,
+         "nothing came back through the relay", 4.0, 4.05},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        wire = Wire();
+        wire = Wire(each.relay != Relay::None);
         const std::string code = hosted();
-        FakeRelay relay;
-        if (each.relay) {
-            relay.answer = *each.relay;
+        if (each.relay == Relay::HostHasNone) {
+            wire.host->relayFailed("relay 203.0.113.9:3478: refused the credentials");
+            EXPECT_TRUE(contains(wire.host->notice(), "refused the credentials"))
+                << wire.host->notice();
+        } else if (each.relay == Relay::Silent) {
+            wire.host->relayReady(relayAt, wire.now);
         }
         wire.drop = [&](const Wire::Datagram& d) {
             return (each.lobbySilent && d.from == guestAt && d.to == lobbyAt) ||
                    (each.punchesLost && between(d));
         };
         const double start = wire.now;
-        wire.startGuest(each.wrongCode ? (code == "222222" ? "333333" : "222222") : code,
-                        each.relay ? static_cast<RelayPath&>(relay) : noRelay);
+        wire.startGuest(each.wrongCode ? (code == "222222" ? "333333" : "222222") : code);
         wire.run(6.0, [&] { return wire.guest->stage() == Stage::Failed; });
         ASSERT_EQ(wire.guest->stage(), Stage::Failed);
         EXPECT_TRUE(contains(wire.guest->failure(), each.why)) << wire.guest->failure();
         EXPECT_GE(wire.now - start, each.atLeast - 1e-6);
         EXPECT_LE(wire.now - start, each.atMost);
         if (each.punchesLost) {
-            // Its own relay gives up too (within its time): it hosts on.
+            // The host gives the friend up too, in its time, and hosts on.
             wire.run(3.0, [&] { return wire.host->stage() == Stage::Waiting; });
             EXPECT_EQ(wire.host->stage(), Stage::Waiting);
             EXPECT_TRUE(contains(wire.host->notice(), "could not get through"))
@@ -264,35 +261,37 @@ TEST_F(RoomClientTest, EveryFailedJoinSaysWhyWithinFiveSeconds) {
 }
 
 TEST_F(RoomClientTest, TheRelaysWayIsTakenWhenPunchingFails) {
+    wire = Wire(true);
     const std::string code = hosted();
-    guestRelay.answer.status = RelayPath::Progress::Status::Ready;
-    guestRelay.answer.address = relayAt;
-    hostRelay.answer = guestRelay.answer;
+    // The lobby's ticket, for the host to take an address on the relay.
+    ASSERT_TRUE(wire.host->ticket());
+    EXPECT_EQ(wire.host->ticket()->code, code);
+    EXPECT_EQ(wire.host->ticket()->server, relayServer);
+    wire.host->relayReady(relayAt, wire.now);
     wire.drop = [&](const Wire::Datagram& d) { return between(d); };
-    wire.startGuest(code, guestRelay);
+    wire.startGuest(code);
     wire.run(1.9);
-    EXPECT_EQ(wire.guest->stage(), Stage::Punching);
-    EXPECT_FALSE(guestRelay.asked) << "the direct way is tried first";
+    EXPECT_EQ(wire.guest->stage(), Stage::Punching) << "the direct way is tried first";
+    EXPECT_EQ(wire.host->peerSeenAs(), guestAt) << "whom the host lets in on the relay";
     wire.run(0.2);
     ASSERT_EQ(wire.guest->stage(), Stage::Reached);
     EXPECT_TRUE(wire.guest->relayed());
     EXPECT_EQ(*wire.guest->reached(), relayAt);
-    ASSERT_TRUE(guestRelay.asked);
-    EXPECT_FALSE(guestRelay.asked->hosting);
-    EXPECT_EQ(guestRelay.asked->code, code);
-    EXPECT_EQ(guestRelay.asked->peerSeenAs, hostAt);
-    EXPECT_EQ(guestRelay.asked->seenAs, LobbyEndpoint{}) << "a guest's is the lobby's Peer";
-    ASSERT_TRUE(hostRelay.asked);
-    EXPECT_TRUE(hostRelay.asked->hosting);
-    EXPECT_EQ(hostRelay.asked->peerSeenAs, guestAt);
-    EXPECT_EQ(hostRelay.asked->seenAs, hostAt);
+    EXPECT_EQ(wire.host->stage(), Stage::Relaying);
+    // The session answers through the relay on both sides: no failure after.
+    wire.guest->connected(true, wire.now);
+    wire.host->connected(true, wire.now);
+    wire.run(5.0);
+    EXPECT_EQ(wire.guest->stage(), Stage::Reached);
+    EXPECT_EQ(wire.host->stage(), Stage::Reached);
     EXPECT_TRUE(wire.host->relayed());
+    EXPECT_EQ(*wire.host->reached(), relayAt);
 }
 
 TEST_F(RoomClientTest, WhatIsNotTheLobbysOrTheRoomsChangesNothing) {
     const std::string code = hosted();
     wire.drop = [&](const Wire::Datagram& d) { return d.to == guestAt; };
-    wire.startGuest(code, noRelay);
+    wire.startGuest(code);
     wire.run(0.05);
     ASSERT_EQ(wire.guest->stage(), Stage::Asking);
     const LobbyEndpoint stranger = LobbyEndpoint::v4(192, 0, 2, 9, 27970);
@@ -328,7 +327,7 @@ TEST_F(RoomClientTest, ARouterPortIsTheFirstAddressTheLobbyPassesOn) {
     const std::string code = hosted();
     EXPECT_TRUE(wire.lobby->room(code)->hostLocals.empty());
     const LobbyEndpoint forwarded = LobbyEndpoint::v4(203, 0, 113, 2, 27960);
-    router.given = forwarded;
+    wire.host->routerMapped(forwarded, wire.now);
     wire.run(0.1);
     const RoomDirectory::Room* room = wire.lobby->room(code);
     ASSERT_NE(room, nullptr);
