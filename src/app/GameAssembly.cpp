@@ -21,7 +21,6 @@
 #include "match/GameState.hpp"
 #include "match/LevelCheck.hpp"
 #include "match/Pentagram.hpp"
-#include "net/RouterPortMapper.hpp"
 #include "online/OnlineMatch.hpp"
 #include "online/OnlineState.hpp"
 #include "replay/ReplayRecorder.hpp"
@@ -90,8 +89,6 @@ std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFa
     if (options.lobby) {
         online.lobbyAddress = options.lobby;
     }
-    // Hosting asks the home router for its port (tests and tools ask none).
-    online.makePortMapper = [] { return std::make_unique<RouterPortMapper>(); };
     online.attach(*application);
     return application;
 }

@@ -142,7 +142,8 @@ bool OnlineMatch::host(std::uint16_t port) {
     if (opened && listening != nullptr && makePortMapper) {
         // The first try: the router forwards the port, and then anyone can
         // reach it, by the code or by address.
-        router_ = std::make_unique<RouterPort>(makePortMapper(), listening->port());
+        routerPort_ = listening->port();
+        router_ = std::make_unique<RouterPort>(makePortMapper(), routerPort_);
     }
     if (opened && listening != nullptr && !lobby().empty()) {
         openRoom(true, *listening, "");
@@ -236,11 +237,33 @@ void OnlineMatch::closeRoom() {
     }
     enet_ = nullptr;
     room_.reset();
+    router_.reset();
+    unconnected_.reset();
+}
+
+void OnlineMatch::closeRelay() {
+    // After the session: its last word to a relayed guest goes out through here.
     relay_.reset();
     relayTold_ = false;
     permitted_.reset();
-    router_.reset();
-    unconnected_.reset();
+}
+
+std::string OnlineMatch::routerLine() const {
+    if (router_ == nullptr) {
+        return "";
+    }
+    switch (router_->state()) {
+        case RouterPort::State::Asking:
+            return "asking the router to forward UDP port " + std::to_string(routerPort_) + "…";
+        case RouterPort::State::Mapped: {
+            const std::optional<PortMapper::Mapping> mapping = router_->mapping();
+            return "the router forwards UDP port " + std::to_string(mapping->outsidePort) + " (" +
+                   mapping->how + ")";
+        }
+        case RouterPort::State::Unavailable:
+            return router_->message();
+    }
+    return "";
 }
 
 void OnlineMatch::followRouter() {
@@ -440,6 +463,7 @@ NetSession::Identity OnlineMatch::identity() const {
 void OnlineMatch::leave() {
     closeRoom();
     if (session_ == nullptr) {
+        closeRelay();
         return;
     }
     // The other side says "the other player left the match".
@@ -447,6 +471,7 @@ void OnlineMatch::leave() {
     summary_ = withStats();
     summary_.ended = true;
     session_.reset();
+    closeRelay();
     inMatch_ = false;
     match_.reset();
     emptySeats();
@@ -736,6 +761,7 @@ void OnlineMatch::endSession(std::string why) {
     summary_.ended = true;
     summary_.endMessage = why;
     session_.reset();
+    closeRelay();
     inMatch_ = false;
     match_.reset();
     emptySeats();

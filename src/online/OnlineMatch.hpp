@@ -81,6 +81,10 @@ public:
     // Where the room stands, for the online screen: "waiting for a friend",
     // "connecting directly", "connecting through the relay"; empty without a room.
     std::string roomLine() const;
+    // What the router said to forwarding the hosting port: "asking the
+    // router to forward UDP port 27960…", "the router forwards UDP port
+    // 27960 (UPnP)" or why not; empty when nothing asks it.
+    std::string routerLine() const;
     // Why the host has no room code, or something its player should know
     // while hosting on; empty when there is nothing to say.
     std::string roomNotice() const;
@@ -190,10 +194,13 @@ private:
     void followRelay();
     // The room's end: the lobby told, the socket's datagrams ENet's again.
     void closeRoom();
+    // The host's address on the relay given back.
+    void closeRelay();
 
     // While hosting: the port asked of the router, and the address taken
     // on the relay for guests who cannot reach this side directly.
     std::unique_ptr<RouterPort> router_;
+    std::uint16_t routerPort_ = 0;
     std::unique_ptr<RelayPath> relay_;
     bool relayTold_ = false;
     std::optional<LobbyEndpoint> permitted_;

@@ -422,8 +422,11 @@ void OnlineState::refresh() {
             texts[0] = "waiting for a player to join on port " + portText(port);
             texts[1] = addresses_.empty() ? "This computer has no network address"
                                           : "This computer's addresses: " + joined(addresses_);
-            texts[2] = "Over the internet, the router forwards UDP port " + portText(port) +
-                       " to this computer";
+            texts[2] = online.routerLine();
+            if (texts[2].empty()) {
+                texts[2] = "Over the internet, the router forwards UDP port " + portText(port) +
+                           " to this computer";
+            }
             break;
         case View::Join:
             texts[0] =

@@ -57,6 +57,8 @@ void RelayPath::run(LobbyMessage::RelayTicket ticket, LobbyEndpoint game) {
                 return;
             }
         }
+        // What the game said last (a session's goodbye) is carried before the address goes.
+        bridge->pump(steadyNow(), LobbyTime::zero());
         bridge->close();
     } catch (const std::exception& error) {
         const std::lock_guard<std::mutex> lock(mutex_);

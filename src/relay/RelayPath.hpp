@@ -28,8 +28,8 @@ public:
     enum class State { Starting, Ready, Failed };
 
     RelayPath(const LobbyMessage::RelayTicket& ticket, const LobbyEndpoint& game);
-    // Gives the address back to the relay and ends the thread (within a
-    // few hundredths of a second).
+    // Carries what the game sent last, gives the address back to the relay
+    // and ends the thread (within a few hundredths of a second).
     ~RelayPath();
     RelayPath(const RelayPath&) = delete;
     RelayPath& operator=(const RelayPath&) = delete;

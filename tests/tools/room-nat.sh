@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Two games join by a room code as they would over the internet: network
 # namespaces of this run's own (removed when it ends, also when it fails), a
-# "public" one with the lobby (vesperkin-lobby on 203.0.113.1) routing
-# between two home routers, each home router a namespace of its own that
-# masquerades its home's 198.51.100.x behind its public 203.0.113.x with
-# nftables and lets in only what answers what went out, as home routers
-# do; an autoplay host in one home, an autoplay guest in the other. Only
-# the documentation ranges, on the veths made here; no route beyond them.
+# "public" one with the lobby (vesperkin-lobby on 203.0.113.1) and a relay
+# (coturn's turnserver on 203.0.113.9, with a config and a secret written
+# here, which the lobby's config names too) routing between two home
+# routers, each home router a namespace of its own that masquerades its
+# home's 198.51.100.x behind its public 203.0.113.x with nftables and lets
+# in only what answers what went out, as home routers do; an autoplay host
+# in one home, an autoplay guest in the other. Only the documentation
+# ranges, on the veths made here; no route beyond them.
 #   direct: both routers keep a socket's port for every destination
 #     (masquerade): the guest joins by the host's code, the two connect
-#     directly and play a 60 s match to the same outcome on both sides.
-#   blocked: the guest's router gives every destination a port of its own
-#     (masquerade random), so nothing gets through directly, and it lets
-#     nothing through to a relay either: the guest says why, and what to
-#     try, within 5 s of giving the code.
-#   symmetric: as blocked, but the relay is let through: the two connect
-#     through it and play (for when the game has a relay; not in the test
-#     command yet).
-# Prints the time to connect (or to the failure's message). Needs root.
+#     directly and play a match to the same outcome on both sides.
+#   symmetric: the guest's router gives every destination a port of its own
+#     (masquerade random), so nothing gets through directly: the guest
+#     connects through the host's address on the relay, and they play.
+#   blocked: as symmetric, and the guest's router lets nothing through to
+#     the relay either: the guest says why, and what to try, within 5 s of
+#     giving the code.
+# Prints the time to connect (or to the failure's message). Needs root, and
+# turnserver (Debian's coturn) for symmetric and blocked.
 #   room-nat.sh AUTOPLAY LOBBY MODE
 # Run from bin/.
 set -euo pipefail
@@ -33,6 +35,10 @@ fi
 autoplay="$1"
 lobbyProgram="$2"
 mode="$3"
+if [ "$mode" != direct ] && ! command -v turnserver >/dev/null; then
+  echo "skipped: no turnserver (Debian's coturn) for the relay"
+  exit 77
+fi
 run="vkr$$"
 pub="$run-pub"
 nat1="$run-nat1"
@@ -42,6 +48,7 @@ home2="$run-home2"
 lobbyIp=203.0.113.1
 lobbyPort=27970
 hostIp=198.51.100.2
+relayIp=203.0.113.9
 relayPort=3478
 work="$(mktemp -d)"
 pids=()
@@ -82,6 +89,8 @@ veth p2 "$pub" w2 "$nat2" 203.0.113.5/30 203.0.113.6/30
 veth l1 "$nat1" h1 "$home1" 198.51.100.1/28 "$hostIp/28"
 veth l2 "$nat2" h2 "$home2" 198.51.100.17/28 198.51.100.18/28
 ip netns exec "$pub" sysctl -qw net.ipv4.ip_forward=1
+# The relay's own address in the public namespace, as a server of its own would have.
+ip -n "$pub" addr add "$relayIp/32" dev lo
 for side in 1 2; do
   nat="nat$side"
   nat="${!nat}"
@@ -121,22 +130,74 @@ router 1 masquerade
 case "$mode" in
   direct) router 2 masquerade ;;
   symmetric) router 2 "masquerade random" ;;
-  blocked) router 2 "masquerade random" "udp dport $relayPort drop" ;;
+  blocked) router 2 "masquerade random" "oifname \"${run}w2\" ip daddr $relayIp drop" ;;
   *)
     echo "unknown mode $mode"
     exit 2
     ;;
 esac
 
+# The relay, not an open one: the lobby's credentials only (a secret of
+# this run's, in a file of its own), no CLI, its own ports, private and
+# loopback peers refused (the test's peers are the routers' 203.0.113.x).
+secret="$(head -c 24 /dev/urandom | base64 | tr -d '/+=')"
+printf '%s\n' "$secret" >"$work/turn-secret"
+chmod 600 "$work/turn-secret"
+cat >"$work/turnserver.conf" <<CONF
+listening-ip=$relayIp
+listening-port=$relayPort
+relay-ip=$relayIp
+min-port=49152
+max-port=49200
+realm=vesperkin.test
+use-auth-secret
+static-auth-secret=$secret
+no-cli
+no-tls
+no-dtls
+no-tcp
+no-tcp-relay
+no-multicast-peers
+denied-peer-ip=0.0.0.0-0.255.255.255
+denied-peer-ip=10.0.0.0-10.255.255.255
+denied-peer-ip=100.64.0.0-100.127.255.255
+denied-peer-ip=127.0.0.0-127.255.255.255
+denied-peer-ip=169.254.0.0-169.254.255.255
+denied-peer-ip=172.16.0.0-172.31.255.255
+denied-peer-ip=192.168.0.0-192.168.255.255
+denied-peer-ip=198.51.100.0-198.51.100.255
+user-quota=4
+total-quota=16
+relay-threads=1
+no-stdout-log
+simple-log
+log-file=$work/turn.log
+pidfile=$work/turn.pid
+CONF
+relaying=no
+if command -v turnserver >/dev/null; then
+  relaying=yes
+  ip netns exec "$pub" turnserver -c "$work/turnserver.conf" >/dev/null 2>&1 &
+  pids+=("$!")
+fi
+
 cat >"$work/lobby.toml" <<TOML
 [listen]
 address = "$lobbyIp"
 port = $lobbyPort
+
+[relay]
+turn_address = "$relayIp"
+turn_port = $relayPort
+turn_secret_file = "$work/turn-secret"
+credential_seconds = 600
 TOML
 ip netns exec "$pub" "$lobbyProgram" --config "$work/lobby.toml" >"$work/lobby.txt" 2>&1 &
 pids+=("$!")
 for _ in $(seq 1 100); do
-  ip netns exec "$pub" ss -uanH "sport = :$lobbyPort" | grep -q . && break
+  ip netns exec "$pub" ss -uanH "sport = :$lobbyPort" | grep -q . &&
+    { [ "$relaying" = no ] || ip netns exec "$pub" ss -uanH "sport = :$relayPort" | grep -q .; } &&
+    break
   sleep 0.1
 done
 
@@ -150,6 +211,10 @@ show() {
   done
   echo "--- lobby"
   cat "$work/lobby.txt"
+  if [ -f "$work/turn.log" ]; then
+    echo "--- relay"
+    grep -v "$secret" "$work/turn.log" | tail -20
+  fi
 }
 fail() {
   show
