@@ -4,15 +4,18 @@
 
 #include "net/NetAddress.hpp"
 #include "net/NetSession.hpp"
+#include "settings/Settings.hpp"
 
 namespace {
 
 // The value after an option that takes one.
 const std::string& valueOf(const std::vector<std::string>& arguments, std::size_t& i) {
     if (i + 1 >= arguments.size()) {
-        throw std::invalid_argument(
-            arguments[i] + (arguments[i] == "--join" ? " needs an address" : " needs a file") +
-            "\n" + CommandLine::usage());
+        throw std::invalid_argument(arguments[i] +
+                                    (arguments[i] == "--join" || arguments[i] == "--lobby"
+                                         ? " needs an address"
+                                         : " needs a file") +
+                                    "\n" + CommandLine::usage());
     }
     return arguments[++i];
 }
@@ -36,6 +39,18 @@ const std::string& joinAddress(const std::vector<std::string>& arguments, std::s
     std::string whyNot;
     if (!NetAddress::parse(address, whyNot)) {
         throw std::invalid_argument("--join: " + whyNot + "\n" + CommandLine::usage());
+    }
+    return address;
+}
+
+// The lobby's address, checked as a join's is.
+const std::string& lobbyAddress(const std::vector<std::string>& arguments, std::size_t& i) {
+    const std::string& address = valueOf(arguments, i);
+    std::string whyNot;
+    if (!Settings::isLobby(address) || !NetAddress::parse(address, whyNot)) {
+        throw std::invalid_argument(
+            "--lobby: " + (whyNot.empty() ? "\"" + address + "\" is no address" : whyNot) + "\n" +
+            CommandLine::usage());
     }
     return address;
 }
@@ -64,6 +79,8 @@ GameOptions CommandLine::parse(const std::vector<std::string>& arguments) {
             options.hostPort = hostPort(arguments, i);
         } else if (argument == "--join") {
             options.joinAddress = joinAddress(arguments, i);
+        } else if (argument == "--lobby") {
+            options.lobby = lobbyAddress(arguments, i);
         } else {
             throw std::invalid_argument("unknown option \"" + argument + "\"\n" + usage());
         }
@@ -90,6 +107,8 @@ std::string CommandLine::usage() {
            "                      exit 1 where the world differs, 2 if it cannot play\n"
            "  --host [PORT]       host an online match on the port (default 27960)\n"
            "  --join ADDRESS[:PORT]  join the online match hosted there\n"
+           "  --lobby HOST[:PORT] the lobby for room codes (default port 27970), instead\n"
+           "                      of the settings' lobby\n"
            "  --version           show the version\n"
            "  --help              show this text\n"
            "F11 or Alt+Enter switches between full screen and a window while playing.\n";

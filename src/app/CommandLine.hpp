@@ -22,6 +22,8 @@ struct GameOptions {
     // --join ADDRESS[:PORT]: join the one there.
     std::optional<std::uint16_t> hostPort;
     std::string joinAddress;
+    // --lobby HOST[:PORT]: the lobby for room codes, instead of the settings'.
+    std::optional<std::string> lobby;
 };
 
 // The game's command line: one place for every option.

@@ -65,6 +65,9 @@ std::unique_ptr<Application> GameAssembly::makeApplication(Application::WindowFa
     *made = application.get();
     OnlineMatch& online = OnlineMatch::instance();
     online.gameVersion = CommandLine::version();
+    if (options.lobby) {
+        online.lobbyAddress = options.lobby;
+    }
     online.attach(*application);
     return application;
 }

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.hpp"
@@ -9,6 +10,8 @@
 #include "app/ReplayCommands.hpp"
 #include "core/GuardedRun.hpp"
 #include "level/Arenas.hpp"
+#include "net/RouterPortMapper.hpp"
+#include "online/OnlineMatch.hpp"
 #include "replay/MatchReplayRecorder.hpp"
 #include "scene/AssetFolder.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -72,6 +75,11 @@ int main(int argc, char** argv) {
                 &recorder);
             application->manageDisplay(fullScreen);
             GameAssembly::followSettings(*application, settings);
+            // The program's hosting asks the home router for its port; the
+            // tests and tools, which put the game together too, ask none.
+            OnlineMatch::instance().makePortMapper = [] {
+                return std::make_unique<RouterPortMapper>();
+            };
             application->run();
             recorder.finish();
         },

@@ -6,6 +6,7 @@
 #include "lobby/LobbyEndpoint.hpp"
 #include "lobby/LobbyMessage.hpp"
 #include "lobby/LobbyServer.hpp"
+#include "lobby/RelayTickets.hpp"
 #include "lobby/RoomCode.hpp"
 #include "lobby/RoomDirectory.hpp"
 #include "lobby/UdpSocket.hpp"

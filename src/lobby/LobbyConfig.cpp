@@ -142,11 +142,31 @@ LobbyConfig LobbyConfig::parse(const std::string& text, const std::string& path)
     reader.whole(rate, "rate_limit", "max_sources", 1, 10000000, sources);
     limits.maxLimitedSources = static_cast<std::size_t>(sources);
 
-    const toml::table* relay = reader.table("relay", {"turn_secret_file"});
+    const toml::table* relay = reader.table(
+        "relay", {"turn_secret_file", "turn_address", "turn_port", "credential_seconds"});
     reader.text(relay, "relay", "turn_secret_file", config.turnSecretFile);
     if (!config.turnSecretFile.empty() && config.turnSecretFile.front() != '/') {
         reader.fail(*relay->get("turn_secret_file"), "relay.turn_secret_file",
                     "must be an absolute path");
+    }
+    reader.text(relay, "relay", "turn_address", config.turnAddress);
+    if (!config.turnAddress.empty() && !LobbyEndpoint::parse(config.turnAddress, 0)) {
+        reader.fail(*relay->get("turn_address"), "relay.turn_address",
+                    "must be a numeric IPv4 or IPv6 address, the one players reach the relay at, "
+                    "not \"" +
+                        config.turnAddress + "\"");
+    }
+    std::int64_t turnPort = config.turnPort;
+    reader.whole(relay, "relay", "turn_port", 1, 65535, turnPort);
+    config.turnPort = static_cast<std::uint16_t>(turnPort);
+    reader.whole(relay, "relay", "credential_seconds", 600, 86400, config.credentialSeconds);
+    // One without the other would be a relay nobody can use.
+    if (config.turnAddress.empty() != config.turnSecretFile.empty()) {
+        const char* given = config.turnAddress.empty() ? "turn_secret_file" : "turn_address";
+        const char* missing =
+            config.turnAddress.empty() ? "relay.turn_address" : "relay.turn_secret_file";
+        reader.fail(*relay->get(given), std::string("relay.") + given,
+                    std::string("needs ") + missing + " too");
     }
     return config;
 }

@@ -14,9 +14,14 @@ struct LobbyConfig {
     std::string listenAddress = "0.0.0.0";
     std::uint16_t port = defaultPort;
     LobbyLimits limits;
-    // Where the relay's shared secret is kept, for the relay to come; the
-    // secret itself is never in this file.
+    // The relay (a TURN server) whose credentials the lobby hands to hosts:
+    // its numeric address, given with the file that keeps the secret shared
+    // with it (the secret itself is never in this file), and how long the
+    // credentials are good for, a session's length.
     std::string turnSecretFile;
+    std::string turnAddress;
+    std::uint16_t turnPort = 3478;
+    std::int64_t credentialSeconds = 7200;
 
     // Throws std::runtime_error "FILE:LINE: KEY: what is wrong".
     static LobbyConfig load(const std::string& path);

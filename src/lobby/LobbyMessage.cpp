@@ -21,6 +21,8 @@ enum class Type : std::uint8_t {
     Peer,
     Refused,
     Challenge,
+    RelayTicket,
+    Relayed,
 };
 
 class Out {
@@ -41,6 +43,12 @@ public:
     // A length byte, 0 or RoomCode::length, and the characters.
     void code(const std::string& code) {
         const std::string cut = code.substr(0, RoomCode::length);
+        u8(static_cast<std::uint8_t>(cut.size()));
+        bytes.insert(bytes.end(), cut.begin(), cut.end());
+    }
+    // A length byte and the characters, cut to `most`.
+    void text(const std::string& text, std::size_t most) {
+        const std::string cut = text.substr(0, most);
         u8(static_cast<std::uint8_t>(cut.size()));
         bytes.insert(bytes.end(), cut.begin(), cut.end());
     }
@@ -102,6 +110,18 @@ public:
         }
         check(size == 0 || RoomCode::valid(code));
         return good_ ? code : std::string();
+    }
+    // 1 to `most` printable ASCII characters, no spaces.
+    std::string text(std::size_t most) {
+        const std::size_t size = u8();
+        check(size >= 1 && size <= most);
+        std::string text;
+        for (std::size_t i = 0; good_ && i < size; ++i) {
+            const std::uint8_t c = u8();
+            check(c > 0x20 && c < 0x7f);
+            text.push_back(static_cast<char>(c));
+        }
+        return good_ ? text : std::string();
     }
     LobbyEndpoint endpoint() {
         LobbyEndpoint endpoint;
@@ -190,6 +210,22 @@ std::vector<std::uint8_t> write(const Challenge& m) {
     return out.bytes;
 }
 
+std::vector<std::uint8_t> write(const RelayTicket& m) {
+    Out out(Type::RelayTicket);
+    out.code(m.code);
+    out.endpoint(m.server);
+    out.text(m.username, maxUsernameChars);
+    out.text(m.password, maxPasswordChars);
+    return out.bytes;
+}
+
+std::vector<std::uint8_t> write(const Relayed& m) {
+    Out out(Type::Relayed);
+    out.code(m.code);
+    out.endpoint(m.relayed);
+    return out.padded();
+}
+
 std::optional<Message> read(Type type, In& in) {
     switch (type) {
         case Type::Register: {
@@ -243,6 +279,21 @@ std::optional<Message> read(Type type, In& in) {
         }
         case Type::Challenge:
             return Challenge{in.u64()};
+        case Type::RelayTicket: {
+            RelayTicket m;
+            m.code = in.code(false);
+            m.server = in.endpoint();
+            m.username = in.text(maxUsernameChars);
+            m.password = in.text(maxPasswordChars);
+            return m;
+        }
+        case Type::Relayed: {
+            Relayed m;
+            m.code = in.code(false);
+            m.relayed = in.endpoint();
+            in.padding();
+            return m;
+        }
     }
     return std::nullopt;
 }
@@ -257,7 +308,7 @@ std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < headerBytes || bytes.size() > maxDatagramBytes || bytes[0] != magic0 ||
         bytes[1] != magic1 || bytes[2] != protocolVersion ||
         bytes[3] < static_cast<std::uint8_t>(Type::Register) ||
-        bytes[3] > static_cast<std::uint8_t>(Type::Challenge)) {
+        bytes[3] > static_cast<std::uint8_t>(Type::Relayed)) {
         return std::nullopt;
     }
     In in(bytes);

@@ -67,17 +67,39 @@ struct Peer {
     LobbyEndpoint seenAs;
     std::vector<LobbyEndpoint> locals;
 };
+// With the Registered that answers a Register, when the lobby has a relay:
+// the relay's address and credentials for it, good for a session. The host
+// takes an address there and tells the lobby (Relayed).
+struct RelayTicket {
+    std::string code;
+    LobbyEndpoint server;
+    std::string username;
+    std::string password;
+};
+// The host's address on the relay: from the host (answered as a KeepAlive),
+// and from the lobby to each guest that joins, after its Peer. Padded both
+// ways, so no answer to a Join is longer than the Join.
+struct Relayed {
+    std::string code;
+    LobbyEndpoint relayed;
+};
 struct Refused {
     enum class Reason : std::uint8_t { NoSuchRoom = 1, TooManyTries = 2, Full = 3 };
     Reason reason = Reason::NoSuchRoom;
     std::string code;
 };
 
-using Message =
-    std::variant<Register, Registered, KeepAlive, Leave, Join, Peer, Refused, Challenge>;
+using Message = std::variant<Register, Registered, KeepAlive, Leave, Join, Peer, Refused, Challenge,
+                             RelayTicket, Relayed>;
+
+// A relay username of 1 to this many printable characters, a password of
+// 1 to maxPasswordChars: a ticket fits in requestBytes.
+constexpr std::size_t maxUsernameChars = 64;
+constexpr std::size_t maxPasswordChars = 32;
 
 // Codes are written as given, at most RoomCode::length characters; the
-// lists of addresses as far as maxLocalAddresses.
+// lists of addresses as far as maxLocalAddresses; credentials as far as
+// their maximum.
 std::vector<std::uint8_t> encode(const Message& message);
 std::optional<Message> decode(const std::vector<std::uint8_t>& bytes);
 

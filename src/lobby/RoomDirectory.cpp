@@ -19,9 +19,11 @@ RoomDirectory::Outgoing reply(const LobbyEndpoint& to, const M& message) {
 
 }  // namespace
 
-RoomDirectory::RoomDirectory(const LobbyLimits& limits, std::function<std::uint32_t()> random)
+RoomDirectory::RoomDirectory(const LobbyLimits& limits, std::function<std::uint32_t()> random,
+                             Tickets tickets)
     : limits_(limits),
       random_(std::move(random)),
+      tickets_(std::move(tickets)),
       limiter_(limits.failedLookupsPerSecond, limits.failedLookupBurst, limits.maxLimitedSources) {
     for (std::size_t i = 0; i < cookieKey_.size(); i += 4) {
         const std::uint32_t number = random_();
@@ -50,6 +52,9 @@ std::vector<RoomDirectory::Outgoing> RoomDirectory::receive(const LobbyEndpoint&
     if (const auto* m = std::get_if<Join>(&*message)) {
         return onJoin(from, *m, now);
     }
+    if (const auto* m = std::get_if<Relayed>(&*message)) {
+        return onRelayed(from, *m, now);
+    }
     // What the lobby itself sends is no question to it.
     return {};
 }
@@ -62,7 +67,7 @@ RoomDirectory::Replies RoomDirectory::onRegister(const LobbyEndpoint& from, cons
         Room& room = rooms_.at(hosted->second);
         room.hostLocals = m.locals;
         hear(room, now);
-        return {reply(from, Registered{room.code, from})};
+        return registered(from, room.code);
     }
     // Nothing is kept for an address that has not shown it receives there:
     // a forged source address fills no room.
@@ -100,7 +105,7 @@ RoomDirectory::Replies RoomDirectory::onRegister(const LobbyEndpoint& from, cons
     }
     Room& room = open(code, from, now);
     room.hostLocals = m.locals;
-    return {reply(from, Registered{code, from})};
+    return registered(from, code);
 }
 
 RoomDirectory::Replies RoomDirectory::onKeepAlive(const LobbyEndpoint& from, const KeepAlive& m,
@@ -134,8 +139,32 @@ RoomDirectory::Replies RoomDirectory::onJoin(const LobbyEndpoint& from, const Jo
     }
     Room& room = found->second;
     room.joined = true;
-    return {reply(from, Peer{room.code, Peer::Role::Host, room.host, room.hostLocals}),
-            reply(room.host, Peer{room.code, Peer::Role::Guest, from, m.locals})};
+    Replies replies{reply(from, Peer{room.code, Peer::Role::Host, room.host, room.hostLocals}),
+                    reply(room.host, Peer{room.code, Peer::Role::Guest, from, m.locals})};
+    if (room.relayed) {
+        replies.push_back(reply(from, Relayed{room.code, *room.relayed}));
+    }
+    return replies;
+}
+
+RoomDirectory::Replies RoomDirectory::onRelayed(const LobbyEndpoint& from, const Relayed& m,
+                                                LobbyTime now) {
+    Room* room = hostedBy(from, m.code);
+    if (room == nullptr || !tickets_) {
+        return {refuse(from, Refused::Reason::NoSuchRoom, m.code)};
+    }
+    room->relayed = m.relayed;
+    hear(*room, now);
+    return {reply(from, Registered{room->code, from})};
+}
+
+RoomDirectory::Replies RoomDirectory::registered(const LobbyEndpoint& host,
+                                                 const std::string& code) const {
+    Replies replies{reply(host, Registered{code, host})};
+    if (tickets_) {
+        replies.push_back(reply(host, tickets_(code)));
+    }
+    return replies;
 }
 
 std::uint64_t RoomDirectory::cookie(const LobbyEndpoint& from, std::int64_t window) const {
@@ -174,7 +203,7 @@ RoomDirectory::Room* RoomDirectory::hostedBy(const LobbyEndpoint& host, const st
 RoomDirectory::Room& RoomDirectory::open(const std::string& code, const LobbyEndpoint& host,
                                          LobbyTime now) {
     Room& room = rooms_[code];
-    room = Room{code, host, {}, now, now, false};
+    room = Room{code, host, {}, now, now, false, std::nullopt};
     byHeard_.emplace(now, code);
     hosts_[host.key()] = code;
     ++perAddress_[host.sourceKey()];

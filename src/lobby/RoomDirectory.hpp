@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -29,10 +30,15 @@ public:
         LobbyTime created{};
         LobbyTime heard{};
         bool joined = false;
+        // The host's address on the relay, once it said.
+        std::optional<LobbyEndpoint> relayed;
     };
+    // The relay's credentials for a room's host; none when the lobby has no relay.
+    using Tickets = std::function<LobbyMessage::RelayTicket(const std::string& code)>;
 
     // `random` gives the numbers the codes are drawn from.
-    RoomDirectory(const LobbyLimits& limits, std::function<std::uint32_t()> random);
+    RoomDirectory(const LobbyLimits& limits, std::function<std::uint32_t()> random,
+                  Tickets tickets = {});
 
     // Anything that does not decode is dropped without an answer.
     std::vector<Outgoing> receive(const LobbyEndpoint& from, const std::vector<std::uint8_t>& bytes,
@@ -50,6 +56,9 @@ private:
     Replies onKeepAlive(const LobbyEndpoint& from, const LobbyMessage::KeepAlive& m, LobbyTime now);
     Replies onLeave(const LobbyEndpoint& from, const LobbyMessage::Leave& m);
     Replies onJoin(const LobbyEndpoint& from, const LobbyMessage::Join& m, LobbyTime now);
+    Replies onRelayed(const LobbyEndpoint& from, const LobbyMessage::Relayed& m, LobbyTime now);
+    // Registered, and the relay's ticket where there is a relay.
+    Replies registered(const LobbyEndpoint& host, const std::string& code) const;
 
     // The cookie of a host's Register, for the given half minute.
     std::uint64_t cookie(const LobbyEndpoint& from, std::int64_t window) const;
@@ -66,6 +75,7 @@ private:
 
     LobbyLimits limits_;
     std::function<std::uint32_t()> random_;
+    Tickets tickets_;
     // Drawn anew at every start: a cookie is good for this run only.
     SipHash::Key cookieKey_{};
     FailureLimiter limiter_;

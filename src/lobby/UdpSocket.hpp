@@ -19,6 +19,8 @@ public:
     void send(const LobbyEndpoint& to, const std::vector<std::uint8_t>& bytes) override;
 
     LobbyEndpoint local() const { return local_; }
+    // For waiting on several sockets at once (poll).
+    int descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;

@@ -1,7 +1,9 @@
 // vesperkin-lobby: gives hosts room codes and tells a host and its guest
 // where the other one is.
+#include <chrono>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -22,7 +24,8 @@ const char* const usage =
     "the guest who gives its code each other's addresses.\n"
     "\n"
     "  --config FILE  the settings (TOML): [listen] address and port (default\n"
-    "                 0.0.0.0, 27970), [rooms], [rate_limit], [relay]\n"
+    "                 0.0.0.0, 27970), [rooms], [rate_limit], [relay] (the\n"
+    "                 TURN server whose credentials hosts get)\n"
     "  --help         this text\n";
 
 }  // namespace
@@ -54,7 +57,22 @@ int main(int argc, char** argv) {
         // The codes come from the system's unpredictable source: a code is
         // what lets a guest in.
         std::random_device device;
-        RoomDirectory rooms(config.limits, [&device] { return device(); });
+        RoomDirectory::Tickets tickets;
+        if (!config.turnAddress.empty()) {
+            const auto server = LobbyEndpoint::parse(config.turnAddress, config.turnPort);
+            auto issuer = std::make_shared<RelayTickets>(
+                *server, RelayTickets::readSecret(config.turnSecretFile), config.credentialSeconds,
+                [] {
+                    return std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+                });
+            tickets = [issuer](const std::string& code) { return issuer->issue(code); };
+            std::cout << "vesperkin-lobby: hosts get credentials for the relay at "
+                      << server->toString() << std::endl;
+        }
+        RoomDirectory rooms(
+            config.limits, [&device] { return device(); }, tickets);
         LobbyServer server(socket, clock, rooms);
         std::signal(SIGINT, stop);
         std::signal(SIGTERM, stop);

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 #include <sys/socket.h>
 
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -23,6 +24,21 @@ constexpr int maxDrainRounds = 64;
 
 std::mutex libraryMutex;
 int libraryUsers = 0;
+
+// The link whose host is being serviced on this thread: ENet's intercept
+// is told the host only.
+thread_local EnetLink* servicing = nullptr;
+
+class Servicing {
+public:
+    explicit Servicing(EnetLink* link) : before_(servicing) { servicing = link; }
+    ~Servicing() { servicing = before_; }
+    Servicing(const Servicing&) = delete;
+    Servicing& operator=(const Servicing&) = delete;
+
+private:
+    EnetLink* before_;
+};
 
 enet_uint8 channelId(Link::Channel channel) {
     return channel == Link::Channel::Control ? 0 : 1;
@@ -104,11 +120,75 @@ std::unique_ptr<EnetLink> EnetLink::connect(const NetAddress& to) {
     return std::unique_ptr<EnetLink>(new EnetLink(host, peer, false, {}));
 }
 
+std::unique_ptr<EnetLink> EnetLink::unconnected() {
+    Library library;
+    // Bound now, so its port is known before the first datagram goes.
+    ENetAddress any{};
+    any.host = ENET_HOST_ANY;
+    any.port = 0;
+    ENetHost* host = created(&any, 1);
+    if (host == nullptr) {
+        throw std::runtime_error("cannot open a network socket for online play");
+    }
+    return std::unique_ptr<EnetLink>(new EnetLink(host, nullptr, false, {}));
+}
+
+void EnetLink::connectTo(const NetAddress& to) {
+    if (listening_ || peer_ != nullptr || closing_) {
+        throw std::logic_error("connectTo is for an unconnected guest's link, once");
+    }
+    ENetAddress address{};
+    address.port = to.port;
+    if (enet_address_set_host_ip(&address, to.host.c_str()) != 0 &&
+        enet_address_set_host(&address, to.host.c_str()) != 0) {
+        throw std::runtime_error("cannot find the host " + to.host);
+    }
+    peer_ = enet_host_connect(host_, &address, channelCount, 0);
+    if (peer_ == nullptr) {
+        throw std::runtime_error("cannot connect to " + to.toString());
+    }
+    enet_peer_timeout(peer_, 0, peerTimeoutMs, peerTimeoutMs);
+    enet_host_flush(host_);
+}
+
+void EnetLink::sendDatagram(const std::array<std::uint8_t, 4>& address, std::uint16_t port,
+                            const std::vector<std::uint8_t>& bytes) {
+    ENetAddress to{};
+    std::memcpy(&to.host, address.data(), address.size());
+    to.port = port;
+    ENetBuffer buffer;
+    buffer.data = const_cast<std::uint8_t*>(bytes.data());
+    buffer.dataLength = bytes.size();
+    enet_socket_send(host_->socket, &to, &buffer, 1);
+}
+
+void EnetLink::takeDatagrams(std::uint8_t firstByte, DatagramHandler take) {
+    datagramFirstByte_ = firstByte;
+    takeDatagram_ = std::move(take);
+    host_->intercept = takeDatagram_ ? &EnetLink::intercept : nullptr;
+}
+
+int EnetLink::intercept(ENetHost* host, ENetEvent* event) {
+    (void)event;
+    EnetLink* link = servicing;
+    if (link == nullptr || link->host_ != host || !link->takeDatagram_ ||
+        host->receivedDataLength == 0 || host->receivedData[0] != link->datagramFirstByte_) {
+        return 0;
+    }
+    Datagram datagram;
+    std::memcpy(datagram.address.data(), &host->receivedAddress.host, datagram.address.size());
+    datagram.port = host->receivedAddress.port;
+    datagram.bytes = host->receivedData;
+    datagram.size = host->receivedDataLength;
+    return link->takeDatagram_(datagram) ? 1 : 0;
+}
+
 std::unique_ptr<EnetLink> EnetLink::open(NetSession::Role role, const NetAddress& address) {
     return role == NetSession::Role::Host ? listen(address.port) : connect(address);
 }
 
 EnetLink::~EnetLink() {
+    const Servicing serviced(this);
     if (peer_ != nullptr && closing_) {
         const enet_uint32 until = enet_time_get() + lingerMs;
         ENetEvent event;
@@ -150,6 +230,11 @@ void EnetLink::wait(std::uint32_t ms) {
 }
 
 std::uint16_t EnetLink::port() const {
+    // A guest's socket bound where the system chose: ENet never asked it.
+    ENetAddress bound{};
+    if (enet_socket_get_address(host_->socket, &bound) == 0) {
+        return bound.port;
+    }
     return host_->address.port;
 }
 
@@ -233,6 +318,7 @@ ENetPeer* EnetLink::peerOf(std::uint32_t caller) {
 }
 
 std::vector<Link::Event> EnetLink::poll() {
+    const Servicing serviced(this);
     std::vector<Event> events;
     ENetEvent event;
     for (int round = 0; round < maxDrainRounds; ++round) {

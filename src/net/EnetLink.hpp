@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +42,14 @@ public:
     // What both sides call: the host listens on the address's port, the
     // guest connects to the address.
     static std::unique_ptr<EnetLink> open(NetSession::Role role, const NetAddress& address);
+    // A guest's socket, on a port the system picks, that connects later
+    // (connectTo): what it sends first (datagrams of its own, see below)
+    // opens the way through the routers for ENet's connection. Throws
+    // std::runtime_error when the system gives no socket.
+    static std::unique_ptr<EnetLink> unconnected();
+    // The guest of unconnected() connects now; once only. Throws
+    // std::runtime_error naming the address when it cannot.
+    void connectTo(const NetAddress& address);
 
     // After disconnect(), waits up to a quarter second for the other side
     // to take what was sent before (a refusal's reason), then cuts.
@@ -53,6 +63,28 @@ public:
                 const std::vector<std::uint8_t>& bytes) override;
     void keep(std::uint32_t caller) override;
     void cut(std::uint32_t caller) override;
+
+    // Datagrams of this game's own beside ENet's, on ENet's socket: the
+    // routers between the two games see one socket, so the way a datagram
+    // opened is the one ENet's connection takes.
+    struct Datagram {
+        // IPv4, network order.
+        std::array<std::uint8_t, 4> address{};
+        std::uint16_t port = 0;
+        const std::uint8_t* bytes = nullptr;
+        std::size_t size = 0;
+    };
+    // Sent at once from the socket; one that cannot go is as one lost.
+    void sendDatagram(const std::array<std::uint8_t, 4>& address, std::uint16_t port,
+                      const std::vector<std::uint8_t>& bytes);
+    // Each datagram received from now on whose first byte is `firstByte`
+    // is offered to `take` before ENet reads it; one it returns true for is
+    // not ENet's. ENet's first byte holds the high bits of the peer's
+    // number, which are 0 (or 0xf in a connect) on a host of this game's
+    // few peers: a first byte whose low half is neither is never ENet's.
+    // The handler is called from poll() (and the destructor's last wait).
+    using DatagramHandler = std::function<bool(const Datagram& datagram)>;
+    void takeDatagrams(std::uint8_t firstByte, DatagramHandler take);
 
     // The port listened on (host) or bound locally (guest).
     std::uint16_t port() const;
@@ -91,6 +123,8 @@ private:
     ENetPeer* peerOf(std::uint32_t caller);
     // Lets go of half-open and lingering cut connections.
     void reap();
+    // ENet's intercept: hands a datagram to the handler of the link polled now.
+    static int intercept(ENetHost* host, struct _ENetEvent* event);
 
     // Counts enet_initialize/enet_deinitialize across all links.
     struct Library {
@@ -110,4 +144,6 @@ private:
     bool closing_ = false;
     std::uint64_t dropped_ = 0;
     std::uint64_t refused_ = 0;
+    std::uint8_t datagramFirstByte_ = 0;
+    DatagramHandler takeDatagram_;
 };

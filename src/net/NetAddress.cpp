@@ -3,10 +3,12 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -142,4 +144,24 @@ std::vector<std::string> localAddresses() {
     freeifaddrs(list);
     reachable.insert(reachable.end(), loopback.begin(), loopback.end());
     return reachable;
+}
+
+std::optional<std::array<std::uint8_t, 4>> NetAddress::ipv4() const {
+    std::array<std::uint8_t, 4> address{};
+    in_addr numeric{};
+    if (inet_pton(AF_INET, host.c_str(), &numeric) == 1) {
+        std::memcpy(address.data(), &numeric, address.size());
+        return address;
+    }
+    addrinfo wanted{};
+    wanted.ai_family = AF_INET;
+    wanted.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &wanted, &found) != 0 || found == nullptr) {
+        return std::nullopt;
+    }
+    const auto* first = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    std::memcpy(address.data(), &first->sin_addr, address.size());
+    freeaddrinfo(found);
+    return address;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct NetAddress {
     static std::optional<NetAddress> parse(const std::string& text, std::string& whyNot);
     // A port typed alone ("27960"), for --host; none with `whyNot` as above.
     static std::optional<std::uint16_t> parsePort(const std::string& text, std::string& whyNot);
+
+    // The host's IPv4 address, looked up when it is a name (which blocks
+    // for as long as the system's lookup takes); none when there is none.
+    std::optional<std::array<std::uint8_t, 4>> ipv4() const;
 
     // "host:port", which parse() reads back.
     std::string toString() const;

@@ -8,8 +8,8 @@
 
 namespace onlineLinks {
 
-std::unique_ptr<Link> listen(std::uint16_t port, const std::string& onlyAt,
-                             std::function<double()> secondsNow, std::string& why) {
+std::unique_ptr<EnetLink> listen(std::uint16_t port, const std::string& onlyAt,
+                                 std::function<double()> secondsNow, std::string& why) {
     try {
         return EnetLink::listen(port, onlyAt, std::move(secondsNow));
     } catch (const std::runtime_error& error) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class EnetLink;
 class Link;
 
 // The links an online session runs over: ENet's, and the shim that makes
@@ -13,8 +14,8 @@ namespace onlineLinks {
 
 // Listens on the port, callers' handshakes timed by the clock; null, with
 // why set, when it cannot.
-std::unique_ptr<Link> listen(std::uint16_t port, const std::string& onlyAt,
-                             std::function<double()> secondsNow, std::string& why);
+std::unique_ptr<EnetLink> listen(std::uint16_t port, const std::string& onlyAt,
+                                 std::function<double()> secondsNow, std::string& why);
 // Connects to ADDRESS[:PORT]; null, with why set, for an address that cannot be used.
 std::unique_ptr<Link> connect(const std::string& address, std::string& why);
 // The link behind a 120 ms round trip that loses 10% of the packets.

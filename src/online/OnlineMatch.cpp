@@ -10,14 +10,21 @@
 #include "core/StateManager.hpp"
 #include "core/TimeSource.hpp"
 #include "level/Arenas.hpp"
+#include "lobby/LobbyConfig.hpp"
+#include "lobby/RoomCode.hpp"
 #include "match/GameState.hpp"
 #include "match/MatchRules.hpp"
 #include "match/SeededStart.hpp"
+#include "net/EnetLink.hpp"
 #include "net/Link.hpp"
 #include "net/NetAddress.hpp"
+#include "net/PortMapper.hpp"
+#include "net/RouterPort.hpp"
 #include "online/DelayedDevice.hpp"
 #include "online/OnlineLinks.hpp"
 #include "online/RemotePlayerDevice.hpp"
+#include "relay/RelayPath.hpp"
+#include "rendezvous/Rendezvous.hpp"
 #include "replay/ReplayError.hpp"
 #include "replay/ReplayLevel.hpp"
 #include "screens/MenuState.hpp"
@@ -26,6 +33,30 @@
 namespace {
 
 const char* const onlineScreen = "online";
+// What the room's own datagrams on ENet's socket start with: the lobby's
+// "VL" and the punches' "VP" (see EnetLink::takeDatagrams).
+constexpr std::uint8_t roomDatagramFirstByte = 'V';
+
+LobbyEndpoint endpointOf(const std::array<std::uint8_t, 4>& address, std::uint16_t port) {
+    return LobbyEndpoint::v4(address[0], address[1], address[2], address[3], port);
+}
+
+std::array<std::uint8_t, 4> ipv4Of(const LobbyEndpoint& endpoint) {
+    return {endpoint.address[0], endpoint.address[1], endpoint.address[2], endpoint.address[3]};
+}
+
+// This machine's addresses others may reach, with the socket's port.
+std::vector<LobbyEndpoint> localEndpoints(std::uint16_t port) {
+    std::vector<LobbyEndpoint> endpoints;
+    for (const std::string& address : localAddresses()) {
+        const std::optional<LobbyEndpoint> parsed = LobbyEndpoint::parse(address, port);
+        if (parsed && parsed->address[0] != 127 &&
+            endpoints.size() < LobbyMessage::maxLocalAddresses) {
+            endpoints.push_back(*parsed);
+        }
+    }
+    return endpoints;
+}
 
 const Arenas::Arena* arenaNamed(const std::string& name) {
     for (const Arenas::Arena& arena : Arenas::instance().list) {
@@ -101,10 +132,278 @@ void OnlineMatch::useSlowLink(int roundTripMs) {
 }
 
 bool OnlineMatch::host(std::uint16_t port) {
-    return openWith(NetSession::Role::Host, [this, port](std::string& why) {
-        return onlineLinks::listen(
-            port, listenAddress, [this] { return now(); }, why);
+    EnetLink* listening = nullptr;
+    const bool opened =
+        openWith(NetSession::Role::Host, [this, port, &listening](std::string& why) {
+            std::unique_ptr<EnetLink> link = onlineLinks::listen(
+                port, listenAddress, [this] { return now(); }, why);
+            listening = link.get();
+            return std::unique_ptr<Link>(std::move(link));
+        });
+    if (opened && listening != nullptr && makePortMapper) {
+        // The first try: the router forwards the port, and then anyone can
+        // reach it, by the code or by address.
+        routerPort_ = listening->port();
+        router_ = std::make_unique<RouterPort>(makePortMapper(), routerPort_);
+    }
+    if (opened && listening != nullptr && !lobby().empty()) {
+        openRoom(true, *listening, "");
+    }
+    return opened;
+}
+
+bool OnlineMatch::joinRoom(const std::string& code) {
+    leave();
+    message_.clear();
+    if (lobby().empty()) {
+        message_ =
+            "no lobby is set for room codes: set lobby = \"host:port\" in settings.toml, "
+            "or join by address";
+        return false;
+    }
+    if (!RoomCode::valid(code)) {
+        message_ = "a room code is " + std::to_string(RoomCode::length) +
+                   " letters and digits, as the host's screen shows it";
+        return false;
+    }
+    try {
+        unconnected_ = EnetLink::unconnected();
+    } catch (const std::runtime_error& error) {
+        message_ = error.what();
+        return false;
+    }
+    openRoom(false, *unconnected_, code);
+    if (room_ == nullptr) {
+        unconnected_.reset();
+        return false;
+    }
+    sessionStart_ = now();
+    return true;
+}
+
+std::string OnlineMatch::lobby() const {
+    return lobbyAddress.value_or(CurrentSettings::instance().values().lobby);
+}
+
+std::optional<std::pair<std::array<std::uint8_t, 4>, std::uint16_t>> OnlineMatch::lobbyEndpoint() {
+    std::string text = lobby();
+    if (text.find(':') == std::string::npos) {
+        text += ":" + std::to_string(LobbyConfig::defaultPort);
+    }
+    std::string why;
+    const std::optional<NetAddress> address = NetAddress::parse(text, why);
+    if (!address) {
+        message_ = "the lobby setting \"" + lobby() + "\" is no address: " + why;
+        return std::nullopt;
+    }
+    const auto ipv4 = address->ipv4();
+    if (!ipv4) {
+        message_ = "cannot find the lobby " + address->host + ": check the lobby setting";
+        return std::nullopt;
+    }
+    return std::make_pair(*ipv4, address->port);
+}
+
+void OnlineMatch::openRoom(bool hosting, EnetLink& link, const std::string& code) {
+    const auto lobbyAt = lobbyEndpoint();
+    if (!lobbyAt) {
+        return;
+    }
+    enet_ = &link;
+    RoomClient::Setup setup;
+    setup.role = hosting ? RoomClient::Role::Host : RoomClient::Role::Guest;
+    setup.lobby = endpointOf(lobbyAt->first, lobbyAt->second);
+    setup.code = code;
+    setup.localPort = link.port();
+    setup.locals = localEndpoints(setup.localPort);
+    const auto send = [this](const LobbyEndpoint& to, const std::vector<std::uint8_t>& bytes) {
+        if (enet_ != nullptr && to.family == LobbyEndpoint::Family::V4) {
+            enet_->sendDatagram(ipv4Of(to), to.port, bytes);
+        }
+    };
+    room_ = std::make_unique<RoomClient>(setup, send, now());
+    link.takeDatagrams(roomDatagramFirstByte, [this](const EnetLink::Datagram& datagram) {
+        return room_ != nullptr && enet_ != nullptr &&
+               room_->receive(endpointOf(datagram.address, datagram.port), datagram.bytes,
+                              datagram.size, now());
     });
+}
+
+void OnlineMatch::closeRoom() {
+    if (room_ != nullptr) {
+        room_->leave();
+    }
+    if (enet_ != nullptr) {
+        enet_->takeDatagrams(0, nullptr);
+    }
+    enet_ = nullptr;
+    room_.reset();
+    router_.reset();
+    unconnected_.reset();
+}
+
+void OnlineMatch::closeRelay() {
+    // After the session: its last word to a relayed guest goes out through here.
+    relay_.reset();
+    relayTold_ = false;
+    permitted_.reset();
+}
+
+std::string OnlineMatch::routerLine() const {
+    if (router_ == nullptr) {
+        return "";
+    }
+    switch (router_->state()) {
+        case RouterPort::State::Asking:
+            return "asking the router to forward UDP port " + std::to_string(routerPort_) + "…";
+        case RouterPort::State::Mapped: {
+            const std::optional<PortMapper::Mapping> mapping = router_->mapping();
+            return "the router forwards UDP port " + std::to_string(mapping->outsidePort) + " (" +
+                   mapping->how + ")";
+        }
+        case RouterPort::State::Unavailable:
+            return router_->message();
+    }
+    return "";
+}
+
+void OnlineMatch::followRouter() {
+    if (router_ == nullptr || room_ == nullptr) {
+        return;
+    }
+    const std::optional<PortMapper::Mapping> mapping = router_->mapping();
+    if (!mapping) {
+        return;
+    }
+    std::optional<LobbyEndpoint> outside =
+        LobbyEndpoint::parse(mapping->outsideAddress, mapping->outsidePort);
+    if (!outside && room_->seenAs()) {
+        // A router that did not say its address: the one the lobby sees.
+        outside = room_->seenAs();
+        outside->port = mapping->outsidePort;
+    }
+    if (outside) {
+        room_->routerMapped(*outside, now());
+    }
+}
+
+void OnlineMatch::followRelay() {
+    if (room_ == nullptr || room_->role() != RoomClient::Role::Host || enet_ == nullptr) {
+        return;
+    }
+    if (relay_ == nullptr) {
+        if (!room_->ticket()) {
+            return;
+        }
+        // Relayed guests come to ENet's socket on loopback, or at the one
+        // address it listens on.
+        const std::optional<LobbyEndpoint> game = LobbyEndpoint::parse(
+            listenAddress.empty() ? "127.0.0.1" : listenAddress, enet_->port());
+        relay_ = std::make_unique<RelayPath>(
+            *room_->ticket(), game.value_or(LobbyEndpoint::v4(127, 0, 0, 1, enet_->port())));
+    }
+    if (!relayTold_) {
+        const RelayPath::State state = relay_->state();
+        if (state == RelayPath::State::Ready && relay_->relayed()) {
+            room_->relayReady(*relay_->relayed(), now());
+            relayTold_ = true;
+        } else if (state == RelayPath::State::Failed) {
+            room_->relayFailed(relay_->failure());
+            relayTold_ = true;
+        }
+    }
+    const std::optional<LobbyEndpoint> guest = room_->peerSeenAs();
+    if (guest && guest != permitted_) {
+        relay_->permit(*guest);
+        permitted_ = guest;
+    }
+}
+
+const RoomClient* OnlineMatch::room() const {
+    return room_.get();
+}
+
+bool OnlineMatch::joiningRoom() const {
+    return unconnected_ != nullptr && room_ != nullptr;
+}
+
+std::string OnlineMatch::roomLine() const {
+    if (room_ == nullptr) {
+        return "";
+    }
+    const bool host = room_->role() == RoomClient::Role::Host;
+    switch (room_->stage()) {
+        case RoomClient::Stage::Asking:
+            return host ? "asking the lobby for a room code…"
+                        : "asking the lobby for room " + room_->code() + "…";
+        case RoomClient::Stage::Waiting:
+            return "waiting for a friend";
+        case RoomClient::Stage::Punching:
+            return "connecting directly";
+        case RoomClient::Stage::Relaying:
+            return "connecting through the relay";
+        case RoomClient::Stage::Reached:
+            return room_->relayed() ? "connecting through the relay" : "connecting directly";
+        case RoomClient::Stage::Failed:
+            return room_->failure();
+    }
+    return "";
+}
+
+std::string OnlineMatch::roomNotice() const {
+    if (room_ == nullptr) {
+        return "";
+    }
+    return room_->stage() == RoomClient::Stage::Failed ? room_->failure() : room_->notice();
+}
+
+void OnlineMatch::pumpRoom() {
+    if (room_ == nullptr) {
+        return;
+    }
+    if (unconnected_ != nullptr) {
+        // Nothing of ENet's comes before connectTo: only the room's datagrams.
+        unconnected_->poll();
+    }
+    room_->update(now());
+    if (room_->role() == RoomClient::Role::Host) {
+        followRouter();
+        followRelay();
+    }
+    if (unconnected_ == nullptr) {
+        if (session_ != nullptr && !hosting() && !answered_ &&
+            room_->stage() == RoomClient::Stage::Failed) {
+            // Through the relay, and nothing came back.
+            endSession(room_->failure());
+        }
+        return;
+    }
+    if (room_->stage() == RoomClient::Stage::Failed) {
+        message_ = room_->failure();
+        summary_ = Summary();
+        summary_.ended = true;
+        summary_.endMessage = message_;
+        closeRoom();
+        return;
+    }
+    if (room_->stage() != RoomClient::Stage::Reached || !room_->reached()) {
+        return;
+    }
+    const LobbyEndpoint to = *room_->reached();
+    std::string host = to.toString();
+    host = host.substr(0, host.rfind(':'));
+    try {
+        unconnected_->connectTo({host, to.port});
+    } catch (const std::runtime_error& error) {
+        message_ = error.what();
+        closeRoom();
+        return;
+    }
+    const double joinedAt = sessionStart_;
+    std::unique_ptr<Link> link = std::move(unconnected_);
+    openOver(NetSession::Role::Guest, std::move(link));
+    // The join's time runs from the code given, not from the way found.
+    sessionStart_ = joinedAt;
 }
 
 bool OnlineMatch::join(const std::string& address) {
@@ -139,6 +438,8 @@ bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
 
 void OnlineMatch::reset() {
     leave();
+    lobbyAddress.reset();
+    makePortMapper = nullptr;
     message_.clear();
     summary_ = Summary();
     lossySeed_.reset();
@@ -161,7 +462,9 @@ NetSession::Identity OnlineMatch::identity() const {
 }
 
 void OnlineMatch::leave() {
+    closeRoom();
     if (session_ == nullptr) {
+        closeRelay();
         return;
     }
     // The other side says "the other player left the match".
@@ -169,6 +472,7 @@ void OnlineMatch::leave() {
     summary_ = withStats();
     summary_.ended = true;
     session_.reset();
+    closeRelay();
     inMatch_ = false;
     match_.reset();
     emptySeats();
@@ -208,7 +512,10 @@ std::string OnlineMatch::delayLine() const {
         return "";
     }
     const int delay = session_->delayFrames();
-    std::string text = "delay " + std::to_string(delay) + (delay == 1 ? " frame" : " frames");
+    std::string text = room_ == nullptr   ? ""
+                       : room_->relayed() ? "through the relay, "
+                                          : "direct, ";
+    text += "delay " + std::to_string(delay) + (delay == 1 ? " frame" : " frames");
     if (const std::optional<int> roundTrip = session_->roundTripMs()) {
         text += ", " + std::to_string(*roundTrip) + " ms";
     }
@@ -285,12 +592,24 @@ OnlineMatch::Summary OnlineMatch::withStats() const {
 }
 
 void OnlineMatch::pump() {
+    pumpRoom();
     if (session_ == nullptr) {
         return;
     }
     session_->update();
     answered_ = answered_ || (session_->phase() != NetSession::Phase::Waiting &&
                               session_->phase() != NetSession::Phase::Ended);
+    if (answered_ && room_ != nullptr) {
+        // The host's bridge hears relayed guests only.
+        room_->connected(hosting() ? relay_ != nullptr && relay_->peers() > 0 : room_->relayed(),
+                         now());
+    }
+    if (answered_ && !summary_.connectSeconds) {
+        summary_.connectSeconds = now() - sessionStart_;
+        if (room_ != nullptr) {
+            summary_.path = room_->relayed() ? "relayed" : "direct";
+        }
+    }
     if (session_->phase() == NetSession::Phase::Ended) {
         summary_ = withStats();
         summary_.silentSecondsAtEnd = session_->secondsSilent();
@@ -438,10 +757,12 @@ void OnlineMatch::endMatch() {
 void OnlineMatch::endSession(std::string why) {
     const bool joinFailed =
         session_ != nullptr && session_->role() == NetSession::Role::Guest && !answered_;
+    closeRoom();
     message_ = why;
     summary_.ended = true;
     summary_.endMessage = why;
     session_.reset();
+    closeRelay();
     inMatch_ = false;
     match_.reset();
     emptySeats();

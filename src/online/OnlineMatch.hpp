@@ -1,20 +1,28 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/InputDevice.hpp"
+#include "lobby/LobbyEndpoint.hpp"
 #include "match/MatchRules.hpp"
 #include "net/NetSession.hpp"
 
 class Application;
 class DelayedDevice;
+class EnetLink;
 class GameState;
 class Link;
+class PortMapper;
+class RelayPath;
+class RoomClient;
+class RouterPort;
 
 // This game's one online session and the matches played over it: hosting
 // or joining, the other player's seat, starting each match on both sides
@@ -29,8 +37,14 @@ public:
     void attach(Application& application);
 
     // Listens on the port (1..65535); false, with message() saying why
-    // (e.g. the port is in use), when it cannot.
+    // (e.g. the port is in use), when it cannot. With a lobby set, the
+    // lobby is asked for a room code from the same socket.
     bool host(std::uint16_t port);
+    // Joins the room of the code (see RoomCode) through the lobby; false,
+    // with message(), when there is no lobby or it cannot be used. The
+    // session opens once the way to the host is open; a join that fails
+    // before then leaves message() saying why.
+    bool joinRoom(const std::string& code);
     // Connects to ADDRESS[:PORT] (IPv4 address or host name, port 27960 by
     // default); false, with message(), for an address that cannot be used.
     bool join(const std::string& address);
@@ -57,6 +71,28 @@ public:
     const std::string& message() const;
     // The machine's IPv4 addresses, for the host to tell the other player.
     static std::vector<std::string> localAddresses();
+
+    // The lobby in use, "host:port": the command line's, else the settings'; empty: none.
+    std::string lobby() const;
+    // The room this game hosts or joins, or null.
+    const RoomClient* room() const;
+    // Joining a room, before the session opened.
+    bool joiningRoom() const;
+    // Where the room stands, for the online screen: "waiting for a friend",
+    // "connecting directly", "connecting through the relay"; empty without a room.
+    std::string roomLine() const;
+    // What the router said to forwarding the hosting port: "asking the
+    // router to forward UDP port 27960…", "the router forwards UDP port
+    // 27960 (UPnP)" or why not; empty when nothing asks it.
+    std::string routerLine() const;
+    // Why the host has no room code, or something its player should know
+    // while hosting on; empty when there is nothing to say.
+    std::string roomNotice() const;
+    // The lobby given on the command line, before the settings' (tests too).
+    std::optional<std::string> lobbyAddress;
+    // What asks the router to forward the hosting port, as a first try when
+    // hosting (the game's asks the real router); unset: nothing asks.
+    std::function<std::unique_ptr<PortMapper>()> makePortMapper;
 
     // Who this game is to the other side; set before the first session
     // (the program passes its version in).
@@ -103,6 +139,10 @@ public:
         std::string endMessage;
         // Seconds since the last packet from the other side when it ended.
         double silentSecondsAtEnd = 0.0;
+        // A room's: "direct" or "relayed"; empty for a session by address.
+        std::string path;
+        // From hosting or joining to both sides in the lobby; none before.
+        std::optional<double> connectSeconds;
     };
     Summary summary() const;
 
@@ -143,7 +183,32 @@ private:
     void rememberSeats();
     void restoreSeats();
     void showStatus();
+    // The lobby's address looked up; none, with message() saying why.
+    std::optional<std::pair<std::array<std::uint8_t, 4>, std::uint16_t>> lobbyEndpoint();
+    // Starts the room on the link's socket.
+    void openRoom(bool hosting, EnetLink& link, const std::string& code);
+    // Once a frame: the room's datagrams and steps; a guest's session once the way is open.
+    void pumpRoom();
+    // Host: what the router and the relay have come to, for the room.
+    void followRouter();
+    void followRelay();
+    // The room's end: the lobby told, the socket's datagrams ENet's again.
+    void closeRoom();
+    // The host's address on the relay given back.
+    void closeRelay();
 
+    // While hosting: the port asked of the router, and the address taken
+    // on the relay for guests who cannot reach this side directly.
+    std::unique_ptr<RouterPort> router_;
+    std::uint16_t routerPort_ = 0;
+    std::unique_ptr<RelayPath> relay_;
+    bool relayTold_ = false;
+    std::optional<LobbyEndpoint> permitted_;
+    std::unique_ptr<RoomClient> room_;
+    // A guest's socket while the room finds the way to the host.
+    std::unique_ptr<EnetLink> unconnected_;
+    // The socket under the session (or unconnected_), while the room lives.
+    EnetLink* enet_ = nullptr;
     std::unique_ptr<NetSession> session_;
     std::optional<std::uint32_t> lossySeed_;
     std::optional<int> slowRoundTripMs_;

@@ -4,6 +4,7 @@
 #include <SFML/Window/Mouse.hpp>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "core/Application.hpp"
@@ -11,7 +12,9 @@
 #include "core/LogicalControls.hpp"
 #include "core/StateManager.hpp"
 #include "level/Arenas.hpp"
+#include "lobby/RoomCode.hpp"
 #include "online/OnlineMatch.hpp"
+#include "rendezvous/RoomClient.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
 #include "screens/SeatCaption.hpp"
@@ -42,6 +45,15 @@ constexpr float fieldWidth = 1200.f;
 constexpr float fieldMargin = 10.f;
 // Under the field in the join view.
 constexpr float joinEntriesTop = 540.f;
+constexpr float codeFieldWidth = 420.f;
+// The room's code on the host's view, large enough to read out across a room.
+constexpr unsigned int codeTextSize = 120;
+constexpr float codeTop = 300.f;
+// The host's lines under the code.
+constexpr float roomLinesTop = 470.f;
+constexpr float roomEntriesTop = 660.f;
+// The on-screen keyboard's entries, then Join and Back.
+constexpr int joinEntryOfCode = 4;
 constexpr unsigned int noteTextSize = 32;
 constexpr float noteTop = 940.f;
 constexpr unsigned int hintTextSize = 28;
@@ -82,6 +94,28 @@ InputSlot& slot(int index) {
 
 }  // namespace
 
+bool OnlineState::codeCharacter(char typed) {
+    const auto code = static_cast<unsigned char>(typed);
+    return code < 128 && std::isalnum(code) != 0 &&
+           std::strchr(RoomCode::alphabet, std::toupper(code)) != nullptr;
+}
+
+const std::vector<std::string>& OnlineState::keyboardRows() {
+    static const std::vector<std::string> rows = [] {
+        const std::string all = RoomCode::alphabet;
+        std::vector<std::string> cut;
+        for (std::size_t at = 0; at < all.size(); at += 8) {
+            cut.push_back(all.substr(at, 8));
+        }
+        return cut;
+    }();
+    return rows;
+}
+
+std::string OnlineState::shownCode() const {
+    return shownCode_;
+}
+
 bool OnlineState::addressCharacter(char typed) {
     const auto code = static_cast<unsigned char>(typed);
     return code < 128 && (std::isalnum(code) != 0 || typed == '.' || typed == ':' || typed == '-');
@@ -96,6 +130,7 @@ void OnlineState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWin
     view_ = View::Choose;
     ownView_ = View::Choose;
     joining_ = followed_;
+    joinedByCode_ = false;
     followed_.clear();
     note_.clear();
     show(wantedView());
@@ -109,12 +144,16 @@ void OnlineState::follow(std::uint16_t hostedPort, const std::string& joinedAddr
 OnlineState::View OnlineState::wantedView() const {
     const NetSession* running = session();
     if (running == nullptr) {
+        if (OnlineMatch::instance().joiningRoom()) {
+            return View::Connecting;
+        }
         if (view_ == View::Connecting) {
-            // A join that failed: the address again, to try once more or to change.
-            return View::Join;
+            // A join that failed: the address or code again, to try once more or to change.
+            return joinedByCode_ ? View::JoinCode : View::Join;
         }
         // A session that went while this screen showed it has ended: it says why.
-        const bool hadSession = view_ != View::Choose && view_ != View::Join;
+        const bool hadSession =
+            view_ != View::Choose && view_ != View::Join && view_ != View::JoinCode;
         return hadSession ? View::Ended : ownView_;
     }
     switch (running->phase()) {
@@ -131,7 +170,19 @@ OnlineState::View OnlineState::wantedView() const {
 std::vector<std::string> OnlineState::entriesOf(View view) const {
     switch (view) {
         case View::Choose:
-            return {"Host", "Join", "Back"};
+            if (OnlineMatch::instance().lobby().empty()) {
+                return {"Host", "Join by address", "Back"};
+            }
+            return {"Host", "Join", "Join by address", "Back"};
+        case View::JoinCode: {
+            std::vector<std::string> entries;
+            for (std::size_t row = 0; row < keyboardRows().size(); ++row) {
+                entries.push_back("");
+            }
+            entries.push_back("Join");
+            entries.push_back("Back");
+            return entries;
+        }
         case View::Join: {
             std::vector<std::string> entries = {"Join"};
             for (const std::string& address : recent_.addresses()) {
@@ -165,27 +216,37 @@ void OnlineState::show(View view) {
     }
     float top = entriesTop;
     if (view == View::Join) {
-        field_ = ui::TextField::create(RecentHosts::maxAddressLength, addressCharacter);
-        field_->setTextSize(fieldTextSize);
-        const sf::Vector2f size = ui::TextBox::fittedSize("Wy", fieldTextSize);
-        field_->setSize(fieldWidth, size.y + 2.f * fieldMargin);
-        field_->setTextOffset({fieldMargin * 2.f, fieldMargin});
-        field_->setPosition(std::round(centreX - fieldWidth / 2.f), fieldTop);
-        field_->setTextColor(white);
-        field_->setBackgroundColor(fieldColour);
-        field_->setBorderColor(white);
-        field_->setFocused(true);
-        gui.add(field_, "address");
+        buildField(RecentHosts::maxAddressLength, addressCharacter, fieldWidth);
         top = joinEntriesTop;
-        typedBefore_.clear();
     }
+    if (view == View::JoinCode) {
+        buildField(RoomCode::length, codeCharacter, codeFieldWidth);
+        top = joinEntriesTop;
+        keyColumn_ = 0;
+    }
+    shownCode_.clear();
+    const bool roomHosted = view == View::Hosting && OnlineMatch::instance().room() != nullptr;
     if (view == View::Hosting) {
         // Asked once: the system is asked for every interface.
         addresses_ = OnlineMatch::localAddresses();
     }
+    if (roomHosted) {
+        auto code = ui::Label::create();
+        code->setTextSize(codeTextSize);
+        code->setPosition(0.f, codeTop);
+        gui.add(code, "code");
+        for (std::size_t line = 1; line < std::size(lineNames); ++line) {
+            gui.get<ui::Label>(lineNames[line])
+                ->setPosition(0.f, roomLinesTop + lineSpacing * static_cast<float>(line - 1));
+        }
+        top = roomEntriesTop;
+    }
     choices_.build(gui, "entry", entriesOf(view), centreX, top, entrySpacing, entryTextSize);
-    // Letters are typed into the address field, not steps of the highlight.
-    choices_.lettersMove = view != View::Join;
+    // Letters are typed into the field, not steps of the highlight.
+    choices_.lettersMove = view != View::Join && view != View::JoinCode;
+    if (view == View::JoinCode) {
+        showKeyboard();
+    }
     shownArena_ = Arenas::instance().chosen().name;
     addLine("note", noteTextSize, noteTop);
     gui.get<ui::Label>("note")->setTextColor(warning);
@@ -195,6 +256,63 @@ void OnlineState::show(View view) {
     }
     setNote(note_);
     refresh();
+}
+
+void OnlineState::buildField(std::size_t maxLength, bool (*accepts)(char), float width) {
+    field_ = ui::TextField::create(maxLength, accepts);
+    field_->setTextSize(fieldTextSize);
+    const sf::Vector2f size = ui::TextBox::fittedSize("Wy", fieldTextSize);
+    field_->setSize(width, size.y + 2.f * fieldMargin);
+    field_->setTextOffset({fieldMargin * 2.f, fieldMargin});
+    field_->setPosition(std::round(centreX - width / 2.f), fieldTop);
+    field_->setTextColor(white);
+    field_->setBackgroundColor(fieldColour);
+    field_->setBorderColor(white);
+    field_->setFocused(true);
+    gui.add(field_, "address");
+    typedBefore_.clear();
+}
+
+// Each row's keys spaced out, the highlighted row's key in brackets.
+void OnlineState::showKeyboard() {
+    const std::vector<std::string>& rows = keyboardRows();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        std::vector<std::string> keys;
+        for (const char key : rows[row]) {
+            keys.emplace_back(1, key);
+        }
+        if (row + 1 == rows.size()) {
+            keys.emplace_back(deleteKey);
+        }
+        const bool highlighted = choices_.selection() == static_cast<int>(row);
+        std::string text;
+        for (std::size_t column = 0; column < keys.size(); ++column) {
+            const bool at = highlighted && static_cast<int>(column) == keyColumn_;
+            text += (column == 0 ? "" : "  ") + (at ? "[" + keys[column] + "]" : keys[column]);
+        }
+        if (choices_.entries()[row]->getText() != text) {
+            choices_.setText(static_cast<int>(row), text);
+        }
+    }
+}
+
+void OnlineState::pressKey(int row) {
+    const std::string& keys = keyboardRows()[static_cast<std::size_t>(row)];
+    const bool lastRow = row + 1 == static_cast<int>(keyboardRows().size());
+    std::string code = field_->value();
+    if (lastRow && keyColumn_ == static_cast<int>(keys.size())) {
+        if (!code.empty()) {
+            code.pop_back();
+        }
+    } else if (code.size() < RoomCode::length) {
+        code += keys[static_cast<std::size_t>(keyColumn_)];
+    }
+    field_->setValue(code);
+    typedBefore_ = code;
+    if (code.size() == RoomCode::length) {
+        // Complete: the next confirm joins.
+        choices_.select(joinEntryOfCode);
+    }
 }
 
 void OnlineState::addLine(const std::string& name, unsigned int textSize, float top) {
@@ -272,14 +390,43 @@ void OnlineState::refresh() {
     switch (view_) {
         case View::Choose:
             texts[0] = "Play against someone on another computer";
-            texts[1] = "Host: wait for the other player here.  Join: type the host's address";
+            if (online.lobby().empty()) {
+                texts[1] = "Host: wait for the other player here.  Join: type the host's address";
+                texts[2] =
+                    "For room codes, set lobby = \"host:port\" in settings.toml, "
+                    "or start the game with --lobby HOST:PORT";
+            } else {
+                texts[1] = "Host: get a room code for your friend.  Join: type your friend's code";
+                texts[2] = "Room codes through the lobby at " + online.lobby();
+            }
+            break;
+        case View::JoinCode:
+            texts[0] = "Type the room code your friend's screen shows";
+            texts[1] = "or pick its characters below with a pad";
+            hint =
+                "Type the code, Enter joins; a pad picks keys with the stick and A; "
+                "Escape goes back";
             break;
         case View::Hosting:
+            if (const RoomClient* room = online.room()) {
+                texts[0] = "Your friend joins with this room code:";
+                texts[1] = online.roomLine();
+                texts[2] = "or by address: " +
+                           (addresses_.empty() ? std::string("none") : joined(addresses_)) +
+                           ", port " + portText(port);
+                shownCode_ = room->code();
+                setLine("code", room->code().empty() ? "…" : room->code());
+                setNote(online.roomNotice());
+                break;
+            }
             texts[0] = "waiting for a player to join on port " + portText(port);
             texts[1] = addresses_.empty() ? "This computer has no network address"
                                           : "This computer's addresses: " + joined(addresses_);
-            texts[2] = "Over the internet, the router forwards UDP port " + portText(port) +
-                       " to this computer";
+            texts[2] = online.routerLine();
+            if (texts[2].empty()) {
+                texts[2] = "Over the internet, the router forwards UDP port " + portText(port) +
+                           " to this computer";
+            }
             break;
         case View::Join:
             texts[0] =
@@ -290,6 +437,10 @@ void OnlineState::refresh() {
             hint = "Type the address, Enter joins; up and down pick; Escape goes back";
             break;
         case View::Connecting:
+            if (joinedByCode_ && online.room() != nullptr) {
+                texts[0] = "room " + online.room()->code() + ": " + online.roomLine();
+                break;
+            }
             texts[0] = "connecting to " + (joining_.empty() ? "the host" : joining_) + "…";
             break;
         case View::Lobby: {
@@ -333,11 +484,11 @@ void OnlineState::update(sf::Time dt) {
     const bool ownChoice = view_ == View::Choose || view_ == View::Join;
     const int newcomers = ownChoice ? input.admitNewcomers() : 0;
     if (const View wanted = wantedView(); wanted != view_) {
-        if (wanted == View::Lobby && !joining_.empty()) {
+        if (wanted == View::Lobby && !joining_.empty() && !joinedByCode_) {
             // The host answered: the address is worth keeping.
             recent_.remember(joining_, std::cerr);
         }
-        if (wanted == View::Join) {
+        if (wanted == View::Join || wanted == View::JoinCode) {
             showFailedJoin();
             return;
         }
@@ -353,9 +504,22 @@ void OnlineState::update(sf::Time dt) {
         return;
     }
     if (field_ != nullptr && field_->value() != typedBefore_) {
+        if (view_ == View::JoinCode) {
+            std::string upper = field_->value();
+            for (char& c : upper) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            field_->setValue(upper);
+        }
         // Whatever is typed is for "Join", which Enter then chooses.
         typedBefore_ = field_->value();
-        choices_.select(0);
+        choices_.select(view_ == View::JoinCode ? joinEntryOfCode : 0);
+    }
+    if (view_ == View::JoinCode && choices_.selection() < joinEntryOfCode) {
+        const std::size_t row = static_cast<std::size_t>(choices_.selection());
+        const int keys = static_cast<int>(keyboardRows()[row].size()) +
+                         (row + 1 == keyboardRows().size() ? 1 : 0);
+        keyColumn_ = std::clamp(keyColumn_ + choices_.sideways(dt.asSeconds()), 0, keys - 1);
     }
     int chosen = choices_.update(dt.asSeconds());
     if (chosen == ChoiceMenu::none && newcomers > 0) {
@@ -367,6 +531,9 @@ void OnlineState::update(sf::Time dt) {
     }
     if (view_ == View::Lobby && OnlineMatch::instance().hosting() && choices_.selection() == 0) {
         stepArena(choices_.sideways(dt.asSeconds()));
+    }
+    if (view_ == View::JoinCode) {
+        showKeyboard();
     }
     refresh();
 }
@@ -391,6 +558,9 @@ void OnlineState::actOnChoice(int chosen) {
         case View::Join:
             chooseInJoin(chosen);
             return;
+        case View::JoinCode:
+            chooseInJoinCode(chosen);
+            return;
         case View::Lobby:
             chooseInLobby(chosen);
             return;
@@ -402,14 +572,46 @@ void OnlineState::actOnChoice(int chosen) {
 
 void OnlineState::chooseFirst(int chosen) {
     setNote("");
-    if (chosen == 0) {
+    const std::vector<std::string> entries = entriesOf(View::Choose);
+    const std::string& entry = entries[static_cast<std::size_t>(chosen)];
+    if (entry == "Host") {
         host();
-    } else if (chosen == 1) {
+    } else if (entry == "Join") {
+        ownView_ = View::JoinCode;
+        show(View::JoinCode);
+    } else if (entry == "Join by address") {
         ownView_ = View::Join;
         show(View::Join);
     } else {
         goBack();
     }
+}
+
+void OnlineState::chooseInJoinCode(int chosen) {
+    if (chosen < joinEntryOfCode) {
+        pressKey(chosen);
+    } else if (chosen == joinEntryOfCode) {
+        joinCode(field_->value());
+    } else {
+        goBack();
+    }
+}
+
+void OnlineState::joinCode(const std::string& code) {
+    if (code.size() != RoomCode::length) {
+        setNote("The room code has " + std::to_string(RoomCode::length) +
+                " characters: type the one your friend's screen shows");
+        return;
+    }
+    joinedByCode_ = true;
+    joining_.clear();
+    if (!OnlineMatch::instance().joinRoom(code)) {
+        setNote(OnlineMatch::instance().message());
+        return;
+    }
+    joining_ = code;
+    setNote("");
+    show(wantedView());
 }
 
 void OnlineState::chooseInJoin(int chosen) {
@@ -464,6 +666,7 @@ void OnlineState::join(const std::string& address) {
         setNote("Type the host's address first: the one its online screen shows");
         return;
     }
+    joinedByCode_ = false;
     if (!OnlineMatch::instance().join(address)) {
         setNote(OnlineMatch::instance().message());
         return;
@@ -474,9 +677,9 @@ void OnlineState::join(const std::string& address) {
 }
 
 void OnlineState::showFailedJoin() {
-    ownView_ = View::Join;
+    ownView_ = joinedByCode_ ? View::JoinCode : View::Join;
     note_ = OnlineMatch::instance().message();
-    show(View::Join);
+    show(ownView_);
     field_->setValue(joining_);
     typedBefore_ = field_->value();
 }
@@ -506,7 +709,7 @@ bool OnlineState::takeEscape() {
 }
 
 void OnlineState::goBack() {
-    if (view_ == View::Join) {
+    if (view_ == View::Join || view_ == View::JoinCode) {
         ownView_ = View::Choose;
         setNote("");
         show(View::Choose);

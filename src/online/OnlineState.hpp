@@ -23,10 +23,17 @@
 // to the menu (from the address field, to the first choice).
 class OnlineState : public State {
 public:
-    enum class View { Choose, Join, Hosting, Connecting, Lobby, Ended };
+    // Join: by address. JoinCode: by a room's code, with a lobby set.
+    enum class View { Choose, Join, JoinCode, Hosting, Connecting, Lobby, Ended };
 
     // Characters an address is typed with.
     static bool addressCharacter(char typed);
+    // Characters a room's code is typed with, either case.
+    static bool codeCharacter(char typed);
+    // The on-screen keyboard's rows, for a pad to pick a code's characters
+    // from; the last one ends with its delete key.
+    static const std::vector<std::string>& keyboardRows();
+    static constexpr const char* deleteKey = "Del";
 
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
     void cleanup() override;
@@ -45,6 +52,11 @@ public:
     std::string note() const;
     const ChoiceMenu& choices() const { return choices_; }
     std::string typedAddress() const { return field_ != nullptr ? field_->value() : ""; }
+    std::string typedCode() const { return typedAddress(); }
+    // The room's code as the host's view shows it large; empty elsewhere.
+    std::string shownCode() const;
+    // The on-screen keyboard's highlighted key in its row.
+    int keyColumn() const { return keyColumn_; }
     const RecentHosts& recentHosts() const { return recent_; }
 
     // The port "Host" listens on; the command line's --host PORT sets it.
@@ -72,6 +84,12 @@ private:
     void stepArena(int step);
     void host();
     void join(const std::string& address);
+    void joinCode(const std::string& code);
+    void chooseInJoinCode(int chosen);
+    // A pad's pick on the on-screen keyboard: its row's highlighted key.
+    void pressKey(int row);
+    void showKeyboard();
+    void buildField(std::size_t maxLength, bool (*accepts)(char), float width);
     // Back on the join view after the host could not be reached or refused:
     // why, and the address as it was.
     void showFailedJoin();
@@ -100,4 +118,8 @@ private:
     std::vector<std::string> addresses_;
     // The arena under the entry when it was built, so the arrows' text follows a step.
     std::string shownArena_;
+    // The last join was by a room's code: a failed one comes back to that view.
+    bool joinedByCode_ = false;
+    int keyColumn_ = 0;
+    std::string shownCode_;
 };

@@ -9,7 +9,8 @@ const char* ConfigFolder::processEnvironment(const char* name) {
 }
 
 fs::path ConfigFolder::locate(const Environment& environment) {
-    // A relative XDG_CONFIG_HOME would move with the working folder: desktops ignore it, and so do we.
+    // A relative XDG_CONFIG_HOME would move with the working folder: desktops ignore it, and so do
+    // we.
     const char* config = environment("XDG_CONFIG_HOME");
     if (config != nullptr && fs::path(config).is_absolute()) {
         return fs::path(config) / "vesperkin";

@@ -1,6 +1,7 @@
 #include "settings/Settings.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <tuple>
 
 const std::vector<int>& Settings::frameLimits() {
@@ -29,11 +30,18 @@ bool Settings::isName(const std::string& name) {
            name.find_first_not_of(' ') != std::string::npos;
 }
 
+bool Settings::isLobby(const std::string& lobby) {
+    return lobby.size() <= maxLobbyLength && std::all_of(lobby.begin(), lobby.end(), [](char c) {
+               const auto code = static_cast<unsigned char>(c);
+               return code < 128 && (std::isalnum(code) != 0 || c == '.' || c == '-' || c == ':');
+           });
+}
+
 bool Settings::operator==(const Settings& other) const {
     const auto fields = [](const Settings& s) {
         return std::tie(s.musicVolume, s.effectsVolume, s.fullScreen, s.frameLimit, s.matchSeconds,
                         s.computerLevel, s.keys, s.swapThrowAndDash, s.rumbleStrength,
-                        s.colourBlindColours, s.name, s.scoringTipSeen);
+                        s.colourBlindColours, s.name, s.lobby, s.scoringTipSeen);
     };
     return fields(*this) == fields(other);
 }

@@ -31,6 +31,9 @@ struct Settings {
     bool colourBlindColours = false;
     // What the other player of an online match sees for this one.
     std::string name = "player";
+    // The lobby that gives room codes for online play, "host:port"; empty:
+    // none (the game has no lobby of its own), and online play goes by address.
+    std::string lobby;
     // The first match's tip on how scoring works has been shown.
     bool scoringTipSeen = false;
 
@@ -40,6 +43,10 @@ struct Settings {
     static bool nameCharacter(char typed);
     // 1 to maxNameLength name characters, not only spaces.
     static bool isName(const std::string& name);
+    static constexpr std::size_t maxLobbyLength = 260;
+    // Empty, or up to maxLobbyLength letters, digits, '.', '-' and ':'
+    // (what a host name or IPv4 address and a port are written with).
+    static bool isLobby(const std::string& lobby);
     // The choices besides the display's rate and unlimited.
     static const std::vector<int>& frameLimits();
     static const std::vector<int>& matchLengths();

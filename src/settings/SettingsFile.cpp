@@ -147,6 +147,22 @@ void readName(const toml::table& table, Settings& settings, Problems& problems) 
     settings.name = *word;
 }
 
+void readLobby(const toml::table& table, Settings& settings, Problems& problems) {
+    const toml::node* node = table.get("lobby");
+    if (node == nullptr) {
+        return;
+    }
+    const auto word = node->value_exact<std::string>();
+    if (!word || !Settings::isLobby(*word)) {
+        problems.wrongValue(*node, "lobby",
+                            "\"host:port\" of a lobby (letters, digits, '.', '-' and ':'), or "
+                            "\"\" for none",
+                            "\"" + settings.lobby + "\"");
+        return;
+    }
+    settings.lobby = *word;
+}
+
 const char* const actionKeys[keyActionCount] = {"up", "left", "down", "right", "throw", "dash"};
 
 std::string keyText(sf::Keyboard::Key key) {
@@ -244,7 +260,8 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
 const std::vector<std::string> knownKeys = {
     "music_volume",    "effects_volume",       "full_screen", "frame_limit",
     "match_seconds",   "computer_level",       "keys",        "pad_swap_throw_dash",
-    "rumble_strength", "colour_blind_colours", "name",        "scoring_tip_seen"};
+    "rumble_strength", "colour_blind_colours", "name",        "lobby",
+    "scoring_tip_seen"};
 
 void readTable(const toml::table& table, Settings& settings, Problems& problems) {
     for (const auto& [name, node] : table) {
@@ -264,6 +281,7 @@ void readTable(const toml::table& table, Settings& settings, Problems& problems)
     readVolume(table, "rumble_strength", settings.rumbleStrength, problems);
     readFlag(table, "colour_blind_colours", settings.colourBlindColours, problems);
     readName(table, settings, problems);
+    readLobby(table, settings, problems);
     readFlag(table, "scoring_tip_seen", settings.scoringTipSeen, problems);
 }
 
@@ -495,6 +513,7 @@ std::string SettingsFile::text(const Settings& settings) {
     table.insert("rumble_strength", settings.rumbleStrength);
     table.insert("colour_blind_colours", settings.colourBlindColours);
     table.insert("name", settings.name);
+    table.insert("lobby", settings.lobby);
     table.insert("scoring_tip_seen", settings.scoringTipSeen);
     toml::table keys;
     for (std::size_t player = 0; player < settings.keys.size(); ++player) {

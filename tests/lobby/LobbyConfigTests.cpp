@@ -35,6 +35,9 @@ burst = 3
 max_sources = 100
 [relay]
 turn_secret_file = "/etc/vesperkin-lobby/turn-secret"
+turn_address = "192.0.2.50"
+turn_port = 3479
+credential_seconds = 3600
 )",
                                                   "lobby.toml");
     EXPECT_EQ(config.listenAddress, "::");
@@ -47,6 +50,9 @@ turn_secret_file = "/etc/vesperkin-lobby/turn-secret"
     EXPECT_DOUBLE_EQ(config.limits.failedLookupBurst, 3);
     EXPECT_EQ(config.limits.maxLimitedSources, 100u);
     EXPECT_EQ(config.turnSecretFile, "/etc/vesperkin-lobby/turn-secret");
+    EXPECT_EQ(config.turnAddress, "192.0.2.50");
+    EXPECT_EQ(config.turnPort, 3479);
+    EXPECT_EQ(config.credentialSeconds, 3600);
 }
 
 TEST(LobbyConfig, ErrorsSayWhereAndWhat) {
@@ -69,6 +75,16 @@ TEST(LobbyConfig, ErrorsSayWhereAndWhat) {
          "lobby.toml:2: listen.address must be a numeric IPv4 or IPv6 address such as \"0.0.0.0\" "
          "or \"::\", not \"lobby.example\""},
         {"[listen\n", "lobby.toml:1: "},
+        {"[relay]\nturn_address = \"relay.example\"\n",
+         "lobby.toml:2: relay.turn_address must be a numeric IPv4 or IPv6 address"},
+        {"[relay]\nturn_address = \"192.0.2.50\"\n",
+         "lobby.toml:2: relay.turn_address needs relay.turn_secret_file too"},
+        {"[relay]\nturn_secret_file = \"/etc/s\"\n",
+         "lobby.toml:2: relay.turn_secret_file needs relay.turn_address too"},
+        {"[relay]\nturn_port = 0\n", "lobby.toml:2: relay.turn_port must be a whole number from 1"},
+        {"[relay]\ncredential_seconds = 60\n",
+         "lobby.toml:2: relay.credential_seconds must be a whole number from 600 to 86400"},
+        {"[relay]\nturn_secret = \"x\"\n", "lobby.toml:2: relay.turn_secret is not a setting"},
     };
     for (const auto& c : cases) {
         try {

@@ -23,7 +23,12 @@ std::vector<Message> fullMessages() {
             Peer{"XYZ789", Peer::Role::Host, localV6, {}},
             Refused{Refused::Reason::TooManyTries, "XYZ789"},
             Refused{Refused::Reason::Full, ""},
-            Challenge{0xfedcba9876543210ull}};
+            Challenge{0xfedcba9876543210ull},
+            RelayTicket{"ABC234", localV6, std::string(maxUsernameChars, 'u'),
+                        std::string(maxPasswordChars, 'p')},
+            RelayTicket{"ABC234", publicV4, "1700007200:ABC234", "T6KBSUErxLP5uf6kTgqZQ29y5/s="},
+            Relayed{"ABC234", localV6},
+            Relayed{"ABC234", publicV4}};
 }
 
 TEST(LobbyMessage, EveryMessageDecodesAsEncoded) {
@@ -39,10 +44,10 @@ TEST(LobbyMessage, EveryMessageDecodesAsEncoded) {
 TEST(LobbyMessage, RequestsArePaddedAndNoAnswerIsLonger) {
     for (const Message& message : fullMessages()) {
         const auto bytes = encode(message);
-        const bool request = std::holds_alternative<Register>(message) ||
-                             std::holds_alternative<KeepAlive>(message) ||
-                             std::holds_alternative<Leave>(message) ||
-                             std::holds_alternative<Join>(message);
+        const bool request =
+            std::holds_alternative<Register>(message) ||
+            std::holds_alternative<KeepAlive>(message) || std::holds_alternative<Leave>(message) ||
+            std::holds_alternative<Join>(message) || std::holds_alternative<Relayed>(message);
         if (!request) {
             EXPECT_LE(bytes.size(), requestBytes) << "type " << message.index();
             continue;
@@ -110,6 +115,8 @@ TEST(LobbyMessage, FieldsOutOfRangeAreDropped) {
     const auto keep = encode(KeepAlive{"ABC234"});
     const auto leave = encode(Leave{"ABC234"});
     const auto registered = encode(Registered{"ABC234", publicV4});
+    const auto ticket = encode(RelayTicket{"ABC234", publicV4, "1:ABC234", "pw"});
+    const auto relayed = encode(Relayed{"ABC234", publicV4});
     const Case cases[] = {
         {"register code length 5", reg, 4, 5},
         {"register code look-alike", reg, 5, 'O'},
@@ -129,6 +136,17 @@ TEST(LobbyMessage, FieldsOutOfRangeAreDropped) {
         {"peer role 3", peer, 11, 3},
         {"refused reason 0", refused, 4, 0},
         {"refused reason 4", refused, 4, 4},
+        {"ticket code length 0", ticket, 4, 0},
+        {"ticket server family 5", ticket, 11, 5},
+        {"ticket username length 0", ticket, 18, 0},
+        {"ticket username length 65", ticket, 18, 65},
+        {"ticket username space", ticket, 20, ' '},
+        {"ticket username NUL", ticket, 19, 0},
+        {"ticket password length 0", ticket, 27, 0},
+        {"ticket password length 33", ticket, 27, 33},
+        {"ticket password DEL", ticket, 28, 0x7f},
+        {"relayed code look-alike", relayed, 5, 'I'},
+        {"relayed family 0", relayed, 11, 0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(decode(c.bytes)) << c.what << " before the change";
@@ -156,7 +174,7 @@ TEST(LobbyMessage, RandomBytesNeverCrashTheDecoder) {
             bytes[0] = 'V';
             bytes[1] = 'L';
             bytes[2] = protocolVersion;
-            bytes[3] = static_cast<std::uint8_t>(1 + i % 7);
+            bytes[3] = static_cast<std::uint8_t>(1 + i % 10);
         }
         const auto decoded = decode(bytes);
         if (decoded) {

@@ -167,7 +167,9 @@ TEST_F(OnlineStateTest, FirstViewOffersHostJoinAndBackAndEscapeReturnsToTheMenu)
     enter("online");
     frame();
     EXPECT_EQ(online().view(), View::Choose);
-    EXPECT_EQ(entries(), (Texts{"Host", "Join", "Back"}));
+    EXPECT_EQ(entries(), (Texts{"Host", "Join by address", "Back"}))
+        << "without a lobby there are no room codes";
+    EXPECT_TRUE(anyContains(online().lines(), "lobby = \"host:port\" in settings.toml"));
 
     // Join and back again by Escape, then Back by a click.
     tapKey(sf::Keyboard::Down);

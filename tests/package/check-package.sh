@@ -18,7 +18,7 @@ version="$(dpkg-deb -f "$deb" Version)"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 # dpkg-shlibdeps names the libraries' packages.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libsfml-graphics libsdl2 libc6 libzstd1; do
+for library in libsfml-graphics libsdl2 libc6 libzstd1 libminiupnpc libnatpmp; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 

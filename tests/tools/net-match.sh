@@ -12,6 +12,9 @@
 #     host goes on hosting and plays a match with the guest that comes next.
 #   rules: a guest that announces other rules of the match is told the
 #     host's; the host goes on hosting and plays the guest that comes next.
+#   room: the host asks a lobby (vesperkin-lobby, the fourth argument, on
+#     127.0.0.1) for a room code and the guest joins by it: one 60 s match
+#     to the same outcome on both sides.
 #   flood, flood-realtime: from the moment the host listens, strangers'
 #     datagrams of random sizes flood its port (tools/flood, 3000 a second,
 #     bounded); the guest joins and one 60 s match is played to its end with
@@ -22,6 +25,7 @@ set -euo pipefail
 autoplay="$1"
 game="$2"
 mode="$3"
+lobbyProgram="${4:-}"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -166,6 +170,35 @@ case "$mode" in
     grep -q '^match 1 outcome:' "$work/host.txt" || fail "the host played no match after refusing"
     show
     echo "the other rules were refused; the host went on and played the next guest"
+    ;;
+  room)
+    lobbyPort="$(python3 -c 'import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])')"
+    printf '[listen]\naddress = "127.0.0.1"\nport = %s\n' "$lobbyPort" >"$work/lobby.toml"
+    "$lobbyProgram" --config "$work/lobby.toml" >"$work/lobby.txt" 2>&1 &
+    pids+=("$!")
+    host --match-seconds 60 --check --lobby "127.0.0.1:$lobbyPort"
+    for _ in $(seq 1 600); do
+      grep -q '^room code: ' "$work/host.txt" 2>/dev/null && break
+      kill -0 "$hostPid" 2>/dev/null || break
+      sleep 0.1
+    done
+    code="$(sed -n 's/^room code: //p' "$work/host.txt")"
+    [ -n "$code" ] || fail "the host got no room code: $(cat "$work/lobby.txt")"
+    timeout 300 "$autoplay" --no-draw --seed 4 --match-seconds 60 --check \
+      --lobby "127.0.0.1:$lobbyPort" --join-code "$code" >"$work/guest.txt" 2>"$work/guest.err" &
+    guestPid=$!
+    pids+=("$guestPid")
+    wait "$hostPid" || fail "the host's run failed"
+    wait "$guestPid" || fail "the guest's run failed"
+    grep -q '^connected: direct' "$work/guest.txt" || fail "the guest did not connect directly"
+    hostOutcome="$(grep '^match 1 outcome:' "$work/host.txt")" || fail "no outcome from the host"
+    guestOutcome="$(grep '^match 1 outcome:' "$work/guest.txt")" || fail "no outcome from the guest"
+    [ "$hostOutcome" = "$guestOutcome" ] || fail "the two sides saw different matches"
+    show
+    echo "room $code: $(grep '^connected:' "$work/guest.txt"); both sides: $hostOutcome"
     ;;
   flood | flood-realtime)
     paced=()

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <thread>
 
+#include "actors/BatFigure.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GameAssembly.hpp"
-#include "actors/BatFigure.hpp"
 #include "app/ReplayCommands.hpp"
 #include "core/Application.hpp"
 #include "core/Controller.hpp"
@@ -35,6 +35,7 @@
 #include "physics/Collider.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBody.hpp"
+#include "rendezvous/RoomClient.hpp"
 #include "replay/MatchReplayRecorder.hpp"
 #include "scene/Component.hpp"
 #include "scene/GameObject.hpp"
@@ -201,6 +202,9 @@ Autoplay::Autoplay(Options options) : options_(std::move(options)) {
             online.rulesVersion = static_cast<std::uint16_t>(options_.netRules);
         }
         online.playerName = options_.hostPort ? "host bot" : "guest bot";
+        if (!options_.lobby.empty()) {
+            online.lobbyAddress = options_.lobby;
+        }
         // The session's waits go by the run's clock, which keeps to the wall
         // clock whenever this side waits for the other (see frame()).
         online.secondsNow = [this] { return sessionSeconds(); };
@@ -220,6 +224,7 @@ Autoplay::~Autoplay() {
     OnlineMatch::instance().leave();
     OnlineMatch::instance().secondsNow = nullptr;
     OnlineMatch::instance().givenUpSeconds = NetSession::givenUpSeconds;
+    OnlineMatch::instance().lobbyAddress.reset();
     SoundManager::instance().playListener = nullptr;
     TextureCache::instance().setPixelsNeeded(true);
     GamepadBackend::useHardware();
@@ -592,15 +597,20 @@ void Autoplay::driveOnline() {
         // A tool of this machine's tests: its host answers on loopback only, or
         // on an address of a network namespace the wire rate's measurement made.
         online.listenAddress = options_.netListen.empty() ? "127.0.0.1" : options_.netListen;
-        const bool opened =
-            options_.hostPort ? online.host(*options_.hostPort) : online.join(options_.joinAddress);
+        const bool opened = options_.hostPort            ? online.host(*options_.hostPort)
+                            : !options_.joinCode.empty() ? online.joinRoom(options_.joinCode)
+                                                         : online.join(options_.joinAddress);
         if (!opened) {
             report_.fail("the session could not be opened: " + online.message());
             application_->window->close();
         }
         return;
     }
+    tellRoom();
     NetSession* session = online.session();
+    if (online.joiningRoom()) {
+        return;
+    }
     if (session == nullptr) {
         if (!closeAt_) {
             closeAt_ = sessionSeconds() + (leftAt_ ? goodbyeSeconds : 0.0);
@@ -612,6 +622,9 @@ void Autoplay::driveOnline() {
     }
     if (session->phase() == NetSession::Phase::Lobby && !lobbyFrom_) {
         lobbyFrom_ = sessionSeconds();
+        const OnlineMatch::Summary summary = online.summary();
+        std::cout << "connected: " << (summary.path.empty() ? "by address" : summary.path)
+                  << " after " << summary.connectSeconds.value_or(0.0) << " s" << std::endl;
     }
     const InputManager& input = InputManager::instance();
     if (!options_.hostPort || session->phase() != NetSession::Phase::Lobby ||
@@ -631,6 +644,26 @@ void Autoplay::driveOnline() {
     if (!startAsked_) {
         startAsked_ = true;
         online.startMatch(Arenas::instance().chosen().path);
+    }
+}
+
+// The room's code once the lobby gave it, and what became of the room, as
+// they happen: the tests in network namespaces pass the code to the guest.
+void Autoplay::tellRoom() {
+    const OnlineMatch& online = OnlineMatch::instance();
+    const RoomClient* room = online.room();
+    if (room != nullptr && roomCodeTold_.empty() && !room->code().empty() &&
+        room->role() == RoomClient::Role::Host) {
+        roomCodeTold_ = room->code();
+        std::cout << "room code: " << roomCodeTold_ << std::endl;
+    }
+    // A guest's room that failed is gone by now: the message says why.
+    const std::string line = room != nullptr                       ? online.roomLine()
+                             : roomLineTold_.empty() || lobbyFrom_ ? ""
+                                                                   : online.message();
+    if (!line.empty() && line != roomLineTold_) {
+        roomLineTold_ = line;
+        std::cout << "room: " << line << " at " << sessionSeconds() << " s" << std::endl;
     }
 }
 
@@ -1077,7 +1110,7 @@ void Autoplay::checkNetworked() {
         report_.fail(std::to_string(finished) + " of " + std::to_string(options_.matches) +
                      " networked matches played to the end");
     }
-    const bool guestDone = !options_.hostPort && finished == options_.matches;
+    const bool guestDone = options_.joining() && finished == options_.matches;
     if (report_.session.ended && !guestDone) {
         report_.fail("the session ended: " + report_.session.endMessage);
     }

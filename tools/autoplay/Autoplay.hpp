@@ -81,6 +81,7 @@ private:
     // A networked run, between matches.
     void driveOnline();
     // The session's figures, into the report.
+    void tellRoom();
     void noteSession();
     void checkNetworked();
     void driveMatch();
@@ -163,6 +164,8 @@ private:
     std::chrono::steady_clock::time_point lastStepAt_;
     // A networked run: the session was opened; the host asked for the next
     // match; when the host left; when the window closes.
+    std::string roomCodeTold_;
+    std::string roomLineTold_;
     bool netOpened_ = false;
     // The lockstep held the simulation in this display frame.
     bool held_ = false;

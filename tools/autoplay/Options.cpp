@@ -91,8 +91,14 @@ void checkKeyboardPads(Options& options, bool padsGiven) {
 
 // One player per process, in its own slot, on the one pad or as the computer.
 void checkNetworked(Options& options, bool padsGiven) {
-    if (options.hostPort && !options.joinAddress.empty()) {
-        throw std::invalid_argument("--host and --join cannot go together");
+    if (options.hostPort && options.joining()) {
+        throw std::invalid_argument("--host and --join or --join-code cannot go together");
+    }
+    if (!options.joinAddress.empty() && !options.joinCode.empty()) {
+        throw std::invalid_argument("--join and --join-code cannot go together");
+    }
+    if (!options.joinCode.empty() && options.lobby.empty()) {
+        throw std::invalid_argument("--join-code needs --lobby");
     }
     if (options.keyboardSlot > 0 || options.unplugAt > 0) {
         throw std::invalid_argument("a networked run plays one pad bot or the computer");
@@ -143,6 +149,9 @@ const char* usage() {
            "                   plays player S (1 or 2) instead of a pad bot; may be given twice\n"
            "  --host PORT      host a networked run on the port (player 1, loopback)\n"
            "  --join A:PORT    join the networked run hosted at A:PORT (player 2)\n"
+           "  --lobby A:PORT   the lobby a host asks for a room code (printed as \"room\n"
+           "                   code: CODE\") and a guest gives the code to\n"
+           "  --join-code C    join the networked run whose room code is C (player 2)\n"
            "  --net-lossy      send through the link shim: 120 ms round trip, 10% loss\n"
            "  --wave-summary F only report the peak level, clipped samples and silence of a\n"
            "                   WAV file; fails on a clipped sample\n";
@@ -211,6 +220,10 @@ Options parseOptions(int argc, char** argv) {
             options.hostPort = static_cast<std::uint16_t>(wholeNumber(option, value(), 1, 65535));
         } else if (option == "--join") {
             options.joinAddress = value();
+        } else if (option == "--lobby") {
+            options.lobby = value();
+        } else if (option == "--join-code") {
+            options.joinCode = value();
         } else if (option == "--net-lossy") {
             options.netLossy = true;
         } else if (option == "--net-version") {

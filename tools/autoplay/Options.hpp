@@ -71,9 +71,18 @@ struct Options {
     int netDelayMs = 0;
     std::string netListen;
 
-    bool networked() const { return hostPort.has_value() || !joinAddress.empty(); }
+    // Room codes: the lobby (HOST:PORT) a host asks for a code, which it
+    // prints ("room code: CODE") as soon as it has it, and the code a guest
+    // joins by instead of an address.
+    std::string lobby;
+    std::string joinCode;
+
+    bool networked() const {
+        return hostPort.has_value() || !joinAddress.empty() || !joinCode.empty();
+    }
+    bool joining() const { return !joinAddress.empty() || !joinCode.empty(); }
     // The player slot this process plays: 0, or 1 when joining.
-    int localSlot() const { return joinAddress.empty() ? 0 : 1; }
+    int localSlot() const { return joining() ? 1 : 0; }
 };
 
 // Throws std::invalid_argument naming the option and value that are wrong.
