@@ -114,7 +114,6 @@ void GameState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
         gui.setTarget(*window);
     }
     manager = &stateManager;
-    provide();
     paused = false;
     resuming_ = false;
     waitingForRelease_ = false;
@@ -754,7 +753,6 @@ void GameState::cleanup() {
     feltFor_ = 0.f;
     match_.reset();
     arena_.reset();
-    withdraw();
 }
 
 MatchResult GameState::result() const {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/IMatchEvents.hpp"
 #include "core/InputRecord.hpp"
 #include "core/State.hpp"
 #include "match/LevelCheck.hpp"
@@ -33,7 +32,7 @@
 // focus lost pause it with a menu; it plays on once every key and button is
 // let go. The players keep their seats after the match. A match played over
 // the network (see online) is never held here.
-class GameState : public State, public IMatchEvents {
+class GameState : public State {
 public:
     // What a match played over the network needs from the one who plays it
     // (online/OnlineMatch). Nothing here holds such a match: the other
@@ -86,7 +85,8 @@ public:
     MatchResult result() const;
 
     // The running match's number, noMatch between matches.
-    int matchNumber() const override { return playing_ ? matchNumber_ : noMatch; }
+    static constexpr int noMatch = 0;
+    int matchNumber() const { return playing_ ? matchNumber_ : noMatch; }
     // The running match, or null when none is being played.
     const sim::MatchSimulation* match() const { return match_.get(); }
     // The same to change, for tests that set a match up.
