@@ -1,5 +1,7 @@
 #include "app/ReplayViewer.hpp"
 
+#include "match/MatchRules.hpp"
+
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <algorithm>
@@ -22,6 +24,10 @@ constexpr float choiceHeight = 70.f;
 constexpr float choiceWidth = 420.f;
 constexpr unsigned int choiceTextSize = 48;
 const char* const choiceTexts[] = {"Watch again", "Back"};
+const sf::Color timelineEmpty(0, 0, 0, 170);
+const sf::Color timelineFilled(205, 8, 41, 220);
+const sf::Vector2f timePosition(24.f, 46.f);
+constexpr unsigned int timeTextSize = 24;
 
 sf::Text textOf(const std::string& text, unsigned int size, sf::Color colour) {
     sf::Text shown;
@@ -70,6 +76,18 @@ std::string ReplayViewer::label() const {
     return "Replay" + dot + std::to_string(speed_) + "x" + (paused_ ? dot + "paused" : "");
 }
 
+sf::FloatRect ReplayViewer::timelineArea() {
+    return {160.f, 1040.f, 1600.f, 18.f};
+}
+
+std::string ReplayViewer::timeText() const {
+    const auto clock = [](std::uint64_t frames) {
+        return MatchRules::clockText(static_cast<float>(frames) /
+                                     static_cast<float>(Application::simulationRate));
+    };
+    return clock(playedFrames()) + " / " + clock(recordedFrames());
+}
+
 sf::FloatRect ReplayViewer::choiceArea(int choice) {
     return {960.f - choiceWidth / 2.f, choicesTop + choiceHeight * static_cast<float>(choice),
             choiceWidth, choiceHeight};
@@ -86,6 +104,18 @@ void ReplayViewer::handle(const sf::Event& event) {
         } else {
             handleKey(event.key.code);
         }
+    } else if (event.type == sf::Event::MouseButtonPressed &&
+               event.mouseButton.button == sf::Mouse::Left &&
+               timelineArea().contains(application_.window->mapPixelToCoords(
+                   {event.mouseButton.x, event.mouseButton.y}))) {
+        const sf::Vector2f point =
+            application_.window->mapPixelToCoords({event.mouseButton.x, event.mouseButton.y});
+        const sf::FloatRect bar = timelineArea();
+        const double share = std::clamp((point.x - bar.left) / bar.width, 0.f, 1.f);
+        // Whole seconds, as the clock shows them.
+        const auto second = static_cast<std::uint64_t>(
+            share * static_cast<double>(recordedFrames()) / Application::simulationRate);
+        seek(second * Application::simulationRate);
     } else if (ended() && (event.type == sf::Event::MouseMoved ||
                            event.type == sf::Event::MouseButtonPressed)) {
         const sf::Vector2i pixel = event.type == sf::Event::MouseMoved
@@ -182,6 +212,21 @@ void ReplayViewer::draw(sf::RenderTarget& target) const {
     sf::Text shown = textOf(label(), labelTextSize, white);
     shown.setPosition(labelPosition);
     target.draw(shown);
+    sf::Text time = textOf(timeText(), timeTextSize, white);
+    time.setPosition(timePosition);
+    target.draw(time);
+    const sf::FloatRect bar = timelineArea();
+    sf::RectangleShape empty({bar.width, bar.height});
+    empty.setPosition(bar.left, bar.top);
+    empty.setFillColor(timelineEmpty);
+    target.draw(empty);
+    const float share = recordedFrames() > 0 ? static_cast<float>(playedFrames()) /
+                                                   static_cast<float>(recordedFrames())
+                                             : 0.f;
+    sf::RectangleShape filled({bar.width * std::min(share, 1.f), bar.height});
+    filled.setPosition(bar.left, bar.top);
+    filled.setFillColor(timelineFilled);
+    target.draw(filled);
     if (!ended()) {
         return;
     }

@@ -19,6 +19,8 @@ class Application;
 // paused"); Space pauses, "." steps one frame while paused, 1, 2 and 4 set
 // the speed, Left and Right jump 10 s back or on (back plays the match again
 // unseen from its start, there being no other way to its earlier world).
+// Under the label the time played and the replay's length; a timeline along
+// the bottom fills as it plays, and a click on it jumps to that second.
 // When the replay has played out, "Watch again" and "Back" are offered
 // (Up, Down, Enter, a click); Escape or the window closed is Back at any time.
 // The players' seats are put back as they were when it is done with.
@@ -52,6 +54,13 @@ public:
     // Plays unseen from wherever the match is (or from the start, for an
     // earlier frame) to the frame, or as near as the replay goes.
     void seek(std::uint64_t frame);
+    // The frames the replay holds: the timeline's whole length.
+    std::uint64_t recordedFrames() const { return playback_.replay().frames.size(); }
+    // "0 : 42 / 2 : 0": where the replay stands and how long it is.
+    std::string timeText() const;
+    // The timeline along the bottom, in picture coordinates: a click on it
+    // jumps to the second under the pointer.
+    static sf::FloatRect timelineArea();
     std::uint64_t playedFrames() const { return playback_.playedFrames(); }
     const ReplayPlayback& playback() const { return playback_; }
 

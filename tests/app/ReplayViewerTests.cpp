@@ -127,3 +127,36 @@ TEST_F(ReplayViewerTest, LeftAndRightJumpTenSeconds) {
     EXPECT_EQ(shown.playedFrames(), 1800u);
     EXPECT_TRUE(shown.ended());
 }
+
+namespace {
+
+sf::Event clickAt(const Application& application, sf::Vector2f point) {
+    const sf::Vector2i pixel = application.window->mapCoordsToPixel(point);
+    sf::Event event;
+    event.type = sf::Event::MouseButtonPressed;
+    event.mouseButton = sf::Event::MouseButtonEvent{sf::Mouse::Left, pixel.x, pixel.y};
+    return event;
+}
+
+}  // namespace
+
+// A click on the timeline lands on the second under the pointer, on or back.
+TEST_F(ReplayViewerTest, AClickOnTheTimelineLandsOnTheSecondUnderThePointer) {
+    ReplayViewer& shown = open(60);
+    EXPECT_EQ(shown.timeText(), "0 : 0 / 1 : 0");
+    const sf::FloatRect bar = ReplayViewer::timelineArea();
+    struct Case {
+        float share;
+        std::uint64_t second;
+    };
+    for (const Case& c : {Case{0.5f, 30}, Case{0.25f, 15}, Case{0.9f, 54}, Case{0.f, 0}}) {
+        SCOPED_TRACE(c.share);
+        viewer->handle(clickAt(*match.application,
+                               {bar.left + bar.width * c.share + 1.f, bar.top + bar.height / 2}));
+        EXPECT_EQ(shown.playedFrames(), c.second * 60);
+    }
+    viewer->handle(clickAt(*match.application, {bar.left + bar.width / 2, bar.top - 40.f}));
+    EXPECT_EQ(shown.playedFrames(), 0u) << "a click beside the bar jumps nowhere";
+    pass(1.f);
+    EXPECT_EQ(shown.timeText(), "0 : 1 / 1 : 0");
+}
