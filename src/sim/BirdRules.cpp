@@ -75,14 +75,8 @@ void credit(World& world, BirdState& bird) {
     if (bird.thrower < 0) {
         return;
     }
-    PlayerState& player = world.state.players[static_cast<std::size_t>(bird.thrower)];
-    player.score += bird.points;
-    MatchEvent& scored =
-        world.emit(MatchEvent::Kind::PointsScored, MatchEvent::Subject::Bird, bird.serial);
-    scored.slot = bird.thrower;
-    scored.points = bird.points;
-    scored.score = player.score;
-    scored.position = bird.body.position;
+    world.credit(bird.thrower, bird.points, MatchEvent::Subject::Bird, bird.serial,
+                 bird.body.position);
 }
 
 void deliver(World& world, BirdState& bird) {

@@ -158,14 +158,8 @@ void endKnife(World& world, int index) {
         knife.hitPosition = knife.body.position;
     }
     if (knife.thrower >= 0 && knife.points != 0) {
-        PlayerState& player = world.state.players[static_cast<std::size_t>(knife.thrower)];
-        player.score += knife.points;
-        MatchEvent& scored =
-            world.emit(MatchEvent::Kind::PointsScored, MatchEvent::Subject::Knife, knife.serial);
-        scored.slot = knife.thrower;
-        scored.points = knife.points;
-        scored.score = player.score;
-        scored.position = knife.hitPosition;
+        world.credit(knife.thrower, knife.points, MatchEvent::Subject::Knife, knife.serial,
+                     knife.hitPosition);
     }
     knife.alive = false;
 }

@@ -37,6 +37,17 @@ EntityId World::idOf(const BirdState& bird) const {
     return {static_cast<std::uint16_t>(&bird - state.birds.data()), bird.generation};
 }
 
+void World::credit(int slot, std::int32_t points, MatchEvent::Subject subjectKind,
+                   std::uint32_t subject, sf::Vector2f position) {
+    PlayerState& player = state.players[static_cast<std::size_t>(slot)];
+    player.score += points;
+    MatchEvent& scored = emit(MatchEvent::Kind::PointsScored, subjectKind, subject);
+    scored.slot = static_cast<std::int8_t>(slot);
+    scored.points = points;
+    scored.score = player.score;
+    scored.position = position;
+}
+
 bool World::addTimer(std::uint32_t due, Timer::Action action, std::uint16_t argument,
                      EntityId bird) {
     for (Timer& timer : state.timers) {

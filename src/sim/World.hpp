@@ -29,6 +29,10 @@ struct World {
     KnifeState* knife(EntityId id);
     EntityId idOf(const KnifeState& knife) const;
     EntityId idOf(const BirdState& bird) const;
+    // The points go to the slot's player, told as a PointsScored event of
+    // the subject at the position.
+    void credit(int slot, std::int32_t points, MatchEvent::Subject subjectKind,
+                std::uint32_t subject, sf::Vector2f position);
     // False when every timer is taken; nothing in a match sets that many.
     bool addTimer(std::uint32_t due, Timer::Action action, std::uint16_t argument, EntityId bird);
 };

@@ -25,15 +25,6 @@ namespace {
 // 2026-12-15 20:15:30 UTC: every replay of a test is written in one second.
 constexpr std::time_t sameSecond = 1797365730;
 
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The other side of an online match as the menu names it, with its round trip.
 class OnlineStandIn : public RecordDevice {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <unistd.h>
+#include <algorithm>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,16 @@
 inline std::string privateTempPath(const std::string& name) {
     return std::filesystem::temp_directory_path().string() + "/vesperkin-" +
            std::to_string(::getpid()) + "-" + name;
+}
+
+// The names of the files in the folder, sorted.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A private folder for the files a test makes, removed with it.
