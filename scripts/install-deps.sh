@@ -22,6 +22,8 @@ packages=(
   # The test scripts: python3 edits replays (unpacking them with zstd) and finds
   # a free port, pkill ends a process.
   python3 zstd procps
+  # The online tests through home routers: network namespaces and their NAT.
+  iproute2 nftables
   "$@"
 )
 

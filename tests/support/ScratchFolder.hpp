@@ -1,13 +1,13 @@
 #pragma once
 
 #include <unistd.h>
-#include <algorithm>
-#include <vector>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // A path in the system's temporary folder that no other test process uses:
 // test programs run side by side, and a shared name would let one overwrite
