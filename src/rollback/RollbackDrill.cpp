@@ -63,7 +63,10 @@ void RollbackDrill::tick(int slot) {
         side.cancelledUnknown += side.showing.erase(id) == 0 ? 1 : 0;
     }
     for (const sim::MatchEvent& event : shown.fresh) {
-        side.startedTwice += side.showing.insert(event.id()).second ? 0 : 1;
+        // Cancelled and started again in one display frame: started twice too.
+        const bool restarted = std::find(shown.cancelled.begin(), shown.cancelled.end(),
+                                         event.id()) != shown.cancelled.end();
+        side.startedTwice += side.showing.insert(event.id()).second && !restarted ? 0 : 1;
     }
     side.started.insert(side.started.end(), shown.fresh.begin(), shown.fresh.end());
     side.cancelled.insert(side.cancelled.end(), shown.cancelled.begin(), shown.cancelled.end());

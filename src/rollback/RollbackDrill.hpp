@@ -46,7 +46,8 @@ public:
         std::vector<std::uint64_t> cancelled;
         // The ids a presentation shows: started and not cancelled since.
         std::set<std::uint64_t> showing;
-        // Ids started while they showed already, and cancelled while they did not.
+        // Ids started while they showed already (or cancelled and started again
+        // in one display frame), and cancelled while they did not show.
         int startedTwice = 0;
         int cancelledUnknown = 0;
         // Display frames that played a frame again, and how far back.
