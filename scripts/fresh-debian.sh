@@ -61,7 +61,12 @@ fi
 root="$(mktemp -d "${TMPDIR:-/var/tmp}/vesperkin-fresh.XXXXXX")"
 mounted=()
 cleanup() {
-  local i
+  local i left
+  # What the run mounted itself (a network namespace's file under /run/netns),
+  # deepest first, then what was mounted for it.
+  while read -r left; do
+    umount "$left" 2>/dev/null || umount -l "$left" || true
+  done < <(awk -v r="$root/" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r)
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
   done
@@ -87,6 +92,12 @@ Binary::apt::APT::Keep-Downloaded-Packages "true";
 APT::Keep-Downloaded-Packages "true";
 EOF
 git clone -q --no-hardlinks "$project" "$root/root/vesperkin"
+
+# The root is a mount point of its own, as a machine's / is: tools that
+# change how / propagates its mounts (ip netns) need it.
+mount --bind "$root" "$root"
+mount --make-private "$root"
+mounted+=("$root")
 
 bind() {
   mkdir -p "$root/$2"
