@@ -37,6 +37,11 @@ EntityId World::idOf(const BirdState& bird) const {
     return {static_cast<std::uint16_t>(&bird - state.birds.data()), bird.generation};
 }
 
+bool World::heldStill(const BirdState& bird) {
+    const KnifeState* carrier = bird.hit ? knife(bird.knife) : nullptr;
+    return carrier != nullptr && carrier->heldFrames > 0;
+}
+
 bool World::addTimer(std::uint32_t due, Timer::Action action, std::uint16_t argument,
                      EntityId bird) {
     for (Timer& timer : state.timers) {

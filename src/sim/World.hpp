@@ -29,6 +29,8 @@ struct World {
     KnifeState* knife(EntityId id);
     EntityId idOf(const KnifeState& knife) const;
     EntityId idOf(const BirdState& bird) const;
+    // Carried by a knife that stands still before its points count.
+    bool heldStill(const BirdState& bird);
     // False when every timer is taken; nothing in a match sets that many.
     bool addTimer(std::uint32_t due, Timer::Action action, std::uint16_t argument, EntityId bird);
 };
@@ -48,6 +50,9 @@ void knifeFrame(World& world, int index);
 void knifeTouches(World& world, int index, const Touched& other);
 // The knife's points go to its thrower.
 void endKnife(World& world, int index);
+// An ended knife with points stands still one more frame instead of ending
+// yet: true when it does.
+bool holdKnife(World& world, int index);
 
 void scheduleRoutes(World& world);
 void startRoute(World& world, int route);
