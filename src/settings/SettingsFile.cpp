@@ -244,7 +244,8 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
 const std::vector<std::string> knownKeys = {
     "music_volume",    "effects_volume",       "full_screen", "frame_limit",
     "match_seconds",   "computer_level",       "keys",        "pad_swap_throw_dash",
-    "rumble_strength", "colour_blind_colours", "name"};
+    "rumble_strength", "colour_blind_colours", "name",        "screen_shake",
+    "reduced_flashes"};
 
 void readTable(const toml::table& table, Settings& settings, Problems& problems) {
     for (const auto& [name, node] : table) {
@@ -264,6 +265,8 @@ void readTable(const toml::table& table, Settings& settings, Problems& problems)
     readVolume(table, "rumble_strength", settings.rumbleStrength, problems);
     readFlag(table, "colour_blind_colours", settings.colourBlindColours, problems);
     readName(table, settings, problems);
+    readFlag(table, "screen_shake", settings.screenShake, problems);
+    readFlag(table, "reduced_flashes", settings.reducedFlashes, problems);
 }
 
 // The key a line sets, as far as it can be told, for the message.
@@ -494,6 +497,8 @@ std::string SettingsFile::text(const Settings& settings) {
     table.insert("rumble_strength", settings.rumbleStrength);
     table.insert("colour_blind_colours", settings.colourBlindColours);
     table.insert("name", settings.name);
+    table.insert("screen_shake", settings.screenShake);
+    table.insert("reduced_flashes", settings.reducedFlashes);
     toml::table keys;
     for (std::size_t player = 0; player < settings.keys.size(); ++player) {
         toml::table bound;

@@ -23,8 +23,10 @@ void carry(World& world, KnifeState& knife, BirdState& bird) {
     // notification, so that the order of the two does not matter.
     if (world.knife(bird.knife) != &knife) {
         bird.inPentagram = false;
-        world.emit(MatchEvent::Kind::KnifeCarries, MatchEvent::Subject::Bird, bird.serial).slot =
-            knife.thrower;
+        MatchEvent& carries =
+            world.emit(MatchEvent::Kind::KnifeCarries, MatchEvent::Subject::Bird, bird.serial);
+        carries.slot = knife.thrower;
+        carries.position = bird.body.position;
     }
     // A bat keeps the value the first knife gave it.
     if (!bird.hit) {
