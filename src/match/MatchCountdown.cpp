@@ -4,14 +4,15 @@
 
 #include "core/SoundManager.hpp"
 #include "match/MatchRules.hpp"
+#include "ui/TextLayout.hpp"
 
 namespace {
 
 const sf::Color countdownColor(235, 48, 40);
 const sf::Color clockColor(255, 255, 255);
-constexpr float countdownScale = 1.25f;
+constexpr float countdownScale = 1.15f;
 // A new second starts this much larger and shrinks back within swellFrames.
-constexpr float swell = 0.15f;
+constexpr float swell = 0.1f;
 constexpr int swellFrames = 12;
 constexpr float hurriedMusic = 1.06f;
 
@@ -44,8 +45,11 @@ void MatchCountdown::dress(ui::Label& clock) const {
     }
     const float fresh = 1.f - std::min(1.f, static_cast<float>(framesIntoSecond_) / swellFrames);
     clock.setTextColor(countdownColor);
-    // Grows downwards from the top of the picture.
-    clock.setScale(countdownScale + swell * fresh * fresh, {0.5f, 0.f});
+    // Grows downwards from the top of the picture, about the middle of the
+    // clock's place (as wide as its widest text), between the two scores.
+    const float placeWidth = ui::TextLayout::measure("0 : 00", clock.getTextSize()).x;
+    const float width = std::max(clock.getFullSize().x, 1.f);
+    clock.setScale(countdownScale + swell * fresh * fresh, {placeWidth / 2.f / width, 0.f});
 }
 
 void MatchCountdown::clear() {
