@@ -19,6 +19,9 @@ const std::map<std::string, float> effectVolumes = {
     {"dash", 20.f},
     {"knife", 80.f},
     {"blood", 80.f},
+    {"hit", 60.f},
+    {"tripled", 80.f},
+    {"tick", 50.f},
 };
 
 // Half a second of silence: long enough to be still playing when asked
@@ -168,7 +171,7 @@ void SoundManager::setEffectsVolume(float volume) {
         // A voice keeps no name: its buffer tells which effect it plays.
         for (const auto& [name, buffer] : buffers) {
             if (voice->getBuffer() == buffer.get()) {
-                voice->setVolume(effectVolume(name));
+                voice->setVolume(effectVolume(name) * voice->share);
             }
         }
     }
@@ -189,6 +192,16 @@ float SoundManager::effectVolume(const std::string& name) const {
 }
 
 void SoundManager::playSound(const std::string& name) {
+    playSound(name, 1.f, 1.f);
+}
+
+void SoundManager::setMusicPitch(float pitch) {
+    if (music != nullptr) {
+        music->setPitch(pitch);
+    }
+}
+
+void SoundManager::playSound(const std::string& name, float pitch, float volumeShare) {
     if (!hasDevice()) {
         return;
     }
@@ -201,8 +214,13 @@ void SoundManager::playSound(const std::string& name) {
         return;
     }
     auto voice = std::make_unique<Voice>(*buffer->second);
-    voice->endsBy = TimeSource::current().now() + buffer->second->getDuration() + voiceEndMargin;
-    voice->setVolume(effectVolume(name));
+    // A lower pitch plays longer.
+    const float speed = std::max(pitch, 0.5f);
+    voice->endsBy =
+        TimeSource::current().now() + buffer->second->getDuration() / speed + voiceEndMargin;
+    voice->share = std::clamp(volumeShare, 0.f, 1.f);
+    voice->setPitch(speed);
+    voice->setVolume(effectVolume(name) * voice->share);
     voice->play();
     sounds.push_back(std::move(voice));
     if (playListener) {

@@ -30,6 +30,11 @@ public:
     // Starts a new voice of the named effect. Dropped when maxVoices are
     // pending; a name never loaded is reported on standard error.
     void playSound(const std::string& name);
+    // The same at a pitch (1: as recorded) and a share of the effect's volume
+    // (0 to 1: a voice is never louder than its effect).
+    void playSound(const std::string& name, float pitch, float volumeShare);
+    // The music's speed and pitch together, 1 as recorded.
+    void setMusicPitch(float pitch);
     // Opens the music and starts it looping at the volume; music that cannot
     // be read whole is reported in one line with why, and not played. False when
     // nothing plays.
@@ -60,6 +65,8 @@ public:
     struct Voice : sf::Sound {
         using sf::Sound::Sound;
         sf::Time endsBy;
+        // Of the effect's volume.
+        float share = 1.f;
     };
 
     // Null until music is played.

@@ -269,6 +269,8 @@ void GameState::startMatch() {
     config.frames = matchFrames;
     match_ = std::make_unique<sim::MatchSimulation>(arena_, config);
     presentation_.show(match_->state());
+    const Settings& chosen = CurrentSettings::instance().values();
+    effects_.start({chosen.screenShake, chosen.reducedFlashes});
     for (int slot = 0; slot < 2; ++slot) {
         if (ComputerOpponent* computer = computerOf(slot)) {
             computer->startMatch(slot);
@@ -383,6 +385,13 @@ void GameState::playFrame() {
     const auto& players = match_->state().players;
     scoreboard_.show(players[0].score, players[1].score);
     showClock();
+    effects_.play(match_->state(), match_->events());
+    effects_.dress(timerLabel_.get(), popups_, scoreboard_);
+}
+
+void GameState::draw(sf::RenderTarget& target) {
+    effects_.draw(target);
+    State::draw(target);
 }
 
 sim::MatchSimulation::Inputs GameState::gatherInputs() {
@@ -406,14 +415,10 @@ void GameState::holdButtonsBack() {
 }
 
 void GameState::present(const std::vector<sim::MatchEvent>& events) {
-    SoundManager& sound = SoundManager::instance();
     for (const sim::MatchEvent& event : events) {
         switch (event.kind) {
             case sim::MatchEvent::Kind::Dashed:
-                sound.playSound("dash");
-                break;
             case sim::MatchEvent::Kind::KnifeThrown:
-                sound.playSound("knife");
                 break;
             case sim::MatchEvent::Kind::KnifeCarries:
                 feel(event.slot, MatchFeel::KnifeCarries);
@@ -422,7 +427,6 @@ void GameState::present(const std::vector<sim::MatchEvent>& events) {
                 feel(event.slot, MatchFeel::Shoved);
                 break;
             case sim::MatchEvent::Kind::BirdDelivered:
-                sound.playSound("blood");
                 feel(event.slot,
                      event.tripled ? MatchFeel::BirdScoredThrice : MatchFeel::BirdScored);
                 break;
@@ -747,6 +751,7 @@ void GameState::cleanup() {
     objects.discardWaiting();
     // The figures went with the scene; the seats stay for the next match.
     presentation_.clear();
+    effects_.clear();
     popups_ = {};
     // The rest of a feel belongs to the match it was felt in.
     laterPulses_.clear();

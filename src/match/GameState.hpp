@@ -12,6 +12,7 @@
 #include "core/InputRecord.hpp"
 #include "core/State.hpp"
 #include "match/LevelCheck.hpp"
+#include "match/MatchEffects.hpp"
 #include "match/MatchPresentation.hpp"
 #include "match/MatchResult.hpp"
 #include "match/MatchRules.hpp"
@@ -55,6 +56,7 @@ public:
     // the file, when the level cannot be loaded or lacks what a match needs.
     void init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) override;
     void update(sf::Time dt) override;
+    void draw(sf::RenderTarget& target) override;
     // Decides the winner for the "end" screen, then tears the match down.
     void cleanup() override;
     // The match stands still while paused and in the frame it resumes;
@@ -81,6 +83,7 @@ public:
     // The settings, opened from the pause menu over the paused match.
     const SettingsPanel& settingsPanel() const { return settingsPanel_; }
     const Scoreboard& scoreboard() const { return scoreboard_; }
+    const MatchEffects& effects() const { return effects_; }
     // The running match's result as it stands.
     MatchResult result() const;
 
@@ -201,6 +204,7 @@ private:
     std::shared_ptr<const sim::Arena> arena_;
     std::unique_ptr<sim::MatchSimulation> match_;
     MatchPresentation presentation_;
+    MatchEffects effects_;
     // One popup per player of the running match.
     std::array<PointPopup, 2> popups_;
     // Per slot, buttons held when the match played on again: left out of its

@@ -19,13 +19,6 @@ std::string MatchRules::clockText(float secondsLeft) {
     return std::to_string(minutes) + " : " + std::to_string(seconds);
 }
 
-float MatchRules::shrunkSpawnInterval(float interval, float dt) {
-    if (interval > shortestSpawnInterval) {
-        interval -= dt / spawnShrinkPeriod;
-    }
-    return interval;
-}
-
 std::string MatchRules::popupText(int points) {
     std::string text = "+" + std::to_string(points);
     if (points > popupExclaimAbove) {

@@ -69,6 +69,13 @@ void Scoreboard::place(std::size_t player) {
     }
 }
 
+void Scoreboard::bumpScore(int player, float scale) {
+    if (player >= 0 && player < static_cast<int>(scores_.size()) &&
+        scores_[static_cast<std::size_t>(player)] != nullptr) {
+        scores_[static_cast<std::size_t>(player)]->setScale(scale);
+    }
+}
+
 void Scoreboard::clear() {
     names_ = {};
     scores_ = {};

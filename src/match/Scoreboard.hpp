@@ -17,6 +17,8 @@ public:
     void build(ui::Gui& gui, const std::array<std::string, 2>& names, sf::FloatRect clock);
     // Shows the scores; does nothing before build.
     void show(int playerOneScore, int playerTwoScore);
+    // The player's score drawn so many times as large about its centre.
+    void bumpScore(int player, float scale);
     // Drops the labels (the gui keeps its own until it is emptied).
     void clear();
 

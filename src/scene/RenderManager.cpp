@@ -41,6 +41,12 @@ void RenderManager::sortLayers() {
 
 void RenderManager::draw(sf::RenderTarget& target) {
     sortLayers();
+    const sf::View shown = target.getView();
+    if (offset != sf::Vector2f()) {
+        sf::View moved = shown;
+        moved.move(-offset);
+        target.setView(moved);
+    }
     for (auto& entries : layers) {
         for (RenderComponent* component : entries) {
             if (component->visible) {
@@ -48,6 +54,7 @@ void RenderManager::draw(sf::RenderTarget& target) {
             }
         }
     }
+    target.setView(shown);
 }
 
 void RenderManager::reset() {
@@ -55,4 +62,5 @@ void RenderManager::reset() {
         entries.clear();
     }
     blend = 1.f;
+    offset = {};
 }

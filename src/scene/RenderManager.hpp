@@ -29,6 +29,8 @@ public:
     // How far the moving objects are drawn between the last two simulation
     // frames: 1 draws them where they are (60 Hz and slower displays).
     float blend = 1.f;
+    // How far the whole scene is drawn from its place (a shake of the screen).
+    sf::Vector2f offset;
 
 private:
     RenderManager() = default;

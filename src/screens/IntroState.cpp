@@ -22,6 +22,9 @@ void IntroState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWind
     sound.loadSound(AssetFolder::path("Sound/dash1.flac"), "dash");
     sound.playMusic(AssetFolder::path("Sound/dark.wav"), musicVolume);
     sound.loadSound(AssetFolder::path("Sound/blood.wav"), "blood");
+    sound.loadSound(AssetFolder::path("Sound/hit.wav"), "hit");
+    sound.loadSound(AssetFolder::path("Sound/tripled.wav"), "tripled");
+    sound.loadSound(AssetFolder::path("Sound/tick.wav"), "tick");
     showPicture("background", "start.png");
 }
 

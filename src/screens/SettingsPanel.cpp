@@ -20,9 +20,9 @@ const sf::Color noteColor(255, 200, 60, 255);
 constexpr float centreX = 960.f;
 constexpr unsigned int titleTextSize = 64;
 constexpr float titleTop = 70.f;
-constexpr unsigned int entryTextSize = 38;
+constexpr unsigned int entryTextSize = 34;
 constexpr float entriesTop = 180.f;
-constexpr float entrySpacing = 52.f;
+constexpr float entrySpacing = 46.f;
 constexpr unsigned int noteTextSize = 32;
 constexpr float noteTop = 930.f;
 constexpr unsigned int hintTextSize = 26;
@@ -158,6 +158,10 @@ std::string SettingsPanel::entryText(int entry, const Settings& settings) const 
                    (settings.rumbleStrength == 0 ? "off" : std::to_string(settings.rumbleStrength));
         case colourBlindEntry:
             return "Colour-blind player colours: " + onOff(settings.colourBlindColours);
+        case shakeEntry:
+            return "Screen shake: " + onOff(settings.screenShake);
+        case flashesEntry:
+            return std::string("Flashes: ") + (settings.reducedFlashes ? "reduced" : "full");
         case nameEntry:
             return "Name: " + (typingName() ? nameField_->value() + "_" : settings.name);
         case resetEntry:
@@ -315,6 +319,12 @@ void SettingsPanel::step(int entry, int by, bool bySideways) {
             break;
         case colourBlindEntry:
             next.colourBlindColours = !next.colourBlindColours;
+            break;
+        case shakeEntry:
+            next.screenShake = !next.screenShake;
+            break;
+        case flashesEntry:
+            next.reducedFlashes = !next.reducedFlashes;
             break;
         case nameEntry:
             if (!bySideways) {

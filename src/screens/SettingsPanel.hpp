@@ -30,6 +30,8 @@ public:
         padSwapEntry,
         rumbleEntry,
         colourBlindEntry,
+        shakeEntry,
+        flashesEntry,
         nameEntry,
         resetEntry,
         backEntry,

@@ -41,7 +41,8 @@ bool Settings::operator==(const Settings& other) const {
     const auto fields = [](const Settings& s) {
         return std::tie(s.musicVolume, s.effectsVolume, s.fullScreen, s.frameLimit, s.matchSeconds,
                         s.computerLevel, s.keys, s.swapThrowAndDash, s.rumbleStrength,
-                        s.colourBlindColours, s.name, s.lobby, s.scoringTipSeen);
+                        s.colourBlindColours, s.name, s.lobby, s.scoringTipSeen,
+                        s.screenShake, s.reducedFlashes);
     };
     return fields(*this) == fields(other);
 }

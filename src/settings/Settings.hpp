@@ -29,6 +29,11 @@ struct Settings {
     int rumbleStrength = 100;
     // Blue and orange for the players, told apart by brightness as well as hue.
     bool colourBlindColours = false;
+    // The scene shakes on a big delivery.
+    bool screenShake = true;
+    // Fewer and dimmer sparks and no flash of the screen, for players
+    // troubled by flashing.
+    bool reducedFlashes = false;
     // What the other player of an online match sees for this one.
     std::string name = "player";
     // The lobby that gives room codes for online play, "host:port"; empty:

@@ -261,7 +261,7 @@ const std::vector<std::string> knownKeys = {
     "music_volume",    "effects_volume",       "full_screen", "frame_limit",
     "match_seconds",   "computer_level",       "keys",        "pad_swap_throw_dash",
     "rumble_strength", "colour_blind_colours", "name",        "lobby",
-    "scoring_tip_seen"};
+    "scoring_tip_seen", "screen_shake", "reduced_flashes"};
 
 void readTable(const toml::table& table, Settings& settings, Problems& problems) {
     for (const auto& [name, node] : table) {
@@ -283,6 +283,8 @@ void readTable(const toml::table& table, Settings& settings, Problems& problems)
     readName(table, settings, problems);
     readLobby(table, settings, problems);
     readFlag(table, "scoring_tip_seen", settings.scoringTipSeen, problems);
+    readFlag(table, "screen_shake", settings.screenShake, problems);
+    readFlag(table, "reduced_flashes", settings.reducedFlashes, problems);
 }
 
 // The key a line sets, as far as it can be told, for the message.
@@ -515,6 +517,8 @@ std::string SettingsFile::text(const Settings& settings) {
     table.insert("name", settings.name);
     table.insert("lobby", settings.lobby);
     table.insert("scoring_tip_seen", settings.scoringTipSeen);
+    table.insert("screen_shake", settings.screenShake);
+    table.insert("reduced_flashes", settings.reducedFlashes);
     toml::table keys;
     for (std::size_t player = 0; player < settings.keys.size(); ++player) {
         toml::table bound;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "physics/Geometry.hpp"
 #include "sim/SimRules.hpp"
 #include "sim/World.hpp"
@@ -21,8 +23,10 @@ void carry(World& world, KnifeState& knife, BirdState& bird) {
     // notification, so that the order of the two does not matter.
     if (world.knife(bird.knife) != &knife) {
         bird.inPentagram = false;
-        world.emit(MatchEvent::Kind::KnifeCarries, MatchEvent::Subject::Bird, bird.serial).slot =
-            knife.thrower;
+        MatchEvent& carries =
+            world.emit(MatchEvent::Kind::KnifeCarries, MatchEvent::Subject::Bird, bird.serial);
+        carries.slot = knife.thrower;
+        carries.position = bird.body.position;
     }
     // A bat keeps the value the first knife gave it.
     if (!bird.hit) {
@@ -150,6 +154,18 @@ void knifeTouches(World& world, int index, const Touched& other) {
         knife.shovedPlayer = true;
         knife.hitPosition = circlePosition(knife);
     }
+}
+
+bool holdKnife(World& world, int index) {
+    KnifeState& knife = world.state.knives[static_cast<std::size_t>(index)];
+    const int frames = std::min(knife.points, longestHold);
+    if (static_cast<int>(knife.heldFrames) >= frames) {
+        return false;
+    }
+    ++knife.heldFrames;
+    // A knife that ran out of range was still flying.
+    knife.body.enabled = false;
+    return true;
 }
 
 void endKnife(World& world, int index) {

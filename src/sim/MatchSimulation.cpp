@@ -107,13 +107,23 @@ void removeDoomed(World& world) {
     MatchState& state = world.state;
     for (int i = 0; i < maxKnives; ++i) {
         KnifeState& knife = state.knives[static_cast<std::size_t>(i)];
-        if (knife.alive && knife.doomed) {
+        if (knife.alive && knife.doomed && !holdKnife(world, i)) {
             endKnife(world, i);
         }
     }
     for (BirdState& bird : state.birds) {
         if (bird.alive && bird.doomed) {
             bird.alive = false;
+        }
+    }
+}
+
+// The whistle does not wait for a knife's hold: what has ended with points counts.
+void endKnivesWithPoints(World& world) {
+    for (int i = 0; i < maxKnives; ++i) {
+        const KnifeState& knife = world.state.knives[static_cast<std::size_t>(i)];
+        if (knife.alive && knife.doomed && knife.points > 0) {
+            endKnife(world, i);
         }
     }
 }
@@ -265,6 +275,7 @@ void MatchSimulation::advance(const Inputs& inputs) {
     if (state_.framesLeft <= 0) {
         state_.framesLeft = 0;
         state_.over = true;
+        endKnivesWithPoints(world);
         world.emit(MatchEvent::Kind::MatchOver, MatchEvent::Subject::None, 0);
         return;
     }

@@ -135,6 +135,9 @@ struct KnifeState {
     std::int32_t nextHit = 1;
     // Where its points show: where it hit; (0, 0) for its own position at the end.
     sf::Vector2f hitPosition;
+    // Frames it has stood still since it ended with points, it and the bats
+    // it carries: the weight of a delivery, before its points count.
+    std::uint32_t heldFrames = 0;
 };
 
 struct PentagramState {

@@ -263,7 +263,8 @@ void fixedUpdates(World& world) {
     }
 }
 
-void integrateAll(MatchState& state) {
+void integrateAll(World& world) {
+    MatchState& state = world.state;
     for (PlayerState& player : state.players) {
         if (player.present) {
             integrate(player.body);
@@ -273,7 +274,7 @@ void integrateAll(MatchState& state) {
         integrate(state.pentagram.body);
     }
     for (BirdState& bird : state.birds) {
-        if (bird.alive && bird.body.enabled) {
+        if (bird.alive && bird.body.enabled && !world.heldStill(bird)) {
             integrate(bird.body);
         }
     }
@@ -291,7 +292,7 @@ void physicsStep(World& world) {
     detection.run();
     detection.resolve();
     fixedUpdates(world);
-    integrateAll(world.state);
+    integrateAll(world);
 }
 
 }  // namespace sim

@@ -91,6 +91,7 @@ void visitKnife(const KnifeState& k, V& v) {
     v.field("points", k.points);
     v.field("nextHit", k.nextHit);
     v.field("hitPosition", k.hitPosition);
+    v.field("heldFrames", k.heldFrames);
 }
 
 template <class V>

@@ -48,6 +48,11 @@ void World::credit(int slot, std::int32_t points, MatchEvent::Subject subjectKin
     scored.position = position;
 }
 
+bool World::heldStill(const BirdState& bird) {
+    const KnifeState* carrier = bird.hit ? knife(bird.knife) : nullptr;
+    return carrier != nullptr && carrier->heldFrames > 0;
+}
+
 bool World::addTimer(std::uint32_t due, Timer::Action action, std::uint16_t argument,
                      EntityId bird) {
     for (Timer& timer : state.timers) {

@@ -33,6 +33,8 @@ struct World {
     // the subject at the position.
     void credit(int slot, std::int32_t points, MatchEvent::Subject subjectKind,
                 std::uint32_t subject, sf::Vector2f position);
+    // Carried by a knife that stands still before its points count.
+    bool heldStill(const BirdState& bird);
     // False when every timer is taken; nothing in a match sets that many.
     bool addTimer(std::uint32_t due, Timer::Action action, std::uint16_t argument, EntityId bird);
 };
@@ -52,6 +54,9 @@ void knifeFrame(World& world, int index);
 void knifeTouches(World& world, int index, const Touched& other);
 // The knife's points go to its thrower.
 void endKnife(World& world, int index);
+// An ended knife with points stands still one more frame instead of ending
+// yet: true when it does.
+bool holdKnife(World& world, int index);
 
 void scheduleRoutes(World& world);
 void startRoute(World& world, int route);

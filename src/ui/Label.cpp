@@ -47,8 +47,22 @@ sf::Vector2f Label::getFullSize() const {
 }
 
 void Label::draw(sf::RenderTarget& target) const {
+    if (scale_ == 1.f || scale_ <= 0.f) {
+        TextLayout::draw(target, text_, textSize_, textColor_, getPosition(), outlineColor_,
+                         outlineThickness_);
+        return;
+    }
+    // A view shrunk about the pivot draws everything larger about it.
+    const sf::View shown = target.getView();
+    const sf::Vector2f pivot(getPosition().x + size_.x * pivot_.x,
+                             getPosition().y + size_.y * pivot_.y);
+    sf::View scaled = shown;
+    scaled.setSize(shown.getSize() / scale_);
+    scaled.setCenter(pivot + (shown.getCenter() - pivot) / scale_);
+    target.setView(scaled);
     TextLayout::draw(target, text_, textSize_, textColor_, getPosition(), outlineColor_,
                      outlineThickness_);
+    target.setView(shown);
 }
 
 }  // namespace ui

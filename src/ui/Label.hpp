@@ -37,6 +37,14 @@ public:
     // Fixes the size and turns auto-size off.
     void setSize(float width, float height);
 
+    // Drawn so many times as large about the point at pivot (shares of its
+    // size from its top-left corner); its place and size stay as laid out.
+    void setScale(float scale, sf::Vector2f pivot = {0.5f, 0.5f}) {
+        scale_ = scale;
+        pivot_ = pivot;
+    }
+    float getScale() const { return scale_; }
+
     sf::Vector2f getFullSize() const override;
     void draw(sf::RenderTarget& target) const override;
 
@@ -51,6 +59,8 @@ private:
     float outlineThickness_ = 0.f;
     bool autoSize_ = true;
     sf::Vector2f size_;
+    float scale_ = 1.f;
+    sf::Vector2f pivot_{0.5f, 0.5f};
 };
 
 }  // namespace ui

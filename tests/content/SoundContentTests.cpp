@@ -26,7 +26,10 @@ TEST_F(SoundContentTest, EveryEffectLoadsIsShortAndIsHeard) {
         const char* file;
     } effects[] = {{"knife", "../assets/Sound/drawKnife1.ogg"},
                    {"dash", "../assets/Sound/dash1.flac"},
-                   {"blood", "../assets/Sound/blood.wav"}};
+                   {"blood", "../assets/Sound/blood.wav"},
+                   {"hit", "../assets/Sound/hit.wav"},
+                   {"tripled", "../assets/Sound/tripled.wav"},
+                   {"tick", "../assets/Sound/tick.wav"}};
     for (const auto& effect : effects) {
         testing::internal::CaptureStderr();
         sound.loadSound(effect.file, effect.name);

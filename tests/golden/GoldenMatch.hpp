@@ -12,7 +12,7 @@ namespace golden {
 
 // The checksum the golden match ends on under the current rules. When a
 // change of the rules moves it, sim::rulesVersion goes up with it.
-constexpr std::uint64_t storedChecksum = 0xf98f5acb3144d434ULL;
+constexpr std::uint64_t storedChecksum = 0xd14aa3a89fda2e34ULL;
 
 constexpr std::uint32_t seed = 20240611;
 constexpr int seconds = 75;

@@ -88,27 +88,4 @@ TEST(MatchRulesTest, PopupTextAndSizeGrowWithThePointsUpToTheCap) {
     }
 }
 
-TEST(MatchRulesTest, SpawnIntervalShrinksByOneSecondPer40SecondsDownToHalfASecond) {
-    const float dt = 1.f / 60.f;
-    float interval = MatchRules::firstSpawnInterval;
-    float played = 0.f;
-    float reachedHalfAt = -1.f;
-    for (int frame = 0; frame < 120 * 60; ++frame) {
-        interval = MatchRules::shrunkSpawnInterval(interval, dt);
-        played += dt;
-        if (reachedHalfAt < 0.f && interval <= 0.5f) {
-            reachedHalfAt = played;
-        }
-        if (frame == 40 * 60 - 1) {
-            EXPECT_NEAR(interval, 2.f, 1e-3f) << "after 40 s";
-        }
-        if (frame == 80 * 60 - 1) {
-            EXPECT_NEAR(interval, 1.f, 1e-3f) << "after 80 s";
-        }
-    }
-    EXPECT_NEAR(reachedHalfAt, 100.f, 0.05f);
-    EXPECT_LE(interval, 0.5f);
-    EXPECT_GT(interval, 0.5f - dt / 40.f) << "one decrement below 0.5 at most, then it stays";
-}
-
 }  // namespace

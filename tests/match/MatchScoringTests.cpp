@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "actors/BatFigure.hpp"
@@ -79,6 +80,9 @@ TEST_F(MatchScoringTest, AKnifeCreditsItsThrowerAndShowsItsPopupWhereItEnded) {
     const Case cases[] = {{12, {650, 420}, 12, "P1 +12!"}, {5, {800, 500}, 17, "P1 +5"}};
     for (const Case& c : cases) {
         knifeEnding(0, c.points, c.hitPosition);
+        // It stands still a frame per point, up to the longest hold, before they count.
+        match.frames(std::min(c.points, sim::longestHold));
+        EXPECT_EQ(state().players[0].score, c.score - c.points);
         match.frame();
 
         EXPECT_EQ(state().players[0].score, c.score);

@@ -191,7 +191,7 @@ TEST(MatchReplayFileTest, AReplayComesBackFieldForFieldWhateverSlotsPlay) {
 
 TEST(MatchReplayFileTest, OlderFormatsAndOtherRulesAreRefusedByTheirVersions) {
     // Format 4 held another layout after the same prefix.
-    const Bytes fourth = pack(Bytes(200, 0), std::nullopt, 4, MatchRules::rulesVersion);
+    const Bytes fourth = pack(Bytes(200, 0), std::nullopt, 4, 1);
     const Bytes good = MatchReplayFile::encode(sampleReplay({true, true, false, false}));
     const auto withVersions = [&good](std::uint16_t format, std::uint16_t rules) {
         Bytes bytes = good;
@@ -206,14 +206,14 @@ TEST(MatchReplayFileTest, OlderFormatsAndOtherRulesAreRefusedByTheirVersions) {
         std::string message;
     } cases[] = {
         {fourth, "the replay's format is version 4; this game reads version 5"},
-        {withVersions(1, MatchRules::rulesVersion),
+        {withVersions(1, sim::rulesVersion),
          "the replay's format is version 1; this game reads version 5"},
         {withVersions(6, sim::rulesVersion),
          "the replay's format is version 6; this game reads version 5"},
         {withVersions(5, 999),
          "the replay was played by rules version 999; this game plays version " +
              std::to_string(sim::rulesVersion)},
-        {withVersions(5, MatchRules::rulesVersion),
+        {withVersions(5, 1),
          "the replay was played by rules version 1; this game plays version " +
              std::to_string(sim::rulesVersion)},
         {Bytes{'V', 'K', 'R', 'Q', 5, 0, 2, 0, 0, 0, 0, 0},

@@ -21,10 +21,10 @@ protected:
 
 TEST_F(IntroCreditsTest, IntroLoadsTheEffectsAndStartsTheLoopingMusic) {
     SoundManager& sound = SoundManager::instance();
-    EXPECT_EQ(sound.buffers.size(), 3u);
-    EXPECT_EQ(sound.buffers.count("knife"), 1u);
-    EXPECT_EQ(sound.buffers.count("dash"), 1u);
-    EXPECT_EQ(sound.buffers.count("blood"), 1u);
+    EXPECT_EQ(sound.buffers.size(), 6u);
+    for (const char* effect : {"knife", "dash", "blood", "hit", "tripled", "tick"}) {
+        EXPECT_EQ(sound.buffers.count(effect), 1u) << effect;
+    }
     ASSERT_NE(sound.music, nullptr);
     EXPECT_EQ(sound.music->getStatus(), sf::SoundSource::Playing);
     EXPECT_TRUE(sound.music->getLoop());
@@ -139,23 +139,24 @@ TEST(IntroMusicTest, EachMissingFileIsReportedOnceOnStandardError) {
     fs::current_path(home);
 
     EXPECT_EQ(output, "");
-    for (const std::string file : {"Sound/drawKnife1.ogg", "Sound/dash1.flac", "Sound/blood.wav",
-                                   "Sound/dark.wav", "start.png"}) {
+    for (const std::string file :
+         {"Sound/drawKnife1.ogg", "Sound/dash1.flac", "Sound/blood.wav", "Sound/hit.wav",
+          "Sound/tripled.wav", "Sound/tick.wav", "Sound/dark.wav", "start.png"}) {
         const std::string path = "../assets/" + file;
         EXPECT_NE(errors.find(path), std::string::npos) << file << "\n" << errors;
         EXPECT_EQ(errors.find(path), errors.rfind(path)) << file << "\n" << errors;
     }
     EXPECT_NE(errors.find("music cant be loaded: ../assets/Sound/dark.wav"), std::string::npos);
-    // One line per file: five files, five lines.
+    // One line per file: eight files, eight lines.
     std::istringstream lines(errors);
     int fileLines = 0;
     for (std::string line; std::getline(lines, line);) {
         fileLines += line.find("../assets/") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(fileLines, 5) << errors;
+    EXPECT_EQ(fileLines, 8) << errors;
     SoundManager& sound = SoundManager::instance();
     EXPECT_EQ(sound.music, nullptr);
-    EXPECT_EQ(sound.buffers.size(), 3u);
+    EXPECT_EQ(sound.buffers.size(), 6u);
 }
 
 }  // namespace

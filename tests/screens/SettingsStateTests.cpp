@@ -64,6 +64,20 @@ TEST_F(SettingsStateTest, TheSidewaysKeysAndEnterChangeAValueHeardAtOnce) {
     EXPECT_TRUE(app->window->isOpen());
 }
 
+TEST_F(SettingsStateTest, ScreenShakeAndFlashesAreOnTheScreenAndKept) {
+    openFromMenu();
+    EXPECT_EQ(entryText(SettingsPanel::shakeEntry), "Screen shake: on");
+    EXPECT_EQ(entryText(SettingsPanel::flashesEntry), "Flashes: full");
+    goTo(SettingsPanel::shakeEntry);
+    tapKey(sf::Keyboard::Enter);
+    EXPECT_FALSE(values().screenShake);
+    EXPECT_EQ(entryText(SettingsPanel::shakeEntry), "Screen shake: off");
+    goTo(SettingsPanel::flashesEntry);
+    tapKey(sf::Keyboard::Right);
+    EXPECT_TRUE(values().reducedFlashes);
+    EXPECT_EQ(entryText(SettingsPanel::flashesEntry), "Flashes: reduced");
+}
+
 TEST_F(SettingsStateTest, AKeyOfTheOtherPlayerOrEscapeIsRefusedAndAFreeKeyIsTaken) {
     openFromMenu();
     goTo(SettingsPanel::secondKeysEntry);

@@ -56,6 +56,8 @@ Settings changedSettings() {
     settings.swapThrowAndDash = true;
     settings.rumbleStrength = 0;
     settings.colourBlindColours = true;
+    settings.screenShake = false;
+    settings.reducedFlashes = true;
     // Quotes and a backslash, which the file escapes.
     settings.name = R"(Jo "Q" \ x~)";
     return settings;

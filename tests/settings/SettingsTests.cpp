@@ -22,6 +22,8 @@ TEST(SettingsTest, ChangingAnyOneFieldMakesTheSettingsDiffer) {
         {"rumble strength", [](Settings& s) { s.rumbleStrength = 50; }},
         {"colour-blind colours", [](Settings& s) { s.colourBlindColours = !s.colourBlindColours; }},
         {"name", [](Settings& s) { s.name = "Robin"; }},
+        {"screen shake", [](Settings& s) { s.screenShake = !s.screenShake; }},
+        {"reduced flashes", [](Settings& s) { s.reducedFlashes = !s.reducedFlashes; }},
     };
     for (const auto& [field, change] : changes) {
         Settings changed;

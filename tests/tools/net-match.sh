@@ -160,7 +160,7 @@ case "$mode" in
     guest --net-rules 999
     wait "$guestPid" || fail "the other rules' run failed"
     rules="$(sed -n 's/.*rulesVersion = \([0-9]*\);.*/\1/p' \
-      "$(dirname "${BASH_SOURCE[0]}")/../../src/match/MatchRules.hpp")"
+      "$(dirname "${BASH_SOURCE[0]}")/../../src/sim/SimRules.hpp")"
     grep -q "^session ended: \"the other player's game plays by other rules (version $rules)\"" \
       "$work/guest.txt" || fail "the guest does not say the host plays rules $rules"
     grep -q '^match 1 started' "$work/guest.txt" && fail "a match started with other rules"

@@ -872,6 +872,9 @@ void Autoplay::enterScreen(const std::string& name) {
         pentagramWatch_ = PentagramWatch();
         pentagramFailed_ = false;
         shotsTaken_ = 0;
+        deliveryStart_ = 0;
+        deliveriesShot_ = 0;
+        feelShotFrame_ = 0;
         unplug_ = Unplug{};
         pause_ = PlayerPause{};
         RunReport::Match& match = report_.matches.back();
@@ -998,6 +1001,9 @@ void Autoplay::watchMatch() {
         }
     }
     watchPentagram();
+    if (options_.feelShots) {
+        takeFeelShots(state);
+    }
     const double t = screenSeconds();
     if (shotsTaken_ < 3 && t >= matchShots[shotsTaken_]) {
         std::ostringstream what;
@@ -1065,6 +1071,40 @@ void Autoplay::takeScreenshot(const std::string& what) {
          << "-" << what << ".png";
     if (!texture.copyToImage().saveToFile(file.str())) {
         report_.fail("screenshot " + file.str() + " could not be written");
+    }
+}
+
+void Autoplay::takeFeelShots(const sim::MatchState& state) {
+    if (state.frame == feelShotFrame_) {
+        return;
+    }
+    constexpr int bigDelivery = 6;
+    constexpr int deliveriesShown = 2;
+    // From the frame the knife stops: its hold, the points, the shake, the dust settling.
+    constexpr std::uint32_t deliveryFrames[] = {0, 2, 4, 6, 7, 9, 12, 18, 30};
+    for (const sim::KnifeState& knife : state.knives) {
+        if (knife.alive && knife.heldFrames == 1 && knife.points >= bigDelivery &&
+            deliveriesShot_ < deliveriesShown && state.frame > deliveryStart_ + 40) {
+            deliveryStart_ = state.frame;
+            ++deliveriesShot_;
+        }
+    }
+    std::ostringstream what;
+    what << "match" << matchesStarted_;
+    for (const std::uint32_t after : deliveryFrames) {
+        if (deliveriesShot_ > 0 && state.frame == deliveryStart_ + after) {
+            what << "-delivery" << deliveriesShot_ << "-f" << std::setw(2) << std::setfill('0')
+                 << after;
+            feelShotFrame_ = state.frame;
+            takeScreenshot(what.str());
+            return;
+        }
+    }
+    // Half way through each of the last ten seconds, and the second before them.
+    if (state.framesLeft < 11 * 60 + 30 && state.framesLeft % 60 == 30) {
+        what << "-countdown-" << std::setw(2) << std::setfill('0') << state.framesLeft / 60 << "s";
+        feelShotFrame_ = state.frame;
+        takeScreenshot(what.str());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "PentagramWatch.hpp"
 #include "RunReport.hpp"
 #include "match/MatchBot.hpp"
+#include "sim/MatchState.hpp"
 
 class Application;
 class BotPads;
@@ -96,6 +97,7 @@ private:
     void noteChecksum();
     void watchPentagram();
     void takeScreenshot(const std::string& what);
+    void takeFeelShots(const sim::MatchState& state);
     void showColliders();
     double gameSeconds() const;
     double screenSeconds() const;
@@ -150,6 +152,10 @@ private:
     // The pentagram's faults are reported once per match.
     bool pentagramFailed_ = false;
     int shotsTaken_ = 0;
+    // --feel-shots: the frame a big delivery's hold started, deliveries shot, the last frame shot.
+    std::uint32_t deliveryStart_ = 0;
+    int deliveriesShot_ = 0;
+    std::uint32_t feelShotFrame_ = 0;
     bool menuShot_ = false;
     // With screenshots: the info screen is being shown once for its picture.
     bool infoVisit_ = false;

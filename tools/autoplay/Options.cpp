@@ -142,6 +142,8 @@ const char* usage() {
            "  --screenshots D  a PNG of every screen's first frame and at 10, 60 and 119 s of a "
            "match\n"
            "  --colliders      draw the collider outlines\n"
+           "  --feel-shots     with --screenshots: frames of the first big deliveries and of\n"
+           "                   each of the last ten seconds\n"
            "  --realtime       pace the frames to the wall clock (for sound recordings)\n"
            "  --check          exit with 1 when a check of the run fails\n"
            "  --level F        play the level file F (relative to bin/)\n"
@@ -206,6 +208,8 @@ Options parseOptions(int argc, char** argv) {
             options.keyboardSlot = static_cast<int>(wholeNumber(option, value(), 1, 2));
         } else if (option == "--screenshots") {
             options.screenshotDir = value();
+        } else if (option == "--feel-shots") {
+            options.feelShots = true;
         } else if (option == "--colliders") {
             options.colliders = true;
         } else if (option == "--realtime") {

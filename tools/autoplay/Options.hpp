@@ -30,6 +30,8 @@ struct Options {
     // Empty: no screenshots.
     std::string screenshotDir;
     bool colliders = false;
+    // With screenshots: frames of the first big deliveries and the last ten seconds.
+    bool feelShots = false;
     // Frames are paced to the wall clock, so a recording of the sound
     // lasts as long as the game time (and a networked run's waits go by it).
     bool realtime = false;

@@ -7,13 +7,15 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESPERKIN_SANITIZE=OFF \
   -DVESPERKIN_TESTS=OFF -DVESPERKIN_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target physics_bench tile_draw_bench net_bench sim_bench
+cmake --build "$build" -j2 --target physics_bench tile_draw_bench net_bench sim_bench particle_draw_bench
 "$build/tools/bench/physics_bench" "$@"
 "$build/tools/bench/net_bench" "$@"
 "$build/tools/bench/sim_bench" "$@"
-# The tile benchmark draws, so it needs a display; a virtual one serves.
-if [[ -n "${DISPLAY:-}" ]]; then
-  "$build/tools/bench/tile_draw_bench" "$@"
-else
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$build/tools/bench/tile_draw_bench" "$@"
-fi
+# The drawing benchmarks need a display; a virtual one serves.
+for drawing in tile_draw_bench particle_draw_bench; do
+  if [[ -n "${DISPLAY:-}" ]]; then
+    "$build/tools/bench/$drawing" "$@"
+  else
+    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$build/tools/bench/$drawing" "$@"
+  fi
+done

@@ -69,6 +69,9 @@ const std::vector<Sound>& sounds() {
         {"Sound/drawKnife1.ogg", makeKnifeWhoosh},
         {"Sound/dash1.flac", makeDashRush},
         {"Sound/blood.wav", makeBloodSplat},
+        {"Sound/hit.wav", makeKnifeHit},
+        {"Sound/tripled.wav", makeTripledChime},
+        {"Sound/tick.wav", makeClockTick},
         {"Sound/dark.wav", makeCryptMusic},
     };
     return list;

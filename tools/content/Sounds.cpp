@@ -144,6 +144,66 @@ Samples makeBloodSplat() {
     return finish(mix, rate, 0.85);
 }
 
+Samples makeKnifeHit() {
+    const unsigned rate = 44100;
+    const double length = 0.2;
+    std::vector<double> mix(static_cast<std::size_t>(rate * length));
+    Noise noise(4);
+    Filter body(rate, 0.6);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        body.run(noise.next(), 2200.0 - 1600.0 * std::min(1.0, t / 0.08));
+        double v = body.band * std::exp(-t / 0.03) * 1.2;
+        phase += 2 * pi * (190.0 - 90.0 * std::min(1.0, t / 0.1)) / rate;
+        v += 0.7 * std::sin(phase) * std::exp(-t / 0.04);
+        // Wings beating once or twice as it is taken along.
+        v += 0.25 * body.low * std::sin(2 * pi * 28.0 * t) * std::exp(-t / 0.08);
+        mix[i] = v * std::min(1.0, t / 0.002);
+    }
+    return finish(mix, rate, 0.75);
+}
+
+Samples makeTripledChime() {
+    const unsigned rate = 44100;
+    const double length = 0.9;
+    const Samples splat = makeBloodSplat();
+    std::vector<double> mix(static_cast<std::size_t>(rate * length));
+    for (std::size_t i = 0; i < mix.size() && i < splat.data.size(); ++i) {
+        mix[i] = 0.6 * splat.data[i] / 32767.0;
+    }
+    // D, F, A, then the D above: each note a bell of a few partials.
+    const double notes[][2] = {{0.0, 587.33}, {0.07, 698.46}, {0.14, 880.0}, {0.21, 1174.66}};
+    for (const auto& note : notes) {
+        for (std::size_t i = 0; i < mix.size(); ++i) {
+            const double t = static_cast<double>(i) / rate - note[0];
+            if (t <= 0.0) {
+                continue;
+            }
+            const double f = note[1];
+            const double v = std::sin(2 * pi * f * t) + 0.4 * std::sin(2 * pi * 2.0 * f * t) +
+                             0.15 * std::sin(2 * pi * 3.01 * f * t);
+            mix[i] += 0.22 * v * std::exp(-t / 0.22) * std::min(1.0, t / 0.003);
+        }
+    }
+    return finish(mix, rate, 0.85);
+}
+
+Samples makeClockTick() {
+    const unsigned rate = 44100;
+    const double length = 0.1;
+    std::vector<double> mix(static_cast<std::size_t>(rate * length));
+    Noise noise(5);
+    Filter wood(rate, 0.15);
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        wood.run(noise.next() * std::exp(-t / 0.004), 1800.0);
+        mix[i] = wood.band * std::exp(-t / 0.025) + 0.4 * std::sin(2 * pi * 1250.0 * t) *
+                                                        std::exp(-t / 0.015);
+    }
+    return finish(mix, rate, 0.7);
+}
+
 Samples makeCryptMusic() {
     const unsigned rate = 22050;
     const double loop = 48.0;
