@@ -15,9 +15,6 @@ constexpr std::uint16_t pauseBit = 1u << controls::pauseButton;
 // A match of the fixture arena in the game's own frame loop.
 class ReplayVerifierTest : public ::testing::Test {
 protected:
-    // As the game runs: two physics steps in every simulation frame.
-    void SetUp() override { match.application->frameMode = Application::FrameMode::Fixed; }
-
     // A 120-frame replay of players who only walk about; its checksums
     // those the game computes for it.
     Replay quietReplay() {

@@ -95,7 +95,8 @@ private:
     void noteChecksum();
     void watchPentagram();
     void takeScreenshot(const std::string& what);
-    void showColliders();
+    // The arena's shapes over the match's picture (--colliders).
+    void drawColliders();
     double gameSeconds() const;
     double screenSeconds() const;
     // The clock a networked run's session goes by: the manual clock, in seconds.

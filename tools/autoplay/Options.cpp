@@ -135,7 +135,7 @@ const char* usage() {
            "                   into each match and plays on 2 s later\n"
            "  --screenshots D  a PNG of every screen's first frame and at 10, 60 and 119 s of a "
            "match\n"
-           "  --colliders      draw the collider outlines\n"
+           "  --colliders      draw the outlines of the match's walls (the level's colliders)\n"
            "  --realtime       pace the frames to the wall clock (for sound recordings)\n"
            "  --check          exit with 1 when a check of the run fails\n"
            "  --level F        play the level file F (relative to bin/)\n"
