@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
             recorder.finish();
         },
         std::cerr);
-    // Objects still alive after an error leave the draw layers and the physics
-    // lists now, while those managers still exist.
+    // Objects still alive after an error leave the draw layers now, while
+    // their manager still exists.
     GameObjectManager::instance().reset();
     return code != 0 ? code : checkResult;
 }

@@ -9,7 +9,6 @@
 #include "core/SoundManager.hpp"
 #include "core/StateManager.hpp"
 #include "core/TimerManager.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 
@@ -199,14 +198,10 @@ void Application::update() {
     if (eachUpdate) {
         eachUpdate();
     }
-    if (frameMode == FrameMode::FollowDisplay) {
-        if (!simulationFrameReady || simulationFrameReady()) {
-            simulationFrame(dt);
-        }
-        return;
-    }
-    constexpr std::int64_t frameUnits = 1000000;
-    accumulator_ += dt.asMicroseconds() * simulationRate;
+    // A frame is simulationStep() long, as the display's frames are counted:
+    // a 60 Hz display gives one simulation frame for each of its own.
+    const std::int64_t frameUnits = simulationStep().asMicroseconds();
+    accumulator_ += dt.asMicroseconds();
     int frames = 0;
     bool held = false;
     while (accumulator_ >= frameUnits && frames < maxSimulationFramesPerUpdate &&
@@ -234,10 +229,13 @@ float Application::drawBlend() const {
     if (lastFrameTime_ >= simulationStep() || lastFrameTime_ <= sf::Time::Zero) {
         return 1.f;
     }
-    return std::clamp(static_cast<float>(accumulator_) / 1000000.f, 0.f, 1.f);
+    return std::clamp(
+        static_cast<float>(accumulator_) / static_cast<float>(simulationStep().asMicroseconds()),
+        0.f, 1.f);
 }
 
-void Application::simulationFrame(sf::Time dt) {
+void Application::simulationFrame() {
+    const sf::Time dt = simulationStep();
     if (beforeSimulationFrame) {
         beforeSimulationFrame();
     }
@@ -261,9 +259,6 @@ void Application::simulationFrame(sf::Time dt) {
     // From here on this frame's presses are no longer new.
     snapshotKeys();
     snapshotControllerButtons();
-    if (!held) {
-        runFixedSteps(dt);
-    }
     ++simulationFrames_;
     if (afterSimulationFrame) {
         afterSimulationFrame();
@@ -292,8 +287,11 @@ sf::Time Application::frameTime() {
     StateManager& states = StateManager::instance();
     if (!frameClock_) {
         frameClock_.emplace();
-        // Screens entered before the first frame took no frame's time.
+        // Screens entered before the first frame took no frame's time; the
+        // first update plays a frame, so the first screen shows at once.
         states.takeSwitchingTime();
+        lastFrameTime_ = simulationStep();
+        return simulationStep();
     }
     const sf::Time elapsed = frameClock_->restart();
     lastFrameTime_ = elapsed;
@@ -336,53 +334,6 @@ void Application::snapshotKeys() {
 
 void Application::snapshotControllerButtons() {
     InputManager::instance().snapshotControllerButtons();
-}
-
-void Application::runFixedSteps(sf::Time dt) {
-    const sf::Time step = PhysicsManager::instance().step;
-    if (frameMode == FrameMode::Fixed) {
-        for (int i = 0; i < stepsPerSimulationFrame; ++i) {
-            fixedStep(step);
-            ++fixedSteps_;
-        }
-        return;
-    }
-    stepAccumulator_ += dt;
-    int steps = 0;
-    while (stepAccumulator_ > step && steps < maxStepsPerFrame) {
-        fixedStep(step);
-        stepAccumulator_ -= step;
-        ++steps;
-        ++fixedSteps_;
-    }
-    // A frame at the limit leaves no backlog beyond one step behind.
-    if (steps == maxStepsPerFrame) {
-        stepAccumulator_ = std::min(stepAccumulator_, step);
-    }
-}
-
-void Application::fixedStep(sf::Time step) {
-    PhysicsManager& physics = PhysicsManager::instance();
-    // The shapes go where the last step moved their bodies.
-    physics.followOwners();
-    // Collision detection and response, with notifications to the observers.
-    physics.detectContacts();
-    physics.resolveContacts();
-    // Actors set velocities and add forces.
-    fixedUpdateComponents(step);
-    // Forces and velocities move the objects.
-    physics.integrate();
-}
-
-void Application::fixedUpdateComponents(sf::Time step) {
-    // Every component, of inactive objects and disabled ones too.
-    auto& objects = GameObjectManager::instance().objects;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        auto& components = objects[i]->components;
-        for (std::size_t j = 0; j < components.size(); ++j) {
-            components[j]->fixedUpdate(step);
-        }
-    }
 }
 
 void Application::shutdown() {

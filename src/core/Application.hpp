@@ -48,21 +48,14 @@ public:
     void handleEvent(const sf::Event& event);
     // Runs as many simulation frames as the time since the last update
     // calls for (see maxFrameTime), none when less than one frame's time
-    // has gathered.
+    // has gathered; the very first update plays one, so the first screen
+    // shows at once.
     void update();
-    // One simulation frame of dt: inputs read, the screen's and the objects'
-    // update, then the physics steps (two for a frame of simulationStep()).
-    void simulationFrame(sf::Time dt = simulationStep());
+    // One simulation frame of simulationStep(): inputs read, the screen's
+    // update (a match steps its simulation there), the timers, then the
+    // objects' update.
+    void simulationFrame();
 
-    enum class FrameMode {
-        // Frames of simulationStep(), as many as real time calls for.
-        Fixed,
-        // One frame per update, as long as the time since the last one, with
-        // as many physics steps as the time allows: for tests of frame
-        // lengths, never for a match that must replay.
-        FollowDisplay,
-    };
-    FrameMode frameMode = FrameMode::Fixed;
     // Clears the window and draws the scene and the current screen's widgets.
     void render();
     void shutdown();
@@ -87,20 +80,17 @@ public:
     // the game down instead of moving bodies through walls.
     static sf::Time maxFrameTime() { return sf::milliseconds(250); }
     static constexpr int simulationRate = 60;
-    static constexpr int stepsPerSimulationFrame = 2;
     static constexpr int maxSimulationFramesPerUpdate = simulationRate / 4;
-    static constexpr int maxStepsPerFrame = maxSimulationFramesPerUpdate * stepsPerSimulationFrame;
     // 1/60 s, as near as sf::Time's microseconds come; the frame loop counts
     // whole frames, so no rounding gathers.
     static sf::Time simulationStep() { return sf::microseconds(1000000 / simulationRate); }
 
-    // Fixed physics steps and simulation frames run since the application was made.
-    std::uint64_t fixedStepCount() const { return fixedSteps_; }
+    // Simulation frames run since the application was made.
     std::uint64_t simulationFrameCount() const { return simulationFrames_; }
 
     // Called at the start of every simulation frame, before the inputs are
-    // read (a replay or a tool feeds its inputs there), and at its end, after
-    // the physics steps (the world checksum is taken there).
+    // read (a replay or a tool feeds its inputs there), and at its end (the
+    // world checksum is taken there).
     std::function<void()> beforeSimulationFrame;
     std::function<void()> afterSimulationFrame;
     // Asked before each simulation frame of an update:
@@ -145,25 +135,18 @@ private:
     void updateGameObjects(sf::Time dt);
     void snapshotKeys();
     void snapshotControllerButtons();
-    void runFixedSteps(sf::Time dt);
     // How far the drawing is between the last two simulation frames.
     float drawBlend() const;
 
-    void fixedStep(sf::Time step);
-    void fixedUpdateComponents(sf::Time step);
-
     WindowFactory makeWindow_;
     Assembly assemble_;
-    // Started by the first update, so the first frame time is about zero.
+    // Started by the first update, which plays one frame whatever the clock says.
     std::optional<GameClock> frameClock_;
     sf::Time lastFrameTime_ = sf::Time::Zero;
     sf::Vector2f pictureSize_;
     std::optional<ManagedDisplay> display_;
-    // Time not simulated yet, in sixtieths of a microsecond: exactly
-    // 1000000 of them make a simulation frame.
+    // Time not simulated yet, in microseconds: simulationStep() of them make
+    // a simulation frame.
     std::int64_t accumulator_ = 0;
-    // Physics time not stepped yet, when following the display.
-    sf::Time stepAccumulator_ = sf::Time::Zero;
-    std::uint64_t fixedSteps_ = 0;
     std::uint64_t simulationFrames_ = 0;
 };

@@ -338,7 +338,7 @@ void InputManager::snapshotControllerButtons() {
         if (place.device != nullptr) {
             place.device->snapshotButtons();
         }
-        // A press acts in the frame's update, never again in its physics steps.
+        // A press acts in the frame it came in, never again in the next.
         place.record.pressed = 0;
     }
 }

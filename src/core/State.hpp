@@ -21,7 +21,7 @@ public:
     virtual void update(sf::Time dt) = 0;
     // Draws the screen's widgets above the scene.
     virtual void draw(sf::RenderTarget& target);
-    // While true the scene stands still: no timers, no object updates, no physics.
+    // While true the scene stands still: no timers, no object updates.
     virtual bool holdsWorld() const { return false; }
     // Escape went down in this frame, before the screen's update: true when
     // the screen used it (a match pauses); otherwise the window closes.

@@ -13,20 +13,14 @@
 using ComponentBuilder = void (*)(const MapObject& object, const ObjectGroup& group,
                                   GameObject& owner);
 
-// The builders a level designer switches on with "c_" properties, by exact,
-// case-sensitive property name; only the presence of the property counts.
-// It starts with the level's own builders; the program adds those of the
-// actors and the match that sit above the level.
+// The builders of the level's scenery that a level designer switches on with
+// "c_" properties, by exact, case-sensitive property name; only the presence
+// of the property counts. The match reads the level's other "c_" properties
+// itself (LevelArena).
 class ComponentFactory {
 public:
-    // Registers the level's own builders.
+    // Registers the scenery's builders.
     ComponentFactory();
-
-    // A builder for a component that reads nothing from its object.
-    template <class T>
-    static void buildPlain(const MapObject&, const ObjectGroup&, GameObject& owner) {
-        owner.addComponent(std::make_unique<T>());
-    }
 
     // The builder for the property name, or null when there is none.
     ComponentBuilder find(const std::string& propertyName) const;

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
-#include "level/MapComponentReader.hpp"
+#include "level/ColliderReader.hpp"
 #include "level/MapLoader.hpp"
 #include "level/NumberParsing.hpp"
 #include "level/TileMap.hpp"
 #include "level/WorldScale.hpp"
-#include "physics/CircleCollider.hpp"
-#include "physics/Collider.hpp"
-#include "physics/ColliderShape.hpp"
 
 namespace {
 
@@ -118,8 +117,8 @@ private:
         if (!toMap && target == nullptr) {
             return;
         }
-        std::unique_ptr<Collider> collider = MapComponentReader::collider(object);
-        if (collider == nullptr) {
+        std::optional<MapCollider> collider = ColliderReader::read(object);
+        if (!collider) {
             return;
         }
         if (target != nullptr) {
@@ -133,26 +132,23 @@ private:
                 return;
             }
         }
-        addShape(target, *collider);
+        addShape(target, std::move(*collider));
     }
 
-    void bindPlayer(std::size_t index, const Collider& collider) {
-        const auto* circle = dynamic_cast<const CircleCollider*>(&collider);
+    void bindPlayer(std::size_t index, const MapCollider& collider) {
         sim::PlayerStart& start = arena_.players[index];
         // A player is one circle: the first one bound to it.
-        if (circle == nullptr || start.radius > 0.f) {
+        if (collider.shape.kind != ShapeSnapshot::Kind::Circle || start.radius > 0.f) {
             return;
         }
-        start.radius = circle->getRadius();
-        start.circleOffset = circle->getPosition() - start.position;
+        start.radius = collider.shape.radius;
+        start.circleOffset = collider.shape.circlePosition - start.position;
     }
 
-    void addShape(const MapObject* target, const Collider& collider) {
+    void addShape(const MapObject* target, MapCollider collider) {
         sim::ArenaShape shape;
-        if (!colliderShape::takeAny(shape.shape, collider)) {
-            return;
-        }
-        shape.solid = collider.hasPhysics;
+        shape.shape = std::move(collider.shape);
+        shape.solid = collider.solid;
         if (target == nullptr) {
             shape.layer = sim::layer::map;
             shape.ignoredLayers = sim::layerBit(sim::layer::birdWall);
@@ -199,6 +195,13 @@ private:
 };
 
 }  // namespace
+
+const std::vector<std::string>& LevelArena::properties() {
+    static const std::vector<std::string> names = {
+        "c_birdWall",  "c_nopointwall",    "c_pentagram", "c_player", "c_projectileWall",
+        "c_rigidbody", "c_rigidbody_mass", "c_spawn",     "c_wall"};
+    return names;
+}
 
 sim::Arena LevelArena::fromMap(const TileMap& map, const std::string& name) {
     return Reader(map, name).read();

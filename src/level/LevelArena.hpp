@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sim/Arena.hpp"
 
@@ -17,4 +18,7 @@ public:
     static sim::Arena read(const std::string& path);
     // name: the level's file, for messages.
     static sim::Arena fromMap(const TileMap& map, const std::string& name);
+    // The "c_" properties of the level's objects that a match reads, and
+    // "c_wall": a plain wall, as every shape is that says nothing else.
+    static const std::vector<std::string>& properties();
 };

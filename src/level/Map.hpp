@@ -4,12 +4,10 @@
 
 #include "scene/Component.hpp"
 
-// The component of the level's "map" object, which carries the level's static
-// colliders: it makes their body an immovable wall on collision layer 0.
+// The component of the level's "map" object: the map's size and the room its
+// layers' offsets take, for whoever draws the whole of it.
 class Map : public Component {
 public:
-    void start() override;
-
     // The map's size in its own, unscaled pixels.
     sf::Vector2f mapSize{0.f, 0.f};
     // Room that layer offsets take beyond the map's top-left and bottom-right edges, in map

@@ -11,11 +11,9 @@
 
 #include "level/LevelFile.hpp"
 #include "level/Map.hpp"
-#include "level/MapComponentReader.hpp"
 #include "level/TileCutting.hpp"
 #include "level/TmxReader.hpp"
 #include "level/WorldScale.hpp"
-#include "physics/Collider.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/LayerRenderer.hpp"
@@ -26,14 +24,8 @@ namespace {
 
 // Tile layers of this name are left out of the scene.
 const char* const excludedLayerName = "Don't include";
-const char* const colliderGroupName = "Colliders";
 // The one component of a map object that is drawn and takes no part in play.
 const char* const sceneryProperty = "c_spriteRenderer";
-
-std::string boundToOf(const MapObject& object) {
-    const auto found = object.properties.find("boundTo");
-    return found == object.properties.end() ? std::string() : found->second;
-}
 
 // A tile's size; nothing for a tileset whose tiles have no size.
 std::optional<sf::IntRect> placeholderCut(const Tileset& tileset) {
@@ -50,15 +42,7 @@ MapLoader& MapLoader::instance() {
     return loader;
 }
 
-GameObject* MapLoader::loadMap(const std::string& path, sf::Vector2f offset) {
-    return load(path, offset, false);
-}
-
 GameObject* MapLoader::loadScenery(const std::string& path, sf::Vector2f offset) {
-    return load(path, offset, true);
-}
-
-GameObject* MapLoader::load(const std::string& path, sf::Vector2f offset, bool scenery) {
     const std::unique_ptr<TileMap> map = readTileMap(path);
     if (map == nullptr) {
         return nullptr;
@@ -70,12 +54,8 @@ GameObject* MapLoader::load(const std::string& path, sf::Vector2f offset, bool s
     loadTilesets(*map);
     addTileLayers(*map, offset);
     GameObject* result = GameObjectManager::instance().add(std::move(mapObject));
-    addMapObjects(*map, offset, scenery);
-    // The colliders look their targets up by name, so everything joins first.
+    addMapObjects(*map, offset);
     GameObjectManager::instance().joinNewObjects();
-    if (!scenery) {
-        addColliders(*map);
-    }
     GameObjectManager::instance().update(sf::Time::Zero);
     return result;
 }
@@ -263,12 +243,12 @@ bool MapLoader::addAnimatedTile(const Tileset& tileset, const sf::Texture& textu
     return true;
 }
 
-void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset, bool scenery) const {
+void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset) const {
     for (const ObjectGroup& group : map.objectGroups) {
         for (const MapObject& object : group.objects) {
             // The match's simulation plays these, and its figures draw them.
-            if (scenery && (object.properties.count("c_player") != 0 ||
-                            object.properties.count("c_pentagram") != 0)) {
+            if (object.properties.count("c_player") != 0 ||
+                object.properties.count("c_pentagram") != 0) {
                 continue;
             }
             auto owner = std::make_unique<GameObject>(object.name);
@@ -276,7 +256,7 @@ void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset, bool scen
                                (static_cast<float>(object.y) + offset.y) * worldScale);
             // Properties are ordered by name, and so are the components they build.
             for (const auto& [name, value] : object.properties) {
-                if (scenery && name != sceneryProperty) {
+                if (name != sceneryProperty) {
                     continue;
                 }
                 if (ComponentBuilder builder = factory.find(name)) {
@@ -284,29 +264,6 @@ void MapLoader::addMapObjects(const TileMap& map, sf::Vector2f offset, bool scen
                 }
             }
             GameObjectManager::instance().add(std::move(owner));
-        }
-    }
-}
-
-void MapLoader::addColliders(const TileMap& map) {
-    for (const ObjectGroup& group : map.objectGroups) {
-        if (group.name != colliderGroupName) {
-            continue;
-        }
-        for (const MapObject& object : group.objects) {
-            const std::string boundTo = boundToOf(object);
-            GameObject* target = GameObjectManager::instance().find(boundTo);
-            std::unique_ptr<Collider> collider = MapComponentReader::collider(object);
-            if (collider == nullptr) {
-                continue;
-            }
-            if (target == nullptr) {
-                sf::err() << "Collider object \"" << object.name << "\" (" << object.type << " at "
-                          << object.x << ", " << object.y << ") skipped: no object named \""
-                          << boundTo << "\" to bind it to" << std::endl;
-                continue;
-            }
-            target->addComponent(std::move(collider));
         }
     }
 }

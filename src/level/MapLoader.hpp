@@ -14,10 +14,12 @@
 class GameObject;
 class LayerRenderer;
 
-// Turns a level file into the live scene: the "map" object, one object per tile
-// layer, one per map object with the components its "c_" properties ask for, and
-// the colliders of the "Colliders" group. Everything it makes has joined and
-// started when loadMap returns. Progress goes to SFML's error stream.
+// Turns a level file into the scene it is drawn as: the "map" object, one
+// object per tile layer, and one per map object with the pictures its
+// "c_spriteRenderer" asks for; the players and the pentagram, which the match
+// plays and its figures draw, are left out, and so is the rest of the level,
+// which the match reads itself (LevelArena). Everything it makes has joined
+// and started when loadScenery returns. Progress goes to SFML's error stream.
 class MapLoader {
 public:
     static MapLoader& instance();
@@ -26,10 +28,6 @@ public:
     // in map pixels, to every tile and map object. Returns the "map" object, or null
     // when the file cannot be opened. Malformed files, and a folder given for a file, throw
     // TmxError. Hidden layers are left out, as Tiled does.
-    GameObject* loadMap(const std::string& path, sf::Vector2f offset);
-    // The level as it is drawn and nothing more: its tiles and the map objects'
-    // pictures ("c_spriteRenderer"), without colliders or the components of
-    // play, which a match simulation plays instead.
     GameObject* loadScenery(const std::string& path, sf::Vector2f offset);
 
     // Prefixed to every tileset image file name.
@@ -46,8 +44,6 @@ public:
 
 private:
     MapLoader() = default;
-
-    GameObject* load(const std::string& path, sf::Vector2f offset, bool scenery);
 
     // The running load's textures, by the tileset's place in the map: names may repeat.
     std::vector<std::shared_ptr<sf::Texture>> loadedTextures_;
@@ -68,6 +64,5 @@ private:
                                 const std::vector<TileFrame>& frames, const TileNumber& tile,
                                 const sf::FloatRect& cell, sf::Color color,
                                 LayerRenderer& renderer);
-    void addMapObjects(const TileMap& map, sf::Vector2f offset, bool scenery) const;
-    static void addColliders(const TileMap& map);
+    void addMapObjects(const TileMap& map, sf::Vector2f offset) const;
 };

@@ -11,9 +11,10 @@
 #include <set>
 #include <sstream>
 
+#include "level/ColliderReader.hpp"
 #include "level/ComponentFactory.hpp"
+#include "level/LevelArena.hpp"
 #include "level/LevelFile.hpp"
-#include "level/MapComponentReader.hpp"
 #include "level/TileCutting.hpp"
 #include "level/TmxReader.hpp"
 #include "level/WorldScale.hpp"
@@ -25,9 +26,6 @@ namespace {
 
 const char* const colliderGroup = "Colliders";
 const char* const excludedLayer = "Don't include";
-// Properties read by a builder besides the ones that switch builders on.
-// Besides the component builders': what the match simulation reads of the level.
-const char* const extraKnownProperties[] = {"c_rigidbody_mass", "c_player", "c_pentagram"};
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -99,8 +97,9 @@ public:
             (void)builder;
             known_.push_back(name);
         }
-        for (const char* name : extraKnownProperties) {
-            known_.emplace_back(name);
+        // Besides the scenery's builders: what the match reads of the level.
+        for (const std::string& name : LevelArena::properties()) {
+            known_.push_back(name);
         }
         std::sort(known_.begin(), known_.end());
         for (const ObjectGroup& group : map_.objectGroups) {
@@ -315,8 +314,7 @@ private:
                                           " points; a collider needs at least 3"
                                     : "a \"polygon\" collider without polygon points (draw it "
                                       "with Tiled's polygon tool)");
-        } else if (const std::string fault = MapComponentReader::colliderFault(object);
-                   !fault.empty()) {
+        } else if (const std::string fault = ColliderReader::fault(object); !fault.empty()) {
             error(objectWhere(object), fault);
         } else if ((object.type == "box" && (object.width <= 0 || object.height <= 0)) ||
                    (object.type == "circle" && object.height <= 0)) {

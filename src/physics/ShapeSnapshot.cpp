@@ -1,6 +1,36 @@
 #include "physics/ShapeSnapshot.hpp"
 
+#include <utility>
+
 #include "physics/NarrowPhase.hpp"
+
+ShapeSnapshot ShapeSnapshot::box(const sf::FloatRect& rectangle) {
+    ShapeSnapshot shape;
+    shape.kind = Kind::Box;
+    shape.rectangle = rectangle;
+    shape.corners = geometry::boxCorners(rectangle);
+    shape.centroid = geometry::centroid(shape.corners);
+    return shape;
+}
+
+ShapeSnapshot ShapeSnapshot::circle(sf::Vector2f position, float radius,
+                                    sf::Vector2f ownerPosition) {
+    ShapeSnapshot shape;
+    shape.kind = Kind::Circle;
+    shape.circlePosition = position;
+    shape.radius = radius;
+    shape.ownerPosition = ownerPosition;
+    return shape;
+}
+
+ShapeSnapshot ShapeSnapshot::polygon(geometry::Vertices vertices) {
+    ShapeSnapshot shape;
+    shape.kind = Kind::Polygon;
+    shape.vertices = std::move(vertices);
+    geometry::edgeNormals(shape.vertices, shape.axes);
+    shape.centroid = geometry::centroid(shape.vertices);
+    return shape;
+}
 
 namespace narrowphase {
 

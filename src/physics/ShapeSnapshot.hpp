@@ -6,14 +6,19 @@
 #include "physics/CollisionInfo.hpp"
 #include "physics/Geometry.hpp"
 
-class GameObject;
-
 // One shape's geometry as the shape tests read it, with what they derive
-// from it (corners, edge normals, centroid): a collider's, taken once per
-// detection pass (physics/ColliderShape), or one of a match's plain state.
-// The buffers keep their capacity from pass to pass.
+// from it (corners, edge normals, centroid): a wall of the level, or a body
+// of a match's plain state. The buffers keep their capacity from pass to pass.
 struct ShapeSnapshot {
     enum class Kind { Box, Circle, Polygon };
+
+    // The rectangle from its corner to corner + size.
+    static ShapeSnapshot box(const sf::FloatRect& rectangle);
+    // A circle whose bounding square starts at position, centred on
+    // ownerPosition against polygons.
+    static ShapeSnapshot circle(sf::Vector2f position, float radius, sf::Vector2f ownerPosition);
+    // A convex polygon of the vertices, in order.
+    static ShapeSnapshot polygon(geometry::Vertices vertices);
 
     // A box's corners or a polygon's world vertices, and their axes.
     geometry::VertexSpan outline() const {
@@ -32,7 +37,6 @@ struct ShapeSnapshot {
     // radius, and the owner's position, which is the centre against polygons.
     sf::Vector2f circlePosition;
     float radius = 0.f;
-    const GameObject* owner = nullptr;
     sf::Vector2f ownerPosition;
     // Polygon: the shape's points plus its position, and the edge normals.
     geometry::Vertices vertices;

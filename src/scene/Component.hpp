@@ -7,8 +7,8 @@ class GameObject;
 
 // A piece of behaviour owned by a GameObject. The object calls the virtual
 // slots in a fixed order: attach when added, then onEnable, init and start
-// when it joins, update every frame while enabled, fixedUpdate at every
-// physics step whatever its state, onDisable when turned off or destroyed.
+// when it joins, update every frame while enabled, onDisable when turned off
+// or destroyed.
 class Component {
 public:
     virtual ~Component() = default;
@@ -20,7 +20,6 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void update(sf::Time dt) { (void)dt; }
-    virtual void fixedUpdate(sf::Time step) { (void)step; }
     // The object was destroyed in play and is about to be deleted; not
     // called when a scene is cleared, so tearing a match down changes nothing in it.
     virtual void onDestroyed() {}

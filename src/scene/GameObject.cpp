@@ -5,7 +5,7 @@ int GameObject::nextId = 0;
 GameObject::GameObject(std::string objectName) : id(nextId++), name(std::move(objectName)) {}
 
 GameObject::~GameObject() {
-    // Enabled components leave their registries (draw layers, physics) before
+    // Enabled components leave their registries (the draw layers) before
     // anything is deleted, so no registry ever holds a dead component.
     for (auto& component : components) {
         if (component->enabled) {

@@ -65,7 +65,6 @@ public:
     std::vector<std::unique_ptr<Component>> newComponents;
     std::vector<std::unique_ptr<GameObject>> children;
     bool active = true;
-    bool hasRigidBody = false;
     bool toDestroy = false;
 
 private:

@@ -20,8 +20,6 @@ sf::Event keyPress(sf::Keyboard::Key code) {
 
 class ReplayViewerTest : public ::testing::Test {
 protected:
-    void SetUp() override { match.application->frameMode = Application::FrameMode::Fixed; }
-
     // Players who walk about for the given seconds of a two-minute match.
     std::shared_ptr<const MatchReplay> walkingReplay(int seconds) {
         auto replay = std::make_shared<MatchReplay>();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "level/MapLoader.hpp"
-#include "physics/RigidBody.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "support/RealAssets.hpp"
 #include "support/TestWorld.hpp"
@@ -31,9 +30,6 @@ TEST(LevelLoadTest, LoadsAsSceneryWithEveryPictureAndNothingThatPlays) {
         EXPECT_GE(objects.findAll("Candle").size(), 3u);
         for (const char* played : {"Player 1", "Player 2", "Pentagram"}) {
             EXPECT_EQ(objects.find(played), nullptr) << played;
-        }
-        for (const auto& object : objects.objects) {
-            EXPECT_EQ(object->getComponent<RigidBody>(), nullptr) << object->name;
         }
     }
 }

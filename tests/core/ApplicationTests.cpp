@@ -46,23 +46,32 @@ protected:
         return GameObjectManager::instance().add(std::move(object));
     }
 
+    // One update of the frame loop after dt, however long: the frame loop's
+    // own limits apply.
+    void updateAfter(sf::Time dt) {
+        world.clock.advance(dt);
+        app->update();
+    }
+
+    // The time of one simulation frame: an update after it plays one.
+    const sf::Time frame = Application::simulationStep();
     CallLog log;
     TestWorld world;
     std::unique_ptr<Application> app;
     ScriptedState* screen = nullptr;
 };
 
-TEST_F(ApplicationTest, ScreenThenObjectsThenFixedStepsEachFrame) {
+TEST_F(ApplicationTest, ScreenThenObjectsEachFrame) {
     spawn("a");
     world.step(*app, sf::Time::Zero);
     log.clear();
 
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
 
-    EXPECT_EQ(log, (CallLog{"screen.update", "a.update", "a.fixedUpdate"}));
+    EXPECT_EQ(log, (CallLog{"screen.update", "a.update"}));
 }
 
-TEST_F(ApplicationTest, KeyEdgeHoldsForScreenAndObjectsButNotForTheFixedSteps) {
+TEST_F(ApplicationTest, KeyEdgeHoldsForScreenAndObjectsOfOneFrame) {
     GameObject* object = spawn("a");
     world.step(*app, sf::Time::Zero);
     CallLog edges;
@@ -73,47 +82,45 @@ TEST_F(ApplicationTest, KeyEdgeHoldsForScreenAndObjectsButNotForTheFixedSteps) {
     screen->onUpdate = [&](sf::Time) { probe("screen"); };
     static_cast<RecordingComponent*>(object->components[0].get())->hook =
         [&](const std::string& call) {
-            if (call == "update" || call == "fixedUpdate") {
+            if (call == "update") {
                 probe(call);
             }
         };
 
     app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::A));
-    world.step(*app, sf::milliseconds(10));
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
+    world.step(*app, frame);
 
-    EXPECT_EQ(edges, (CallLog{"screen yes", "update yes", "fixedUpdate no", "screen no",
-                              "update no", "fixedUpdate no"}));
+    EXPECT_EQ(edges, (CallLog{"screen yes", "update yes", "screen no", "update no"}));
 }
 
-// The game's own mode: whole simulation frames of 1/60 s, as many as the
-// display frames' time gathers, at most a quarter second's worth at once;
-// above 60 Hz the drawing is told how far it is between two frames.
-TEST_F(ApplicationTest, FixedModeRunsWholeSimulationFramesAsTimeGathers) {
-    app->frameMode = Application::FrameMode::Fixed;
+// Whole simulation frames of 1/60 s, as many as the display frames' time
+// gathers, at most a quarter second's worth at once; above 60 Hz the drawing
+// is told how far it is between two frames.
+TEST_F(ApplicationTest, WholeSimulationFramesRunAsTimeGathers) {
     spawn("a");
     world.step(*app, sf::Time::Zero);
+    const std::uint64_t start = app->simulationFrameCount();
     std::vector<sf::Time> times;
     screen->onUpdate = [&](sf::Time dt) { times.push_back(dt); };
     std::vector<std::uint64_t> frames;
     std::vector<float> blends;
     for (int milliseconds : {7, 7, 7, 40, 1000}) {
-        world.step(*app, sf::milliseconds(milliseconds));
-        frames.push_back(app->simulationFrameCount());
+        updateAfter(sf::milliseconds(milliseconds));
+        frames.push_back(app->simulationFrameCount() - start);
         blends.push_back(RenderManager::instance().blend);
     }
 
     EXPECT_EQ(frames, (std::vector<std::uint64_t>{0, 0, 1, 3, 18}));
-    EXPECT_EQ(app->fixedStepCount(), 36u);
     EXPECT_EQ(times, std::vector<sf::Time>(18, Application::simulationStep()));
     EXPECT_NEAR(blends[0], 0.42f, 1e-3f);
     EXPECT_NEAR(blends[1], 0.84f, 1e-3f);
     EXPECT_EQ(blends[3], 1.f) << "slower than 60 Hz draws where the objects are";
 }
 
-TEST_F(ApplicationTest, FixedModeActsOnATapInTheNextSimulationFrameOnce) {
-    app->frameMode = Application::FrameMode::Fixed;
+TEST_F(ApplicationTest, ATapActsInTheNextSimulationFrameOnce) {
     world.step(*app, sf::Time::Zero);
+    const std::uint64_t start = app->simulationFrameCount();
     int seen = 0;
     screen->onUpdate = [&](sf::Time) {
         seen += InputManager::instance().keyPressed(sf::Keyboard::A) ? 1 : 0;
@@ -127,7 +134,7 @@ TEST_F(ApplicationTest, FixedModeActsOnATapInTheNextSimulationFrameOnce) {
         world.step(*app, sf::milliseconds(10));
     }
 
-    EXPECT_EQ(app->simulationFrameCount(), 2u);
+    EXPECT_EQ(app->simulationFrameCount() - start, 2u);
     EXPECT_EQ(seen, 1);
 }
 
@@ -135,8 +142,8 @@ TEST_F(ApplicationTest, FixedModeActsOnATapInTheNextSimulationFrameOnce) {
 // no, no simulation frame runs, the update hook still runs every update, and
 // the time owed meanwhile is at most one update's frames, caught up after.
 TEST_F(ApplicationTest, FramesWaitForTheGateWhileTheUpdateHookRunsEveryUpdate) {
-    app->frameMode = Application::FrameMode::Fixed;
     world.step(*app, sf::Time::Zero);
+    const std::uint64_t start = app->simulationFrameCount();
     bool ready = false;
     int asked = 0;
     int hooked = 0;
@@ -152,36 +159,25 @@ TEST_F(ApplicationTest, FramesWaitForTheGateWhileTheUpdateHookRunsEveryUpdate) {
         world.step(*app, sf::milliseconds(100));
     }
     EXPECT_EQ(updates, 0);
-    EXPECT_EQ(app->simulationFrameCount(), 0u);
+    EXPECT_EQ(app->simulationFrameCount() - start, 0u);
     EXPECT_EQ(hooked, 10);
     EXPECT_EQ(asked, 10) << "asked once per update while it says no";
 
     ready = true;
     world.step(*app, sf::Time::Zero);
-    EXPECT_EQ(app->simulationFrameCount(), 15u) << "a second held owes one update's frames";
+    EXPECT_EQ(app->simulationFrameCount() - start, 15u) << "a second held owes one update's frames";
     world.step(*app, sf::milliseconds(17));
-    EXPECT_EQ(app->simulationFrameCount(), 16u) << "nothing more is owed";
+    EXPECT_EQ(app->simulationFrameCount() - start, 16u) << "nothing more is owed";
     EXPECT_EQ(hooked, 12);
 }
 
-// An update that runs as many frames (or physics steps) as it may keeps no
-// more than one of them owed: a long stall slows the game down once instead
-// of hurrying it on for many updates after.
+// An update that runs as many frames as it may keeps no more than one of
+// them owed: a long stall slows the game down once instead of hurrying it on
+// for many updates after.
 TEST_F(ApplicationTest, AStallLeavesNoBacklogBeyondOneFrame) {
-    GameObject* counter = spawn("counter");
     world.step(*app, sf::Time::Zero);
-    int steps = 0;
-    auto* recorder = static_cast<RecordingComponent*>(counter->components[0].get());
-    recorder->hook = [&](const std::string& call) { steps += call == "fixedUpdate"; };
-    const auto stepsIn = [&](const std::function<void()>& run) {
-        steps = 0;
-        run();
-        return steps;
-    };
-
-    // Whole simulation frames: after a wait at the gate, a stall owes two
-    // updates' frames; the update runs its fifteen and keeps one.
-    app->frameMode = Application::FrameMode::Fixed;
+    // After a wait at the gate, a stall owes two updates' frames; the update
+    // runs its fifteen and keeps one.
     bool ready = false;
     app->simulationFrameReady = [&] { return ready; };
     for (int i = 0; i < 10; ++i) {
@@ -190,68 +186,72 @@ TEST_F(ApplicationTest, AStallLeavesNoBacklogBeyondOneFrame) {
     ready = true;
     const auto framesIn = [&](sf::Time dt) {
         const std::uint64_t before = app->simulationFrameCount();
-        world.step(*app, dt);
+        updateAfter(dt);
         return app->simulationFrameCount() - before;
     };
     EXPECT_EQ(framesIn(Application::maxFrameTime()), 15u);
     EXPECT_EQ(framesIn(sf::Time::Zero), 1u) << "one frame was owed, not fifteen";
     EXPECT_EQ(framesIn(sf::Time::Zero), 0u);
-
-    // Physics steps following the display: a frame of a second runs thirty
-    // steps and keeps one.
-    app->frameMode = Application::FrameMode::FollowDisplay;
-    const sf::Time step = sf::microseconds(8333);
-    EXPECT_EQ(stepsIn([&] { app->simulationFrame(sf::seconds(1)); }), 30);
-    EXPECT_EQ(stepsIn([&] { app->simulationFrame(step); }), 1) << "one step was owed";
-    EXPECT_EQ(stepsIn([&] { app->simulationFrame(step); }), 1);
-    recorder->hook = nullptr;
 }
 
-TEST_F(ApplicationTest, FirstFrameTimeIsZeroThenFollowsTheClock) {
+// The first update shows the first screen at once, however little time the
+// clock gives it; after it, the clock decides.
+TEST_F(ApplicationTest, TheFirstUpdatePlaysAFrameThenTheClockDecides) {
     std::vector<sf::Time> times;
     screen->onUpdate = [&](sf::Time dt) { times.push_back(dt); };
 
-    world.step(*app, sf::milliseconds(40));
+    world.step(*app, sf::Time::Zero);
+    EXPECT_EQ(times.size(), 1u);
     world.step(*app, sf::milliseconds(7));
+    EXPECT_EQ(times.size(), 1u);
+    world.step(*app, sf::milliseconds(10));
 
-    EXPECT_EQ(times, (std::vector<sf::Time>{sf::Time::Zero, sf::milliseconds(7)}));
+    EXPECT_EQ(times, std::vector<sf::Time>(2, Application::simulationStep()));
 }
 
-TEST_F(ApplicationTest, AFrameCountsNoScreenSwitchAndAtMostAQuarterSecond) {
-    std::vector<sf::Time> times;
+TEST_F(ApplicationTest, AnUpdatePlaysNoFramesForScreenSwitchesAndAtMostAQuarterSecond) {
+    std::vector<std::string> played;
     auto owned = std::make_unique<ScriptedState>("level", log);
     ScriptedState* level = owned.get();
     StateManager::instance().addState("level", std::move(owned));
     // Entering either screen takes seconds, as loading a level can.
     level->onInit = [&] { world.clock.advance(sf::seconds(3)); };
     screen->onInit = [&] { world.clock.advance(sf::seconds(2)); };
-    const auto record = [&](sf::Time dt) { times.push_back(dt); };
-    level->onUpdate = record;
-    screen->onUpdate = [&](sf::Time dt) {
-        record(dt);
-        if (dt == sf::milliseconds(10)) {
+    bool leave = false;
+    level->onUpdate = [&](sf::Time) { played.push_back("level"); };
+    screen->onUpdate = [&](sf::Time) {
+        played.push_back("screen");
+        if (leave) {
+            leave = false;
             StateManager::instance().switchState("level");
         }
     };
+    const auto framesIn = [&](sf::Time dt) {
+        const std::uint64_t before = app->simulationFrameCount();
+        updateAfter(dt);
+        return app->simulationFrameCount() - before;
+    };
 
-    world.step(*app, sf::Time::Zero);
-    world.step(*app, sf::seconds(1));
+    EXPECT_EQ(framesIn(sf::Time::Zero), 1u);
+    EXPECT_EQ(framesIn(sf::seconds(1)), 15u) << "a quarter second at most";
     // Entered in this frame's screen update, the level loads for 3 s.
-    world.step(*app, sf::milliseconds(10));
-    world.step(*app, sf::milliseconds(16));
+    leave = true;
+    EXPECT_EQ(framesIn(frame), 1u);
+    EXPECT_EQ(framesIn(frame), 1u) << "the level's loading is no time of play";
     // Entered between frames (as through a widget's event) for 2 s.
     StateManager::instance().switchState("screen");
-    world.step(*app, sf::milliseconds(5));
+    EXPECT_EQ(framesIn(frame), 1u) << "the screen's entering is no time of play";
 
-    EXPECT_EQ(times,
-              (std::vector<sf::Time>{sf::Time::Zero, sf::milliseconds(250), sf::milliseconds(10),
-                                     sf::milliseconds(16), sf::milliseconds(5)}));
+    std::vector<std::string> expected(17, "screen");
+    expected.push_back("level");
+    expected.push_back("screen");
+    EXPECT_EQ(played, expected);
 }
 
 struct FrameAccumulatorCase {
     const char* name;
-    sf::Time frame;
-    std::vector<int> stepsPerFrame;
+    sf::Time update;
+    std::vector<int> framesPerUpdate;
 };
 
 void PrintTo(const FrameAccumulatorCase& c, std::ostream* os) {
@@ -261,65 +261,49 @@ void PrintTo(const FrameAccumulatorCase& c, std::ostream* os) {
 class FrameAccumulatorTest : public ApplicationTest,
                              public ::testing::WithParamInterface<FrameAccumulatorCase> {};
 
-TEST_P(FrameAccumulatorTest, AccumulatorRunsWholeStepsAndCarriesTheRest) {
-    int steps = 0;
-    GameObject* counter = spawn("counter");
+TEST_P(FrameAccumulatorTest, AccumulatorRunsWholeFramesAndCarriesTheRest) {
     world.step(*app, sf::Time::Zero);
-    auto* recorder = static_cast<RecordingComponent*>(counter->components[0].get());
-    recorder->hook = [&](const std::string& call) { steps += call == "fixedUpdate"; };
 
     std::vector<int> seen;
-    for (std::size_t i = 0; i < GetParam().stepsPerFrame.size(); ++i) {
-        steps = 0;
-        world.step(*app, GetParam().frame);
-        seen.push_back(steps);
+    for (std::size_t i = 0; i < GetParam().framesPerUpdate.size(); ++i) {
+        const std::uint64_t before = app->simulationFrameCount();
+        updateAfter(GetParam().update);
+        seen.push_back(static_cast<int>(app->simulationFrameCount() - before));
     }
-    // The counter lives on until the world empties the scene after this body,
-    // and its last calls would still reach the hook and the gone steps.
-    recorder->hook = nullptr;
 
-    EXPECT_EQ(seen, GetParam().stepsPerFrame);
+    EXPECT_EQ(seen, GetParam().framesPerUpdate);
 }
 
-// The step is 8333 microseconds and a step runs only while strictly more has gathered.
+// A frame is 16666 microseconds, and one runs once that much has gathered:
+// a display of 60 Hz, whose frames the clock gives as 16666 or 16667
+// microseconds, runs one simulation frame in each of its own.
 INSTANTIATE_TEST_SUITE_P(
     Frames, FrameAccumulatorTest,
-    ::testing::Values(FrameAccumulatorCase{"Five", sf::milliseconds(5), {0, 1, 0, 1, 1, 0, 1}},
-                      FrameAccumulatorCase{"ExactlyOneStep", sf::microseconds(8333), {0, 1, 1, 1}},
-                      FrameAccumulatorCase{"Twenty", sf::milliseconds(20), {2, 2, 3, 2}},
-                      FrameAccumulatorCase{"TwentyFive", sf::milliseconds(25), {3, 3, 3, 3}},
-                      // A frame counts as a quarter second at most: 30 steps.
-                      FrameAccumulatorCase{
-                          "SlowFrameRunsAtMostThirtySteps", sf::seconds(1), {30, 30, 30}}),
+    ::testing::Values(
+        FrameAccumulatorCase{"Five", sf::milliseconds(5), {0, 0, 0, 1, 0, 0, 1}},
+        FrameAccumulatorCase{"ExactlyOneFrame", sf::microseconds(16666), {1, 1, 1, 1}},
+        FrameAccumulatorCase{"AMicrosecondOverOneFrame", sf::microseconds(16667), {1, 1, 1, 1}},
+        FrameAccumulatorCase{"Twenty", sf::milliseconds(20), {1, 1, 1, 1, 2}},
+        FrameAccumulatorCase{"ThirtyHertz", sf::microseconds(33333), {2, 2, 2, 2}},
+        FrameAccumulatorCase{"Forty", sf::milliseconds(40), {2, 2, 3}},
+        // An update counts as a quarter second at most: 15 frames.
+        FrameAccumulatorCase{"SlowUpdateRunsAtMostFifteenFrames", sf::seconds(1), {15, 15, 15}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ApplicationTest, FixedStepPassesTheStepLength) {
+TEST_F(ApplicationTest, ObjectsUpdateByTheFramesLength) {
     sf::Time passed;
     struct StepProbe : Component {
         sf::Time* out;
         explicit StepProbe(sf::Time* o) : out(o) {}
-        void fixedUpdate(sf::Time step) override { *out = step; }
+        void update(sf::Time dt) override { *out = dt; }
     };
     auto object = std::make_unique<GameObject>("probe");
     object->addComponent(std::make_unique<StepProbe>(&passed));
     GameObjectManager::instance().add(std::move(object));
     world.step(*app, sf::Time::Zero);
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, sf::milliseconds(20));
 
-    EXPECT_EQ(passed, sf::microseconds(8333));
-}
-
-TEST_F(ApplicationTest, FixedUpdateReachesInactiveObjectsAndDisabledComponents) {
-    GameObject* sleeping = spawn("sleeping");
-    GameObject* muted = spawn("muted");
-    world.step(*app, sf::Time::Zero);
-    sleeping->setActive(false);
-    muted->components[0]->setEnabled(false);
-    log.clear();
-
-    world.step(*app, sf::milliseconds(10));
-
-    EXPECT_EQ(log, (CallLog{"screen.update", "sleeping.fixedUpdate", "muted.fixedUpdate"}));
+    EXPECT_EQ(passed, sf::microseconds(16666));
 }
 
 TEST_F(ApplicationTest, ObjectMadeByTheScreenUpdatesInTheSameFrame) {
@@ -335,11 +319,11 @@ TEST_F(ApplicationTest, ObjectMadeByTheScreenUpdatesInTheSameFrame) {
 }
 
 TEST_F(ApplicationTest, EscapeClosesTheWindowInTheFrameItGoesDown) {
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
     ASSERT_TRUE(app->window->isOpen());
 
     app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
 
     EXPECT_FALSE(app->window->isOpen());
     EXPECT_EQ(log.back(), "screen.update") << "the rest of the frame still runs";
@@ -348,29 +332,29 @@ TEST_F(ApplicationTest, EscapeClosesTheWindowInTheFrameItGoesDown) {
 TEST_F(ApplicationTest, AScreenThatTakesEscapeKeepsTheWindowOpenUntilItDeclines) {
     bool takes = true;
     screen->onEscape = [&] { return takes; };
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
     log.clear();
 
     app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
     EXPECT_TRUE(app->window->isOpen());
     EXPECT_EQ(log, (CallLog{"screen.escape", "screen.update"})) << "asked before its update";
 
     // Held, it is no new press: the screen is not asked again.
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
     app->handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
     EXPECT_EQ(std::count(log.begin(), log.end(), "screen.escape"), 1);
 
     takes = false;
     app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
     EXPECT_FALSE(app->window->isOpen());
 }
 
 TEST_F(ApplicationTest, LosingTheFocusLetsEverythingGoAndTellsTheScreen) {
     app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::D));
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
     ASSERT_TRUE(InputManager::instance().keyDown(sf::Keyboard::D));
     log.clear();
 
@@ -384,7 +368,7 @@ TEST_F(ApplicationTest, LosingTheFocusLetsEverythingGoAndTellsTheScreen) {
 
 TEST_F(ApplicationTest, KeyReleaseOfANeverPressedKeyAddsNothing) {
     app->handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Q));
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
 
     EXPECT_EQ(InputManager::instance().currentKeys.count(sf::Keyboard::Q), 0u);
     EXPECT_EQ(InputManager::instance().previousKeys.count(sf::Keyboard::Q), 0u);
@@ -398,7 +382,7 @@ TEST_F(ApplicationTest, PressAndReleaseInOneFrameIsAPress) {
     };
     app->handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
     app->handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
 
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(app->window->isOpen());
@@ -422,7 +406,7 @@ TEST_F(ApplicationTest, ClosedEventClosesTheWindowAndStillReachesTheScreensWidge
     closed.type = sf::Event::Closed;
 
     app->handleEvent(closed);
-    world.step(*app, sf::milliseconds(10));
+    world.step(*app, frame);
     app->render();
 
     EXPECT_FALSE(app->window->isOpen());

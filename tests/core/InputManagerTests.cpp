@@ -133,27 +133,17 @@ TEST_F(InputManagerTest, APadSeatedWithAButtonHeldReadsNoPressUntilPressedAgain)
     EXPECT_FALSE(input.slot(0).buttonPressed(controls::throwButton)) << "the trigger stayed held";
 }
 
-// Records what a query answers in every object update and fixed step.
+// Records what a query answers in every object update.
 class EdgeProbe : public Component {
 public:
-    EdgeProbe(std::function<bool()> query, std::vector<bool>& inUpdates, int& trueInFixedSteps,
-              int& fixedSteps)
-        : query_(std::move(query)),
-          inUpdates_(inUpdates),
-          trueInFixedSteps_(trueInFixedSteps),
-          fixedSteps_(fixedSteps) {}
+    EdgeProbe(std::function<bool()> query, std::vector<bool>& inUpdates)
+        : query_(std::move(query)), inUpdates_(inUpdates) {}
 
     void update(sf::Time) override { inUpdates_.push_back(query_()); }
-    void fixedUpdate(sf::Time) override {
-        ++fixedSteps_;
-        trueInFixedSteps_ += query_() ? 1 : 0;
-    }
 
 private:
     std::function<bool()> query_;
     std::vector<bool>& inUpdates_;
-    int& trueInFixedSteps_;
-    int& fixedSteps_;
 };
 
 sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key key) {
@@ -163,7 +153,7 @@ sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key key) {
     return event;
 }
 
-// Eight frames of 20 ms (two or three fixed steps each) with a probe object.
+// Eight simulation frames, one in each update, with a probe object.
 class FrameLoopInputTest : public InputManagerTest {
 protected:
     void SetUp() override {
@@ -175,22 +165,19 @@ protected:
     void addProbe(std::function<bool()> query) {
         GameObject* probe =
             GameObjectManager::instance().add(std::make_unique<GameObject>("probe"));
-        probe->addComponent(
-            std::make_unique<EdgeProbe>(std::move(query), inUpdates, trueInFixedSteps, fixedSteps));
+        probe->addComponent(std::make_unique<EdgeProbe>(std::move(query), inUpdates));
     }
 
     // Runs the frames, calling before(frame) ahead of each one.
     void runFrames(const std::function<void(int)>& before) {
         for (int frame = 0; frame < 8; ++frame) {
             before(frame);
-            world.step(*app, sf::milliseconds(20));
+            world.step(*app, Application::simulationStep());
         }
     }
 
     std::unique_ptr<Application> app;
     std::vector<bool> inUpdates;
-    int trueInFixedSteps = 0;
-    int fixedSteps = 0;
 };
 
 const std::vector<bool> onlyFrameThree = {false, false, false, true, false, false, false, false};
@@ -206,8 +193,6 @@ TEST_F(FrameLoopInputTest, HeldKeyIsPressedInExactlyOneFrame) {
     });
 
     EXPECT_EQ(inUpdates, onlyFrameThree);
-    EXPECT_EQ(trueInFixedSteps, 0);
-    EXPECT_GT(fixedSteps, 0);
 }
 
 // A quick tap (or a slow frame) brings the press and the release in one
@@ -223,11 +208,10 @@ TEST_F(FrameLoopInputTest, KeyPressedAndReleasedInOneFrameIsPressedInThatFrame) 
     });
 
     EXPECT_EQ(inUpdates, onlyFrameThree);
-    EXPECT_EQ(trueInFixedSteps, 0);
     EXPECT_FALSE(input.currentKeys.at(sf::Keyboard::Space));
 }
 
-TEST_F(FrameLoopInputTest, ButtonEdgeIsTrueInOneFrameAndFalseDuringItsFixedSteps) {
+TEST_F(FrameLoopInputTest, ButtonEdgeIsTrueInExactlyOneFrame) {
     world.pads.connect(0);
     input.bindPads();
     ASSERT_TRUE(input.slot(0).ready());
@@ -240,8 +224,6 @@ TEST_F(FrameLoopInputTest, ButtonEdgeIsTrueInOneFrameAndFalseDuringItsFixedSteps
     });
 
     EXPECT_EQ(inUpdates, onlyFrameThree);
-    EXPECT_EQ(trueInFixedSteps, 0);
-    EXPECT_GT(fixedSteps, 0);
 }
 
 // A device that is not a pad, holding the confirm button from the start.

@@ -209,7 +209,7 @@ TEST_F(SoundReleaseTest, PlayingVoiceAtTheFrontHoldsBackFinishedOnes) {
 TEST_F(SoundReleaseTest, VoicesTheDeviceHasNotFinishedEndByTheGameClock) {
     // Paused, the device never finishes them: as when a tool runs the game
     // clock far faster than the device plays. The chime lasts 50 ms; the
-    // game clock lets it go a second after that, one voice per frame.
+    // game clock lets it go a second after that, one voice per update.
     for (sf::Sound* voice : started) {
         voice->pause();
     }
@@ -218,9 +218,11 @@ TEST_F(SoundReleaseTest, VoicesTheDeviceHasNotFinishedEndByTheGameClock) {
     for (const auto& pending : pendingAfterFrames(4)) {
         EXPECT_EQ(pending, started);
     }
-    world.step(*app, sf::seconds(1));
-    EXPECT_EQ(voices(), (Voices{started[1], started[2]}));
-    EXPECT_EQ(pendingAfterFrames(2), (std::vector<Voices>{{started[2]}, {}}));
+    // 1044 ms after the voices started: just short of their end by the clock.
+    world.step(*app, sf::milliseconds(980));
+    EXPECT_EQ(voices(), started);
+    EXPECT_EQ(pendingAfterFrames(3),
+              (std::vector<Voices>{{started[1], started[2]}, {started[2]}, {}}));
 }
 
 TEST_F(SoundReleaseTest, ALoopingVoiceNeverEndsByTheGameClock) {

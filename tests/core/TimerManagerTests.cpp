@@ -192,7 +192,7 @@ TEST_F(TimerManagerTest, ZeroDelayTimerFiresInTheFrameOfTheScreenUpdateThatAdded
     for (frame = 0; frame < 4; ++frame) {
         // An object's update comes after the poll: its timer waits a frame.
         probe->addTimerNow = frame == 2;
-        world.step(*app, sf::milliseconds(16));
+        world.step(*app, Application::simulationStep());
         log.push_back("|");
     }
 

@@ -8,16 +8,9 @@
 
 #include "core/Controller.hpp"
 #include "core/InputManager.hpp"
-#include "level/BirdWall.hpp"
 #include "level/ComponentFactory.hpp"
 #include "level/LevelFiles.hpp"
 #include "level/MapLoader.hpp"
-#include "level/NoPointWall.hpp"
-#include "level/ProjectileWall.hpp"
-#include "level/Spawn.hpp"
-#include "level/Wall.hpp"
-#include "physics/CircleCollider.hpp"
-#include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
@@ -62,38 +55,21 @@ protected:
     TestWorld world;
 };
 
-TEST_F(ComponentFactoryTest, EveryPropertyBuildsItsComponentLast) {
-    struct Case {
-        const char* property;
-        const std::type_info& type;
-    };
-    const Case cases[] = {
-        {"c_spriteRenderer", typeid(SpriteRenderer)},
-        {"c_rigidbody", typeid(RigidBody)},
-        {"c_spawn", typeid(Spawn)},
-        {"c_wall", typeid(Wall)},
-        {"c_birdWall", typeid(BirdWall)},
-        {"c_projectileWall", typeid(ProjectileWall)},
-        {"c_nopointwall", typeid(NoPointWall)},
-    };
-    EXPECT_EQ(MapLoader::instance().factory.builders.size(), std::size(cases));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.property);
-        // A sprite needs its picture's name; the others need no property.
-        const bool sprite = std::string(c.property) == "c_spriteRenderer";
-        const std::unique_ptr<GameObject> owner = build(
-            c.property, sprite ? objectWith({{"filename", "Textures/sheet.png"}}) : objectWith({}));
-        ASSERT_FALSE(owner->newComponents.empty());
-        EXPECT_EQ(typeid(*owner->newComponents.back()), c.type);
-        EXPECT_EQ(owner->newComponents.back()->gameObject, owner.get());
-    }
+// The scenery's one builder; the match reads the other "c_" properties itself.
+TEST_F(ComponentFactoryTest, TheSpriteIsTheOneBuilder) {
+    const ComponentFactory& factory = MapLoader::instance().factory;
+
+    ASSERT_EQ(factory.builders.size(), 1u);
+    EXPECT_EQ(factory.builders.begin()->first, "c_spriteRenderer");
 }
 
-TEST_F(ComponentFactoryTest, WallIsBuiltWhateverThePropertysValue) {
+TEST_F(ComponentFactoryTest, SpriteIsBuiltWhateverThePropertysValue) {
     for (const char* value : {"", "false", "0"}) {
-        const std::unique_ptr<GameObject> owner = build("c_wall", objectWith({{"c_wall", value}}));
+        const std::unique_ptr<GameObject> owner =
+            build("c_spriteRenderer",
+                  objectWith({{"c_spriteRenderer", value}, {"filename", "Textures/sheet.png"}}));
         ASSERT_EQ(owner->newComponents.size(), 1u) << value;
-        EXPECT_EQ(typeid(*owner->newComponents[0]), typeid(Wall)) << value;
+        EXPECT_EQ(typeid(*owner->newComponents[0]), typeid(SpriteRenderer)) << value;
     }
 }
 
@@ -117,19 +93,7 @@ TEST_F(ComponentFactoryTest, BuilderAttachesItsComponentAndQueuesIt) {
     EXPECT_EQ(sprite->filename, "Textures/sheet.png");
 }
 
-TEST_F(ComponentFactoryTest, RigidBodyReadsItsMass) {
-    const std::unique_ptr<GameObject> owner =
-        build("c_rigidbody", objectWith({{"c_rigidbody", "false"}, {"c_rigidbody_mass", "4"}}));
-
-    ASSERT_EQ(owner->newComponents.size(), 1u);
-    auto* body = dynamic_cast<RigidBody*>(owner->newComponents[0].get());
-    ASSERT_NE(body, nullptr);
-    EXPECT_FLOAT_EQ(body->inverseMass, 0.25f);
-    // Only a collider flags the object as having a body.
-    EXPECT_FALSE(owner->hasRigidBody);
-}
-
-TEST_F(ComponentFactoryTest, LoaderRunsBuildersInPropertyNameOrderAndIgnoresOthers) {
+TEST_F(ComponentFactoryTest, LoaderBuildsTheSpriteAndIgnoresEveryOtherProperty) {
     ErrCapture err;
     const std::string object = R"(<object name="Thing" x="1" y="1">)" +
                                propertiesWith({{"c_spriteRenderer", ""},
@@ -140,12 +104,11 @@ TEST_F(ComponentFactoryTest, LoaderRunsBuildersInPropertyNameOrderAndIgnoresOthe
                                                {"c_unknown", ""},
                                                {"speed", "5"}}) +
                                "</object>";
-    MapLoader::instance().loadMap(writeLevel(mapWith(groupWith("Things", object))), {0.f, 0.f});
+    MapLoader::instance().loadScenery(writeLevel(mapWith(groupWith("Things", object))), {0.f, 0.f});
 
     GameObject* thing = GameObjectManager::instance().find("Thing");
     ASSERT_NE(thing, nullptr);
-    EXPECT_EQ(typesOf(*thing),
-              (std::vector<std::string>{typeid(RigidBody).name(), typeid(SpriteRenderer).name()}));
+    EXPECT_EQ(typesOf(*thing), (std::vector<std::string>{typeid(SpriteRenderer).name()}));
 }
 
 }  // namespace

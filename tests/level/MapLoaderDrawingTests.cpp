@@ -27,7 +27,7 @@ TEST(MapLoaderDrawingTest, TileLayersShowTheTilesTheMapNames) {
     TestWorld world;
     ErrCapture err;
     Canvas canvas(240, 120);
-    MapLoader::instance().loadMap(fixtureLevel("loader.tmx"), {0.f, 0.f});
+    MapLoader::instance().loadScenery(fixtureLevel("loader.tmx"), {0.f, 0.f});
 
     const sf::Image shown = canvas.drawLayers();
 
@@ -67,7 +67,7 @@ TEST_P(BatchedMapDrawing, ShowsWhatDrawingEachTileSpriteShowed) {
     MapLoader::instance().assetPath = GetParam().imageFolder;
     // Only the tile layers are compared; the map's objects stay bare.
     MapLoader::instance().factory.builders.clear();
-    ASSERT_NE(MapLoader::instance().loadMap(GetParam().map, {1.f, 2.f}), nullptr);
+    ASSERT_NE(MapLoader::instance().loadScenery(GetParam().map, {1.f, 2.f}), nullptr);
 
     sf::RenderTexture oneByOne;
     ASSERT_TRUE(oneByOne.create(1920, 1080));

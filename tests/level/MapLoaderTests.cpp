@@ -5,16 +5,13 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "level/LevelFiles.hpp"
 #include "level/Map.hpp"
 #include "level/MapLoader.hpp"
 #include "level/WorldScale.hpp"
-#include "physics/BoxCollider.hpp"
-#include "physics/CircleCollider.hpp"
-#include "physics/PolygonCollider.hpp"
-#include "physics/RigidBody.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/LayerRenderer.hpp"
@@ -32,7 +29,7 @@ const std::string twoTilesets = tilesetWith("Dungeon", 1, "Textures/tiles-a.png"
 class MapLoaderTest : public ::testing::Test {
 protected:
     GameObject* load(const std::string& path, sf::Vector2f offset = {0.f, 0.f}) {
-        return MapLoader::instance().loadMap(path, offset);
+        return MapLoader::instance().loadScenery(path, offset);
     }
 
     GameObject* loadText(const std::string& text, sf::Vector2f offset = {0.f, 0.f}) {
@@ -75,7 +72,6 @@ TEST_F(MapLoaderTest, LogNamesTheMapTilesetsAndIncludedLayersInOrder) {
         "Load tileset: Props width filename: Textures/tiles-b.png and tilesize: 16, 16",
         "Load layer: Floor with width: 10 and height: 2",
         "Load layer: Decor with width: 10 and height: 2",
-        "Collider object \"Stray\" (box at 0, 0) skipped: no object named \"Nobody\" to bind it to",
     };
     EXPECT_EQ(err.lines(), expected);
 }
@@ -136,17 +132,13 @@ TEST_F(MapLoaderTest, TilesArePlacedAndScaledInWindowPixels) {
     }
 }
 
-TEST_F(MapLoaderTest, OffsetMovesTilesAndObjectsInMapPixelsButNotColliders) {
+TEST_F(MapLoaderTest, OffsetMovesTilesAndObjectsInMapPixels) {
     load(fixtureLevel("loader.tmx"), {4.f, -8.f});
 
     EXPECT_EQ(tilesOf("layer_0")[3].getPosition(), sf::Vector2f((48 + 4) * 3.75f, -8 * 3.75f));
     GameObject* crate = find("Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->getPosition(), sf::Vector2f(24 * 3.75f, 32 * 3.75f));
-    // The circle stays where the map drew it, so its offset takes up the difference.
-    CircleCollider* circle = crate->getComponent<CircleCollider>();
-    ASSERT_NE(circle, nullptr);
-    EXPECT_EQ(circle->offset, sf::Vector2f(-4 * 3.75f, 8 * 3.75f));
 }
 
 TEST_F(MapLoaderTest, MapObjectAt20And40StandsAt75And150) {
@@ -170,7 +162,6 @@ TEST_F(MapLoaderTest, EverythingHasJoinedAndStartedWhenLoadReturns) {
     SpriteRenderer* sprite = crate->getComponent<SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->texture->getSize(), sf::Vector2u(64, 64));
-    EXPECT_FLOAT_EQ(crate->getComponent<RigidBody>()->inverseMass, 0.5f);
 }
 
 TEST_F(MapLoaderTest, SceneOrderIsLayersThenMapThenMapObjects) {
@@ -185,154 +176,31 @@ TEST_F(MapLoaderTest, SceneOrderIsLayersThenMapThenMapObjects) {
     EXPECT_EQ(names, expected);
 }
 
-TEST_F(MapLoaderTest, MapComponentMakesTheLevelBodyAStaticWallOnLayerZero) {
+TEST_F(MapLoaderTest, MapComponentHoldsTheMapsSize) {
     GameObject* map = load(fixtureLevel("loader.tmx"));
 
     Map* component = map->getComponent<Map>();
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->mapSize, sf::Vector2f(160.f, 32.f));
-    RigidBody* body = map->getComponent<RigidBody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(body->isStatic);
-    EXPECT_EQ(body->layer, 0);
 }
 
-TEST_F(MapLoaderTest, MapWithoutCollidersHasNoBodyAndStartsQuietly) {
-    GameObject* map = loadText(mapWith(twoTilesets));
-
-    ASSERT_NE(map, nullptr);
-    EXPECT_NE(map->getComponent<Map>(), nullptr);
-    EXPECT_EQ(map->getComponent<RigidBody>(), nullptr);
-}
-
-TEST_F(MapLoaderTest, StaticComponentsWithoutBodyStartQuietly) {
-    const std::string object = R"(<object name="Bird Wall" x="1" y="1">)" +
-                               propertiesWith({{"c_birdWall", ""},
-                                               {"c_nopointwall", ""},
-                                               {"c_projectileWall", ""},
-                                               {"c_spawn", ""},
-                                               {"c_wall", ""}}) +
-                               "</object>";
-    loadText(mapWith(groupWith("Walls", object)));
-
-    GameObject* wall = find("Bird Wall");
-    ASSERT_NE(wall, nullptr);
-    EXPECT_EQ(wall->components.size(), 5u);
-    EXPECT_EQ(wall->getComponent<RigidBody>(), nullptr);
-}
-
-TEST_F(MapLoaderTest, StaticComponentsConfigureTheBodyTheirColliderBrings) {
-    const std::string wall = R"(<object name="Bird Wall" x="1" y="1">)" +
-                             propertiesWith({{"c_nopointwall", ""}, {"c_birdWall", ""}}) +
-                             "</object>";
-    const std::string box = R"(<object type="box" x="0" y="0" width="8" height="8">)" +
-                            propertiesWith({{"boundTo", "Bird Wall"}}) + "</object>";
-    loadText(mapWith(groupWith("Walls", wall) + groupWith("Colliders", box)));
-
-    RigidBody* body = find("Bird Wall")->getComponent<RigidBody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->layer, 2);
-    EXPECT_EQ(body->ignoredLayers, std::vector<int>{1});
-    EXPECT_TRUE(body->isStatic);
-}
-
-TEST_F(MapLoaderTest, ColliderBoundToMapJoinsTheLoadersMapObject) {
-    // The fixture also has a map object named "map", which joins later.
+// The colliders and the "c_" properties of play are the match's to read: the
+// scene has the objects' pictures and nothing else of them.
+TEST_F(MapLoaderTest, MapObjectsGetTheirPicturesAlone) {
     GameObject* map = load(fixtureLevel("loader.tmx"));
 
-    EXPECT_NE(map->getComponent<BoxCollider>(), nullptr);
-    EXPECT_NE(map->getComponent<PolygonCollider>(), nullptr);
-    const std::vector<GameObject*> maps = GameObjectManager::instance().findAll("map");
-    ASSERT_EQ(maps.size(), 2u);
-    EXPECT_EQ(maps[0], map);
-    EXPECT_TRUE(maps[1]->components.empty());
-}
-
-TEST_F(MapLoaderTest, TwoCollidersOnOneTargetAddOneDefaultBody) {
-    GameObject* map = load(fixtureLevel("loader.tmx"));
-
-    int bodies = 0;
-    for (const auto& component : map->components) {
-        bodies += dynamic_cast<RigidBody*>(component.get()) != nullptr ? 1 : 0;
-    }
-    EXPECT_EQ(bodies, 1);
-    EXPECT_EQ(map->getComponent<BoxCollider>()->body, map->getComponent<RigidBody>());
-    EXPECT_EQ(map->getComponent<PolygonCollider>()->body, map->getComponent<RigidBody>());
-}
-
-TEST_F(MapLoaderTest, CollidersComeAfterTheBuilderComponentsAndUseTheFirstBody) {
-    load(fixtureLevel("loader.tmx"));
+    ASSERT_EQ(map->components.size(), 1u);
+    EXPECT_EQ(typeid(*map->components[0]), typeid(Map));
     GameObject* crate = find("Crate");
-
-    // c_rigidbody, c_spriteRenderer, then the collider's own default body and the circle.
-    ASSERT_EQ(crate->components.size(), 4u);
-    EXPECT_EQ(typeid(*crate->components[0]), typeid(RigidBody));
-    EXPECT_EQ(typeid(*crate->components[1]), typeid(SpriteRenderer));
-    EXPECT_EQ(typeid(*crate->components[2]), typeid(RigidBody));
-    EXPECT_EQ(typeid(*crate->components[3]), typeid(CircleCollider));
-    EXPECT_EQ(crate->getComponent<CircleCollider>()->body, crate->components[0].get());
-}
-
-TEST_F(MapLoaderTest, ColliderShapesComeFromTheirObjects) {
-    GameObject* map = load(fixtureLevel("loader.tmx"));
-
-    BoxCollider* box = map->getComponent<BoxCollider>();
-    EXPECT_EQ(box->getSize(), sf::Vector2f(600.f, 30.f));
-    CircleCollider* circle = find("Crate")->getComponent<CircleCollider>();
-    EXPECT_FLOAT_EQ(circle->getRadius(), 37.5f);  // from the height of 20, not the width of 30
-    EXPECT_FALSE(circle->hasPhysics);
-    PolygonCollider* polygon = map->getComponent<PolygonCollider>();
-    ASSERT_EQ(polygon->getPointCount(), 3u);
-    EXPECT_EQ(polygon->getPoint(1), sf::Vector2f(60.f, 0.f));
-    EXPECT_EQ(polygon->offset, sf::Vector2f(375.f, 75.f));
-}
-
-TEST_F(MapLoaderTest, ColliderWithoutTargetIsSkippedWithOneLine) {
-    const std::string colliders = groupWith(
-        "Colliders", R"(<object name="Gate" type="box" x="1" y="2" width="4" height="4">)" +
-                         propertiesWith({{"boundTo", "Nobody"}}) + "</object>" +
-                         R"(<object name="Post" type="circle" x="3" y="4" width="4" height="4"/>)");
-    loadText(mapWith(colliders));
-
-    EXPECT_EQ(err.linesStartingWith("Collider object"),
-              (std::vector<std::string>{
-                  "Collider object \"Gate\" (box at 1, 2) skipped: no object named \"Nobody\" to "
-                  "bind it to",
-                  "Collider object \"Post\" (circle at 3, 4) skipped: no object named \"\" to "
-                  "bind it to"}));
+    ASSERT_NE(crate, nullptr);
+    ASSERT_EQ(crate->components.size(), 1u);
+    EXPECT_EQ(typeid(*crate->components[0]), typeid(SpriteRenderer));
     for (const auto& object : GameObjectManager::instance().objects) {
-        EXPECT_TRUE(object->components.empty() || object->name == "map") << object->name;
-        EXPECT_FALSE(object->hasRigidBody) << object->name;
+        if (object.get() != map && object.get() != crate &&
+            object->getComponent<LayerRenderer>() == nullptr) {
+            EXPECT_TRUE(object->components.empty()) << object->name;
+        }
     }
-}
-
-TEST_F(MapLoaderTest, ColliderWithoutBoundToTakesTheFirstUnnamedObject) {
-    const std::string colliders =
-        groupWith("Colliders", R"(<object type="box" x="1" y="2" width="4" height="4"/>)");
-    loadText(mapWith(colliders));
-
-    GameObject* unnamed = find("");
-    ASSERT_NE(unnamed, nullptr);
-    EXPECT_NE(unnamed->getComponent<BoxCollider>(), nullptr);
-    EXPECT_TRUE(err.linesStartingWith("Collider object").empty());
-}
-
-TEST_F(MapLoaderTest, ColliderOfAnotherTypeIsSkippedSilently) {
-    const std::string colliders =
-        groupWith("Colliders", R"(<object type="ellipse" x="1" y="2" width="4" height="4">)" +
-                                   propertiesWith({{"boundTo", "map"}}) + "</object>");
-    GameObject* map = loadText(mapWith(colliders));
-
-    EXPECT_EQ(map->components.size(), 1u);
-    EXPECT_TRUE(err.linesStartingWith("Collider object").empty());
-}
-
-TEST_F(MapLoaderTest, OnlyTheGroupNamedCollidersMakesColliders) {
-    const std::string box = R"(<object type="box" x="1" y="2" width="4" height="4">)" +
-                            propertiesWith({{"boundTo", "map"}}) + "</object>";
-    GameObject* map = loadText(mapWith(groupWith("colliders", box) + groupWith("Walls", box)));
-
-    EXPECT_EQ(map->getComponent<BoxCollider>(), nullptr);
 }
 
 TEST_F(MapLoaderTest, LoadingAgainReplacesEveryTextureAndOldTilesKeepTheirs) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "match/Candles.hpp"
-#include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
+#include "scene/Component.hpp"
 #include "support/Canvas.hpp"
 #include "support/Scene.hpp"
 #include "support/TestWorld.hpp"
@@ -17,6 +17,9 @@ namespace {
 sf::Color candleFrame(int f) {
     return sf::Color(static_cast<sf::Uint8>(20 * f + 5), 90, 160);
 }
+
+// Some other part a candle's object may have.
+struct OtherPart : Component {};
 
 class CandlesTest : public ::testing::Test {
 protected:
@@ -99,14 +102,14 @@ TEST_F(CandlesTest, FlameStandsCentredOnTheCandle) {
 
 TEST_F(CandlesTest, CandleKeepsItsOtherComponents) {
     GameObject* candle = spawn("Candle");
-    candle->addComponent(std::make_unique<RigidBody>());
+    candle->addComponent(std::make_unique<OtherPart>());
     updateScene();
 
     setupCandles();
     updateScene();
 
     ASSERT_EQ(candle->components.size(), 2u);
-    EXPECT_EQ(typeid(*candle->components[0]), typeid(RigidBody));
+    EXPECT_EQ(typeid(*candle->components[0]), typeid(OtherPart));
     EXPECT_NE(flameOf(candle), nullptr);
 }
 

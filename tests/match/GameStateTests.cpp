@@ -14,7 +14,6 @@
 #include "settings/CurrentSettings.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
-#include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "ui/Label.hpp"
@@ -94,18 +93,14 @@ TEST_F(GameStateTest, InitBuildsTheScoreLabelsTheClockAndOnePopupPerPlayer) {
     EXPECT_FALSE(game().pauseMenu().isOpen());
 }
 
-// The level is drawn, the simulation plays it: no body of the old scene is
-// left to collide, and the match's own timers send the pentagram off.
+// The level is drawn, the simulation plays it: the match's own timers send
+// the pentagram off.
 TEST_F(GameStateTest, InitDrawsTheLevelWithItsCandlesAndTheMatchTimesTheFiveRoutes) {
     match.startMatch();
 
     GameObject* map = MatchWorld::object("map");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getScale(), sf::Vector2f(3, 3));
-    EXPECT_EQ(map->getComponent<RigidBody>(), nullptr) << "the scenery has no bodies";
-    for (const auto& object : GameObjectManager::instance().objects) {
-        EXPECT_EQ(object->getComponent<RigidBody>(), nullptr) << object->name;
-    }
 
     std::vector<std::uint32_t> due;
     for (const sim::Timer& timer : state().timers) {

@@ -276,6 +276,36 @@ TEST(LevelCheck, FindsEachMistakeInABrokenCopyOfTheShippedLevel) {
     }
 }
 
+// Every "c_" property the game reads is known: the scenery's picture and
+// what the match reads of the level.
+TEST(LevelCheck, EveryPropertyTheGameReadsIsKnown) {
+    const LevelFolder folder;
+    std::string text = shippedLevel();
+    const std::string actors = R"(id="6" name="Actors">)";
+    const std::size_t at = text.find(actors);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + actors.size(), R"(
+  <object id="999" name="Every Part" x="240" y="144" width="16" height="16">
+   <properties>
+    <property name="c_birdWall" type="bool" value="true"/>
+    <property name="c_nopointwall" type="bool" value="true"/>
+    <property name="c_projectileWall" type="bool" value="true"/>
+    <property name="c_rigidbody" type="bool" value="true"/>
+    <property name="c_rigidbody_mass" type="int" value="2"/>
+    <property name="c_spawn" type="bool" value="true"/>
+    <property name="c_spriteRenderer" type="bool" value="true"/>
+    <property name="c_wall" type="bool" value="true"/>
+    <property name="filename" value="Textures/crypt-tiles.png"/>
+   </properties>
+  </object>)");
+    const std::string path = folder.write("every-part.tmx", text);
+
+    const std::vector<LevelProblem> problems =
+        LevelCheck::check(path, gameFactory(), folder.pictures());
+
+    EXPECT_EQ(LevelCheck::describe(path, problems), "");
+}
+
 TEST(LevelCheck, AnythingButARegularFileOfAtMost64MegabytesIsOneErrorAndNeverRead) {
     const LevelFolder folder;
     const std::string pipe = folder.path() + "/pipe.tmx";

@@ -10,7 +10,6 @@
 #include "core/PlayerColours.hpp"
 #include "core/RumbleStrength.hpp"
 #include "match/MatchWorld.hpp"
-#include "physics/RigidBody.hpp"
 #include "support/VirtualPads.hpp"
 
 // What the match sends to SDL virtual pads' motors and lights, as a real

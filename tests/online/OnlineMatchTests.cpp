@@ -31,8 +31,6 @@ namespace {
 class OnlineMatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The game's own frame loop: whole frames of 1/60 s.
-        match.application->frameMode = Application::FrameMode::Fixed;
         auto after = match.application->afterSimulationFrame;
         match.application->afterSimulationFrame = [this, after] {
             after();
@@ -249,7 +247,6 @@ protected:
         settings.matchSeconds = seconds;
         CurrentSettings::instance().change(settings);
         Application& application = *match.application;
-        application.frameMode = Application::FrameMode::Fixed;
         auto before = application.beforeSimulationFrame;
         application.beforeSimulationFrame = [this, before] {
             if (before) {

@@ -1,23 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "physics/BoxCollider.hpp"
-#include "physics/CircleCollider.hpp"
-#include "physics/PolygonCollider.hpp"
-#include "scene/GameObject.hpp"
-#include "support/TestWorld.hpp"
+#include "physics/ShapeSnapshot.hpp"
 
 namespace {
 
 enum class Kind { Box, Circle, Polygon };
 
-// One collider: a box (size), a circle (radius in size.x) or a square polygon
+// One shape: a box (size), a circle (radius in size.x) or a square polygon
 // (side in size.x), with its shape at `position` and its owner at `owner`.
 struct ShapeSetup {
     Kind kind;
@@ -41,43 +36,19 @@ ShapeSetup squarePolygon(float x, float y, float side) {
     return {Kind::Polygon, {x, y}, {side, side}, {x, y}};
 }
 
-struct Built {
-    std::unique_ptr<GameObject> owner;
-    Collider* collider;
-};
-
-Built build(const ShapeSetup& setup) {
-    Built built{std::make_unique<GameObject>("shape"), nullptr};
-    built.owner->setPosition(setup.owner);
+ShapeSnapshot build(const ShapeSetup& setup) {
     switch (setup.kind) {
-        case Kind::Box: {
-            auto* shape = built.owner->addComponent(std::make_unique<BoxCollider>());
-            shape->setSize(setup.size);
-            shape->setPosition(setup.position);
-            built.collider = shape;
+        case Kind::Box:
+            return ShapeSnapshot::box(sf::FloatRect(setup.position, setup.size));
+        case Kind::Circle:
+            return ShapeSnapshot::circle(setup.position, setup.size.x, setup.owner);
+        case Kind::Polygon:
             break;
-        }
-        case Kind::Circle: {
-            auto* shape = built.owner->addComponent(std::make_unique<CircleCollider>());
-            shape->setRadius(setup.size.x);
-            shape->setPosition(setup.position);
-            built.collider = shape;
-            break;
-        }
-        case Kind::Polygon: {
-            auto* shape = built.owner->addComponent(std::make_unique<PolygonCollider>());
-            const float s = setup.size.x;
-            shape->setPointCount(4);
-            shape->setPoint(0, {0.f, 0.f});
-            shape->setPoint(1, {s, 0.f});
-            shape->setPoint(2, {s, s});
-            shape->setPoint(3, {0.f, s});
-            shape->setPosition(setup.position);
-            built.collider = shape;
-            break;
-        }
     }
-    return built;
+    const sf::Vector2f p = setup.position;
+    const float side = setup.size.x;
+    return ShapeSnapshot::polygon({p, p + sf::Vector2f(side, 0.f), p + sf::Vector2f(side, side),
+                                   p + sf::Vector2f(0.f, side)});
 }
 
 struct PairCase {
@@ -93,18 +64,15 @@ std::ostream& operator<<(std::ostream& out, const PairCase& c) {
     return out << c.name;
 }
 
-class PairTest : public ::testing::TestWithParam<PairCase> {
-protected:
-    TestWorld world;
-};
+class PairTest : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(PairTest, ReportsTheOverlapFromSelfTowardTheOther) {
     const PairCase& c = GetParam();
-    Built self = build(c.self);
-    Built other = build(c.other);
+    const ShapeSnapshot self = build(c.self);
+    const ShapeSnapshot other = build(c.other);
     CollisionInfo info;
 
-    const bool hit = self.collider->testCollision(*other.collider, info);
+    const bool hit = narrowphase::testShapes(self, other, info);
 
     ASSERT_EQ(hit, c.hit);
     if (c.hit) {
@@ -196,25 +164,16 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PairTest, ::testing::ValuesIn(pairCases),
                          });
 
 // The reference points the normal is turned by, for each self and other kind.
-sf::Vector2f selfPoint(const Built& self) {
-    if (auto* circle = dynamic_cast<CircleCollider*>(self.collider)) {
-        return circle->gameObject->getPosition();
-    }
-    if (auto* box = dynamic_cast<BoxCollider*>(self.collider)) {
-        return box->centroid();
-    }
-    return dynamic_cast<PolygonCollider*>(self.collider)->centroid();
+sf::Vector2f selfPoint(const ShapeSnapshot& self) {
+    return self.kind == ShapeSnapshot::Kind::Circle ? self.ownerPosition : self.centroid;
 }
 
-sf::Vector2f otherPoint(const Built& self, const Built& other) {
-    if (auto* circle = dynamic_cast<CircleCollider*>(other.collider)) {
-        const bool selfIsPolygon = dynamic_cast<PolygonCollider*>(self.collider) != nullptr;
-        return selfIsPolygon ? circle->getPosition() : circle->gameObject->getPosition();
+sf::Vector2f otherPoint(const ShapeSnapshot& self, const ShapeSnapshot& other) {
+    if (other.kind == ShapeSnapshot::Kind::Circle) {
+        return self.kind == ShapeSnapshot::Kind::Polygon ? other.circlePosition
+                                                         : other.ownerPosition;
     }
-    if (auto* box = dynamic_cast<BoxCollider*>(other.collider)) {
-        return box->centroid();
-    }
-    return dynamic_cast<PolygonCollider*>(other.collider)->centroid();
+    return other.centroid;
 }
 
 struct MixedPair {
@@ -223,7 +182,6 @@ struct MixedPair {
 };
 
 TEST(OrientationRule, EveryMixedPairPointsAwayFromSelf) {
-    TestWorld world;
     const MixedPair pairs[] = {{Kind::Box, Kind::Circle},     {Kind::Circle, Kind::Box},
                                {Kind::Box, Kind::Polygon},    {Kind::Polygon, Kind::Box},
                                {Kind::Circle, Kind::Polygon}, {Kind::Polygon, Kind::Circle},
@@ -239,10 +197,10 @@ TEST(OrientationRule, EveryMixedPairPointsAwayFromSelf) {
     for (const MixedPair& pair : pairs) {
         int hits = 0;
         for (int i = 0; i < 2000; ++i) {
-            Built self = build(randomShape(pair.self));
-            Built other = build(randomShape(pair.other));
+            const ShapeSnapshot self = build(randomShape(pair.self));
+            const ShapeSnapshot other = build(randomShape(pair.other));
             CollisionInfo info;
-            if (!self.collider->testCollision(*other.collider, info)) {
+            if (!narrowphase::testShapes(self, other, info)) {
                 continue;
             }
             ++hits;

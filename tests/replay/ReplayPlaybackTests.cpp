@@ -21,9 +21,6 @@ constexpr std::uint16_t pauseBit = 1u << controls::pauseButton;
 // simulation alone, played in the game's own frame loop.
 class ReplayPlaybackTest : public ::testing::Test {
 protected:
-    // As the game runs: two physics steps in every simulation frame.
-    void SetUp() override { match.application->frameMode = Application::FrameMode::Fixed; }
-
     MatchReplay recorded(std::uint32_t frames = 150) {
         std::ostringstream messages;
         MatchReplayRecorder recorder(folder.path(), "test", 0, messages);

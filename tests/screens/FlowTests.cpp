@@ -125,7 +125,6 @@ TEST_F(FlowTest, PlayRunsAMatchToItsEndThenTheWinnerScreenLeadsBackToTheMenu) {
 
     // The whole two minutes, in quarter seconds: the clock counts simulation
     // frames, fifteen in each quarter second as the game runs them.
-    app->frameMode = Application::FrameMode::Fixed;
     const sf::Time quarter = sf::milliseconds(250);
     int frames = 0;
     while (showing("game") && frames < 125 * 4) {

@@ -52,19 +52,25 @@ TEST_F(IntroCreditsTest, EachPictureFillsTheScreenFromTheTopLeft) {
 }
 
 TEST_F(IntroCreditsTest, CreditsFollowTwoSecondsAfterTheFirstFrameAndTheMenuTwoAfterThat) {
-    const sf::Time dt = sf::milliseconds(100);
+    // Two seconds are 120.005 frames of 16666 microseconds: a timer of 2 s
+    // falls due in the 121st frame after the one that set it.
+    const auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            frame();
+        }
+    };
     // A slow start: the two seconds count from the first frame, not from init.
     world.clock.advance(sf::seconds(5));
-    frame(dt);
-    wait(sf::seconds(1.9), dt);
+    frame();
+    frames(120);
     EXPECT_TRUE(showing("intro"));
-    frame(dt);
+    frame();
     EXPECT_TRUE(showing("credits"));
 
-    // The credits' own two seconds start with their first frame, 0.1 s later.
-    wait(sf::seconds(2), dt);
+    // The credits' own two seconds start with their first frame, the next one.
+    frames(121);
     EXPECT_TRUE(showing("credits"));
-    frame(dt);
+    frame();
     EXPECT_TRUE(showing("menu"));
 }
 

@@ -219,17 +219,16 @@ TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
     frame();
     enter("menu");
 
-    const sf::Time dt = sf::milliseconds(10);
     std::vector<int> selections;
-    std::vector<sf::Time> stepTimes;
-    sf::Time now;
+    std::vector<int> stepFrames;
     int seen = menu().selection;
-    for (; now < sf::seconds(2.5); now += dt) {
-        frame(dt);
+    // Time for seven steps and a little more.
+    for (int played = 0; played < 160; ++played) {
+        frame();
         if (menu().selection != seen) {
             seen = menu().selection;
             selections.push_back(seen);
-            stepTimes.push_back(now);
+            stepFrames.push_back(played);
         }
     }
 
@@ -240,11 +239,10 @@ TEST_F(MenuStateTest, HeldStickStepsOncePerRepeatPeriodAndWraps) {
                           MenuState::controlsEntry, MenuState::settingsEntry, MenuState::exitEntry,
                           MenuState::playEntry}))
         << "down from Play, and from Exit back to Play";
-    EXPECT_EQ(stepTimes[0], sf::Time::Zero) << "the first push moves at once";
-    for (std::size_t i = 1; i < stepTimes.size(); ++i) {
-        const sf::Time gap = stepTimes[i] - stepTimes[i - 1];
-        EXPECT_GE(gap, sf::milliseconds(400)) << "step " << i;
-        EXPECT_LE(gap, sf::milliseconds(410)) << "step " << i;
+    EXPECT_EQ(stepFrames[0], 0) << "the first push moves at once";
+    // 0.4 s is 24.001 frames of 16666 microseconds: the next step comes in the 25th.
+    for (std::size_t i = 1; i < stepFrames.size(); ++i) {
+        EXPECT_EQ(stepFrames[i] - stepFrames[i - 1], 25) << "step " << i;
     }
 }
 

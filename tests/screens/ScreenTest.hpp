@@ -23,7 +23,7 @@ protected:
     // Names of two pads, as the menu shows them.
     static inline const std::string xbox = "Xbox Wireless Controller";
     static inline const std::string playstation = "PS4 Controller";
-    // A frame of a steady 60 frames per second.
+    // A display frame of a steady 60 frames per second: one simulation frame.
     static inline const sf::Time frameTime = sf::microseconds(16667);
 
     void SetUp() override { app = world.startApplication(); }
@@ -50,10 +50,11 @@ protected:
 
     // One frame: the clock moves by dt, then the frame loop updates and draws.
     void frame(sf::Time dt = frameTime) { world.runFrames(*app, 1, dt); }
-    // Frames until at least the given time has passed.
-    void wait(sf::Time span, sf::Time dt = frameTime) {
-        for (sf::Time passed; passed < span; passed += dt) {
-            frame(dt);
+    // Frames until the game has played at least the given time, as its
+    // timers count it: Application::simulationStep() a frame.
+    void wait(sf::Time span) {
+        for (sf::Time passed; passed < span; passed += Application::simulationStep()) {
+            frame();
         }
     }
 

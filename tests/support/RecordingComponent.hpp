@@ -25,7 +25,6 @@ public:
     void onEnable() override { record("onEnable"); }
     void onDisable() override { record("onDisable"); }
     void update(sf::Time) override { record("update"); }
-    void fixedUpdate(sf::Time) override { record("fixedUpdate"); }
 
     std::function<void(const std::string& call)> hook;
 

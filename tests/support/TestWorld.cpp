@@ -13,7 +13,6 @@
 #include "level/Arenas.hpp"
 #include "level/MapLoader.hpp"
 #include "online/OnlineMatch.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "scene/RenderManager.hpp"
 #include "scene/TextureCache.hpp"
@@ -52,7 +51,6 @@ void TestWorld::resetSingletons() {
     GameObjectManager::instance().reset();
     StateManager::instance().reset();
     RenderManager::instance().reset();
-    PhysicsManager::instance().reset();
     InputManager::instance().reset();
     TimerManager::instance().reset();
     SoundManager::instance().reset();
@@ -84,9 +82,6 @@ std::shared_ptr<sf::RenderWindow> TestWorld::makeWindow(unsigned int width, unsi
 std::unique_ptr<Application> TestWorld::startApplication(unsigned int width, unsigned int height) {
     auto application =
         GameAssembly::makeApplication([width, height] { return makeWindow(width, height); });
-    // These tests step frames of their own lengths; the fixed simulation
-    // frames have tests of their own.
-    application->frameMode = Application::FrameMode::FollowDisplay;
     application->init();
     return application;
 }
@@ -102,6 +97,15 @@ std::unique_ptr<Application> TestWorld::startStage(unsigned int width, unsigned 
 }
 
 void TestWorld::step(Application& application, sf::Time dt) {
+    // An update plays at most a quarter second of frames, as after a stall:
+    // longer steps are played in quarters, so that all their time is played.
+    const sf::Time most = Application::simulationStep() *
+                          static_cast<sf::Int64>(Application::maxSimulationFramesPerUpdate);
+    while (dt > most) {
+        clock.advance(most);
+        application.update();
+        dt -= most;
+    }
     clock.advance(dt);
     application.update();
 }

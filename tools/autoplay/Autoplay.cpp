@@ -1,5 +1,8 @@
 #include "Autoplay.hpp"
 
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/ConvexShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 #include <algorithm>
@@ -31,10 +34,6 @@
 #include "match/GameState.hpp"
 #include "match/SimulationView.hpp"
 #include "online/OnlineMatch.hpp"
-#include "physics/BoxCollider.hpp"
-#include "physics/Collider.hpp"
-#include "physics/PhysicsManager.hpp"
-#include "physics/RigidBody.hpp"
 #include "rendezvous/RoomClient.hpp"
 #include "replay/MatchReplayRecorder.hpp"
 #include "scene/Component.hpp"
@@ -44,6 +43,7 @@
 #include "screens/EndState.hpp"
 #include "screens/MenuState.hpp"
 #include "settings/CurrentSettings.hpp"
+#include "sim/Arena.hpp"
 #include "ui/Label.hpp"
 
 namespace {
@@ -68,6 +68,40 @@ const sf::Vector2f gameSize(1920.f, 1080.f);
 const sim::MatchSimulation* runningMatch() {
     const auto* game = dynamic_cast<const GameState*>(StateManager::instance().current);
     return game != nullptr ? game->match() : nullptr;
+}
+
+// A shape's outline: boxes red, circles and polygons green.
+void drawOutline(sf::RenderTarget& target, const ShapeSnapshot& shape) {
+    const sf::Color red(255, 0, 0);
+    const sf::Color green(0, 255, 0);
+    const auto outlined = [&](sf::Shape& drawn, sf::Color colour) {
+        drawn.setFillColor(sf::Color::Transparent);
+        drawn.setOutlineColor(colour);
+        drawn.setOutlineThickness(2.f);
+        target.draw(drawn);
+    };
+    switch (shape.kind) {
+        case ShapeSnapshot::Kind::Box: {
+            sf::RectangleShape box({shape.rectangle.width, shape.rectangle.height});
+            box.setPosition(shape.rectangle.left, shape.rectangle.top);
+            outlined(box, red);
+            break;
+        }
+        case ShapeSnapshot::Kind::Circle: {
+            sf::CircleShape circle(shape.radius, 30);
+            circle.setPosition(shape.circlePosition);
+            outlined(circle, green);
+            break;
+        }
+        case ShapeSnapshot::Kind::Polygon: {
+            sf::ConvexShape polygon(shape.vertices.size());
+            for (std::size_t i = 0; i < shape.vertices.size(); ++i) {
+                polygon.setPoint(i, shape.vertices[i]);
+            }
+            outlined(polygon, green);
+            break;
+        }
+    }
 }
 
 int scoreOf(int slot) {
@@ -341,14 +375,13 @@ void Autoplay::frame() {
     held_ = false;
     pollWindowEvents();
     application_->update();
-    report_.physicsSteps = application_->fixedStepCount();
     report_.simulationFrames = application_->simulationFrameCount();
     ++report_.frames;
     if (!application_->window->isOpen() || !options_.draw) {
         return;
     }
-    showColliders();
     application_->render();
+    drawColliders();
     application_->window->display();
     // A screen's picture once its first frame has been drawn, not before.
     if (!pendingScreenshot_.empty()) {
@@ -1038,16 +1071,13 @@ void Autoplay::watchPentagram() {
     }
 }
 
-void Autoplay::showColliders() {
-    if (!options_.colliders) {
+void Autoplay::drawColliders() {
+    const sim::MatchSimulation* match = runningMatch();
+    if (!options_.colliders || match == nullptr) {
         return;
     }
-    for (const auto& object : GameObjectManager::instance().objects) {
-        for (const auto& component : object->components) {
-            if (auto* collider = dynamic_cast<Collider*>(component.get())) {
-                collider->drawDebug = true;
-            }
-        }
+    for (const sim::ArenaShape& wall : match->arena().shapes) {
+        drawOutline(*application_->window, wall.shape);
     }
 }
 
@@ -1056,8 +1086,8 @@ void Autoplay::takeScreenshot(const std::string& what) {
         return;
     }
     // What this frame drew is in the back buffer until the next clear.
-    showColliders();
     application_->render();
+    drawColliders();
     sf::Texture texture;
     const sf::Vector2u size = application_->window->getSize();
     if (!texture.create(size.x, size.y)) {

@@ -98,7 +98,8 @@ private:
     void watchPentagram();
     void takeScreenshot(const std::string& what);
     void takeFeelShots(const sim::MatchState& state);
-    void showColliders();
+    // The arena's shapes over the match's picture (--colliders).
+    void drawColliders();
     double gameSeconds() const;
     double screenSeconds() const;
     // The clock a networked run's session goes by: the manual clock, in seconds.

@@ -141,7 +141,7 @@ const char* usage() {
            "                   into each match and plays on 2 s later\n"
            "  --screenshots D  a PNG of every screen's first frame and at 10, 60 and 119 s of a "
            "match\n"
-           "  --colliders      draw the collider outlines\n"
+           "  --colliders      draw the outlines of the match's walls (the level's colliders)\n"
            "  --feel-shots     with --screenshots: frames of the first big deliveries and of\n"
            "                   each of the last ten seconds\n"
            "  --realtime       pace the frames to the wall clock (for sound recordings)\n"

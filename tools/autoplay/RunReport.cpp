@@ -78,7 +78,7 @@ void RunReport::print(std::ostream& out) const {
         out << "  " << std::setw(9) << time << " s  " << name << "\n";
     }
     out << "final checksum " << checksumText(matches.empty() ? 0 : matches.back().checksum) << "\n";
-    out << "simulation frames " << simulationFrames << ", physics steps " << physicsSteps << "\n";
+    out << "simulation frames " << simulationFrames << "\n";
     out << "display frames " << frames << "\n";
     out << "start-up " << startupSeconds << " s (window, audio device, first screen)\n";
     out << "game time " << gameSeconds << " s, wall-clock time " << wallSeconds << " s, ratio "

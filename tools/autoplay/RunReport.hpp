@@ -54,7 +54,6 @@ struct RunReport {
     // Display frames; the simulation's frames are the same at any display rate.
     std::uint64_t frames = 0;
     std::uint64_t simulationFrames = 0;
-    std::uint64_t physicsSteps = 0;
     double gameSeconds = 0.0;
     // Opening the window and the audio device and entering the first screen:
     // paid once per run, whatever its length.

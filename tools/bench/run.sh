@@ -7,8 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESPERKIN_SANITIZE=OFF \
   -DVESPERKIN_TESTS=OFF -DVESPERKIN_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target physics_bench tile_draw_bench net_bench sim_bench particle_draw_bench
-"$build/tools/bench/physics_bench" "$@"
+cmake --build "$build" -j2 --target tile_draw_bench net_bench sim_bench particle_draw_bench
 "$build/tools/bench/net_bench" "$@"
 "$build/tools/bench/sim_bench" "$@"
 # The drawing benchmarks need a display; a virtual one serves.

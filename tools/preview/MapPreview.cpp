@@ -66,7 +66,7 @@ TileLayerScene loadTileLayers(const std::string& mapPath, const std::string& ima
     loader.assetPath = folder;
     loader.factory.builders.clear();
 
-    GameObject* map = loader.loadMap(mapPath, {0.f, 0.f});
+    GameObject* map = loader.loadScenery(mapPath, {0.f, 0.f});
     if (map == nullptr) {
         throw MapPreviewError("cannot open the map file " + mapPath);
     }
