@@ -68,7 +68,7 @@ cleanup() {
     umount "$left" 2>/dev/null || umount -l "$left" || true
   done < <(awk -v r="$root/" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r)
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
+    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" 2>/dev/null || true
   done
   # Never remove through a mount that stayed: that would reach the host's files.
   if grep -qF " $root/" /proc/mounts; then
