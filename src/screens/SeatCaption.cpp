@@ -81,6 +81,12 @@ std::string joinWays() {
 std::string seatCaption(const InputSlot& slot) {
     const std::string player = "P" + std::to_string(slot.index + 1) + ": ";
     if (!slot.ready()) {
+        // A press seats the first empty slot: a later one waits its turn.
+        for (int earlier = 0; earlier < slot.index; ++earlier) {
+            if (!InputManager::instance().slot(earlier).ready()) {
+                return player + "joins after P" + std::to_string(earlier + 1);
+            }
+        }
         return player + "press " + joinWays() + " to join";
     }
     if (slot.device->yieldsSlot()) {

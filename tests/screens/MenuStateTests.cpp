@@ -80,7 +80,7 @@ TEST_F(MenuStateTest, BuildsTheTitleTheEntriesAndTheCaptions) {
          "Join with Enter or a click: two people, or one and a computer opponent, make a match", 30,
          warning},
         {"p1connect", "P1: press Enter or a click to join", 32, white},
-        {"p2connect", "P2: press Enter or a click to join", 32, white},
+        {"p2connect", "P2: joins after P1", 32, white},
         {"nomapping", "", 28, warning},
         {"notice", "", 32, warning},
     };
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pads, MenuConnectionTest,
     ::testing::Values(
         ConnectionCase{"None", false, false, "P1: press Enter or a click to join", false,
-                       "P2: press Enter or a click to join", false},
+                       "P2: joins after P1", false},
         ConnectionCase{"OnlyTheXboxPad", true, false, "P1: Xbox Wireless Controller (View leaves)",
                        true, "P2: press Enter or a click to join", false},
         ConnectionCase{"OnlyThePlayStationPad", false, true, "P1: PS4 Controller (View leaves)",
@@ -191,7 +191,7 @@ TEST_F(MenuStateTest, DisplayFollowsPadsConnectingAndLeaving) {
     world.pads.disconnect(1);
     frame();
     EXPECT_EQ(caption("p1connect").getText(), "P1: press Enter or a click to join");
-    EXPECT_EQ(caption("p2connect").getText(), "P2: press Enter or a click to join");
+    EXPECT_EQ(caption("p2connect").getText(), "P2: joins after P1") << "Enter seats P1 first";
 }
 
 // Back from another screen the highlight is on the kept entry at once, and
