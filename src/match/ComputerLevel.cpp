@@ -4,7 +4,7 @@
 
 const std::vector<ComputerLevel>& ComputerLevel::all() {
     static const std::vector<ComputerLevel> levels = {
-        {"easy", 0.5f, 20.f, 2.5f},
+        {"easy", 2.0f, 30.f, 6.f},
         {"normal", 0.25f, 10.f, 1.2f},
         {"hard", 0.f, 0.f, 0.f},
     };

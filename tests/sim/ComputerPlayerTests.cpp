@@ -109,7 +109,8 @@ TEST(ComputerPlayerTest, TwoOfEachLevelScoreAndEveryPressActs) {
                 }
                 EXPECT_EQ(played.inputsAfterTheEnd, 0) << "seed " << seed;
             }
-            EXPECT_GE(points[0] + points[1], 10);
+            // "easy" is tuned to lose to a newcomer: it scores, little.
+            EXPECT_GE(points[0] + points[1], 4);
             EXPECT_GT(points[0], 0);
             EXPECT_GT(points[1], 0);
             EXPECT_GE(knives, 10);
@@ -130,7 +131,7 @@ TEST(ComputerPlayerTest, HardOutscoresEasy) {
         }
     }
     EXPECT_GT(hard, easy);
-    EXPECT_GE(easy, 10) << "easy scores too";
+    EXPECT_GE(easy, 4) << "easy scores too";
 }
 
 TEST(ComputerPlayerTest, TheSameSeedPlaysTheSameMatch) {

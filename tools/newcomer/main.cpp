@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
             for (int i = 0; i < matches; ++i) {
                 const Result result = play(arenas[i % 2], level, static_cast<std::uint32_t>(i + 1),
                                            seconds, i % 4 < 2 ? 0 : 1);
+                if (std::getenv("NEWCOMER_EACH") != nullptr) {
+                    std::cout << "  " << level.name << " match " << i + 1 << ": newcomer "
+                              << result.newcomer << ", computer " << result.computer << "\n";
+                }
                 wins += result.newcomer > result.computer ? 1 : 0;
                 draws += result.newcomer == result.computer ? 1 : 0;
                 newcomerPoints += result.newcomer;
