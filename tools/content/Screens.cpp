@@ -389,7 +389,7 @@ PixelCanvas makeBackdrop() {
                 candleLight = std::max(candleLight, 1.f - d / candleReach);
             }
             const float wallLight = std::clamp((wallsLitTo + 16 - y) / 16.f, 0.f, 1.f);
-            const float darkness = 0.8f - std::max(0.4f * candleLight, 0.3f * wallLight);
+            const float darkness = 0.8f - std::max(0.4f * candleLight, 0.12f * wallLight);
             room.blend(x, y, sf::Color(6, 4, 12), darkness);
         }
     }
