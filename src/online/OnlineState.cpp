@@ -17,6 +17,7 @@
 #include "rendezvous/RoomClient.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
+#include "screens/PictureScreen.hpp"
 #include "screens/SeatCaption.hpp"
 #include "settings/CurrentSettings.hpp"
 
@@ -124,6 +125,7 @@ bool OnlineState::addressCharacter(char typed) {
 void OnlineState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) {
     gui.setTarget(*window);
     manager = &stateManager;
+    showBackdrop();
     recent_ = RecentHosts(
         recentHostsFile.value_or(RecentHosts::besideSettings(CurrentSettings::instance().file())));
     recent_.load(std::cerr);

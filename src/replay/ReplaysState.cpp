@@ -10,6 +10,7 @@
 #include "core/StateManager.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
+#include "screens/PictureScreen.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextBox.hpp"
 
@@ -87,6 +88,7 @@ void ReplaysState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWi
     // A pad's confirm still held from the menu plays nothing here.
     InputManager::instance().ignoreHeldPadConfirms();
     entries_ = KeptReplays::of(folder);
+    showBackdrop();
     auto title = addCaption(gui, "title", titleTextSize, white);
     centre(*title, "Replays", titleCentreY);
     std::vector<std::string> texts;

@@ -10,6 +10,7 @@
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
 #include "screens/ConfirmPress.hpp"
+#include "screens/PictureScreen.hpp"
 #include "screens/SeatCaption.hpp"
 #include "ui/Label.hpp"
 
@@ -23,10 +24,19 @@ constexpr unsigned int playersTextSize = 30;
 constexpr float choicesTop = 780.f;
 constexpr float choiceSpacing = 70.f;
 constexpr unsigned int choiceTextSize = 44;
-const sf::Vector2f figurePosition(960.f, 400.f);
-// A 16-pixel frame shown 320 pixels tall.
-constexpr float figureScale = 20.f;
+// Player 1 stands on the left, player 2 on the right, above the result.
+const float figureCentreX[] = {720.f, 1200.f};
 constexpr int figureLayer = 12;
+constexpr int frameSize = 16;
+// Where a figure's feet stand and how much its 16-pixel frame is enlarged:
+// the winner stands taller and higher than the other, a draw shows both alike.
+struct Stance {
+    float feetY;
+    float scale;
+};
+constexpr Stance winnerStance{560.f, 20.f};
+constexpr Stance loserStance{600.f, 13.f};
+constexpr Stance drawStance{580.f, 16.f};
 
 }  // namespace
 
@@ -34,11 +44,12 @@ void EndState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow
     gui.setTarget(*window);
     manager = &stateManager;
     shownFor_ = 0.f;
+    showBackdrop();
     showLine("Winner", resultLine, resultTextSize, resultCentreY);
     showLine("Players", playersLine, playersTextSize, playersCentreY);
     choices_.build(gui, "choice", choiceTexts(), centreX, choicesTop, choiceSpacing,
                    choiceTextSize);
-    showWinnerFigure();
+    showFigures();
 }
 
 std::vector<std::string> EndState::choiceTexts() {
@@ -60,18 +71,22 @@ void EndState::showLine(const std::string& name, const std::string& text, unsign
     gui.add(line, name);
 }
 
-void EndState::showWinnerFigure() {
-    // A draw shows player 2's figure.
-    const bool first = winnerName == "Player 1";
-    auto figure = std::make_unique<GameObject>(first ? "player1idle" : "player2idle");
-    auto* animation = figure->addComponent(std::make_unique<AnimationComponent>(
-        "Textures/" + playerColours::outfit(first ? 0 : 1) + ".png", 16, 16));
-    animation->addAnimation("idle_south", {0, 2}, 8.f, true);
-    animation->play("idle_south");
-    animation->layer = figureLayer;
-    animation->setScale(figureScale, figureScale);
-    figure->setPosition(figurePosition);
-    GameObjectManager::instance().add(std::move(figure));
+void EndState::showFigures() {
+    const bool draw = winnerName != "Player 1" && winnerName != "Player 2";
+    for (int slot : {0, 1}) {
+        const bool won = winnerName == (slot == 0 ? "Player 1" : "Player 2");
+        const Stance stance = draw ? drawStance : won ? winnerStance : loserStance;
+        auto figure = std::make_unique<GameObject>(slot == 0 ? "player1idle" : "player2idle");
+        auto* animation = figure->addComponent(std::make_unique<AnimationComponent>(
+            "Textures/" + playerColours::outfit(slot) + ".png", frameSize, frameSize));
+        animation->addAnimation("idle_south", {0, 2}, 8.f, true);
+        animation->play("idle_south");
+        animation->layer = figureLayer;
+        animation->setScale(stance.scale, stance.scale);
+        // The frame is drawn about its middle.
+        figure->setPosition(figureCentreX[slot], stance.feetY - stance.scale * frameSize / 2.f);
+        GameObjectManager::instance().add(std::move(figure));
+    }
 }
 
 void EndState::update(sf::Time dt) {

@@ -6,8 +6,9 @@
 #include "core/State.hpp"
 #include "screens/ChoiceMenu.hpp"
 
-// The winner screen after every match: the result ("Player 2 (computer,
-// hard) won, 59 to 32"), who played, a large idle figure of the winner and
+// The winner screen after every match, over the crypt: both players' idle
+// figures, the winner taller and higher (a draw: both alike, side by side),
+// the result ("Player 2 (computer, hard) won, 59 to 32"), who played and
 // two choices, "Rematch" (highlighted) and "Menu", worked as the main menu
 // is; Backspace or a seated pad's B choose "Menu" at once. A rematch plays
 // the same arena again with the players in their seats; "Menu" keeps the
@@ -43,7 +44,7 @@ public:
 private:
     void showLine(const std::string& name, const std::string& text, unsigned int textSize,
                   float centreY);
-    void showWinnerFigure();
+    void showFigures();
     // Back to the match with the same seats; the menu says what is missing
     // when a seat was emptied meanwhile.
     void rematch();

@@ -15,6 +15,7 @@
 #include "scene/GameObjectManager.hpp"
 #include "scene/SpriteRenderer.hpp"
 #include "screens/ConfirmPress.hpp"
+#include "screens/PictureScreen.hpp"
 #include "screens/SeatCaption.hpp"
 #include "settings/CurrentSettings.hpp"
 #include "ui/TextLayout.hpp"
@@ -143,6 +144,7 @@ void MenuState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindo
     // A pad's confirm still held from the screen before neither seats it nor acts here.
     InputManager::instance().ignoreHeldPadConfirms();
 
+    showBackdrop();
     auto title = std::make_unique<GameObject>("title");
     title->addComponent(std::make_unique<SpriteRenderer>("titlenice.png"));
     title->setPosition(titlePosition);

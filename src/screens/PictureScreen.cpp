@@ -10,3 +10,7 @@ void showPicture(const std::string& objectName, const std::string& filename) {
     picture->addComponent(std::make_unique<SpriteRenderer>(filename));
     GameObjectManager::instance().add(std::move(picture));
 }
+
+void showBackdrop() {
+    showPicture("backdrop", "backdrop.png");
+}

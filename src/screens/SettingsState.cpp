@@ -2,10 +2,12 @@
 
 #include "core/StateManager.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "screens/PictureScreen.hpp"
 
 void SettingsState::init(StateManager& stateManager, std::shared_ptr<sf::RenderWindow> window) {
     gui.setTarget(*window);
     manager = &stateManager;
+    showBackdrop();
     panel_.build(gui);
     panel_.open();
 }

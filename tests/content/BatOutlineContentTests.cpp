@@ -15,33 +15,12 @@
 #include "level/TileCutting.hpp"
 #include "level/TileMap.hpp"
 #include "level/TmxReader.hpp"
+#include "support/Contrast.hpp"
 #include "support/RealAssets.hpp"
 
 namespace {
 
-// The WCAG 2 relative luminance of an sRGB colour, 0 for black to 1 for white.
-double luminance(sf::Color c) {
-    const auto linear = [](sf::Uint8 v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
-// The WCAG 2 contrast ratio, 1 for equal colours to 21 for black on white.
-double contrast(sf::Color a, sf::Color b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// What a see-through pixel looks like painted over an opaque colour.
-sf::Color over(sf::Color below, sf::Color above) {
-    const auto channel = [&above](sf::Uint8 b, sf::Uint8 a) {
-        return static_cast<sf::Uint8>(std::lround((a * above.a + b * (255 - above.a)) / 255.0));
-    };
-    return {channel(below.r, above.r), channel(below.g, above.g), channel(below.b, above.b)};
-}
+using contrast::over;
 
 struct ColourOrder {
     bool operator()(sf::Color a, sf::Color b) const { return a.toInteger() < b.toInteger(); }
@@ -189,7 +168,7 @@ TEST(BatOutlineContent, EveryBatFrameIsRimmedInAColourThatStandsOutFromEveryAren
             sf::Color worstFloor;
             for (const sf::Color floor : floors) {
                 for (const sf::Color pixel : edge) {
-                    const double ratio = contrast(over(floor, pixel), floor);
+                    const double ratio = contrast::ratio(over(floor, pixel), floor);
                     if (ratio < lowest) {
                         lowest = ratio;
                         worstEdge = pixel;

@@ -37,9 +37,9 @@ const Sheet sheets[] = {
 
 // Pictures shown whole, named as the game names them.
 const char* const pictures[] = {
-    "../assets/start.png",     "../assets/credits.png",   "../assets/info.png",
-    "titlenice.png",           "Textures/aimblue1.png",   "Textures/aimgreen1.png",
-    "Textures/aimorange1.png", "Textures/shadowbird.png",
+    "../assets/start.png",    "../assets/credits.png",   "../assets/info.png",
+    "../assets/backdrop.png", "titlenice.png",           "Textures/aimblue1.png",
+    "Textures/aimgreen1.png", "Textures/aimorange1.png", "Textures/shadowbird.png",
 };
 
 sf::Image picture(const std::string& file) {
@@ -119,7 +119,7 @@ TEST_F(PictureContentTest, EverySheetIsWholeFramesAndHoldsTheHighestFrameUsed) {
 }
 
 TEST_F(PictureContentTest, ScreensFillTheWindowAndTheTitleSitsCentredAboveTheMenu) {
-    for (const char* file : {"start.png", "credits.png", "info.png"}) {
+    for (const char* file : {"start.png", "credits.png", "info.png", "backdrop.png"}) {
         EXPECT_EQ(picture(file).getSize(), sf::Vector2u(1920, 1080)) << file;
     }
     // The menu draws the title from (680, 200); its first entry starts at y 450.

@@ -11,14 +11,25 @@
 #include "core/InputManager.hpp"
 #include "core/PlayerColours.hpp"
 #include "level/Arenas.hpp"
-#include "settings/CurrentSettings.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "ui/Label.hpp"
 
 namespace {
+
+// What the winner screen shows of the scene: the crypt behind it and both figures.
+const std::vector<std::string> winnerScreenScene = {"backdrop", "player1idle", "player2idle"};
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> names;
+    for (const auto& object : GameObjectManager::instance().objects) {
+        names.push_back(object->name);
+    }
+    return names;
+}
 
 const sf::Time frameTime = sf::seconds(1.f / 60.f);
 // Pentagram points 3 and 4 of the arena, in window pixels.
@@ -185,8 +196,7 @@ TEST_F(GameStateTest, CleanupLeavesNothingOfTheMatchBehind) {
     EXPECT_EQ(game().popup(0).label, nullptr);
     EXPECT_TRUE(InputManager::instance().slot(0).ready()) << "the players keep their seats";
     EXPECT_TRUE(InputManager::instance().slot(1).ready());
-    ASSERT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
-    EXPECT_EQ(GameObjectManager::instance().objects[0]->name, "player2idle");
+    EXPECT_EQ(sceneNames(), winnerScreenScene) << "only the winner screen's crypt and figures";
 }
 
 // Player 1 on a pad, player 2 the computer at "hard", in the arena chosen in the menu.
@@ -466,7 +476,7 @@ TEST_F(GameStateTest, ABatSpawnedInTheLastFrameStaysOutOfTheEndScreen) {
     EXPECT_EQ(MatchWorld::object("bird0"), nullptr);
     EXPECT_TRUE(GameObjectManager::instance().newObjects.empty());
     match.frames(3);
-    EXPECT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
+    EXPECT_EQ(sceneNames(), winnerScreenScene) << "only the winner screen's crypt and figures";
 }
 
 TEST_F(GameStateTest, AKnifeThrownInTheLastFrameStaysOutOfTheEndScreen) {
@@ -484,7 +494,7 @@ TEST_F(GameStateTest, AKnifeThrownInTheLastFrameStaysOutOfTheEndScreen) {
     ASSERT_EQ(match.states().current, &match.end());
     EXPECT_EQ(MatchWorld::object("proj"), nullptr);
     match.frames(3);
-    EXPECT_EQ(GameObjectManager::instance().objects.size(), 1u) << "only the winner's figure";
+    EXPECT_EQ(sceneNames(), winnerScreenScene) << "only the winner screen's crypt and figures";
 }
 
 TEST_F(GameStateTest, AtTenSecondsThePentagramShowsUpAtPointFourNotThree) {

@@ -53,9 +53,8 @@ struct WinnerCase {
     const char* winner;
     int score;
     const char* line;
-    const char* figure;
-    const char* otherFigure;
-    const char* sheet;
+    // The slot of the figure raised above the other; -1 for a draw.
+    int raised;
 };
 
 void PrintTo(const WinnerCase& c, std::ostream* os) {
@@ -64,7 +63,18 @@ void PrintTo(const WinnerCase& c, std::ostream* os) {
 
 class WinnerScreenTest : public EndStateTest, public ::testing::WithParamInterface<WinnerCase> {};
 
-TEST_P(WinnerScreenTest, ShowsTheLineCentredAndTheWinnersIdleFigure) {
+// The feet and the top of a figure's frame, drawn about its middle.
+struct Standing {
+    float feet;
+    float top;
+};
+Standing standingOf(const GameObject& figure) {
+    const auto* animation = figure.getComponent<AnimationComponent>();
+    const float half = animation->getScale().y * animation->frameHeight / 2.f;
+    return {figure.getPosition().y + half, figure.getPosition().y - half};
+}
+
+TEST_P(WinnerScreenTest, ShowsTheLineCentredAndBothIdleFiguresTheWinnerRaised) {
     const WinnerCase& c = GetParam();
     finishMatch(c.winner, c.score, c.line);
     frame();
@@ -79,41 +89,66 @@ TEST_P(WinnerScreenTest, ShowsTheLineCentredAndTheWinnersIdleFigure) {
     EXPECT_FLOAT_EQ(line->getPosition().x + size.x / 2, 960.f);
     EXPECT_FLOAT_EQ(line->getPosition().y + size.y / 2, 650.f);
 
-    EXPECT_EQ(GameObjectManager::instance().find(c.otherFigure), nullptr);
-    GameObject* figure = GameObjectManager::instance().find(c.figure);
-    ASSERT_NE(figure, nullptr) << "the figure joins in the frame after the screen was entered";
-    EXPECT_EQ(figure->getPosition(), sf::Vector2f(960, 400));
-    auto* animation = figure->getComponent<AnimationComponent>();
-    ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(animation->filename, c.sheet);
-    EXPECT_EQ(animation->frameWidth, 16);
-    EXPECT_EQ(animation->frameHeight, 16);
-    EXPECT_EQ(animation->layer, 12);
-    EXPECT_EQ(animation->getScale(), sf::Vector2f(20, 20));
-    ASSERT_NE(animation->current, nullptr);
-    EXPECT_EQ(animation->current->name, "idle_south");
-    EXPECT_EQ(animation->current->frames, (std::vector<int>{0, 2}));
-    EXPECT_EQ(animation->current->frameTime, sf::milliseconds(125));
-    EXPECT_TRUE(animation->current->loop);
-    EXPECT_FALSE(animation->stopped);
+    const char* const names[] = {"player1idle", "player2idle"};
+    const char* const sheets[] = {"Textures/blue.png", "Textures/green.png"};
+    GameObject* figures[2] = {};
+    for (int slot : {0, 1}) {
+        SCOPED_TRACE(names[slot]);
+        ASSERT_EQ(GameObjectManager::instance().findAll(names[slot]).size(), 1u)
+            << "each figure joins in the frame after the screen was entered";
+        figures[slot] = GameObjectManager::instance().find(names[slot]);
+        auto* animation = figures[slot]->getComponent<AnimationComponent>();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->filename, sheets[slot]);
+        EXPECT_EQ(animation->frameWidth, 16);
+        EXPECT_EQ(animation->frameHeight, 16);
+        EXPECT_EQ(animation->layer, 12);
+        ASSERT_NE(animation->current, nullptr);
+        EXPECT_EQ(animation->current->name, "idle_south");
+        EXPECT_EQ(animation->current->frames, (std::vector<int>{0, 2}));
+        EXPECT_EQ(animation->current->frameTime, sf::milliseconds(125));
+        EXPECT_TRUE(animation->current->loop);
+        EXPECT_FALSE(animation->stopped);
+        // Clear of the result below them, large enough to read at a glance.
+        EXPECT_LT(standingOf(*figures[slot]).feet, line->getPosition().y);
+        EXPECT_GE(animation->getScale().y * 16.f, 200.f);
+        EXPECT_EQ(animation->getScale().x, animation->getScale().y);
+    }
+    // Player 1 on the left, player 2 on the right, apart.
+    const float p1Right = figures[0]->getPosition().x +
+                          figures[0]->getComponent<AnimationComponent>()->getScale().x * 8.f;
+    const float p2Left = figures[1]->getPosition().x -
+                         figures[1]->getComponent<AnimationComponent>()->getScale().x * 8.f;
+    EXPECT_LT(p1Right, p2Left);
+    EXPECT_FLOAT_EQ(figures[0]->getPosition().x + figures[1]->getPosition().x, 2 * 960.f);
+
+    const Standing one = standingOf(*figures[0]);
+    const Standing two = standingOf(*figures[1]);
+    const float scaleOne = figures[0]->getComponent<AnimationComponent>()->getScale().y;
+    const float scaleTwo = figures[1]->getComponent<AnimationComponent>()->getScale().y;
+    if (c.raised < 0) {
+        EXPECT_FLOAT_EQ(one.feet, two.feet) << "a draw: level";
+        EXPECT_FLOAT_EQ(scaleOne, scaleTwo);
+        return;
+    }
+    const Standing& winner = c.raised == 0 ? one : two;
+    const Standing& other = c.raised == 0 ? two : one;
+    EXPECT_LT(winner.feet, other.feet) << "the winner stands higher";
+    EXPECT_LT(winner.top, other.top - 60.f) << "and towers over the other";
+    EXPECT_GT(c.raised == 0 ? scaleOne : scaleTwo, c.raised == 0 ? scaleTwo : scaleOne);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, WinnerScreenTest,
-    ::testing::Values(WinnerCase{"Player 1", 12, "Player 1 won, 12 to 3", "player1idle",
-                                 "player2idle", "Textures/blue.png"},
-                      WinnerCase{"Player 2", 37, "Player 2 (computer, hard) won, 37 to 0",
-                                 "player2idle", "player1idle", "Textures/green.png"},
-                      // A draw shows player 2's green figure.
-                      WinnerCase{"Both", 0, "A draw, 0 to 0", "player2idle", "player1idle",
-                                 "Textures/green.png"},
-                      WinnerCase{"Both", -3, "A draw, -3 to -3", "player2idle", "player1idle",
-                                 "Textures/green.png"}),
-    [](const auto& info) {
-        std::string name = info.param.winner;
-        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-        return name + "_" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Results, WinnerScreenTest,
+                         ::testing::Values(WinnerCase{"Player 1", 12, "Player 1 won, 12 to 3", 0},
+                                           WinnerCase{"Player 2", 37,
+                                                      "Player 2 (computer, hard) won, 37 to 0", 1},
+                                           WinnerCase{"Both", 0, "A draw, 0 to 0", -1},
+                                           WinnerCase{"Both", -3, "A draw, -3 to -3", -1}),
+                         [](const auto& info) {
+                             std::string name = info.param.winner;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(EndStateTest, ShowsWhoPlayedAndBothChoicesWithTheirKeysRematchHighlighted) {
     finishMatch("Player 2", 9, "Player 2 (computer, hard) won, 9 to 4");
@@ -297,7 +332,7 @@ TEST_F(EndStateTest, ARematchWithASeatEmptiedGoesToTheMenuInstead) {
     EXPECT_TRUE(showing("menu"));
 }
 
-TEST_F(EndStateTest, LeavingClearsTheScoreWidgetsAndFigureButKeepsTheNameAndTheSeats) {
+TEST_F(EndStateTest, LeavingClearsTheScoreWidgetsAndFiguresButKeepsTheNameAndTheSeats) {
     world.pads.connect(0, xbox);
     InputManager::instance().bindPads();
     ASSERT_TRUE(InputManager::instance().anyBound());
@@ -312,6 +347,7 @@ TEST_F(EndStateTest, LeavingClearsTheScoreWidgetsAndFigureButKeepsTheNameAndTheS
     EXPECT_EQ(end().gui.widgetCount(), 0u);
     EXPECT_TRUE(InputManager::instance().slot(0).ready());
     EXPECT_EQ(GameObjectManager::instance().find("player1idle"), nullptr);
+    EXPECT_EQ(GameObjectManager::instance().find("player2idle"), nullptr);
 }
 
 TEST_F(EndStateTest, EnteredAgainShowsOnlyTheNewResult) {
@@ -324,7 +360,7 @@ TEST_F(EndStateTest, EnteredAgainShowsOnlyTheNewResult) {
     EXPECT_EQ(end().gui.widgetCount(), 4u) << "the two lines and the two choices";
     EXPECT_EQ(end().gui.get<ui::Label>("Winner")->getText(), "A draw, 2 to 2");
     EXPECT_EQ(GameObjectManager::instance().findAll("player2idle").size(), 1u);
-    EXPECT_EQ(GameObjectManager::instance().find("player1idle"), nullptr);
+    EXPECT_EQ(GameObjectManager::instance().findAll("player1idle").size(), 1u);
 }
 
 }  // namespace

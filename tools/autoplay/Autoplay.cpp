@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -872,10 +873,14 @@ void Autoplay::watchScreen() {
         if (name == "menu" && previous == "end" && !options_.networked()) {
             auto& objects = GameObjectManager::instance();
             std::string left;
+            // The menu's init has already made its own title and backdrop, one of each.
+            std::map<std::string, int> menusOwn = {{"title", 1}, {"backdrop", 1}};
             for (const auto* list : {&objects.objects, &objects.newObjects}) {
                 for (const auto& object : *list) {
-                    // The menu's init has already made its own title.
-                    if (object->name != "title") {
+                    const auto own = menusOwn.find(object->name);
+                    if (own != menusOwn.end() && own->second > 0) {
+                        --own->second;
+                    } else {
                         left += " \"" + object->name + "\"";
                     }
                 }

@@ -44,6 +44,7 @@ const std::vector<Picture>& pictures() {
             {"start.png", makeStartScreen},
             {"credits.png", makeCreditsScreen},
             {"info.png", makeInfoScreen},
+            {"backdrop.png", makeBackdrop},
             {"titlenice.png", makeTitle},
         };
         // The desktop's icons; the package puts them in the icon theme, not with the content.

@@ -1,5 +1,6 @@
 #include "Screens.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -286,7 +287,114 @@ PixelCanvas sheetFrame(const PixelCanvas& sheet, int frameWidth, int frameHeight
     return frame.scaled(static_cast<unsigned>(factor));
 }
 
+// The tiles the room's candles stand on, along its side walls.
+const sf::Vector2i roomCandles[] = {{2, 3}, {27, 3}, {1, 8}, {28, 8}};
+// The wall of skulls and the walls' tops, down to this row of low pixels, catch the light.
+const int wallsLitTo = 48;
+
+// One tile of the crypt's sheet at the low resolution's grid.
+void putTile(PixelCanvas& room, const PixelCanvas& tiles, int number, int column, int row) {
+    room.paste(sheetFrame(tiles, 16, 16, number, 1), 16 * column, 16 * row);
+}
+
+// The arena's crypt from above, as a match shows it: the wall of skulls along the top, walls
+// around, flagstones with bones between, and candles along the walls in their pools of light.
+PixelCanvas cryptRoom() {
+    const int columns = lowWidth / 16;
+    const int bottom = lowHeight / 16;
+    const PixelCanvas tiles = makeCryptTiles();
+    PixelCanvas room(lowWidth, lowHeight, palette::ink);
+    const int ossuaryFirst = 8;
+    const int ossuaryLast = columns - 1 - ossuaryFirst;
+    for (int row = 0; row <= bottom; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            putTile(room, tiles, tile::floorDusk + static_cast<int>(cellNoise(column, row, 21) * 4),
+                    column, row);
+        }
+    }
+    for (int column = 0; column < columns; ++column) {
+        const bool ossuary = column >= ossuaryFirst && column <= ossuaryLast;
+        putTile(room, tiles, cellNoise(column, 0, 22) > 0.7f ? tile::wallTopWorn : tile::wallTop,
+                column, 0);
+        const int face = column == ossuaryFirst  ? tile::ossuaryTopLeft
+                         : column == ossuaryLast ? tile::ossuaryTopRight
+                         : ossuary               ? tile::ossuaryTop
+                         : column % 7 == 4       ? tile::wallFaceChained
+                                                 : tile::wallFace;
+        putTile(room, tiles, face, column, 1);
+        if (ossuary) {
+            const int skulls = column == ossuaryFirst             ? tile::ossuaryFaceLeft
+                               : column == ossuaryLast            ? tile::ossuaryFaceRight
+                               : cellNoise(column, 2, 23) > 0.75f ? tile::ossuaryFaceBloody
+                                                                  : tile::ossuaryFace;
+            putTile(room, tiles, skulls, column, 2);
+        } else if (column > 0 && column < columns - 1) {
+            putTile(room, tiles, tile::shadowFromNorth, column, 2);
+        }
+        putTile(room, tiles, tile::wallTopEdgeNorth, column, bottom);
+    }
+    for (int row = 1; row < bottom; ++row) {
+        putTile(room, tiles, tile::wallTopEdgeEast, 0, row);
+        putTile(room, tiles, tile::wallTopEdgeWest, columns - 1, row);
+        if (row > 1) {
+            putTile(room, tiles, tile::shadowFromWest, 1, row);
+            putTile(room, tiles, tile::shadowFromEast, columns - 2, row);
+        }
+    }
+    putTile(room, tiles, tile::wallTopCorner, 0, bottom);
+    putTile(room, tiles, tile::wallTopCorner, columns - 1, bottom);
+    putTile(room, tiles, tile::cobwebNorthWest, 1, 2);
+    putTile(room, tiles, tile::cobwebNorthEast, columns - 2, 2);
+    struct Prop {
+        int number, column, row;
+    };
+    const Prop props[] = {
+        {tile::skull, 3, 7},       {tile::bones, 4, 7},       {tile::bloodStain, 2, 10},
+        {tile::skull, 3, 12},      {tile::bones, 2, 11},      {tile::rubble, 6, 4},
+        {tile::cracks, 8, 11},     {tile::bones, 26, 6},      {tile::skull, 27, 11},
+        {tile::rubble, 25, 12},    {tile::bloodStain, 23, 4}, {tile::cracks, 21, 9},
+        {tile::bloodDrips, 12, 3}, {tile::bloodDrips, 17, 3},
+    };
+    for (const Prop& prop : props) {
+        putTile(room, tiles, prop.number, prop.column, prop.row);
+    }
+    const PixelCanvas candles = makeCandleSheet();
+    for (const sf::Vector2i at : roomCandles) {
+        const int corner = tile::lightPoolSide / 2;
+        for (int y = 0; y < tile::lightPoolSide; ++y) {
+            for (int x = 0; x < tile::lightPoolSide; ++x) {
+                putTile(room, tiles, tile::lightPool + y * tile::lightPoolSide + x,
+                        at.x - corner + x, at.y - corner + y);
+            }
+        }
+    }
+    for (const sf::Vector2i at : roomCandles) {
+        room.paste(sheetFrame(candles, 16, 23, 1 + (at.x + at.y) % 8, 1), 16 * at.x, 16 * at.y - 7);
+    }
+    return room;
+}
+
 }  // namespace
+
+PixelCanvas makeBackdrop() {
+    PixelCanvas room = cryptRoom();
+    // The crypt in the dark: candle light reaches the walls and the wall of skulls, while the
+    // middle and the foot of the room, where the screens set their text, lie in shadow.
+    const float candleReach = 56.f;
+    for (int y = 0; y < lowHeight; ++y) {
+        for (int x = 0; x < lowWidth; ++x) {
+            float candleLight = 0.f;
+            for (const sf::Vector2i at : roomCandles) {
+                const float d = std::hypot(x + 0.5f - (16 * at.x + 8), y + 0.5f - 16 * at.y);
+                candleLight = std::max(candleLight, 1.f - d / candleReach);
+            }
+            const float wallLight = std::clamp((wallsLitTo + 16 - y) / 16.f, 0.f, 1.f);
+            const float darkness = 0.8f - std::max(0.4f * candleLight, 0.12f * wallLight);
+            room.blend(x, y, sf::Color(6, 4, 12), darkness);
+        }
+    }
+    return room.scaled(pixel);
+}
 
 PixelCanvas makeStartScreen() {
     PixelCanvas screen = cryptScene().scaled(pixel);
@@ -294,8 +402,8 @@ PixelCanvas makeStartScreen() {
     screen.paste(title, (1920 - static_cast<int>(title.width())) / 2, 24);
     write(screen, "Two hunters. One crypt. A night full of bats.", 960, 936, 40, textColour, 0,
           Lettering::serifBold);
-    write(screen, "Two players on gamepads or the keyboard, or one against the computer", 960,
-          1000, 30, dimText, 0);
+    write(screen, "Two players on gamepads or the keyboard, or one against the computer", 960, 1000,
+          30, dimText, 0);
     return screen;
 }
 
