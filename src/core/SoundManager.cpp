@@ -188,25 +188,38 @@ float SoundManager::effectVolume(const std::string& name) const {
     return volume * playerEffectsVolume_ / 100.f * effectsShare;
 }
 
-void SoundManager::playSound(const std::string& name) {
+std::uint64_t SoundManager::playSound(const std::string& name) {
     if (!hasDevice()) {
-        return;
+        return 0;
     }
     auto buffer = buffers.find(name);
     if (buffer == buffers.end()) {
         std::cerr << "sound not loaded: " << name << std::endl;
-        return;
+        return 0;
     }
     if (sounds.size() >= maxVoices) {
-        return;
+        return 0;
     }
     auto voice = std::make_unique<Voice>(*buffer->second);
+    voice->handle = ++lastHandle_;
     voice->endsBy = TimeSource::current().now() + buffer->second->getDuration() + voiceEndMargin;
     voice->setVolume(effectVolume(name));
     voice->play();
+    const std::uint64_t handle = voice->handle;
     sounds.push_back(std::move(voice));
     if (playListener) {
         playListener(name);
+    }
+    return handle;
+}
+
+void SoundManager::stopSound(std::uint64_t handle) {
+    for (const auto& voice : sounds) {
+        if (handle != 0 && voice->handle == handle) {
+            // Released in its turn, as any voice that has stopped.
+            voice->stop();
+            return;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -27,9 +28,13 @@ public:
     // The first buffer stored under a name stays. A file that cannot be read
     // whole is reported in one line, naming it and why, and its name plays nothing.
     void loadSound(const std::string& path, const std::string& name);
-    // Starts a new voice of the named effect. Dropped when maxVoices are
-    // pending; a name never loaded is reported on standard error.
-    void playSound(const std::string& name);
+    // Starts a new voice of the named effect and gives its handle (0 when
+    // none started). Dropped when maxVoices are pending; a name never loaded
+    // is reported on standard error.
+    std::uint64_t playSound(const std::string& name);
+    // Stops the voice of the handle if it still plays (a sound that a match
+    // played again took back); nothing for one gone or 0.
+    void stopSound(std::uint64_t handle);
     // Opens the music and starts it looping at the volume; music that cannot
     // be read whole is reported in one line with why, and not played. False when
     // nothing plays.
@@ -60,6 +65,7 @@ public:
     struct Voice : sf::Sound {
         using sf::Sound::Sound;
         sf::Time endsBy;
+        std::uint64_t handle = 0;
     };
 
     // Null until music is played.
@@ -85,5 +91,6 @@ private:
     // What a voice of the named effect plays at, on the 0 to 100 scale.
     float effectVolume(const std::string& name) const;
     bool deviceChecked_ = false;
+    std::uint64_t lastHandle_ = 0;
     bool hasDevice_ = false;
 };

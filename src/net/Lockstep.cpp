@@ -33,7 +33,7 @@ void Lockstep::Frames::forgetBefore(std::uint32_t frame) {
 }
 
 void Lockstep::setDelay(int delayFrames) {
-    delay_ = std::clamp(delayFrames, NetMessage::minDelayFrames, NetMessage::maxDelayFrames);
+    delay_ = std::clamp(delayFrames, 1, NetMessage::maxDelayFrames);
 }
 
 void Lockstep::addLocal(std::uint32_t frame, const InputRecord& record) {

@@ -17,7 +17,7 @@
 namespace NetMessage {
 
 constexpr std::size_t maxPacketBytes = 1200;
-constexpr std::uint8_t protocolVersion = 3;
+constexpr std::uint8_t protocolVersion = 4;
 // The first protocol whose greetings carry the rules version.
 constexpr std::uint8_t rulesSinceProtocol = 3;
 constexpr std::size_t headerBytes = 4;
@@ -29,7 +29,7 @@ constexpr std::size_t maxReasonLength = 120;
 constexpr std::size_t maxInputRecords = 64;
 // An hour of frames at 60 per second.
 constexpr std::uint32_t maxMatchFrames = 60 * 60 * 60;
-constexpr int minDelayFrames = 1;
+constexpr int minDelayFrames = 0;
 constexpr int maxDelayFrames = 8;
 
 // This game's version and name (from a guest's hello or a host's welcome).

@@ -56,6 +56,23 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
+// The match's sends through the session's link; what comes in goes through
+// the session's poll.
+class MatchLink : public Link {
+public:
+    MatchLink(Link& link, NetSession::Stats& stats) : link_(link), stats_(stats) {}
+    void send(Channel channel, const std::vector<std::uint8_t>& bytes) override {
+        stats_.bytesSent += bytes.size();
+        link_.send(channel, bytes);
+    }
+    std::vector<Event> poll() override { return {}; }
+    void disconnect() override {}
+
+private:
+    Link& link_;
+    NetSession::Stats& stats_;
+};
+
 struct NetSession::Impl {
     Role role;
     Identity me;
@@ -68,6 +85,8 @@ struct NetSession::Impl {
     // The host's arena as chosen in the lobby: its own, or as the host told the guest.
     std::string arena;
     Stats stats;
+    std::function<bool(const std::vector<std::uint8_t>&)>* matchPackets = nullptr;
+    std::unique_ptr<MatchLink> matchLink;
 
     // A caller not yet kept: since when, and whether what it sent could not be read.
     struct Caller {
@@ -263,6 +282,10 @@ struct NetSession::Impl {
 
     void receive(const std::vector<std::uint8_t>& bytes) {
         stats.bytesReceived += bytes.size();
+        if (talking() && *matchPackets && (*matchPackets)(bytes)) {
+            lastHeard = now();
+            return;
+        }
         std::optional<NetMessage::Message> message = NetMessage::decode(bytes);
         if (!message) {
             // What cannot be read says nothing: the silence rule goes on.
@@ -419,7 +442,7 @@ struct NetSession::Impl {
         start.seed = seed;
         start.matchFrames = std::clamp<std::uint32_t>(frames, 1, NetMessage::maxMatchFrames);
         start.delayFrames = static_cast<std::uint8_t>(
-            std::clamp(fixedDelay.value_or(proposedDelay()), 1, maxDelayFrames));
+            std::clamp(fixedDelay.value_or(proposedDelay()), 0, maxDelayFrames));
         delayFixed = fixedDelay.has_value();
         // Ready for the guest's inputs, which may come before its answer.
         begin(start);
@@ -490,8 +513,8 @@ struct NetSession::Impl {
     }
 
     static MatchStart matchStart(const NetMessage::Start& start) {
-        return MatchStart{start.arenaName, start.levelHash, start.seed, start.matchFrames,
-                          start.delayFrames};
+        return MatchStart{start.arenaName,   start.levelHash,   start.seed,
+                          start.matchFrames, start.delayFrames, start.match};
     }
 
     void onStart(const NetMessage::Start& start) {
@@ -699,7 +722,9 @@ struct NetSession::Impl {
 
 NetSession::NetSession(Role role, Identity me, std::unique_ptr<Link> link,
                        std::function<double()> secondsNow)
-    : impl_(std::make_unique<Impl>(role, std::move(me), std::move(link), std::move(secondsNow))) {}
+    : impl_(std::make_unique<Impl>(role, std::move(me), std::move(link), std::move(secondsNow))) {
+    impl_->matchPackets = &matchPackets;
+}
 
 NetSession::~NetSession() = default;
 
@@ -759,6 +784,23 @@ void NetSession::matchOver() {
 
 void NetSession::leave(const std::string& why) {
     impl_->leave(why);
+}
+
+void NetSession::outOfStep(std::uint32_t frame) {
+    Impl& s = *impl_;
+    if (s.phase == Phase::Ended) {
+        return;
+    }
+    s.sendControl(NetMessage::Bye{NetMessage::Bye::Reason::OutOfStep, frame, ""});
+    s.end(Impl::outOfStep(frame));
+}
+
+Link& NetSession::matchLink() {
+    Impl& s = *impl_;
+    if (s.matchLink == nullptr) {
+        s.matchLink = std::make_unique<MatchLink>(*s.link, s.stats);
+    }
+    return *s.matchLink;
 }
 
 int NetSession::localSlot() const {

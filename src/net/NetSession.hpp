@@ -44,6 +44,8 @@ public:
         std::uint32_t seed = 0;
         std::uint32_t matchFrames = 0;
         int delayFrames = 1;
+        // Tells this match's packets from another's.
+        std::uint8_t match = 0;
     };
 
     struct Identity {
@@ -97,6 +99,17 @@ public:
     void matchOver();
     // Leaves: the other side is told and ends too; this side ends at once.
     void leave(const std::string& why);
+    // The two games' matches parted at the frame (the match's own checksums
+    // told): the other side is told and ends too, both naming the frame.
+    void outOfStep(std::uint32_t frame);
+
+    // The running match's own packets: what the session receives while
+    // talking goes first to this, which takes it (true) or leaves it to the
+    // session; taken ones count as heard and received.
+    std::function<bool(const std::vector<std::uint8_t>& bytes)> matchPackets;
+    // Sends the match's own packets over the session's link, counted in
+    // stats(); polling it stays the session's (see matchPackets).
+    Link& matchLink();
 
     // Lockstep, frames counted from 0 at the match's first simulation frame.
     // This side's slot: 0 for the host, 1 for the guest.

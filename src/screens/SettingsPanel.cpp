@@ -22,7 +22,7 @@ constexpr unsigned int titleTextSize = 64;
 constexpr float titleTop = 70.f;
 constexpr unsigned int entryTextSize = 38;
 constexpr float entriesTop = 180.f;
-constexpr float entrySpacing = 52.f;
+constexpr float entrySpacing = 48.f;
 constexpr unsigned int noteTextSize = 32;
 constexpr float noteTop = 930.f;
 constexpr unsigned int hintTextSize = 26;
@@ -160,6 +160,9 @@ std::string SettingsPanel::entryText(int entry, const Settings& settings) const 
             return "Colour-blind player colours: " + onOff(settings.colourBlindColours);
         case nameEntry:
             return "Name: " + (typingName() ? nameField_->value() + "_" : settings.name);
+        case inputDelayEntry:
+            return "Online input delay: " + std::to_string(settings.onlineInputDelay) +
+                   (settings.onlineInputDelay == 1 ? " frame" : " frames");
         case resetEntry:
             return "Reset to defaults";
         default:
@@ -321,6 +324,10 @@ void SettingsPanel::step(int entry, int by, bool bySideways) {
                 startTypingName();
             }
             return;
+        case inputDelayEntry:
+            next.onlineInputDelay =
+                stepThrough(Settings::inputDelays(), next.onlineInputDelay, by, wrap);
+            break;
         case resetEntry:
             next = Settings();
             showNote("Every setting is back to its default");

@@ -31,6 +31,7 @@ public:
         rumbleEntry,
         colourBlindEntry,
         nameEntry,
+        inputDelayEntry,
         resetEntry,
         backEntry,
         entryCount

@@ -258,10 +258,10 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
 }
 
 const std::vector<std::string> knownKeys = {
-    "music_volume",    "effects_volume",       "full_screen", "frame_limit",
-    "match_seconds",   "computer_level",       "keys",        "pad_swap_throw_dash",
-    "rumble_strength", "colour_blind_colours", "name",        "lobby",
-    "scoring_tip_seen"};
+    "music_volume",     "effects_volume",       "full_screen", "frame_limit",
+    "match_seconds",    "computer_level",       "keys",        "pad_swap_throw_dash",
+    "rumble_strength",  "colour_blind_colours", "name",        "lobby",
+    "scoring_tip_seen", "online_input_delay"};
 
 void readTable(const toml::table& table, Settings& settings, Problems& problems) {
     for (const auto& [name, node] : table) {
@@ -283,6 +283,8 @@ void readTable(const toml::table& table, Settings& settings, Problems& problems)
     readName(table, settings, problems);
     readLobby(table, settings, problems);
     readFlag(table, "scoring_tip_seen", settings.scoringTipSeen, problems);
+    readChoice(table, "online_input_delay", Settings::inputDelays(), settings.onlineInputDelay,
+               problems);
 }
 
 // The key a line sets, as far as it can be told, for the message.
@@ -515,6 +517,7 @@ std::string SettingsFile::text(const Settings& settings) {
     table.insert("name", settings.name);
     table.insert("lobby", settings.lobby);
     table.insert("scoring_tip_seen", settings.scoringTipSeen);
+    table.insert("online_input_delay", settings.onlineInputDelay);
     toml::table keys;
     for (std::size_t player = 0; player < settings.keys.size(); ++player) {
         toml::table bound;

@@ -11,12 +11,12 @@
 #include "core/InputManager.hpp"
 #include "core/PlayerColours.hpp"
 #include "level/Arenas.hpp"
-#include "settings/CurrentSettings.hpp"
 #include "match/ComputerOpponent.hpp"
 #include "match/MatchWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "scene/AnimationComponent.hpp"
 #include "scene/GameObjectManager.hpp"
+#include "settings/CurrentSettings.hpp"
 #include "ui/Label.hpp"
 
 namespace {
@@ -28,6 +28,23 @@ const sf::Vector2f pointFour(1560.f, 300.f);
 
 float distance(sf::Vector2f a, sf::Vector2f b) {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// A stand-in for an online match's session that plays each frame at once
+// with this side's input, as a link without delay would.
+GameState::Online playedAtOnce() {
+    GameState::Online online;
+    online.play = [](sim::MatchSimulation& played,
+                     const std::function<sim::SlotInput()>& readLocal) {
+        GameState::OnlineFrames frames;
+        const sim::MatchSimulation::Inputs inputs{readLocal(), sim::SlotInput{}};
+        played.advance(inputs);
+        frames.fresh = played.events();
+        frames.settled.push_back(inputs);
+        frames.finished = played.over();
+        return frames;
+    };
+    return online;
 }
 
 class GameStateTest : public ::testing::Test {
@@ -267,7 +284,7 @@ TEST_F(GameStateTest, AfterAMatchOverTheNetworkTheNextLocalMatchIsLocal) {
         }
         return texts;
     };
-    game().online = GameState::Online{};
+    game().online = playedAtOnce();
     match.startMatch();
     match.frame();
     match.tapKey(sf::Keyboard::Escape);

@@ -258,8 +258,8 @@ double Autoplay::sessionSeconds() const {
 }
 
 bool Autoplay::waitingForTheOtherSide() const {
-    return options_.networked() &&
-           (held_ || (netOpened_ && (screen_ == "menu" || screen_ == "online")));
+    return options_.networked() && (held_ || OnlineMatch::instance().waitingForInputs() ||
+                                    (netOpened_ && (screen_ == "menu" || screen_ == "online")));
 }
 
 RunReport Autoplay::run() {
@@ -312,8 +312,8 @@ RunReport Autoplay::run() {
 
 sf::Time Autoplay::frameStep() {
     const auto previous = lastStepAt_;
-    // A networked run plays as fast as both sides can, the lockstep keeping
-    // them together. While this side waits for the other one (its session
+    // A networked run plays as fast as both sides can, the rollback's
+    // prediction window keeping them together. While this side waits for the other one (its session
     // open in the menu, between matches, or for the other's inputs) its clock
     // moves on by the time that really passed, in short steps, so that the
     // session's waits last as long as real ones however busy the machine.
