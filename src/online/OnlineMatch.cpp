@@ -703,8 +703,9 @@ GameState::OnlineFrames OnlineMatch::playFrames(sim::MatchSimulation& match,
     }
     waiting_ = shown.waiting;
     const double at = now();
+    constexpr std::uint32_t firstSecond = 60;
     if (shown.played > 0 || out.finished) {
-        if (lastPlayedAt_) {
+        if (lastPlayedAt_ && session.frame() > firstSecond) {
             const double stall = at - *lastPlayedAt_ - 1.0 / 60;
             summary_.longestStallSeconds = std::max(summary_.longestStallSeconds, stall);
         }

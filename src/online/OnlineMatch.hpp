@@ -137,7 +137,9 @@ public:
         std::uint64_t bytesSent = 0;
         std::uint64_t bytesReceived = 0;
         std::uint64_t packetsDropped = 0;
-        // The longest the frame loop waited for the other player's inputs.
+        // The longest a match stood still for the other player's inputs, from
+        // its first second of play on (both sides start about as the start
+        // goes one way, and may load the arena at different speeds).
         double longestStallSeconds = 0.0;
         int matchesStarted = 0;
         bool ended = false;

@@ -311,6 +311,54 @@ TEST_F(GameStateTest, AfterAMatchOverTheNetworkTheNextLocalMatchIsLocal) {
     EXPECT_EQ(match.end().bothChoicesLead, "") << "Rematch and Menu lead where they say";
 }
 
+// Online, the session gives each event once and takes back what a frame
+// played again no longer gave: its popup goes, and nothing shows it again.
+TEST_F(GameStateTest, AnOnlineEventTakenBackHidesItsPopup) {
+    sim::MatchEvent points;
+    points.kind = sim::MatchEvent::Kind::PointsScored;
+    points.subjectKind = sim::MatchEvent::Subject::Knife;
+    points.slot = 1;
+    points.points = 3;
+    points.position = sf::Vector2f(600.f, 400.f);
+    sim::MatchEvent later = points;
+    later.frame = 1;
+    later.subject = 9;
+    std::vector<GameState::OnlineFrames> script(4);
+    script[0].fresh = {points};
+    script[1].cancelled = {points.id()};
+    script[2].fresh = {later};
+    // Taken back once the popup shows another event's points: that one stays.
+    script[3].cancelled = {points.id()};
+    std::size_t next = 0;
+    GameState::Online online = playedAtOnce();
+    const auto play = online.play;
+    online.play = [&](sim::MatchSimulation& played,
+                      const std::function<sim::SlotInput()>& readLocal) {
+        GameState::OnlineFrames frames = play(played, readLocal);
+        // Guessed frames all: none is played for good, any can be taken back.
+        frames.settled.clear();
+        frames.fresh.clear();
+        if (next < script.size()) {
+            frames.fresh = script[next].fresh;
+            frames.cancelled = script[next].cancelled;
+        }
+        ++next;
+        return frames;
+    };
+    game().online = online;
+    match.startMatch();
+    match.frame();
+    ASSERT_TRUE(game().popup(1).active);
+    EXPECT_TRUE(game().popup(1).label->isVisible());
+    match.frame();
+    EXPECT_FALSE(game().popup(1).active);
+    EXPECT_FALSE(game().popup(1).label->isVisible());
+    match.frame();
+    EXPECT_TRUE(game().popup(1).label->isVisible());
+    match.frame();
+    EXPECT_TRUE(game().popup(1).label->isVisible()) << "the later event's popup stays";
+}
+
 TEST_F(GameStateTest, PopupShowsThePointsCentredOnThePositionGrowingUpToTheCap) {
     match.startMatch();
     struct Case {

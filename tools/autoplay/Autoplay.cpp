@@ -678,6 +678,8 @@ void Autoplay::noteSession() {
     session.bytesReceived = summary.bytesReceived;
     session.packetsDropped = summary.packetsDropped;
     session.longestStallSeconds = summary.longestStallSeconds;
+    session.rollbacks = summary.rollbacks;
+    session.deepestRollback = summary.deepestRollback;
     session.ended = summary.ended && !leftAt_;
     session.endMessage = summary.endMessage;
     session.silentSecondsAtEnd = summary.silentSecondsAtEnd;
