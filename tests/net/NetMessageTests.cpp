@@ -43,7 +43,7 @@ std::vector<nm::Message> everyKind() {
     start.levelHash = 0xfedcba9876543210ull;
     start.seed = 0xffffffffu;
     start.matchFrames = 7200;
-    start.delayFrames = 8;
+    start.delayFrames = 4;
     // No delay at all: this side's input plays at once.
     nm::Start atOnce = start;
     atOnce.delayFrames = 0;
@@ -216,7 +216,7 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
              b.push_back(0);
              return b;
          }()},
-        {"delay 9", encodedStart(9, 600, "Cloister")},
+        {"delay 5", encodedStart(5, 600, "Cloister")},
         {"no frames", encodedStart(2, 0, "Cloister")},
         {"too many frames", encodedStart(2, nm::maxMatchFrames + 1, "Cloister")},
         {"arena with a slash", encodedStart(2, 600, "../Cloister")},

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two autoplay processes play over loopback (127.0.0.1), on a free port, as
-# fast as the lockstep lets them (their sessions' waits keep to the wall clock).
+# fast as the rollback lets them (their sessions' waits keep to the wall clock).
 #   clean, lossy: one 60 s match, both with the link shim for lossy; both
 #     reports name the same scores, winner and world checksum, and both
 #     sides' replays verify with the game.
@@ -18,7 +18,7 @@
 #   flood, flood-realtime: from the moment the host listens, strangers'
 #     datagrams of random sizes flood its port (tools/flood, 3000 a second,
 #     bounded); the guest joins and one 60 s match is played to its end with
-#     the same outcome on both sides, as fast as the lockstep lets them or,
+#     the same outcome on both sides, as fast as the rollback lets them or,
 #     for flood-realtime, at the pace of the wall clock.
 # Run from bin/ with the autoplay and the game programs and the mode.
 set -euo pipefail

@@ -258,7 +258,7 @@ double Autoplay::sessionSeconds() const {
 }
 
 bool Autoplay::waitingForTheOtherSide() const {
-    return options_.networked() && (held_ || OnlineMatch::instance().waitingForInputs() ||
+    return options_.networked() && (OnlineMatch::instance().waitingForInputs() ||
                                     (netOpened_ && (screen_ == "menu" || screen_ == "online")));
 }
 
@@ -267,14 +267,6 @@ RunReport Autoplay::run() {
     // The bots act and watch once per simulation frame, so the run is the
     // same at any --fps: the display rate only decides how often it draws.
     application_->beforeSimulationFrame = [this] { driveBots(); };
-    if (options_.networked()) {
-        auto ready = std::move(application_->simulationFrameReady);
-        application_->simulationFrameReady = [this, ready] {
-            const bool go = !ready || ready();
-            held_ = !go;
-            return go;
-        };
-    }
     auto checksum = std::move(application_->afterSimulationFrame);
     application_->afterSimulationFrame = [this, checksum] {
         if (checksum) {
@@ -338,7 +330,6 @@ void Autoplay::frame() {
         std::this_thread::sleep_until(wallStart_ +
                                       std::chrono::microseconds(clock_->now().asMicroseconds()));
     }
-    held_ = false;
     pollWindowEvents();
     application_->update();
     report_.physicsSteps = application_->fixedStepCount();
