@@ -540,7 +540,7 @@ std::string OnlineMatch::waitLine() const {
         return "the other player is not answering (" + std::to_string(static_cast<int>(silent)) +
                " s)";
     }
-    if (rollback_ != nullptr && rollback_->secondsWaiting() >= NetSession::lateNoticeSeconds) {
+    if (waitingSince_ && now() - *waitingSince_ >= NetSession::lateNoticeSeconds) {
         return "waiting for the other player";
     }
     return "";
@@ -667,8 +667,13 @@ bool OnlineMatch::takeMatchPacket(const std::vector<std::uint8_t>& bytes) {
             return true;
         }
     }
-    // Early for a match not begun here yet, or late for one long over: the
-    // other side sends it again while it matters.
+    // The other side may begin the match a little before this side's screen
+    // does: what it sends meanwhile waits (its checksums go only once); the
+    // session drops what is of another match.
+    constexpr std::size_t earlyKept = 256;
+    if (rollback_ == nullptr && early_.size() < earlyKept) {
+        early_.push_back(bytes);
+    }
     return true;
 }
 
@@ -688,6 +693,10 @@ GameState::OnlineFrames OnlineMatch::playFrames(sim::MatchSimulation& match,
                                                                 settings, [this] { return now(); });
         settledTold_ = 0;
         lastPlayedAt_.reset();
+        for (const std::vector<std::uint8_t>& bytes : early_) {
+            rollback_->receive(bytes);
+        }
+        early_.clear();
     }
     rollback::RollbackSession& session = *rollback_;
     rollback::DisplayFrame shown = session.update(readLocal);
@@ -701,8 +710,14 @@ GameState::OnlineFrames OnlineMatch::playFrames(sim::MatchSimulation& match,
         // The screen ends its match now; the session tells the rest without it.
         session.letMatchGo();
     }
-    waiting_ = shown.waiting;
     const double at = now();
+    // Also with every frame played, for the last inputs of the other side's.
+    waiting_ = !out.finished && shown.played == 0 && !shown.heldBack;
+    if (!waiting_) {
+        waitingSince_.reset();
+    } else if (!waitingSince_) {
+        waitingSince_ = at;
+    }
     constexpr std::uint32_t firstSecond = 60;
     if (shown.played > 0 || out.finished) {
         if (lastPlayedAt_ && session.frame() > firstSecond) {
@@ -801,6 +816,7 @@ void OnlineMatch::beginMatch(const NetSession::MatchStart& start) {
         rollback_.reset();
     }
     waiting_ = false;
+    waitingSince_.reset();
     match_ = start;
     inMatch_ = true;
     ++summary_.matchesStarted;
@@ -810,6 +826,7 @@ void OnlineMatch::beginMatch(const NetSession::MatchStart& start) {
 void OnlineMatch::endMatch() {
     inMatch_ = false;
     waiting_ = false;
+    waitingSince_.reset();
     if (rollback_ != nullptr) {
         finishing_ = rollback_->finished() ? std::move(rollback_) : nullptr;
         rollback_.reset();
@@ -847,9 +864,11 @@ void OnlineMatch::endSession(std::string why) {
 }
 
 void OnlineMatch::forgetMatches() {
+    early_.clear();
     rollback_.reset();
     finishing_.reset();
     waiting_ = false;
+    waitingSince_.reset();
 }
 
 void OnlineMatch::emptySeats() {

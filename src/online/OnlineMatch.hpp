@@ -165,7 +165,7 @@ public:
     // since the display frame began); a match never holds the loop.
     bool frameReady();
     // The running match's last display frame could play nothing: the other
-    // player's inputs are too far behind.
+    // player's inputs are too far behind, or its last ones are still to come.
     bool waitingForInputs() const { return waiting_; }
     // After each simulation frame: the checksum; the match's end.
     void afterFrame();
@@ -248,8 +248,11 @@ private:
     // still lack some of this side's inputs of it.
     std::unique_ptr<rollback::RollbackSession> rollback_;
     std::unique_ptr<rollback::RollbackSession> finishing_;
+    // The running match's packets that came before its session began here.
+    std::vector<std::vector<std::uint8_t>> early_;
     // Frames of the running match handed to the screen as played for good.
     std::uint32_t settledTold_ = 0;
     bool waiting_ = false;
+    std::optional<double> waitingSince_;
     std::optional<double> lastPlayedAt_;
 };

@@ -243,6 +243,22 @@ TEST_F(OnlineMatchTest, ASilentConnectionIsCalledLostThenGivenUp) {
     EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
 }
 
+// The other side's match parts from this one's: the checksums of the first
+// frame played for good differ, and both sides end naming it.
+TEST_F(OnlineMatchTest, MatchesThatPartEndBothSidesNamingTheFrame) {
+    peerMatch->editState().players[1].score = 7;
+    for (int i = 0; i < 30 && OnlineMatch::instance().session() != nullptr; ++i) {
+        stepWithPeer();
+    }
+    auto* menu = dynamic_cast<MenuState*>(match.states().current);
+    ASSERT_NE(menu, nullptr);
+    const std::string parted = "the two games no longer agree (frame 0)";
+    EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText(), parted);
+    EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+    EXPECT_EQ(peer->phase(), NetSession::Phase::Ended);
+    EXPECT_EQ(peer->endMessage(), parted);
+}
+
 TEST_F(OnlineMatchTest, LeavingEndsTheSessionOnBothSidesAndTheMenuSaysWhy) {
     stepsWithPeer(20);
     peer->leave("");
@@ -329,6 +345,29 @@ TEST_F(ShortOnlineMatchTest, AnOnlineMatchPlaysAsManyFramesAsALocalOne) {
         stepWithPeer();
     }
     EXPECT_TRUE(peerPlay->finished());
+}
+
+// This side has played every frame, the last ones on a guess: the match
+// waits for the other player's last inputs, and says so, before it ends.
+TEST_F(ShortOnlineMatchTest, TheLastFramesWaitForTheOtherPlayersLastInputs) {
+    const std::uint32_t frames = start->matchFrames;
+    for (int i = 0; i < mostFrames && (!playing() || game().match()->state().frame + 4 < frames);
+         ++i) {
+        stepWithPeer();
+    }
+    ASSERT_TRUE(playing());
+    for (int i = 0; i < 20; ++i) {
+        step();
+    }
+    ASSERT_TRUE(playing()) << "no end before every frame is played for good";
+    EXPECT_EQ(game().match()->state().frame, frames);
+    EXPECT_TRUE(OnlineMatch::instance().waitingForInputs());
+    EXPECT_EQ(OnlineMatch::instance().waitLine(), "waiting for the other player");
+    for (int i = 0; i < 20 && playing(); ++i) {
+        stepWithPeer();
+    }
+    EXPECT_EQ(match.states().current, &match.end());
+    EXPECT_FALSE(OnlineMatch::instance().waitingForInputs());
 }
 
 // The hello carries the name the settings hold, "player" until one is
