@@ -426,7 +426,7 @@ void GameState::playOnlineFrames() {
 
 sim::SlotInput GameState::localInput() {
     // While this side's pause menu is open its player stands still.
-    if (pausedByPlayer()) {
+    if (localInputHeld()) {
         return {};
     }
     const auto slot = static_cast<std::size_t>(online->localSlot);

@@ -574,11 +574,6 @@ std::optional<std::uint32_t> OnlineMatch::matchFrame() const {
     return static_cast<std::uint32_t>(played->playedFrames);
 }
 
-bool OnlineMatch::localInputHeld() const {
-    const GameState* game = onlineGame();
-    return game != nullptr && game->localInputHeld();
-}
-
 GameState* OnlineMatch::onlineGame() const {
     auto* game = dynamic_cast<GameState*>(StateManager::instance().current);
     return game != nullptr && game->online ? game : nullptr;

@@ -123,8 +123,6 @@ public:
 
     // The frames of the running match played for good; none between matches.
     std::optional<std::uint32_t> matchFrame() const;
-    // This side's player is kept out of the match: its pause menu is open.
-    bool localInputHeld() const;
 
     // What the running or last session did, for reports.
     struct Summary {
