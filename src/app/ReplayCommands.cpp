@@ -142,11 +142,12 @@ void ReplayCommands::recordInto(GameState& game, MatchReplayRecorder& recorder) 
         }
     };
     game.watch.played = [before, &recorder](const GameState& match,
-                                            const sim::MatchSimulation::Inputs& inputs) {
+                                            const sim::MatchSimulation::Inputs& inputs,
+                                            const sim::MatchSimulation& after) {
         if (before.played) {
-            before.played(match, inputs);
+            before.played(match, inputs, after);
         }
-        recorder.recordFrame(inputs, *match.match());
+        recorder.recordFrame(inputs, after);
     };
     game.watch.ended = [before, &recorder](const GameState& match) {
         if (before.ended) {

@@ -16,12 +16,8 @@ namespace {
 
 // Volumes on the 0 to 100 scale; other effects keep the full 100.
 const std::map<std::string, float> effectVolumes = {
-    {"dash", 20.f},
-    {"knife", 80.f},
-    {"blood", 80.f},
-    {"hit", 60.f},
-    {"tripled", 80.f},
-    {"tick", 50.f},
+    {"dash", 20.f}, {"knife", 80.f},   {"blood", 80.f},
+    {"hit", 60.f},  {"tripled", 80.f}, {"tick", 50.f},
 };
 
 // Half a second of silence: long enough to be still playing when asked
@@ -191,8 +187,8 @@ float SoundManager::effectVolume(const std::string& name) const {
     return volume * playerEffectsVolume_ / 100.f * effectsShare;
 }
 
-void SoundManager::playSound(const std::string& name) {
-    playSound(name, 1.f, 1.f);
+std::uint64_t SoundManager::playSound(const std::string& name) {
+    return playSound(name, 1.f, 1.f);
 }
 
 void SoundManager::setMusicPitch(float pitch) {
@@ -201,19 +197,20 @@ void SoundManager::setMusicPitch(float pitch) {
     }
 }
 
-void SoundManager::playSound(const std::string& name, float pitch, float volumeShare) {
+std::uint64_t SoundManager::playSound(const std::string& name, float pitch, float volumeShare) {
     if (!hasDevice()) {
-        return;
+        return 0;
     }
     auto buffer = buffers.find(name);
     if (buffer == buffers.end()) {
         std::cerr << "sound not loaded: " << name << std::endl;
-        return;
+        return 0;
     }
     if (sounds.size() >= maxVoices) {
-        return;
+        return 0;
     }
     auto voice = std::make_unique<Voice>(*buffer->second);
+    voice->handle = ++lastHandle_;
     // A lower pitch plays longer.
     const float speed = std::max(pitch, 0.5f);
     voice->endsBy =
@@ -222,9 +219,21 @@ void SoundManager::playSound(const std::string& name, float pitch, float volumeS
     voice->setPitch(speed);
     voice->setVolume(effectVolume(name) * voice->share);
     voice->play();
+    const std::uint64_t handle = voice->handle;
     sounds.push_back(std::move(voice));
     if (playListener) {
         playListener(name);
+    }
+    return handle;
+}
+
+void SoundManager::stopSound(std::uint64_t handle) {
+    for (const auto& voice : sounds) {
+        if (handle != 0 && voice->handle == handle) {
+            // Released in its turn, as any voice that has stopped.
+            voice->stop();
+            return;
+        }
     }
 }
 

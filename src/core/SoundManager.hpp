@@ -4,6 +4,7 @@
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -27,12 +28,16 @@ public:
     // The first buffer stored under a name stays. A file that cannot be read
     // whole is reported in one line, naming it and why, and its name plays nothing.
     void loadSound(const std::string& path, const std::string& name);
-    // Starts a new voice of the named effect. Dropped when maxVoices are
-    // pending; a name never loaded is reported on standard error.
-    void playSound(const std::string& name);
+    // Starts a new voice of the named effect and gives its handle (0 when
+    // none started). Dropped when maxVoices are pending; a name never loaded
+    // is reported on standard error.
+    std::uint64_t playSound(const std::string& name);
     // The same at a pitch (1: as recorded) and a share of the effect's volume
     // (0 to 1: a voice is never louder than its effect).
-    void playSound(const std::string& name, float pitch, float volumeShare);
+    std::uint64_t playSound(const std::string& name, float pitch, float volumeShare);
+    // Stops the voice of the handle if it still plays (a sound that a match
+    // played again took back); nothing for one gone or 0.
+    void stopSound(std::uint64_t handle);
     // The music's speed and pitch together, 1 as recorded.
     void setMusicPitch(float pitch);
     // Opens the music and starts it looping at the volume; music that cannot
@@ -67,6 +72,7 @@ public:
         sf::Time endsBy;
         // Of the effect's volume.
         float share = 1.f;
+        std::uint64_t handle = 0;
     };
 
     // Null until music is played.
@@ -92,5 +98,6 @@ private:
     // What a voice of the named effect plays at, on the 0 to 100 scale.
     float effectVolume(const std::string& name) const;
     bool deviceChecked_ = false;
+    std::uint64_t lastHandle_ = 0;
     bool hasDevice_ = false;
 };

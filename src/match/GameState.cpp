@@ -268,6 +268,10 @@ void GameState::startMatch() {
     config.seed = seed;
     config.frames = matchFrames;
     match_ = std::make_unique<sim::MatchSimulation>(arena_, config);
+    settled_ = online ? std::make_unique<sim::MatchSimulation>(arena_, config) : nullptr;
+    onlineFinished_ = false;
+    started_.clear();
+    popupEvent_ = {};
     presentation_.show(match_->state());
     const Settings& chosen = CurrentSettings::instance().values();
     effects_.start({chosen.screenShake, chosen.reducedFlashes});
@@ -337,7 +341,8 @@ void GameState::update(sf::Time dt) {
     }
     if (online) {
         resuming_ = false;
-        if (runOnlinePause(seconds)) {
+        // The other player's slot reads nothing: the menu answers to this side alone.
+        if (runPause(seconds)) {
             return;
         }
     } else {
@@ -349,8 +354,9 @@ void GameState::update(sf::Time dt) {
     if (holdsWorld()) {
         return;
     }
-    // The frame after the last one of play ends the match.
-    if (match_->over()) {
+    // The frame after the last one of play ends the match; online, once
+    // every frame is played for good.
+    if (online ? onlineFinished_ : match_->over()) {
         StateManager& states = manager != nullptr ? *manager : StateManager::instance();
         states.switchState("end");
         return;
@@ -362,17 +368,11 @@ void GameState::update(sf::Time dt) {
 }
 
 void GameState::playFrame() {
-    const sim::MatchSimulation::Inputs inputs = gatherInputs();
-    match_->advance(inputs);
-    playedFrames = match_->state().frame;
-    checksum = match_->checksum();
-    if (watch.played) {
-        watch.played(*this, inputs);
+    if (online) {
+        playOnlineFrames();
+    } else {
+        playLocalFrame();
     }
-    // The computers' next frame, read by the frame loop as any device's.
-    letComputersDecide();
-    presentation_.show(match_->state());
-    present(match_->events());
     const bool pointer = presentation_.pointerAimed();
     // The system cursor would cover the mark: hidden while a player aims with
     // the pointer, back as soon as none does.
@@ -392,6 +392,79 @@ void GameState::playFrame() {
 void GameState::draw(sf::RenderTarget& target) {
     effects_.draw(target);
     State::draw(target);
+}
+
+void GameState::playLocalFrame() {
+    const sim::MatchSimulation::Inputs inputs = gatherInputs();
+    match_->advance(inputs);
+    playedFrames = match_->state().frame;
+    checksum = match_->checksum();
+    if (watch.played) {
+        watch.played(*this, inputs, *match_);
+    }
+    // The computers' next frame, read by the frame loop as any device's.
+    letComputersDecide();
+    presentation_.show(match_->state());
+    present(match_->events());
+}
+
+void GameState::playOnlineFrames() {
+    if (!online->play) {
+        return;
+    }
+    const OnlineFrames frames = online->play(*match_, [this] { return localInput(); });
+    for (const std::uint64_t id : frames.cancelled) {
+        takeBack(id);
+    }
+    presentation_.show(match_->state());
+    present(frames.fresh);
+    effects_.play(match_->state(), frames.fresh);
+    effects_.dress(timerLabel_.get(), popups_, scoreboard_);
+    for (const sim::MatchSimulation::Inputs& inputs : frames.settled) {
+        settled_->advance(inputs);
+        if (watch.played) {
+            watch.played(*this, inputs, *settled_);
+        }
+    }
+    playedFrames = settled_->state().frame;
+    checksum = settled_->checksum();
+    onlineFinished_ = frames.finished;
+    // Events played for good can be taken back no more.
+    started_.erase(
+        started_.begin(),
+        started_.lower_bound(static_cast<std::uint64_t>(settled_->state().frame) << 32u));
+}
+
+sim::SlotInput GameState::localInput() {
+    // While this side's pause menu is open its player stands still.
+    if (localInputHeld()) {
+        return {};
+    }
+    const auto slot = static_cast<std::size_t>(online->localSlot);
+    sim::SlotInput in = slotInput(InputManager::instance().slot(online->localSlot));
+    heldBack_[slot] = static_cast<std::uint16_t>(heldBack_[slot] & in.held);
+    in.held = static_cast<std::uint16_t>(in.held & ~heldBack_[slot]);
+    return in;
+}
+
+void GameState::takeBack(std::uint64_t eventId) {
+    const auto started = started_.find(eventId);
+    if (started == started_.end()) {
+        return;
+    }
+    SoundManager::instance().stopSound(started->second.sound);
+    effects_.takeBack(eventId);
+    const int slot = started->second.popupSlot;
+    if (slot >= 0 && popupEvent_[static_cast<std::size_t>(slot)] == eventId) {
+        PointPopup& popup = popups_[static_cast<std::size_t>(slot)];
+        popup.active = false;
+        if (popup.label) {
+            popup.label->setVisible(false);
+        }
+        popupEvent_[static_cast<std::size_t>(slot)] = 0;
+    }
+    // A rumble felt cannot be taken back; it is never felt again either.
+    started_.erase(started);
 }
 
 sim::MatchSimulation::Inputs GameState::gatherInputs() {
@@ -416,6 +489,7 @@ void GameState::holdButtonsBack() {
 
 void GameState::present(const std::vector<sim::MatchEvent>& events) {
     for (const sim::MatchEvent& event : events) {
+        Started started;
         switch (event.kind) {
             case sim::MatchEvent::Kind::Dashed:
             case sim::MatchEvent::Kind::KnifeThrown:
@@ -432,9 +506,16 @@ void GameState::present(const std::vector<sim::MatchEvent>& events) {
                 break;
             case sim::MatchEvent::Kind::PointsScored:
                 showPoints(event.slot, event.points, event.position);
+                if (event.slot >= 0 && event.slot < 2 && event.points > 0) {
+                    started.popupSlot = event.slot;
+                    popupEvent_[static_cast<std::size_t>(event.slot)] = event.id();
+                }
                 break;
             case sim::MatchEvent::Kind::MatchOver:
                 break;
+        }
+        if (online) {
+            started_[event.id()] = started;
         }
     }
 }
@@ -468,26 +549,6 @@ void GameState::focusLost() {
     if (!online && playing_ && !paused && !pauseMenu_.isOpen() && !settingsPanel_.isOpen()) {
         openPause();
     }
-}
-
-bool GameState::runOnlinePause(float seconds) {
-    // The slots hold the records the match plays: this side's from a few
-    // frames ago and the other player's. The menu answers to neither.
-    InputManager& input = InputManager::instance();
-    const int local = online->localSlot;
-    InputSlot& mine = input.slot(local);
-    InputSlot& theirs = input.slot(1 - local);
-    const InputRecord played[] = {mine.record, theirs.record};
-    mine.record = online->liveInput ? online->liveInput() : InputRecord();
-    theirs.record = InputRecord();
-    StateManager& states = manager != nullptr ? *manager : StateManager::instance();
-    const State* before = states.current;
-    const bool left = runPause(seconds);
-    if (states.current == before) {
-        mine.record = played[0];
-        theirs.record = played[1];
-    }
-    return left;
 }
 
 bool GameState::runPause(float seconds) {
@@ -757,6 +818,9 @@ void GameState::cleanup() {
     laterPulses_.clear();
     feltFor_ = 0.f;
     match_.reset();
+    settled_.reset();
+    started_.clear();
+    popupEvent_ = {};
     arena_.reset();
 }
 

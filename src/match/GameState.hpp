@@ -35,17 +35,32 @@
 // the network (see online) is never held here.
 class GameState : public State {
 public:
+    // What the frames of a match played over the network gave in one display frame.
+    struct OnlineFrames {
+        // Events to start now, each once; ids of events started before that
+        // a frame played again no longer gave, to stop.
+        std::vector<sim::MatchEvent> fresh;
+        std::vector<std::uint64_t> cancelled;
+        // The inputs of the frames played for good since the last display
+        // frame, in order: what the watch hears.
+        std::vector<sim::MatchSimulation::Inputs> settled;
+        // Every frame of the match is played for good: the match is over.
+        bool finished = false;
+    };
     // What a match played over the network needs from the one who plays it
     // (online/OnlineMatch). Nothing here holds such a match: the other
     // player plays on. Its pause menu ("Resume", "Leave match", "Quit game")
-    // opens over the running match, answering to this side's own device as it
-    // reads now, and this side's inputs are left out while it is open; focus
-    // lost and pads pulled out pause nothing.
+    // opens over the running match, and this side's inputs are left out
+    // while it is open; focus lost and pads pulled out pause nothing.
     struct Online {
         // The slot this side's player holds.
         int localSlot = 0;
-        // This side's device as read in this frame, before the delay.
-        std::function<InputRecord()> liveInput;
+        // Plays the display frame's frames of the screen's match (none, one
+        // or several, some maybe again), reading this side's input through
+        // readLocal before each new one. Unset: the match waits.
+        std::function<OnlineFrames(sim::MatchSimulation& match,
+                                   const std::function<sim::SlotInput()>& readLocal)>
+            play;
         // "Leave match": ends the session; the screen then goes to the menu.
         std::function<void()> leave;
         // Where both winner screen choices lead.
@@ -128,16 +143,19 @@ public:
     // Set before a match played over the network starts, for that match alone.
     std::optional<Online> online;
     // What hears of every match this screen plays (the replay recorder): its
-    // start, every frame played with its inputs, and its end. Unset parts are
-    // not called.
+    // start, every frame played for good with its inputs and the match as it
+    // stands after it (online, not the one shown, which may run ahead on a
+    // guess), and its end. Unset parts are not called.
     struct Watch {
         std::function<void(const GameState& game)> started;
-        std::function<void(const GameState& game, const sim::MatchSimulation::Inputs& inputs)>
+        std::function<void(const GameState& game, const sim::MatchSimulation::Inputs& inputs,
+                           const sim::MatchSimulation& after)>
             played;
         std::function<void(const GameState& game)> ended;
     };
     Watch watch;
-    // After every frame the match played: its checksum and the frames played so far.
+    // After every frame the match played for good: its checksum and the
+    // frames played so far.
     std::uint64_t checksum = 0;
     std::uint64_t playedFrames = 0;
 
@@ -154,12 +172,18 @@ private:
     // How scoring works, over the first match a player ever plays.
     void showScoringTip();
     void hideScoringTip(float seconds);
-    // runPause with the pause menu reading this side's device as it is now.
-    bool runOnlinePause(float seconds);
 
     void hideExpiredPopups(sf::Time dt);
-    // One frame of the match from the slots' inputs, then what it shows.
+    // The display frame's play, then what it shows.
     void playFrame();
+    // One frame of the match from the slots' inputs.
+    void playLocalFrame();
+    // The frames an online match's session plays.
+    void playOnlineFrames();
+    // This side's input in an online match.
+    sim::SlotInput localInput();
+    // Stops what an event started, where it can: its sound, its popup.
+    void takeBack(std::uint64_t eventId);
     sim::MatchSimulation::Inputs gatherInputs();
     // Every computer in a slot decides what it holds in the next frame.
     void letComputersDecide();
@@ -203,6 +227,17 @@ private:
     Scoreboard scoreboard_;
     std::shared_ptr<const sim::Arena> arena_;
     std::unique_ptr<sim::MatchSimulation> match_;
+    // Online: the match of the frames played for good alone, for the watch.
+    std::unique_ptr<sim::MatchSimulation> settled_;
+    bool onlineFinished_ = false;
+    // Online: what each event still open to a rollback started.
+    struct Started {
+        std::uint64_t sound = 0;
+        int popupSlot = -1;
+    };
+    std::map<std::uint64_t, Started> started_;
+    // The event whose points each popup shows.
+    std::array<std::uint64_t, 2> popupEvent_{};
     MatchPresentation presentation_;
     MatchEffects effects_;
     // One popup per player of the running match.

@@ -85,6 +85,13 @@ void MatchEffects::play(const sim::MatchState& state, const std::vector<sim::Mat
             startEffects(event);
         }
     }
+    // Only the last frames can be played again: older sounds are for good.
+    constexpr std::uint32_t undoable = 16;
+    if (state.frame > undoable) {
+        sounds_.erase(
+            sounds_.begin(),
+            sounds_.lower_bound(static_cast<std::uint64_t>(state.frame - undoable) << 32u));
+    }
     bumpScores(state);
     countdown_.play(state.framesLeft);
     RenderManager::instance().offset = shake_;
@@ -93,17 +100,17 @@ void MatchEffects::play(const sim::MatchState& state, const std::vector<sim::Mat
 void MatchEffects::startEffects(const sim::MatchEvent& event) {
     switch (event.kind) {
         case Kind::Dashed:
-            sound("dash");
+            sound(event, "dash");
             break;
         case Kind::KnifeThrown:
-            sound("knife");
+            sound(event, "knife");
             break;
         case Kind::KnifeCarries:
-            sound("hit");
+            sound(event, "hit");
             hit(event);
             break;
         case Kind::BirdDelivered:
-            sound(event.tripled ? "tripled" : "blood");
+            sound(event, event.tripled ? "tripled" : "blood");
             delivered(event);
             if (event.tripled) {
                 burst(event);
@@ -121,12 +128,21 @@ void MatchEffects::startEffects(const sim::MatchEvent& event) {
     }
 }
 
-void MatchEffects::sound(const std::string& name) {
+void MatchEffects::sound(const sim::MatchEvent& event, const std::string& name) {
     std::mt19937& random = RandomSource::engine();
     std::uniform_real_distribution<float> pitch(1.f - pitchSpread, 1.f + pitchSpread);
     std::uniform_real_distribution<float> volume(quietestShare, 1.f);
     const float p = pitch(random);
-    SoundManager::instance().playSound(name, p, volume(random));
+    sounds_[event.id()] = SoundManager::instance().playSound(name, p, volume(random));
+}
+
+void MatchEffects::takeBack(std::uint64_t eventId) {
+    const auto sound = sounds_.find(eventId);
+    if (sound != sounds_.end()) {
+        SoundManager::instance().stopSound(sound->second);
+        sounds_.erase(sound);
+    }
+    started_.erase(eventId);
 }
 
 // Feathers drift and spin off the bat; drops of blood spray and fall.
@@ -294,6 +310,7 @@ void MatchEffects::draw(sf::RenderTarget& target) const {
 
 void MatchEffects::clear() {
     started_.clear();
+    sounds_.clear();
     particles_.clear();
     countdown_.clear();
     shakeLeft_ = 0;

@@ -4,6 +4,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     void draw(sf::RenderTarget& target) const;
     // Gone with the match: the scene is drawn in its place again, the music at its pitch.
     void clear();
+    // The event did not happen after all (a frame played again undid it):
+    // its sound stops if it still plays.
+    void takeBack(std::uint64_t eventId);
 
     const Options& options() const { return options_; }
     const ParticleField& particles() const { return particles_; }
@@ -57,7 +61,8 @@ public:
 
 private:
     void startEffects(const sim::MatchEvent& event);
-    void sound(const std::string& name);
+    // Plays the effect for the event, varied; kept so that it can be taken back.
+    void sound(const sim::MatchEvent& event, const std::string& name);
     void hit(const sim::MatchEvent& event);
     void delivered(const sim::MatchEvent& event);
     void burst(const sim::MatchEvent& event);
@@ -67,6 +72,8 @@ private:
 
     Options options_;
     std::unordered_set<std::uint64_t> started_;
+    // The sounds of the events of the last frames, by event id.
+    std::map<std::uint64_t, std::uint64_t> sounds_;
     ParticleField particles_;
     MatchCountdown countdown_;
     // The shake: frames left and run, its size in pixels and its seed.

@@ -14,18 +14,6 @@ std::uint64_t mixed(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-std::uint64_t folded(std::uint64_t world, const InputRecord& record) {
-    std::uint64_t bits = 0;
-    for (std::int8_t axis : record.axes) {
-        bits = bits << 8 | static_cast<std::uint8_t>(axis);
-    }
-    world = mixed(world ^ bits);
-    world = mixed(world ^ (std::uint64_t{record.held} << 16 | record.pressed));
-    return mixed(world ^ (std::uint64_t{record.aimsAtPoint} << 32 |
-                          std::uint64_t{static_cast<std::uint16_t>(record.aimX)} << 16 |
-                          static_cast<std::uint16_t>(record.aimY)));
-}
-
 }  // namespace
 
 NetDrill::NetDrill(Options options) : options_(std::move(options)) {
@@ -100,53 +88,24 @@ void NetDrill::tick(bool hostRuns, bool guestRuns) {
     now_ += tickSeconds;
     if (hostRuns) {
         host_->update();
-        tick(hostSide_, 0);
+        tick(hostSide_);
     }
     if (guestRuns) {
         guest_->update();
-        tick(guestSide_, 1);
+        tick(guestSide_);
     }
 }
 
-void NetDrill::tick(Side& side, int slot) {
+void NetDrill::tick(Side& side) {
     NetSession& session = *side.session;
     if (std::optional<NetSession::MatchStart> start = session.takeMatchStart()) {
         side.start = start;
         side.frame = 0;
-        side.sentFrame.reset();
-        side.world = 0;
-        side.lastPlayedAt = now_;
-        side.longestStall = 0;
-        side.longestStallAfterStart = 0;
         side.over = false;
-        side.played.clear();
     }
     if (!side.start || side.over || session.phase() != NetSession::Phase::Playing) {
         return;
     }
-    if (side.sentFrame != side.frame) {
-        session.sendLocalInput(side.frame, input(options_.inputSeed, slot, side.frame));
-        side.sentFrame = side.frame;
-    }
-    if (!session.frameReady(side.frame)) {
-        return;
-    }
-    const InputRecord mine = session.localRecord(side.frame);
-    const InputRecord theirs = session.remoteRecord(side.frame);
-    const std::array<InputRecord, 2> both = slot == 0 ? std::array<InputRecord, 2>{mine, theirs}
-                                                      : std::array<InputRecord, 2>{theirs, mine};
-    side.world = folded(folded(side.world, both[0]), both[1]);
-    if (options_.keepRecords) {
-        side.played.push_back(both);
-    }
-    const bool wrong = side.wrongFrom && side.frame >= *side.wrongFrom;
-    session.reportChecksum(side.frame, side.world ^ (wrong ? 1u : 0u));
-    const double stall = now_ - side.lastPlayedAt - tickSeconds;
-    side.longestStall = std::max(side.longestStall, stall);
-    if (side.frame >= 60) {
-        side.longestStallAfterStart = std::max(side.longestStallAfterStart, stall);
-    }
-    side.lastPlayedAt = now_;
     ++side.frame;
     if (side.frame == side.start->matchFrames) {
         side.over = true;
@@ -171,8 +130,8 @@ bool NetDrill::finished(int slot, std::uint32_t seed) {
     return s.over && s.start && s.start->seed == seed;
 }
 
-bool NetDrill::play(std::uint32_t frames, double seconds, std::uint32_t seed) {
-    host_->startMatch(arenaName, arenaHash, seed, frames);
+bool NetDrill::play(std::uint32_t frames, double seconds, std::uint32_t seed, int delayFrames) {
+    host_->startMatch(arenaName, arenaHash, seed, frames, delayFrames);
     const double until = now_ + seconds;
     while (now_ < until) {
         tick();

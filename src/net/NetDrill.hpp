@@ -12,11 +12,11 @@
 #include "net/LinkShim.hpp"
 #include "net/NetSession.hpp"
 
-// Two sessions joined in this process through a LinkShim at each end,
-// playing a made-up match in lockstep on virtual time: each side feeds
-// pseudo-random records from a seed and folds every frame's two records, in
-// slot order, into a world hash it reports as its checksum. The net code's
-// rehearsal, for its tests and its benchmark; nothing of the game's own.
+// Two sessions joined in this process through a LinkShim at each end, on
+// virtual time: they greet, and the host starts made-up matches that each
+// side plays a frame a tick once the start is agreed (a match's own
+// packets are its player's, not the session's). The net code's rehearsal
+// of greetings, starts and endings, for its tests; nothing of the game's own.
 class NetDrill {
 public:
     struct Options {
@@ -26,8 +26,6 @@ public:
         std::string guestVersion = "1.0.0";
         std::uint16_t hostRules = 1;
         std::uint16_t guestRules = 1;
-        // Every frame's pair of records kept, for tests that compare them.
-        bool keepRecords = false;
         // Called before every tick: a test over real sockets waits there
         // (briefly) for packets.
         std::function<void()> beforeTick;
@@ -38,19 +36,7 @@ public:
         std::optional<NetSession::MatchStart> start;
         // The next frame to play.
         std::uint32_t frame = 0;
-        std::optional<std::uint32_t> sentFrame;
-        std::uint64_t world = 0;
-        // When a frame was last played, and the longest wait between two,
-        // beyond a frame's own time.
-        double lastPlayedAt = 0;
-        double longestStall = 0;
-        // The same from the second second on, past the wait at the start
-        // (the guest starts half a round trip before the host).
-        double longestStallAfterStart = 0;
         bool over = false;
-        // From this frame on the side reports a wrong checksum (a desync).
-        std::optional<std::uint32_t> wrongFrom;
-        std::vector<std::array<InputRecord, 2>> played;
     };
 
     static constexpr double tickSeconds = 1.0 / 60;
@@ -63,7 +49,8 @@ public:
     NetDrill(Options options, std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink);
     ~NetDrill();
 
-    // The record the side in `slot` reads in `frame`: changes every few frames.
+    // A busy player's record of the side in `slot` in `frame`, from a seed:
+    // changes every few frames (for tests of the wire's records).
     static InputRecord input(std::uint32_t seed, int slot, std::uint32_t frame);
 
     double now() const { return now_; }
@@ -73,21 +60,21 @@ public:
     // The shim at the host's (0) or guest's (1) end; none over given links.
     LinkShim* shim(int slot) { return shims_[static_cast<std::size_t>(slot)]; }
 
-    // One display frame: time goes on, both sessions update, each side
-    // plays its next frame if it can. A side that does not run stays silent.
+    // One display frame: time goes on, both sessions update, each side in a
+    // match plays its next frame. A side that does not run stays silent.
     void tick(bool hostRuns = true, bool guestRuns = true);
     // Ticks until both are in the lobby and the host has a round trip, or
     // `seconds` pass; true when they are.
     bool connect(double seconds);
     // The host starts a match of `frames` with `seed`; ticks until both
     // sides played it all or `seconds` pass; true when both finished.
-    bool play(std::uint32_t frames, double seconds, std::uint32_t seed = 1);
+    bool play(std::uint32_t frames, double seconds, std::uint32_t seed = 1, int delayFrames = 2);
     // True when the side played all of the match with `seed`.
     bool finished(int slot, std::uint32_t seed);
 
 private:
     void open(std::unique_ptr<Link> hostLink, std::unique_ptr<Link> guestLink);
-    void tick(Side& side, int slot);
+    void tick(Side& side);
 
     Options options_;
     double now_ = 0;

@@ -44,7 +44,6 @@ enum class Type : std::uint8_t {
     Checksum,
     Bye,
     ArenaChoice,
-    DelayChange,
 };
 
 class Out {
@@ -344,10 +343,6 @@ template <>
 Type typeOf<ArenaChoice>() {
     return Type::ArenaChoice;
 }
-template <>
-Type typeOf<DelayChange>() {
-    return Type::DelayChange;
-}
 
 void write(Out& out, const Hello& m) {
     out.text(m.version, maxVersionLength);
@@ -415,11 +410,6 @@ void write(Out& out, const Bye& m) {
 }
 void write(Out& out, const ArenaChoice& m) {
     out.text(m.arenaName, maxArenaLength);
-}
-void write(Out& out, const DelayChange& m) {
-    out.u8(m.match);
-    out.varint(m.frame);
-    out.u8(m.delayFrames);
 }
 
 // A greeting as the sender's protocol wrote it.
@@ -509,13 +499,6 @@ void read(In& in, Bye& m) {
 void read(In& in, ArenaChoice& m) {
     m.arenaName = in.text(maxArenaLength);
     in.check(validArenaName(m.arenaName));
-}
-void read(In& in, DelayChange& m) {
-    m.match = in.u8();
-    m.frame = in.varint();
-    m.delayFrames = in.u8();
-    in.check(m.frame < maxMatchFrames && m.delayFrames >= minDelayFrames &&
-             m.delayFrames <= maxDelayFrames);
 }
 
 template <typename T>
@@ -654,8 +637,6 @@ std::optional<Message> decode(const std::vector<std::uint8_t>& bytes) {
             return readWhole<Bye>(in);
         case Type::ArenaChoice:
             return readWhole<ArenaChoice>(in);
-        case Type::DelayChange:
-            return readWhole<DelayChange>(in);
     }
     return std::nullopt;
 }

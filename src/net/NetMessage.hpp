@@ -17,7 +17,7 @@
 namespace NetMessage {
 
 constexpr std::size_t maxPacketBytes = 1200;
-constexpr std::uint8_t protocolVersion = 3;
+constexpr std::uint8_t protocolVersion = 4;
 // The first protocol whose greetings carry the rules version.
 constexpr std::uint8_t rulesSinceProtocol = 3;
 constexpr std::size_t headerBytes = 4;
@@ -29,8 +29,8 @@ constexpr std::size_t maxReasonLength = 120;
 constexpr std::size_t maxInputRecords = 64;
 // An hour of frames at 60 per second.
 constexpr std::uint32_t maxMatchFrames = 60 * 60 * 60;
-constexpr int minDelayFrames = 1;
-constexpr int maxDelayFrames = 8;
+constexpr int minDelayFrames = 0;
+constexpr int maxDelayFrames = 4;
 
 // This game's version and name (from a guest's hello or a host's welcome).
 // Hello, Welcome and Refuse keep their layout in every protocol version, so
@@ -69,7 +69,7 @@ struct Start {
     std::uint64_t levelHash = 0;
     std::uint32_t seed = 0;
     std::uint32_t matchFrames = 0;
-    std::uint8_t delayFrames = 1;
+    std::uint8_t delayFrames = 2;
 };
 struct StartAccept {
     std::uint8_t match = 0;
@@ -116,16 +116,8 @@ struct ArenaChoice {
     std::string arenaName;
 };
 
-// The host's new input delay for the running match: the records read from
-// simulation frame `frame` on are played `delayFrames` later.
-struct DelayChange {
-    std::uint8_t match = 0;
-    std::uint32_t frame = 0;
-    std::uint8_t delayFrames = 1;
-};
-
 using Message = std::variant<Hello, Welcome, Refuse, Ping, Pong, Start, StartAccept, StartRefuse,
-                             Inputs, Checksum, Bye, ArenaChoice, DelayChange>;
+                             Inputs, Checksum, Bye, ArenaChoice>;
 
 // Texts too long are cut and unprintable characters replaced, so what is
 // encoded always decodes.

@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "net/Lockstep.hpp"
 #include "net/NetMessage.hpp"
 
 namespace {
@@ -15,26 +14,13 @@ namespace {
 static_assert(NetSession::maxDelayFrames == NetMessage::maxDelayFrames,
               "a start's delay is read within the session's bounds");
 
-constexpr double frameSeconds = 1.0 / 60;
-// Each side pings once a second in the lobby, twice in a match, where the
-// delay follows the round trip.
+// Each side pings once a second, for the round trip the players see.
 constexpr double pingSeconds = 1;
-constexpr double matchPingSeconds = 0.5;
-// While the match waits, the unacknowledged records go again this often.
-constexpr double resendSeconds = 1.0 / 30;
 constexpr std::size_t maxPingsOut = 8;
 // The round trip is the median of the last few measured: one late reply
 // (a reordered or resent packet) moves it not at all, a slower link within
 // a few pings.
 constexpr std::size_t roundTripsKept = 5;
-// Before the first round trip is known (a start right after joining), the
-// longest delay: a short one on a slow link would stall every few frames.
-constexpr int unmeasuredDelayFrames = NetSession::maxDelayFrames;
-constexpr std::uint32_t checksumInterval = 60;
-constexpr double hysteresisMs = 1000 * frameSeconds;
-// Checksums kept waiting for the other side's of the same frame.
-constexpr std::size_t maxChecksumsKept = 64;
-
 const char* const incompatible = "the other player runs an incompatible version of the game";
 const char* const leftTheMatch = "the other player left the match";
 
@@ -56,6 +42,23 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
+// The match's sends through the session's link; what comes in goes through
+// the session's poll.
+class MatchLink : public Link {
+public:
+    MatchLink(Link& link, NetSession::Stats& stats) : link_(link), stats_(stats) {}
+    void send(Channel channel, const std::vector<std::uint8_t>& bytes) override {
+        stats_.bytesSent += bytes.size();
+        link_.send(channel, bytes);
+    }
+    std::vector<Event> poll() override { return {}; }
+    void disconnect() override {}
+
+private:
+    Link& link_;
+    NetSession::Stats& stats_;
+};
+
 struct NetSession::Impl {
     Role role;
     Identity me;
@@ -68,6 +71,8 @@ struct NetSession::Impl {
     // The host's arena as chosen in the lobby: its own, or as the host told the guest.
     std::string arena;
     Stats stats;
+    std::function<bool(const std::vector<std::uint8_t>&)>* matchPackets = nullptr;
+    std::unique_ptr<MatchLink> matchLink;
 
     // A caller not yet kept: since when, and whether what it sent could not be read.
     struct Caller {
@@ -97,24 +102,6 @@ struct NetSession::Impl {
     // while the last match was still finishing here.
     std::optional<NetMessage::Start> pendingStart;
     std::optional<MatchStart> startToTake;
-    std::optional<Lockstep> lockstep;
-    // Host: the last match, while the guest may still lack some of this
-    // side's records of it (until the guest accepts the next start).
-    std::optional<Lockstep> finishing;
-    std::uint8_t finishingMatch = 0;
-    double lastInputsAt = 0;
-    std::map<std::uint32_t, std::uint64_t> localSums;
-    std::map<std::uint32_t, std::uint64_t> remoteSums;
-    // The delay change this side has yet to reach (host: the one it told).
-    std::optional<NetMessage::DelayChange> delayChange;
-    // Host: since when a shorter delay would do; whether the match keeps its first.
-    std::optional<double> shorterSince;
-    bool delayFixed = false;
-
-    // The frame the match waits for and since when.
-    mutable std::optional<std::uint32_t> dueFrame;
-    mutable double dueSince = 0;
-
     Impl(Role r, Identity i, std::unique_ptr<Link> l, std::function<double()> clock)
         : role(r), me(std::move(i)), link(std::move(l)), now(std::move(clock)) {
         startedAt = now();
@@ -150,8 +137,6 @@ struct NetSession::Impl {
         checkTimeouts();
         if (phase == Phase::Lobby || phase == Phase::Playing) {
             pingIfDue();
-            resendIfDue();
-            followTheLink();
         }
     }
 
@@ -263,6 +248,10 @@ struct NetSession::Impl {
 
     void receive(const std::vector<std::uint8_t>& bytes) {
         stats.bytesReceived += bytes.size();
+        if (talking() && *matchPackets && (*matchPackets)(bytes)) {
+            lastHeard = now();
+            return;
+        }
         std::optional<NetMessage::Message> message = NetMessage::decode(bytes);
         if (!message) {
             // What cannot be read says nothing: the silence rule goes on.
@@ -280,11 +269,11 @@ struct NetSession::Impl {
                        [this](const NetMessage::Start& m) { onStart(m); },
                        [this](const NetMessage::StartAccept& m) { onStartAccept(m); },
                        [this](const NetMessage::StartRefuse& m) { onStartRefuse(m); },
-                       [this](const NetMessage::Inputs& m) { onInputs(m); },
-                       [this](const NetMessage::Checksum& m) { onChecksum(m); },
+                       // The match's own packets say these now (matchPackets).
+                       [this](const NetMessage::Inputs&) { dropped(); },
+                       [this](const NetMessage::Checksum&) { dropped(); },
                        [this](const NetMessage::Bye& m) { onBye(m); },
                        [this](const NetMessage::ArenaChoice& m) { onArenaChoice(m); },
-                       [this](const NetMessage::DelayChange& m) { onDelayChange(m); },
                    },
                    *message);
     }
@@ -367,7 +356,7 @@ struct NetSession::Impl {
         send(Link::Channel::Inputs, NetMessage::Ping{nextPingToken++});
     }
     void pingIfDue() {
-        if (now() - lastPingAt >= (phase == Phase::Playing ? matchPingSeconds : pingSeconds)) {
+        if (now() - lastPingAt >= pingSeconds) {
             ping();
         }
     }
@@ -398,17 +387,8 @@ struct NetSession::Impl {
             sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
     }
 
-    int proposedDelay(double marginMs = 0) const {
-        if (!roundTripMs) {
-            return unmeasuredDelayFrames;
-        }
-        const double oneWayFrames = std::max(0.0, *roundTripMs + marginMs) / 2000 / frameSeconds;
-        const int delay = static_cast<int>(std::ceil(oneWayFrames - 1e-9)) + 1;
-        return std::clamp(delay, 1, maxDelayFrames);
-    }
-
     void startMatch(const std::string& arena, std::uint64_t hash, std::uint32_t seed,
-                    std::uint32_t frames, std::optional<int> fixedDelay) {
+                    std::uint32_t frames, int delay) {
         if (role != Role::Host || phase != Phase::Lobby || pendingStart) {
             return;
         }
@@ -418,80 +398,17 @@ struct NetSession::Impl {
         start.levelHash = hash;
         start.seed = seed;
         start.matchFrames = std::clamp<std::uint32_t>(frames, 1, NetMessage::maxMatchFrames);
-        start.delayFrames = static_cast<std::uint8_t>(
-            std::clamp(fixedDelay.value_or(proposedDelay()), 1, maxDelayFrames));
-        delayFixed = fixedDelay.has_value();
-        // Ready for the guest's inputs, which may come before its answer.
+        start.delayFrames = static_cast<std::uint8_t>(std::clamp(delay, 0, maxDelayFrames));
         begin(start);
         pendingStart = start;
         sendControl(start);
     }
 
-    void begin(const NetMessage::Start& start) {
-        if (lockstep && lockstep->hasUnacknowledged()) {
-            finishing = std::move(lockstep);
-            finishingMatch = matchNumber;
-        }
-        matchNumber = start.match;
-        lockstep.emplace(start.delayFrames, start.matchFrames);
-        localSums.clear();
-        remoteSums.clear();
-        dueFrame.reset();
-        delayChange.reset();
-        shorterSince.reset();
-    }
-
-    // Host, in a match: a longer delay as soon as the round trip calls for
-    // one, a shorter one once the link has been good for a while.
-    void followTheLink() {
-        if (role != Role::Host || phase != Phase::Playing || !lockstep || delayChange ||
-            delayFixed) {
-            return;
-        }
-        // A frame's worth of round trip either way, so that a link near the
-        // line between two delays does not swing between them.
-        const int wanted = proposedDelay();
-        const int current = lockstep->delayFrames();
-        const bool longer = proposedDelay(-hysteresisMs) > current;
-        if (proposedDelay(hysteresisMs) >= current) {
-            shorterSince.reset();
-        } else if (!shorterSince) {
-            shorterSince = now();
-        }
-        if (longer || (shorterSince && now() - *shorterSince >= recoverSeconds)) {
-            // From a frame the guest has most likely not read yet: it cannot
-            // read past this side's records without this message's.
-            const std::uint32_t from =
-                lockstep->nextRead() + static_cast<std::uint32_t>(current) + 1;
-            if (from < lockstep->matchFrames()) {
-                delayChange =
-                    NetMessage::DelayChange{matchNumber, from, static_cast<std::uint8_t>(wanted)};
-                sendControl(*delayChange);
-            }
-            shorterSince.reset();
-        }
-    }
-
-    void onDelayChange(const NetMessage::DelayChange& change) {
-        if (role != Role::Guest || phase != Phase::Playing || !lockstep ||
-            change.match != matchNumber) {
-            dropped();
-            return;
-        }
-        delayChange = change;
-    }
-
-    // Both sides take the change at its frame; a guest that heard of it late, at once.
-    void takeDelayChange(std::uint32_t frame) {
-        if (delayChange && frame >= delayChange->frame) {
-            lockstep->setDelay(delayChange->delayFrames);
-            delayChange.reset();
-        }
-    }
+    void begin(const NetMessage::Start& start) { matchNumber = start.match; }
 
     static MatchStart matchStart(const NetMessage::Start& start) {
-        return MatchStart{start.arenaName, start.levelHash, start.seed, start.matchFrames,
-                          start.delayFrames};
+        return MatchStart{start.arenaName,   start.levelHash,   start.seed,
+                          start.matchFrames, start.delayFrames, start.match};
     }
 
     void onStart(const NetMessage::Start& start) {
@@ -531,7 +448,6 @@ struct NetSession::Impl {
         phase = Phase::Playing;
         startToTake = matchStart(*pendingStart);
         pendingStart.reset();
-        finishing.reset();
     }
 
     void onStartRefuse(const NetMessage::StartRefuse& refuse) {
@@ -553,89 +469,6 @@ struct NetSession::Impl {
             const NetMessage::Start start = *pendingStart;
             pendingStart.reset();
             agree(start);
-        }
-    }
-
-    void sendInputs() {
-        send(*lockstep, matchNumber);
-        lastInputsAt = now();
-    }
-    void send(Lockstep& records, std::uint8_t match) {
-        send(Link::Channel::Inputs, records.outgoing(match));
-    }
-
-    // Also after the match, until the other side has this side's last
-    // records: it may still be playing its last frames.
-    void resendIfDue() {
-        if (now() - lastInputsAt < resendSeconds) {
-            return;
-        }
-        for (auto [records, match] :
-             {std::make_pair(&lockstep, matchNumber), std::make_pair(&finishing, finishingMatch)}) {
-            if (*records &&
-                ((*records)->hasUnacknowledged() || (*records)->owesAcknowledgement())) {
-                send(**records, match);
-                lastInputsAt = now();
-            }
-        }
-    }
-
-    void onInputs(const NetMessage::Inputs& inputs) {
-        std::optional<Lockstep>* records = nullptr;
-        if (inputs.match == matchNumber) {
-            records = &lockstep;
-        } else if (inputs.match == finishingMatch) {
-            records = &finishing;
-        }
-        if (records == nullptr || !*records || !talking() ||
-            (*records)->receive(inputs) != Lockstep::Arrival::New) {
-            dropped();
-        }
-    }
-
-    void reportChecksum(std::uint32_t frame, std::uint64_t checksum) {
-        if (!lockstep || phase != Phase::Playing) {
-            return;
-        }
-        lockstep->played(frame);
-        if (frame % checksumInterval != 0) {
-            return;
-        }
-        sendControl(NetMessage::Checksum{matchNumber, frame, checksum});
-        keep(localSums, frame, checksum);
-        compare(frame);
-    }
-
-    static void keep(std::map<std::uint32_t, std::uint64_t>& sums, std::uint32_t frame,
-                     std::uint64_t value) {
-        sums[frame] = value;
-        if (sums.size() > maxChecksumsKept) {
-            sums.erase(sums.begin());
-        }
-    }
-
-    void onChecksum(const NetMessage::Checksum& m) {
-        if (!lockstep || m.match != matchNumber || m.frame % checksumInterval != 0 ||
-            m.frame >= lockstep->matchFrames() || remoteSums.count(m.frame) != 0) {
-            dropped();
-            return;
-        }
-        keep(remoteSums, m.frame, m.value);
-        compare(m.frame);
-    }
-
-    void compare(std::uint32_t frame) {
-        const auto local = localSums.find(frame);
-        const auto remote = remoteSums.find(frame);
-        if (local == localSums.end() || remote == remoteSums.end()) {
-            return;
-        }
-        const bool same = local->second == remote->second;
-        localSums.erase(local);
-        remoteSums.erase(remote);
-        if (!same) {
-            sendControl(NetMessage::Bye{NetMessage::Bye::Reason::OutOfStep, frame, ""});
-            end(outOfStep(frame));
         }
     }
 
@@ -699,7 +532,9 @@ struct NetSession::Impl {
 
 NetSession::NetSession(Role role, Identity me, std::unique_ptr<Link> link,
                        std::function<double()> secondsNow)
-    : impl_(std::make_unique<Impl>(role, std::move(me), std::move(link), std::move(secondsNow))) {}
+    : impl_(std::make_unique<Impl>(role, std::move(me), std::move(link), std::move(secondsNow))) {
+    impl_->matchPackets = &matchPackets;
+}
 
 NetSession::~NetSession() = default;
 
@@ -727,15 +562,6 @@ std::optional<int> NetSession::roundTripMs() const {
     return static_cast<int>(std::lround(*impl_->roundTripMs));
 }
 
-int NetSession::proposedDelayFrames() const {
-    return impl_->proposedDelay();
-}
-
-int NetSession::delayFrames() const {
-    const Impl& s = *impl_;
-    return s.lockstep && s.phase == Phase::Playing ? s.lockstep->delayFrames() : s.proposedDelay();
-}
-
 void NetSession::showArena(const std::string& arenaName) {
     impl_->showArena(arenaName);
 }
@@ -744,9 +570,8 @@ const std::string& NetSession::arena() const {
 }
 
 void NetSession::startMatch(const std::string& arenaName, std::uint64_t levelHash,
-                            std::uint32_t seed, std::uint32_t matchFrames,
-                            std::optional<int> fixedDelayFrames) {
-    impl_->startMatch(arenaName, levelHash, seed, matchFrames, fixedDelayFrames);
+                            std::uint32_t seed, std::uint32_t matchFrames, int delayFrames) {
+    impl_->startMatch(arenaName, levelHash, seed, matchFrames, delayFrames);
 }
 
 std::optional<NetSession::MatchStart> NetSession::takeMatchStart() {
@@ -761,51 +586,25 @@ void NetSession::leave(const std::string& why) {
     impl_->leave(why);
 }
 
-int NetSession::localSlot() const {
-    return impl_->role == Role::Host ? 0 : 1;
-}
-
-void NetSession::sendLocalInput(std::uint32_t frame, const InputRecord& record) {
+void NetSession::outOfStep(std::uint32_t frame) {
     Impl& s = *impl_;
-    if (!s.lockstep || s.phase != Phase::Playing) {
+    if (s.phase == Phase::Ended) {
         return;
     }
-    s.takeDelayChange(frame);
-    s.lockstep->addLocal(frame, record);
-    // The frame read now is the one the match wants to play next.
-    if (!s.dueFrame || *s.dueFrame != frame) {
-        s.dueFrame = frame;
-        s.dueSince = s.now();
+    s.sendControl(NetMessage::Bye{NetMessage::Bye::Reason::OutOfStep, frame, ""});
+    s.end(Impl::outOfStep(frame));
+}
+
+Link& NetSession::matchLink() {
+    Impl& s = *impl_;
+    if (s.matchLink == nullptr) {
+        s.matchLink = std::make_unique<MatchLink>(*s.link, s.stats);
     }
-    s.sendInputs();
+    return *s.matchLink;
 }
 
-bool NetSession::frameReady(std::uint32_t frame) const {
-    return impl_->lockstep && impl_->lockstep->ready(frame);
-}
-
-InputRecord NetSession::localRecord(std::uint32_t frame) const {
-    return impl_->lockstep ? impl_->lockstep->local(frame) : InputRecord{};
-}
-
-InputRecord NetSession::remoteRecord(std::uint32_t frame) const {
-    return impl_->lockstep ? impl_->lockstep->remote(frame) : InputRecord{};
-}
-
-void NetSession::reportChecksum(std::uint32_t frame, std::uint64_t checksum) {
-    impl_->reportChecksum(frame, checksum);
-}
-
-double NetSession::secondsLate(std::uint32_t frame) const {
-    const Impl& s = *impl_;
-    if (s.phase != Phase::Playing || frameReady(frame)) {
-        return 0;
-    }
-    if (!s.dueFrame || *s.dueFrame != frame) {
-        s.dueFrame = frame;
-        s.dueSince = s.now();
-    }
-    return s.now() - s.dueSince;
+int NetSession::localSlot() const {
+    return impl_->role == Role::Host ? 0 : 1;
 }
 
 double NetSession::secondsSilent() const {

@@ -6,22 +6,22 @@
 #include <optional>
 #include <string>
 
-#include "core/InputRecord.hpp"
+#include <vector>
 #include "net/Link.hpp"
 
 // One online match-up between this game and another over a Link: the
 // handshake (version, names), the host's start of each match (arena, its
-// content hash, seed, length, input delay) and its changes of the delay as
-// the round trip changes, the lockstep of both players' input records, the
-// world checksums compared once a second, and how long the other side has
-// been late or silent. A host keeps hosting through callers it refuses (a
+// content hash, seed, length, input delay), the round trip, the goodbyes
+// and how long the other side has been silent. A match's own packets (its
+// inputs and checksums) are its player's: the session hands them on
+// (matchPackets) and sends them (matchLink). A host keeps hosting through callers it refuses (a
 // stranger, a silent or half-open connection, another version, a second
 // guest); the first with a good hello is the other player. Never blocks;
 // update() does the work.
 class NetSession {
 public:
     static constexpr std::uint16_t defaultPort = 27960;
-    static constexpr int maxDelayFrames = 8;
+    static constexpr int maxDelayFrames = 4;
 
     enum class Role { Host, Guest };
     enum class Phase {
@@ -30,7 +30,7 @@ public:
         Waiting,
         // Both sides agreed on the version; between matches.
         Lobby,
-        // A match the host started runs in lockstep.
+        // A match the host started runs.
         Playing,
         // Over: refused, disconnected, timed out, desynchronised or left;
         // endMessage() says why. The session is done; make a new one to go on.
@@ -43,7 +43,9 @@ public:
         std::uint64_t levelHash = 0;
         std::uint32_t seed = 0;
         std::uint32_t matchFrames = 0;
-        int delayFrames = 1;
+        int delayFrames = 2;
+        // Tells this match's packets from another's.
+        std::uint8_t match = 0;
     };
 
     struct Identity {
@@ -74,10 +76,6 @@ public:
     const std::string& peerName() const;
     // The measured round trip in milliseconds; none before the first measurement.
     std::optional<int> roundTripMs() const;
-    // The input delay a match started now would use, from the round trip (1..8).
-    int proposedDelayFrames() const;
-    // The delay the running match plays with now; between matches the proposed one.
-    int delayFrames() const;
 
     // Host: the arena chosen in the lobby, told to the guest now and
     // whenever it changes (and once the guest has joined).
@@ -85,38 +83,32 @@ public:
     // The host's arena as last shown; empty until the host shows one.
     const std::string& arena() const;
 
-    // Host, in the lobby: starts a match (the delay is proposedDelayFrames(),
-    // and follows the link; or the one given, for all of the match, for
-    // tests and tools that measure one). The guest checks the arena and
+    // Host, in the lobby: starts a match, both sides playing with the input
+    // delay given (0..maxDelayFrames). The guest checks the arena and
     // either starts too or ends both sides' session with a message.
     void startMatch(const std::string& arenaName, std::uint64_t levelHash, std::uint32_t seed,
-                    std::uint32_t matchFrames, std::optional<int> fixedDelayFrames = std::nullopt);
+                    std::uint32_t matchFrames, int delayFrames = 2);
     // Both sides: the match to start now, once, when the host's start was agreed.
     std::optional<MatchStart> takeMatchStart();
     // Both sides: the match is over (its clock ran out); back to the lobby.
     void matchOver();
     // Leaves: the other side is told and ends too; this side ends at once.
     void leave(const std::string& why);
+    // The two games' matches parted at the frame (the match's own checksums
+    // told): the other side is told and ends too, both naming the frame.
+    void outOfStep(std::uint32_t frame);
 
-    // Lockstep, frames counted from 0 at the match's first simulation frame.
+    // The running match's own packets: what the session receives while
+    // talking goes first to this, which takes it (true) or leaves it to the
+    // session; taken ones count as heard and received.
+    std::function<bool(const std::vector<std::uint8_t>& bytes)> matchPackets;
+    // Sends the match's own packets over the session's link, counted in
+    // stats(); polling it stays the session's (see matchPackets).
+    Link& matchLink();
+
     // This side's slot: 0 for the host, 1 for the guest.
     int localSlot() const;
-    // The local record read in simulation frame `frame`, played at
-    // frame + delay by both sides; sent at once (and again until acknowledged).
-    void sendLocalInput(std::uint32_t frame, const InputRecord& record);
-    // True when both records of the frame are here (frames below the delay
-    // are empty records on both sides).
-    bool frameReady(std::uint32_t frame) const;
-    // The frame's records; only when frameReady(frame).
-    InputRecord localRecord(std::uint32_t frame) const;
-    InputRecord remoteRecord(std::uint32_t frame) const;
-    // The world checksum after the frame; every 60th is sent, and one that
-    // differs from the other side's ends the match on both sides.
-    void reportChecksum(std::uint32_t frame, std::uint64_t checksum);
 
-    // Seconds since the frame the match waits for became due without the
-    // other side's record (0 while nothing is late).
-    double secondsLate(std::uint32_t frame) const;
     // Seconds since anything arrived from the other side.
     double secondsSilent() const;
     // How long the session waits for a silent other side (and a guest for
@@ -131,7 +123,7 @@ public:
     };
     Stats stats() const;
 
-    // A wait for the other side's inputs is shown from this long on.
+    // A match's wait for the other side's inputs is shown from this long on.
     static constexpr double lateNoticeSeconds = 0.1;
     // Silence is shown (and counted) from this long on ...
     static constexpr double lostSeconds = 5.0;
@@ -141,8 +133,6 @@ public:
     static constexpr double handshakeSeconds = 5.0;
     // A guest tries this long to reach the host.
     static constexpr double connectSeconds = 10.0;
-    // A shorter delay is taken only once the link was good for this long.
-    static constexpr double recoverSeconds = 3.0;
 
 private:
     struct Impl;

@@ -20,13 +20,13 @@
 #include "net/NetAddress.hpp"
 #include "net/PortMapper.hpp"
 #include "net/RouterPort.hpp"
-#include "online/DelayedDevice.hpp"
 #include "online/OnlineLinks.hpp"
 #include "online/RemotePlayerDevice.hpp"
 #include "relay/RelayPath.hpp"
 #include "rendezvous/Rendezvous.hpp"
 #include "replay/ReplayError.hpp"
 #include "replay/ReplayLevel.hpp"
+#include "rollback/Rollback.hpp"
 #include "screens/MenuState.hpp"
 #include "settings/CurrentSettings.hpp"
 
@@ -107,6 +107,7 @@ OnlineMatch& OnlineMatch::instance() {
 }
 
 OnlineMatch::OnlineMatch() = default;
+OnlineMatch::~OnlineMatch() = default;
 
 void OnlineMatch::attach(Application& application) {
     application.eachUpdate =
@@ -420,6 +421,7 @@ bool OnlineMatch::openWith(NetSession::Role role,
 }
 
 bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
+    forgetMatches();
     if (lossySeed_) {
         link = onlineLinks::lossy(std::move(link), *lossySeed_, [this] { return now(); });
     } else if (slowRoundTripMs_) {
@@ -428,9 +430,11 @@ bool OnlineMatch::openOver(NetSession::Role role, std::unique_ptr<Link> link) {
     session_ =
         std::make_unique<NetSession>(role, identity(), std::move(link), [this] { return now(); });
     session_->giveUpAfter(givenUpSeconds);
+    session_->matchPackets = [this](const std::vector<std::uint8_t>& bytes) {
+        return takeMatchPacket(bytes);
+    };
     summary_ = Summary();
     sessionStart_ = now();
-    stalledSince_.reset();
     answered_ = false;
     rememberSeats();
     return true;
@@ -475,6 +479,7 @@ void OnlineMatch::leave() {
     closeRelay();
     inMatch_ = false;
     match_.reset();
+    forgetMatches();
     emptySeats();
 }
 
@@ -503,15 +508,18 @@ void OnlineMatch::startMatch(const std::string& arenaPath) {
     }
     const std::uint32_t frames =
         MatchRules::matchFrames(CurrentSettings::instance().values().matchSeconds);
+    // Both sides play with the host's delay.
     session_->startMatch(arenaNameOf(arenaPath), levelHash,
-                         static_cast<std::uint32_t>(RandomSource::engine()()), frames);
+                         static_cast<std::uint32_t>(RandomSource::engine()()), frames,
+                         CurrentSettings::instance().values().onlineInputDelay);
 }
 
 std::string OnlineMatch::delayLine() const {
     if (session_ == nullptr) {
         return "";
     }
-    const int delay = session_->delayFrames();
+    const int delay =
+        match_ ? match_->delayFrames : CurrentSettings::instance().values().onlineInputDelay;
     std::string text = room_ == nullptr   ? ""
                        : room_->relayed() ? "through the relay, "
                                           : "direct, ";
@@ -532,7 +540,7 @@ std::string OnlineMatch::waitLine() const {
         return "the other player is not answering (" + std::to_string(static_cast<int>(silent)) +
                " s)";
     }
-    if (session_->secondsLate(*frame) >= NetSession::lateNoticeSeconds) {
+    if (waitingSince_ && now() - *waitingSince_ >= NetSession::lateNoticeSeconds) {
         return "waiting for the other player";
     }
     return "";
@@ -564,11 +572,6 @@ std::optional<std::uint32_t> OnlineMatch::matchFrame() const {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(played->playedFrames);
-}
-
-bool OnlineMatch::localInputHeld() const {
-    const GameState* game = onlineGame();
-    return game != nullptr && game->localInputHeld();
 }
 
 GameState* OnlineMatch::onlineGame() const {
@@ -610,6 +613,12 @@ void OnlineMatch::pump() {
             summary_.path = room_->relayed() ? "relayed" : "direct";
         }
     }
+    if (finishing_ != nullptr) {
+        finishing_->update([] { return sim::SlotInput{}; });
+    }
+    if (rollback_ != nullptr && rollback_->desyncFrame()) {
+        session_->outOfStep(*rollback_->desyncFrame());
+    }
     if (session_->phase() == NetSession::Phase::Ended) {
         summary_ = withStats();
         summary_.silentSecondsAtEnd = session_->secondsSilent();
@@ -633,36 +642,95 @@ void OnlineMatch::showStatus() {
 }
 
 bool OnlineMatch::frameReady() {
-    const std::optional<std::uint32_t> frame = matchFrame();
-    if (!frame) {
-        stalledSince_.reset();
-        return true;
+    if (inMatch_ && session_ != nullptr) {
+        // What came since the display frame began: a guess no older than it must be.
+        session_->update();
     }
-    // What came since the display frame began: a frame waits no longer than it must.
-    session_->update();
-    const bool ready =
-        session_->phase() == NetSession::Phase::Playing && session_->frameReady(*frame);
+    return true;
+}
+
+bool OnlineMatch::takeMatchPacket(const std::vector<std::uint8_t>& bytes) {
+    if (!rollback::wire::isRollbackMessage(bytes)) {
+        return false;
+    }
+    const std::optional<rollback::wire::Received> message = rollback::wire::decode(bytes);
+    const std::uint8_t match =
+        message ? std::visit([](const auto& m) { return m.match; }, *message) : 0;
+    for (rollback::RollbackSession* session : {rollback_.get(), finishing_.get()}) {
+        if (session != nullptr && session->settings().match == match) {
+            session->receive(bytes);
+            return true;
+        }
+    }
+    // The other side may begin the match a little before this side's screen
+    // does: what it sends meanwhile waits (its checksums go only once); the
+    // session drops what is of another match.
+    constexpr std::size_t earlyKept = 256;
+    if (rollback_ == nullptr && early_.size() < earlyKept) {
+        early_.push_back(bytes);
+    }
+    return true;
+}
+
+GameState::OnlineFrames OnlineMatch::playFrames(sim::MatchSimulation& match,
+                                                const std::function<sim::SlotInput()>& readLocal) {
+    GameState::OnlineFrames out;
+    if (session_ == nullptr || !match_) {
+        return out;
+    }
+    if (rollback_ == nullptr) {
+        rollback::Settings settings;
+        settings.localSlot = localSlot();
+        settings.inputDelay =
+            std::clamp(match_->delayFrames, 0, rollback::RollbackSession::maxInputDelay);
+        settings.match = match_->match;
+        rollback_ = std::make_unique<rollback::RollbackSession>(match, session_->matchLink(),
+                                                                settings, [this] { return now(); });
+        settledTold_ = 0;
+        lastPlayedAt_.reset();
+        for (const std::vector<std::uint8_t>& bytes : early_) {
+            rollback_->receive(bytes);
+        }
+        early_.clear();
+    }
+    rollback::RollbackSession& session = *rollback_;
+    rollback::DisplayFrame shown = session.update(readLocal);
+    out.fresh = std::move(shown.fresh);
+    out.cancelled = std::move(shown.cancelled);
+    for (; settledTold_ < session.confirmedFrames(); ++settledTold_) {
+        out.settled.push_back(session.confirmedInputs(settledTold_));
+    }
+    out.finished = session.finished();
+    if (out.finished) {
+        // The screen ends its match now; the session tells the rest without it.
+        session.letMatchGo();
+    }
     const double at = now();
-    if (ready) {
-        stalledSince_.reset();
-    } else if (!stalledSince_) {
-        stalledSince_ = at;
+    // Also with every frame played, for the last inputs of the other side's.
+    waiting_ = !out.finished && shown.played == 0 && !shown.heldBack;
+    if (!waiting_) {
+        waitingSince_.reset();
+    } else if (!waitingSince_) {
+        waitingSince_ = at;
     }
-    if (stalledSince_) {
-        summary_.longestStallSeconds = std::max(summary_.longestStallSeconds, at - *stalledSince_);
+    constexpr std::uint32_t firstSecond = 60;
+    if (shown.played > 0 || out.finished) {
+        if (lastPlayedAt_ && session.frame() > firstSecond) {
+            const double stall = at - *lastPlayedAt_ - 1.0 / 60;
+            summary_.longestStallSeconds = std::max(summary_.longestStallSeconds, stall);
+        }
+        lastPlayedAt_ = at;
     }
-    return ready;
+    summary_.rollbacks = session.stats().rollbacks;
+    summary_.deepestRollback = session.stats().deepestRollback;
+    return out;
 }
 
 void OnlineMatch::afterFrame() {
     if (!inMatch_ || session_ == nullptr) {
         return;
     }
-    if (const GameState* game = onlineGame()) {
-        if (game->playedFrames > 0) {
-            session_->reportChecksum(static_cast<std::uint32_t>(game->playedFrames - 1),
-                                     game->checksum);
-        }
+    if (onlineGame() != nullptr) {
         return;
     }
     // The match's first frame enters the game screen: any other after it has ended the match.
@@ -724,22 +792,26 @@ void OnlineMatch::beginMatch(const NetSession::MatchStart& start) {
         endSession(why);
         return;
     }
-    unwrapLocalDevice();
     seatPlayers();
     // An empty seat of this side's takes a pad, as the menu would give it one.
     InputManager::instance().bindPads();
     GameState& game = SeededStart::begin({arena->path, start.seed, start.matchFrames});
     GameState::Online online;
     online.localSlot = localSlot();
-    online.liveInput = [this] {
-        const DelayedDevice* device = delayedDevice();
-        return device != nullptr ? device->live() : InputRecord();
+    online.play = [this](sim::MatchSimulation& match,
+                         const std::function<sim::SlotInput()>& readLocal) {
+        return playFrames(match, readLocal);
     };
     online.leave = [this] { leave(); };
     online.afterMatch = afterMatchScreen();
     game.online = std::move(online);
-    InputSlot& mine = InputManager::instance().slot(localSlot());
-    mine.device = std::make_unique<DelayedDevice>(*this, std::move(mine.device));
+    if (rollback_ != nullptr) {
+        // The last match, over here, may still owe the other side its last inputs.
+        finishing_ = rollback_->finished() ? std::move(rollback_) : nullptr;
+        rollback_.reset();
+    }
+    waiting_ = false;
+    waitingSince_.reset();
     match_ = start;
     inMatch_ = true;
     ++summary_.matchesStarted;
@@ -748,7 +820,12 @@ void OnlineMatch::beginMatch(const NetSession::MatchStart& start) {
 
 void OnlineMatch::endMatch() {
     inMatch_ = false;
-    unwrapLocalDevice();
+    waiting_ = false;
+    waitingSince_.reset();
+    if (rollback_ != nullptr) {
+        finishing_ = rollback_->finished() ? std::move(rollback_) : nullptr;
+        rollback_.reset();
+    }
     if (session_ != nullptr && session_->phase() == NetSession::Phase::Playing) {
         session_->matchOver();
     }
@@ -765,6 +842,7 @@ void OnlineMatch::endSession(std::string why) {
     closeRelay();
     inMatch_ = false;
     match_.reset();
+    forgetMatches();
     emptySeats();
     StateManager& states = StateManager::instance();
     if (joinFailed && states.current != nullptr &&
@@ -780,21 +858,15 @@ void OnlineMatch::endSession(std::string why) {
     }
 }
 
-DelayedDevice* OnlineMatch::delayedDevice() const {
-    return dynamic_cast<DelayedDevice*>(InputManager::instance().slot(localSlot()).device.get());
-}
-
-void OnlineMatch::unwrapLocalDevice() {
-    for (int index = 0; index < InputManager::slotCount; ++index) {
-        InputSlot& place = InputManager::instance().slot(index);
-        if (auto* delayed = dynamic_cast<DelayedDevice*>(place.device.get())) {
-            place.device = delayed->release();
-        }
-    }
+void OnlineMatch::forgetMatches() {
+    early_.clear();
+    rollback_.reset();
+    finishing_.reset();
+    waiting_ = false;
+    waitingSince_.reset();
 }
 
 void OnlineMatch::emptySeats() {
-    unwrapLocalDevice();
     for (int index = 0; index < InputManager::slotCount; ++index) {
         InputSlot& place = InputManager::instance().slot(index);
         if (dynamic_cast<RemotePlayerDevice*>(place.device.get()) != nullptr) {

@@ -11,24 +11,27 @@
 
 #include "core/InputDevice.hpp"
 #include "lobby/LobbyEndpoint.hpp"
+#include "match/GameState.hpp"
 #include "match/MatchRules.hpp"
 #include "net/NetSession.hpp"
 
 class Application;
-class DelayedDevice;
 class EnetLink;
-class GameState;
 class Link;
 class PortMapper;
 class RelayPath;
 class RoomClient;
 class RouterPort;
+namespace rollback {
+class RollbackSession;
+}
 
 // This game's one online session and the matches played over it: hosting
 // or joining, the other player's seat, starting each match on both sides
-// at the same simulation frame, holding the frame loop until both players'
-// inputs are there, and the way back to the menu with a message when the
-// session ends. The online screen and the command line drive it.
+// from the host's start, playing it with rollback (this side's inputs after
+// the host's input delay, the other's guessed until they come) and the way
+// back to the menu with a message when the session ends. The online screen
+// and the command line drive it.
 class OnlineMatch {
 public:
     static OnlineMatch& instance();
@@ -60,12 +63,12 @@ public:
     // Host, in the lobby, with the local player seated: starts a match in the arena.
     void startMatch(const std::string& arenaPath);
 
-    // "delay 3 frames, 48 ms": the input delay (the running match's, which
-    // follows the link) and the round trip now.
+    // "delay 2 frames, 48 ms": the input delay (the running or last match's,
+    // else the one this side would host with) and the round trip now.
     std::string delayLine() const;
-    // While a match waits for the other player: "waiting for the other player"
-    // after 0.1 s, "the other player is not answering (7 s)" after 5 s of
-    // silence; else empty.
+    // While a match waits for the other player's inputs (too far behind to
+    // guess on): "waiting for the other player" after 0.1 s, "the other player is not answering (7
+    // s)" after 5 s of silence; else empty.
     std::string waitLine() const;
     // Why the last session ended or could not start; empty when there is nothing to say.
     const std::string& message() const;
@@ -118,21 +121,23 @@ public:
     // when the game has one, else the menu.
     std::string afterMatchScreen() const;
 
-    // The simulation frame of the running match whose records are read now
-    // (frame 0 starts the match); none between matches.
+    // The frames of the running match played for good; none between matches.
     std::optional<std::uint32_t> matchFrame() const;
-    // This side's player is kept out of the match: its pause menu is open.
-    bool localInputHeld() const;
 
     // What the running or last session did, for reports.
     struct Summary {
         int delayFrames = 0;
+        // Of the last match: frames gone back and played again, and the most at once.
+        std::uint64_t rollbacks = 0;
+        int deepestRollback = 0;
         std::optional<int> roundTripMs;
         double seconds = 0.0;
         std::uint64_t bytesSent = 0;
         std::uint64_t bytesReceived = 0;
         std::uint64_t packetsDropped = 0;
-        // The longest the frame loop waited for the other player's inputs.
+        // The longest a match stood still for the other player's inputs, from
+        // its first second of play on (both sides start about as the start
+        // goes one way, and may load the arena at different speeds).
         double longestStallSeconds = 0.0;
         int matchesStarted = 0;
         bool ended = false;
@@ -154,14 +159,18 @@ public:
     // The steps attach hooks in, public for the tests.
     // Once per display frame: the session's work, starts, ends, the status line.
     void pump();
-    // Before each simulation frame: the session's work again, then false
-    // while the match waits for inputs.
+    // Before each simulation frame: the session's work again (what came
+    // since the display frame began); a match never holds the loop.
     bool frameReady();
+    // The running match's last display frame could play nothing: the other
+    // player's inputs are too far behind, or its last ones are still to come.
+    bool waitingForInputs() const { return waiting_; }
     // After each simulation frame: the checksum; the match's end.
     void afterFrame();
 
 private:
     OnlineMatch();
+    ~OnlineMatch();
     // Opens the link (or says why not) and the session over it.
     bool openWith(NetSession::Role role,
                   const std::function<std::unique_ptr<Link>(std::string& why)>& open);
@@ -176,8 +185,12 @@ private:
     Summary withStats() const;
     // The game screen while it plays an online match, else null.
     GameState* onlineGame() const;
-    DelayedDevice* delayedDevice() const;
-    void unwrapLocalDevice();
+    // One display frame of the running match (GameState::Online::play).
+    GameState::OnlineFrames playFrames(sim::MatchSimulation& match,
+                                       const std::function<sim::SlotInput()>& readLocal);
+    // A match's packet to the session of its match; false for none of a match's.
+    bool takeMatchPacket(const std::vector<std::uint8_t>& bytes);
+    void forgetMatches();
     // Empties the other player's seat and puts the local players back.
     void emptySeats();
     void rememberSeats();
@@ -229,5 +242,15 @@ private:
     };
     LocalSeats seats_;
     std::optional<NetSession::MatchStart> match_;
-    std::optional<double> stalledSince_;
+    // The running match's, and the last one's while the other side may
+    // still lack some of this side's inputs of it.
+    std::unique_ptr<rollback::RollbackSession> rollback_;
+    std::unique_ptr<rollback::RollbackSession> finishing_;
+    // The running match's packets that came before its session began here.
+    std::vector<std::vector<std::uint8_t>> early_;
+    // Frames of the running match handed to the screen as played for good.
+    std::uint32_t settledTold_ = 0;
+    bool waiting_ = false;
+    std::optional<double> waitingSince_;
+    std::optional<double> lastPlayedAt_;
 };

@@ -15,7 +15,5 @@ std::string RemotePlayerDevice::name() const {
 }
 
 void RemotePlayerDevice::poll() {
-    NetSession* session = match_.session();
-    const std::optional<std::uint32_t> frame = match_.matchFrame();
-    record_ = session != nullptr && frame ? session->remoteRecord(*frame) : InputRecord();
+    record_ = InputRecord();
 }

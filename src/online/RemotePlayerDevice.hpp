@@ -5,8 +5,8 @@
 class OnlineMatch;
 
 // Stands for the other player of an online session in their slot: named
-// "online (NAME, 42 ms)", and in each simulation frame of a match it reads
-// as that player's record for the frame.
+// "online (NAME, 42 ms)". It reads as nothing: the match's session plays
+// that player's inputs as they come over the network.
 class RemotePlayerDevice : public RecordDevice {
 public:
     explicit RemotePlayerDevice(OnlineMatch& match) : match_(match) {}

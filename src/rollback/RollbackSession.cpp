@@ -18,7 +18,7 @@ constexpr double framesPerSecond = 60;
 
 RollbackSession::RollbackSession(sim::MatchSimulation& match, Link& link, Settings settings,
                                  std::function<double()> secondsNow)
-    : match_(match),
+    : match_(&match),
       link_(link),
       settings_(std::move(settings)),
       now_(std::move(secondsNow)),
@@ -46,7 +46,15 @@ RollbackSession::RollbackSession(sim::MatchSimulation& match, Link& link, Settin
 }
 
 std::uint32_t RollbackSession::frame() const {
-    return match_.state().frame;
+    return match_ != nullptr ? match_->state().frame : matchFrames_;
+}
+
+void RollbackSession::letMatchGo() {
+    if (!finished()) {
+        throw std::logic_error(
+            "rollback: the match goes before its last frame was played for good");
+    }
+    match_ = nullptr;
 }
 
 bool RollbackSession::checksumFrame(std::uint32_t frame) const {
@@ -177,17 +185,17 @@ void RollbackSession::playOne(std::vector<sim::MatchEvent>& fresh) {
     if (f >= remoteEnd_) {
         // A guessed frame: what to go back to when the guess proves wrong.
         Saved& saved = saved_[f % saved_.size()];
-        match_.save(saved.bytes);
+        match_->save(saved.bytes);
         saved.frame = f;
         saved.valid = true;
     }
     const sim::SlotInput remote = remoteOrGuess(f);
     guesses_[f % guesses_.size()] = remote;
-    match_.advance(inputsOf(f, remote));
+    match_->advance(inputsOf(f, remote));
     if (checksumFrame(f)) {
-        played_[f] = match_.checksum();
+        played_[f] = match_->checksum();
     }
-    ledger_.played(match_.events(), fresh);
+    ledger_.played(match_->events(), fresh);
 }
 
 void RollbackSession::rollBack(DisplayFrame& out) {
@@ -201,7 +209,7 @@ void RollbackSession::rollBack(DisplayFrame& out) {
     if (!saved.valid || saved.frame != from) {
         throw std::logic_error("rollback: no state saved before frame " + std::to_string(from));
     }
-    match_.load(saved.bytes);
+    match_->load(saved.bytes);
     ledger_.rewind(from);
     while (frame() < current) {
         playOne(out.fresh);

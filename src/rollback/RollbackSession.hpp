@@ -101,6 +101,9 @@ public:
 
     // Frames played (the simulation's state().frame).
     std::uint32_t frame() const;
+    // Once finished(): the simulation may go (the match screen ends its
+    // match); the session goes on telling the other side what it lacks.
+    void letMatchGo();
     // Frames whose inputs are all known and played with them: for good.
     std::uint32_t confirmedFrames() const { return settled_; }
     // Every frame of the match played for good.
@@ -141,7 +144,8 @@ private:
     void compare(std::uint32_t frame);
     void desynchronised(std::uint32_t frame);
 
-    sim::MatchSimulation& match_;
+    // Null once the match has gone (letMatchGo).
+    sim::MatchSimulation* match_;
     Link& link_;
     Settings settings_;
     std::function<double()> now_;

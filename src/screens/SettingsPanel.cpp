@@ -164,6 +164,9 @@ std::string SettingsPanel::entryText(int entry, const Settings& settings) const 
             return std::string("Flashes: ") + (settings.reducedFlashes ? "reduced" : "full");
         case nameEntry:
             return "Name: " + (typingName() ? nameField_->value() + "_" : settings.name);
+        case inputDelayEntry:
+            return "Online input delay: " + std::to_string(settings.onlineInputDelay) +
+                   (settings.onlineInputDelay == 1 ? " frame" : " frames");
         case resetEntry:
             return "Reset to defaults";
         default:
@@ -331,6 +334,10 @@ void SettingsPanel::step(int entry, int by, bool bySideways) {
                 startTypingName();
             }
             return;
+        case inputDelayEntry:
+            next.onlineInputDelay =
+                stepThrough(Settings::inputDelays(), next.onlineInputDelay, by, wrap);
+            break;
         case resetEntry:
             next = Settings();
             showNote("Every setting is back to its default");

@@ -33,6 +33,7 @@ public:
         shakeEntry,
         flashesEntry,
         nameEntry,
+        inputDelayEntry,
         resetEntry,
         backEntry,
         entryCount

@@ -9,6 +9,11 @@ const std::vector<int>& Settings::frameLimits() {
     return limits;
 }
 
+const std::vector<int>& Settings::inputDelays() {
+    static const std::vector<int> delays = {0, 1, 2, 3, 4};
+    return delays;
+}
+
 const std::vector<int>& Settings::matchLengths() {
     static const std::vector<int> lengths = {60, 90, 120, 180};
     return lengths;
@@ -42,7 +47,7 @@ bool Settings::operator==(const Settings& other) const {
         return std::tie(s.musicVolume, s.effectsVolume, s.fullScreen, s.frameLimit, s.matchSeconds,
                         s.computerLevel, s.keys, s.swapThrowAndDash, s.rumbleStrength,
                         s.colourBlindColours, s.name, s.lobby, s.scoringTipSeen,
-                        s.screenShake, s.reducedFlashes);
+                        s.screenShake, s.reducedFlashes, s.onlineInputDelay);
     };
     return fields(*this) == fields(other);
 }

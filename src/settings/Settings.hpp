@@ -41,6 +41,9 @@ struct Settings {
     std::string lobby;
     // The first match's tip on how scoring works has been shown.
     bool scoringTipSeen = false;
+    // Frames between a press and its play in an online match this game
+    // hosts (the other player's game plays with the host's): one of inputDelays.
+    int onlineInputDelay = 2;
 
     static constexpr int volumeStep = 10;
     static constexpr std::size_t maxNameLength = 16;
@@ -56,6 +59,8 @@ struct Settings {
     static const std::vector<int>& frameLimits();
     static const std::vector<int>& matchLengths();
     static const std::vector<std::string>& computerLevels();
+    // 0 to 4 frames.
+    static const std::vector<int>& inputDelays();
 
     bool operator==(const Settings& other) const;
     bool operator!=(const Settings& other) const { return !(*this == other); }

@@ -258,10 +258,10 @@ void readAllKeys(const toml::table& table, Settings& settings, Problems& problem
 }
 
 const std::vector<std::string> knownKeys = {
-    "music_volume",    "effects_volume",       "full_screen", "frame_limit",
-    "match_seconds",   "computer_level",       "keys",        "pad_swap_throw_dash",
-    "rumble_strength", "colour_blind_colours", "name",        "lobby",
-    "scoring_tip_seen", "screen_shake", "reduced_flashes"};
+    "music_volume",     "effects_volume",       "full_screen", "frame_limit",
+    "match_seconds",    "computer_level",       "keys",        "pad_swap_throw_dash",
+    "rumble_strength",  "colour_blind_colours", "name",        "lobby",
+    "scoring_tip_seen", "screen_shake",         "reduced_flashes", "online_input_delay"};
 
 void readTable(const toml::table& table, Settings& settings, Problems& problems) {
     for (const auto& [name, node] : table) {
@@ -285,6 +285,8 @@ void readTable(const toml::table& table, Settings& settings, Problems& problems)
     readFlag(table, "scoring_tip_seen", settings.scoringTipSeen, problems);
     readFlag(table, "screen_shake", settings.screenShake, problems);
     readFlag(table, "reduced_flashes", settings.reducedFlashes, problems);
+    readChoice(table, "online_input_delay", Settings::inputDelays(), settings.onlineInputDelay,
+               problems);
 }
 
 // The key a line sets, as far as it can be told, for the message.
@@ -519,6 +521,7 @@ std::string SettingsFile::text(const Settings& settings) {
     table.insert("scoring_tip_seen", settings.scoringTipSeen);
     table.insert("screen_shake", settings.screenShake);
     table.insert("reduced_flashes", settings.reducedFlashes);
+    table.insert("online_input_delay", settings.onlineInputDelay);
     toml::table keys;
     for (std::size_t player = 0; player < settings.keys.size(); ++player) {
         toml::table bound;

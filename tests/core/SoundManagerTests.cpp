@@ -56,6 +56,27 @@ TEST_F(SoundManagerTest, EachEffectPlaysAtItsVolume) {
     EXPECT_EQ(sound.sounds.size(), volumes.size());
 }
 
+// A voice a match took back stops; the others play on, and a handle of
+// none or of a voice gone stops nothing.
+TEST_F(SoundManagerTest, AHandleStopsItsOwnVoiceAlone) {
+    sound.loadSound(chime, "knife");
+    const std::uint64_t first = sound.playSound("knife");
+    const std::uint64_t second = sound.playSound("knife");
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(first, second);
+    for (const auto& voice : sound.sounds) {
+        voice->setLoop(true);
+    }
+    sound.stopSound(second);
+    sound.stopSound(0);
+    sound.stopSound(second + 1);
+    const std::vector<sf::Sound*> both = voices();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0]->getStatus(), sf::SoundSource::Playing);
+    EXPECT_EQ(both[1]->getStatus(), sf::SoundSource::Stopped);
+    EXPECT_EQ(sound.playSound("never loaded"), 0u);
+}
+
 TEST_F(SoundManagerTest, FirstBufferLoadedUnderANameStays) {
     testing::internal::CaptureStderr();
     sound.loadSound("../assets/Sound/missing.wav", "knife");

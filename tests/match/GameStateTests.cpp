@@ -40,6 +40,23 @@ float distance(sf::Vector2f a, sf::Vector2f b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// A stand-in for an online match's session that plays each frame at once
+// with this side's input, as a link without delay would.
+GameState::Online playedAtOnce() {
+    GameState::Online online;
+    online.play = [](sim::MatchSimulation& played,
+                     const std::function<sim::SlotInput()>& readLocal) {
+        GameState::OnlineFrames frames;
+        const sim::MatchSimulation::Inputs inputs{readLocal(), sim::SlotInput{}};
+        played.advance(inputs);
+        frames.fresh = played.events();
+        frames.settled.push_back(inputs);
+        frames.finished = played.over();
+        return frames;
+    };
+    return online;
+}
+
 class GameStateTest : public ::testing::Test {
 protected:
     ui::Label::Ptr label(const std::string& name) { return game().gui.get<ui::Label>(name); }
@@ -272,7 +289,7 @@ TEST_F(GameStateTest, AfterAMatchOverTheNetworkTheNextLocalMatchIsLocal) {
         }
         return texts;
     };
-    game().online = GameState::Online{};
+    game().online = playedAtOnce();
     match.startMatch();
     match.frame();
     match.tapKey(sf::Keyboard::Escape);
@@ -297,6 +314,54 @@ TEST_F(GameStateTest, AfterAMatchOverTheNetworkTheNextLocalMatchIsLocal) {
     endMatch();
     ASSERT_EQ(match.states().current, &match.end());
     EXPECT_EQ(match.end().bothChoicesLead, "") << "Rematch and Menu lead where they say";
+}
+
+// Online, the session gives each event once and takes back what a frame
+// played again no longer gave: its popup goes, and nothing shows it again.
+TEST_F(GameStateTest, AnOnlineEventTakenBackHidesItsPopup) {
+    sim::MatchEvent points;
+    points.kind = sim::MatchEvent::Kind::PointsScored;
+    points.subjectKind = sim::MatchEvent::Subject::Knife;
+    points.slot = 1;
+    points.points = 3;
+    points.position = sf::Vector2f(600.f, 400.f);
+    sim::MatchEvent later = points;
+    later.frame = 1;
+    later.subject = 9;
+    std::vector<GameState::OnlineFrames> script(4);
+    script[0].fresh = {points};
+    script[1].cancelled = {points.id()};
+    script[2].fresh = {later};
+    // Taken back once the popup shows another event's points: that one stays.
+    script[3].cancelled = {points.id()};
+    std::size_t next = 0;
+    GameState::Online online = playedAtOnce();
+    const auto play = online.play;
+    online.play = [&](sim::MatchSimulation& played,
+                      const std::function<sim::SlotInput()>& readLocal) {
+        GameState::OnlineFrames frames = play(played, readLocal);
+        // Guessed frames all: none is played for good, any can be taken back.
+        frames.settled.clear();
+        frames.fresh.clear();
+        if (next < script.size()) {
+            frames.fresh = script[next].fresh;
+            frames.cancelled = script[next].cancelled;
+        }
+        ++next;
+        return frames;
+    };
+    game().online = online;
+    match.startMatch();
+    match.frame();
+    ASSERT_TRUE(game().popup(1).active);
+    EXPECT_TRUE(game().popup(1).label->isVisible());
+    match.frame();
+    EXPECT_FALSE(game().popup(1).active);
+    EXPECT_FALSE(game().popup(1).label->isVisible());
+    match.frame();
+    EXPECT_TRUE(game().popup(1).label->isVisible());
+    match.frame();
+    EXPECT_TRUE(game().popup(1).label->isVisible()) << "the later event's popup stays";
 }
 
 TEST_F(GameStateTest, PopupShowsThePointsCentredOnThePositionGrowingUpToTheCap) {

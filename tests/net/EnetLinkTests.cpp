@@ -87,8 +87,22 @@ TEST(EnetLinkLoopback, PlaysFramesRefusesAThirdAndSeesALeaveAtOnce) {
 
     EXPECT_TRUE(drill.play(120, maxTicks * NetDrill::tickSeconds))
         << drill.host().endMessage() << drill.guest().endMessage();
-    EXPECT_EQ(drill.side(0).world, drill.side(1).world);
     EXPECT_EQ(drill.side(0).frame, 120u);
+    EXPECT_EQ(drill.side(1).frame, 120u);
+
+    // A match's own packets go through the sessions, on either channel.
+    std::vector<std::vector<std::uint8_t>> heard;
+    drill.guest().matchPackets = [&heard](const std::vector<std::uint8_t>& bytes) {
+        if (bytes.empty() || bytes[0] != 0xb1) {
+            return false;
+        }
+        heard.push_back(bytes);
+        return true;
+    };
+    drill.host().matchLink().send(Link::Channel::Inputs, {0xb1, 1});
+    drill.host().matchLink().send(Link::Channel::Control, {0xb1, 2});
+    ASSERT_TRUE(pair.tickUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(drill.guest().stats().packetsDropped, 0u);
 
     drill.guest().leave("quit the game");
     ASSERT_TRUE(pair.tickUntil([&] { return drill.host().phase() == Phase::Ended; }));

@@ -43,7 +43,10 @@ std::vector<nm::Message> everyKind() {
     start.levelHash = 0xfedcba9876543210ull;
     start.seed = 0xffffffffu;
     start.matchFrames = 7200;
-    start.delayFrames = 8;
+    start.delayFrames = 4;
+    // No delay at all: this side's input plays at once.
+    nm::Start atOnce = start;
+    atOnce.delayFrames = 0;
     return {nm::Hello{"0.1.0", "Ash", 7},
             nm::Welcome{{"0.1.0", "Birch", 65535}},
             nm::Refuse{nm::Refuse::Reason::Busy, "full"},
@@ -51,6 +54,7 @@ std::vector<nm::Message> everyKind() {
             nm::Ping{0xdeadbeef},
             nm::Pong{7},
             start,
+            atOnce,
             nm::StartAccept{200},
             nm::StartRefuse{200, nm::StartRefuse::Reason::ArenaDiffers, "Cloister"},
             someInputs(),
@@ -212,8 +216,7 @@ TEST(NetMessageBadPackets, ForeignAndOutOfRangePacketsAreRefused) {
              b.push_back(0);
              return b;
          }()},
-        {"delay 0", encodedStart(0, 600, "Cloister")},
-        {"delay 9", encodedStart(9, 600, "Cloister")},
+        {"delay 5", encodedStart(5, 600, "Cloister")},
         {"no frames", encodedStart(2, 0, "Cloister")},
         {"too many frames", encodedStart(2, nm::maxMatchFrames + 1, "Cloister")},
         {"arena with a slash", encodedStart(2, 600, "../Cloister")},

@@ -15,7 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 using Phase = NetSession::Phase;
 
 // A host session in a match against a guest played by hand through the
-// other end of a MemoryLink, which sends whatever a test likes.
+// other end of a MemoryLink, which sends whatever a test likes. The match's
+// own packets (the first byte 0xb1 here) go to the test's handler.
 class HostAgainstRawGuest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,7 +40,13 @@ protected:
         host->update();
         ASSERT_EQ(host->phase(), Phase::Playing);
         ASSERT_TRUE(host->takeMatchStart());
-        host->sendLocalInput(0, InputRecord{});
+        host->matchPackets = [this](const Bytes& bytes) {
+            if (bytes.empty() || bytes[0] != matchMark) {
+                return false;
+            }
+            matchPackets.push_back(bytes);
+            return true;
+        };
         received();
     }
 
@@ -67,8 +74,9 @@ protected:
         }
         return message;
     }
-    std::uint32_t firstFrame() const { return static_cast<std::uint32_t>(delay); }
 
+    static constexpr std::uint8_t matchMark = 0xb1;
+    std::vector<Bytes> matchPackets;
     static constexpr std::uint32_t matchFrames = 600;
     double now = 0;
     std::unique_ptr<Link> guest;
@@ -82,35 +90,21 @@ struct Spoilt {
     std::function<Bytes(const HostAgainstRawGuest&)> packet;
 };
 
-// Each is dropped and counted, and the match goes on as if it never came.
+// Each is dropped and counted, and the match goes on as if it never came;
+// the match's own packets are handed on, heard, and not the session's to drop.
 TEST_F(HostAgainstRawGuest, BadPacketsAreDroppedAndCounted) {
     const std::vector<std::pair<const char*, Bytes>> bad = [this] {
-        nm::Inputs wrongMatch = inputs(firstFrame(), 1);
-        wrongMatch.match = static_cast<std::uint8_t>(match + 1);
-        nm::Inputs gap = inputs(firstFrame() + 1, 1);
-        // This side sent frames up to 2 * delay: the other cannot have read far past that.
-        nm::Inputs ahead = inputs(firstFrame(), 2 * delay + 4);
-        nm::Inputs farAhead = inputs(firstFrame(), 1);
-        farAhead.first = matchFrames + 200;
-        nm::Inputs ackOfUnsent = inputs(firstFrame(), 0);
-        ackOfUnsent.ack = firstFrame() + 50;
-        nm::Inputs belowDelay = inputs(0, 2);
-        std::vector<std::uint8_t> oversized = nm::encode(inputs(firstFrame(), 3));
+        std::vector<std::uint8_t> oversized = nm::encode(inputs(delay, 3));
         oversized.resize(nm::maxPacketBytes + 10);
         return std::vector<std::pair<const char*, Bytes>>{
             {"garbage", Bytes{1, 2, 3, 4, 5}},
             {"oversized", oversized},
-            {"inputs of another match", nm::encode(wrongMatch)},
-            {"inputs after a gap", nm::encode(gap)},
-            {"inputs ahead of what this side sent", nm::encode(ahead)},
-            {"inputs far ahead", nm::encode(farAhead)},
-            {"acknowledging records never sent", nm::encode(ackOfUnsent)},
-            {"inputs below the delay", nm::encode(belowDelay)},
+            // The match's own packets say those now.
+            {"inputs of the session's own", nm::encode(inputs(delay, 2))},
+            {"a checksum of the session's own", nm::encode(nm::Checksum{match, 60, 0})},
             {"a second hello", nm::encode(nm::Hello{"1.0.0", "Cedar"})},
             {"accepting another match",
              nm::encode(nm::StartAccept{static_cast<std::uint8_t>(match + 7)})},
-            {"a checksum off the interval", nm::encode(nm::Checksum{match, 61, 0})},
-            {"a checksum past the end", nm::encode(nm::Checksum{match, matchFrames + 60, 0})},
             {"a pong never pinged", nm::encode(nm::Pong{0xfffffff0u})},
         };
     }();
@@ -120,74 +114,33 @@ TEST_F(HostAgainstRawGuest, BadPacketsAreDroppedAndCounted) {
         host->update();
         EXPECT_EQ(host->stats().packetsDropped, before + 1) << name;
         EXPECT_EQ(host->phase(), Phase::Playing) << name;
-        EXPECT_FALSE(host->frameReady(firstFrame())) << name;
     }
-    send(inputs(firstFrame(), 2), Link::Channel::Inputs);
+    EXPECT_TRUE(matchPackets.empty());
+
+    const std::uint64_t dropped = host->stats().packetsDropped;
+    const std::uint64_t received = host->stats().bytesReceived;
+    now += 10;
+    guest->send(Link::Channel::Inputs, Bytes{matchMark, 1, 2});
     host->update();
-    ASSERT_TRUE(host->frameReady(firstFrame()));
-    EXPECT_EQ(host->remoteRecord(firstFrame() + 1).held, firstFrame() + 1);
+    ASSERT_EQ(matchPackets.size(), 1u);
+    EXPECT_EQ(matchPackets[0], (Bytes{matchMark, 1, 2}));
+    EXPECT_EQ(host->stats().packetsDropped, dropped);
+    EXPECT_EQ(host->stats().bytesReceived, received + 3);
+    EXPECT_LT(host->secondsSilent(), 1) << "a match's packet is heard";
 }
 
-// A copy of an old packet brings nothing: dropped and counted. One that
-// says something else about a frame already here is forged: the record
-// stays as it first came.
-TEST_F(HostAgainstRawGuest, ReplayedAndForgedPacketsChangeNothing) {
-    const Bytes first = nm::encode(inputs(firstFrame(), 3));
-    guest->send(Link::Channel::Inputs, first);
-    host->update();
-    const std::uint64_t before = host->stats().packetsDropped;
-    guest->send(Link::Channel::Inputs, first);
-    host->update();
-    EXPECT_EQ(host->stats().packetsDropped, before + 1);
-
-    nm::Inputs forged = inputs(firstFrame(), 4);
-    forged.records[1].held = 999;
-    send(forged, Link::Channel::Inputs);
-    host->update();
-    EXPECT_EQ(host->stats().packetsDropped, before + 2);
-    EXPECT_EQ(host->remoteRecord(firstFrame() + 1).held, firstFrame() + 1);
-    EXPECT_FALSE(host->frameReady(firstFrame() + 3));
-}
-
-// A checksum one side sent for a frame the other never reported (its match
-// ended first) stays with its match: in the next match the same frame is
-// compared with that match's checksums alone.
-TEST_F(HostAgainstRawGuest, ChecksumsOfAMatchAreNotComparedInTheNext) {
-    struct Case {
-        const char* whose;
-        bool hostsOwn;
-    };
-    for (const Case& c : {Case{"the other side's", false}, Case{"this side's", true}}) {
-        SCOPED_TRACE(c.whose);
-        constexpr std::uint32_t frame = 60;
-        if (c.hostsOwn) {
-            host->reportChecksum(frame, 111);
-        } else {
-            send(nm::Checksum{match, frame, 111});
-        }
-        host->update();
-        ASSERT_EQ(host->phase(), Phase::Playing);
-        host->matchOver();
-        host->startMatch("Cloister", 5, 2, matchFrames);
-        const std::uint8_t next = static_cast<std::uint8_t>(match + 1);
-        send(nm::StartAccept{next});
-        host->update();
-        ASSERT_EQ(host->phase(), Phase::Playing);
-        ASSERT_TRUE(host->takeMatchStart());
-        match = next;
-        received();
-
-        const std::uint64_t dropped = host->stats().packetsDropped;
-        send(nm::Checksum{match, frame, 222});
-        host->update();
-        host->reportChecksum(frame, 222);
-        host->update();
-        EXPECT_EQ(host->phase(), Phase::Playing) << host->endMessage();
-        EXPECT_EQ(host->stats().packetsDropped, dropped);
-        for (const nm::Message& message : received()) {
-            EXPECT_FALSE(std::holds_alternative<nm::Bye>(message));
+// What the match sends through the session goes out as given and is counted.
+TEST_F(HostAgainstRawGuest, TheMatchSendsThroughTheSession) {
+    const std::uint64_t before = host->stats().bytesSent;
+    host->matchLink().send(Link::Channel::Inputs, Bytes{matchMark, 9});
+    EXPECT_EQ(host->stats().bytesSent, before + 2);
+    std::vector<Bytes> raw;
+    for (const Link::Event& event : guest->poll()) {
+        if (event.type == Link::Event::Type::Received) {
+            raw.push_back(event.bytes);
         }
     }
+    EXPECT_EQ(raw, (std::vector<Bytes>{Bytes{matchMark, 9}}));
 }
 
 }  // namespace

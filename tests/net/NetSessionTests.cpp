@@ -17,18 +17,16 @@ using Phase = NetSession::Phase;
 
 constexpr double connectSeconds = 5;
 
-NetDrill::Options drillOptions(LinkShim::Settings shim, bool keepRecords = false) {
+NetDrill::Options drillOptions(LinkShim::Settings shim) {
     NetDrill::Options options;
     options.shim = shim;
-    options.keepRecords = keepRecords;
     return options;
 }
 
 struct BadLinkCase {
     const char* name;
     LinkShim::Settings shim;
-    int minDelay;
-    int maxDelay;
+    int delay;
 };
 
 LinkShim::Settings worse(double roundTripMs, double loss, double duplicate, double reorder) {
@@ -38,107 +36,72 @@ LinkShim::Settings worse(double roundTripMs, double loss, double duplicate, doub
     return settings;
 }
 
-class LockstepOverLink : public ::testing::TestWithParam<BadLinkCase> {};
+class StartsOverLink : public ::testing::TestWithParam<BadLinkCase> {};
 
-// Both sides must play the very same records in every frame, each side's
-// own read D frames before, and the match may wait only briefly for a lost
-// packet: the next one repeats what it carried.
-TEST_P(LockstepOverLink, BothSidesPlayTheSameRecordsWithoutLongStalls) {
+// Both sides start each match as the host said, the input delay the host's
+// (none at all too), and are back in the lobby after it.
+TEST_P(StartsOverLink, BothSidesPlayEachMatchAsTheHostStartedIt) {
     const BadLinkCase& c = GetParam();
-    NetDrill drill(drillOptions(c.shim, true));
+    NetDrill drill(drillOptions(c.shim));
     ASSERT_TRUE(drill.connect(connectSeconds));
-    constexpr std::uint32_t frames = 1800;
-    ASSERT_TRUE(drill.play(frames, 120)) << drill.host().endMessage() << drill.guest().endMessage();
-
-    const int delay = drill.side(0).start->delayFrames;
-    EXPECT_EQ(delay, drill.side(1).start->delayFrames);
-    EXPECT_GE(delay, c.minDelay);
-    EXPECT_LE(delay, c.maxDelay);
-    ASSERT_EQ(drill.side(0).played.size(), frames);
-    ASSERT_EQ(drill.side(1).played.size(), frames);
-    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+        constexpr std::uint32_t frames = 600;
+        ASSERT_TRUE(drill.play(frames, 60, seed, c.delay))
+            << drill.host().endMessage() << drill.guest().endMessage();
         for (int slot = 0; slot < 2; ++slot) {
-            const InputRecord expected =
-                frame < static_cast<std::uint32_t>(delay)
-                    ? InputRecord{}
-                    : NetDrill::input(7, slot, frame - static_cast<std::uint32_t>(delay));
-            ASSERT_EQ(drill.side(0).played[frame][slot], expected) << "host, frame " << frame;
-            ASSERT_EQ(drill.side(1).played[frame][slot], expected) << "guest, frame " << frame;
+            const NetSession::MatchStart& start = *drill.side(slot).start;
+            EXPECT_EQ(start.delayFrames, c.delay) << "slot " << slot;
+            EXPECT_EQ(start.seed, seed) << "slot " << slot;
+            EXPECT_EQ(start.matchFrames, frames) << "slot " << slot;
+            EXPECT_EQ(start.match, drill.side(0).start->match) << "slot " << slot;
         }
+        EXPECT_EQ(drill.host().phase(), Phase::Lobby);
+        EXPECT_EQ(drill.guest().phase(), Phase::Lobby);
     }
-    EXPECT_EQ(drill.side(0).world, drill.side(1).world);
-    for (int slot = 0; slot < 2; ++slot) {
-        EXPECT_LT(drill.side(slot).longestStall, 0.5) << "slot " << slot;
-    }
-    EXPECT_EQ(drill.host().phase(), Phase::Lobby);
-    EXPECT_EQ(drill.guest().phase(), Phase::Lobby);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LockstepOverLink,
-    ::testing::Values(BadLinkCase{"Clean", LinkShim::Settings{}, 1, 2},
-                      BadLinkCase{"Lossy120", worse(120, 0.10, 0.05, 0.05), 4, 6},
-                      BadLinkCase{"Lossy200Heavy", worse(200, 0.25, 0.10, 0.10), 6, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, StartsOverLink,
+                         ::testing::Values(BadLinkCase{"Clean", LinkShim::Settings{}, 0},
+                                           BadLinkCase{"Lossy120", worse(120, 0.10, 0.05, 0.05), 2},
+                                           BadLinkCase{"Lossy200Heavy",
+                                                       worse(200, 0.25, 0.10, 0.10), 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// The host starts the next match as soon as its own ended, while the
-// guest still plays its last frames and lacks the host's last records: the
-// host keeps sending those until the guest has them.
+// The host starts the next match as soon as its own ended, while the guest
+// still plays its last frames: the guest takes the start once its match is
+// over, and both play the next one.
 TEST(NetSessionMatches, TheNextStartsWhileTheOtherSideStillFinishes) {
-    NetDrill drill(drillOptions(LinkShim::Settings::lossy(), true));
+    NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
     ASSERT_TRUE(drill.connect(connectSeconds));
     constexpr std::uint32_t frames = 600;
     drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 1, frames);
     for (int i = 0; i < 3600 && !drill.side(1).start; ++i) {
         drill.tick();
     }
-    const auto delay = static_cast<std::uint32_t>(drill.side(1).start->delayFrames);
-    // From here on what the host sends is lost: the guest can play a few
-    // more frames, the host to its match's end.
-    for (int i = 0; i < 3600 && drill.side(1).frame < frames - 2 * delay + 1; ++i) {
-        drill.tick();
-    }
-    LinkShim::Settings cut = LinkShim::Settings::lossy();
-    cut.loss = 1;
-    drill.shim(0)->change(cut);
+    // The guest's game stands still a while (its frames do): the host ends first.
     for (int i = 0; i < 3600 && !drill.side(0).over; ++i) {
-        drill.tick();
+        drill.tick(true, i % 2 == 0);
     }
     ASSERT_TRUE(drill.side(0).over);
-    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 2, frames);
-    drill.tick();
-    drill.shim(0)->change(LinkShim::Settings::lossy());
     ASSERT_FALSE(drill.side(1).over);
-
-    ASSERT_TRUE(drill.play(frames, 60, 2))
-        << drill.host().endMessage() << drill.guest().endMessage();
-    EXPECT_EQ(drill.side(0).world, drill.side(1).world);
-    for (std::uint32_t frame = delay; frame < frames; ++frame) {
-        ASSERT_EQ(drill.side(1).played[frame][0], NetDrill::input(7, 0, frame - delay)) << frame;
+    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 2, frames);
+    for (int i = 0; i < 30; ++i) {
+        drill.tick();
     }
+    EXPECT_EQ(drill.side(1).start->seed, 1u) << "the guest finishes its match first";
+
+    for (int i = 0; i < 3600 && !(drill.finished(0, 2) && drill.finished(1, 2)); ++i) {
+        drill.tick();
+    }
+    EXPECT_TRUE(drill.finished(0, 2)) << drill.host().endMessage();
+    EXPECT_TRUE(drill.finished(1, 2)) << drill.guest().endMessage();
 }
 
-// The host's last acknowledgements of a match are lost: the guest repeats
-// its last records, the host acknowledges again, and the link falls quiet
-// (but for pings) instead of carrying those records until the next match.
-TEST(NetSessionMatches, AfterAMatchTheLinkFallsQuietThoughAcknowledgementsWereLost) {
+// Between matches the link carries pings alone.
+TEST(NetSessionMatches, AfterAMatchTheLinkFallsQuiet) {
     NetDrill drill(drillOptions(LinkShim::Settings::lossy(120, 0)));
     ASSERT_TRUE(drill.connect(connectSeconds));
-    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 1, 300);
-    for (int i = 0; i < 3600 && !drill.side(0).over; ++i) {
-        drill.tick();
-    }
-    LinkShim::Settings cut = LinkShim::Settings::lossy(120, 0);
-    cut.loss = 1;
-    drill.shim(0)->change(cut);
-    for (int i = 0; i < 120; ++i) {
-        drill.tick();
-    }
-    ASSERT_TRUE(drill.side(1).over);
-    drill.shim(0)->change(LinkShim::Settings::lossy(120, 0));
-    for (int i = 0; i < 60; ++i) {
-        drill.tick();
-    }
+    ASSERT_TRUE(drill.play(300, 60));
     const std::uint64_t before = drill.guest().stats().bytesSent;
     for (int i = 0; i < 300; ++i) {
         drill.tick();
@@ -148,7 +111,6 @@ TEST(NetSessionMatches, AfterAMatchTheLinkFallsQuietThoughAcknowledgementsWereLo
     EXPECT_EQ(drill.guest().phase(), Phase::Lobby);
 }
 
-// The guest is told the host's version; the host goes on hosting.
 TEST(NetSessionRefusal, AGuestOfAnotherVersionIsRefusedAndTheHostGoesOnHosting) {
     NetDrill::Options options = drillOptions(LinkShim::Settings::lossy());
     options.hostVersion = "0.1.0";
@@ -215,11 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 "the arena Cloister differs from the host's"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NetSessionChecksum, ADifferenceEndsBothSidesNamingTheFrame) {
+// A match's own checksums told this side the two games parted: both
+// sides end, naming the frame.
+TEST(NetSessionOutOfStep, BothSidesEndNamingTheFrame) {
     NetDrill drill(drillOptions(LinkShim::Settings::lossy()));
     ASSERT_TRUE(drill.connect(connectSeconds));
-    drill.side(1).wrongFrom = 1250;
-    EXPECT_FALSE(drill.play(3600, 120));
+    drill.host().startMatch(NetDrill::arenaName, NetDrill::arenaHash, 1, 3600);
+    for (int i = 0; i < 120; ++i) {
+        drill.tick();
+    }
+    drill.guest().outOfStep(1260);
     for (int i = 0; i < 60; ++i) {
         drill.tick();
     }
@@ -242,11 +209,9 @@ TEST(NetSessionSilence, WaitsFifteenSecondsThenEnds) {
     while (drill.now() - silentFrom < 5.5) {
         drill.tick(true, false);
     }
-    const std::uint32_t waiting = drill.side(0).frame;
     EXPECT_EQ(drill.host().phase(), Phase::Playing);
     EXPECT_GE(drill.host().secondsSilent(), 5);
     EXPECT_LT(drill.host().secondsSilent(), 6);
-    EXPECT_GE(drill.host().secondsLate(waiting), 5);
     while (drill.now() - silentFrom < 14.5) {
         drill.tick(true, false);
     }
@@ -282,20 +247,12 @@ TEST(NetSessionSilence, AShorterWaitWhenSet) {
         << drill.host().endMessage();
 }
 
-// A start before the first round trip is known takes the longest delay: a
-// short one on a slow link would stall the match every few frames. Once
-// measured, the delay covers the way there in whole frames, and one more:
-// ceil(round trip / 2 / (1/60 s)) + 1, from 1 to 8. The guest here is the
-// test's, answering the host's first ping exactly the round trip later.
-TEST(NetSessionDelay, UnmeasuredTheLongestThenFromTheRoundTrip) {
-    struct Case {
-        double roundTripMs;
-        int delay;
-    };
-    const Case cases[] = {{0, 1},   {10, 2},  {33.3, 2}, {34, 3},  {60, 3},
-                          {100, 4}, {200, 7}, {233, 8},  {300, 8}, {2000, 8}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.roundTripMs << " ms");
+// The round trip the players see is measured from the first ping, which
+// goes out as the guest joins. The guest here is the test's, answering the
+// host's first ping exactly the round trip later.
+TEST(NetSessionRoundTrip, MeasuredFromTheFirstPing) {
+    for (const double roundTripMs : {0.0, 10.0, 33.3, 120.0, 2000.0}) {
+        SCOPED_TRACE(testing::Message() << roundTripMs << " ms");
         double now = 0;
         auto [hostEnd, guestEnd] = MemoryLink::pair();
         NetSession host(NetSession::Role::Host, NetSession::Identity{"1.0.0", "Ash", {}},
@@ -305,7 +262,6 @@ TEST(NetSessionDelay, UnmeasuredTheLongestThenFromTheRoundTrip) {
         host.update();
         ASSERT_EQ(host.phase(), Phase::Lobby);
         ASSERT_FALSE(host.roundTripMs());
-        EXPECT_EQ(host.proposedDelayFrames(), NetSession::maxDelayFrames);
 
         std::optional<std::uint32_t> token;
         for (const Link::Event& event : guestEnd->poll()) {
@@ -317,12 +273,11 @@ TEST(NetSessionDelay, UnmeasuredTheLongestThenFromTheRoundTrip) {
             }
         }
         ASSERT_TRUE(token) << "the host pings as the guest joins";
-        now += c.roundTripMs / 1000;
+        now += roundTripMs / 1000;
         guestEnd->send(Link::Channel::Inputs, NetMessage::encode(NetMessage::Pong{*token}));
         host.update();
         ASSERT_TRUE(host.roundTripMs());
-        EXPECT_EQ(*host.roundTripMs(), static_cast<int>(std::lround(c.roundTripMs)));
-        EXPECT_EQ(host.proposedDelayFrames(), c.delay);
+        EXPECT_EQ(*host.roundTripMs(), static_cast<int>(std::lround(roundTripMs)));
     }
 }
 

@@ -11,12 +11,14 @@
 #include "core/InputManager.hpp"
 #include "core/LogicalControls.hpp"
 #include "level/Arenas.hpp"
+#include "level/LevelArena.hpp"
 #include "match/MatchRules.hpp"
 #include "match/MatchWorld.hpp"
 #include "net/MemoryLink.hpp"
 #include "net/NetSession.hpp"
 #include "online/OnlineMatch.hpp"
 #include "replay/ReplayLevel.hpp"
+#include "rollback/Rollback.hpp"
 #include "screens/MenuState.hpp"
 #include "settings/CurrentSettings.hpp"
 #include "support/TestWorld.hpp"
@@ -26,8 +28,8 @@
 namespace {
 
 // This game hosts an online match against a session of the test's own over
-// a MemoryLink, which plays the guest's frames by hand, as the other game
-// would: a frame once both of its records are there.
+// a MemoryLink, which plays the guest's side of the match with a rollback
+// session of its own, as the other game would.
 class OnlineMatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,25 +72,45 @@ protected:
         }
         ASSERT_TRUE(start.has_value());
         delay = static_cast<std::uint32_t>(start->delayFrames);
+        sim::MatchConfig config;
+        config.seed = start->seed;
+        config.frames = start->matchFrames;
+        peerMatch = std::make_unique<sim::MatchSimulation>(
+            std::make_shared<const sim::Arena>(LevelArena::read(arena.path)), config);
+        rollback::Settings settings;
+        settings.localSlot = 1;
+        settings.inputDelay = start->delayFrames;
+        settings.match = start->match;
+        peerPlay = std::make_unique<rollback::RollbackSession>(
+            *peerMatch, peer->matchLink(), settings, [this] { return seconds(); });
+        peer->matchPackets = [this](const std::vector<std::uint8_t>& bytes) {
+            if (!rollback::wire::isRollbackMessage(bytes)) {
+                return false;
+            }
+            peerPlay->receive(bytes);
+            return true;
+        };
     }
 
     double seconds() const { return match.world.clock.now().asSeconds(); }
     GameState& game() { return match.game(); }
+    // Frames played for good here.
     std::uint32_t played() const {
         return static_cast<std::uint32_t>(const_cast<MatchWorld&>(match).game().playedFrames);
+    }
+    // This side's input in a frame the peer played for good.
+    sim::SlotInput peerHeard(std::uint32_t frame) const {
+        return peerPlay->confirmedInputs(frame)[0];
     }
     // One display frame here, the peer's session pumped after it.
     void step() {
         match.frame();
         peer->update();
     }
-    // The peer plays every frame it can, sending record.
-    void stepWithPeer(const InputRecord& record = InputRecord()) {
+    // The peer plays its display frame too, holding nothing.
+    void stepWithPeer() {
         step();
-        while (peer->frameReady(peerFrame) && peerFrame < played() + delay) {
-            peer->sendLocalInput(peerFrame, record);
-            ++peerFrame;
-        }
+        peerPlay->update([] { return sim::SlotInput{}; });
         peer->update();
     }
     void tapKey(sf::Keyboard::Key key) {
@@ -107,16 +129,21 @@ protected:
     std::unique_ptr<NetSession> peer;
     std::optional<NetSession::MatchStart> start;
     std::uint32_t delay = 0;
-    std::uint32_t peerFrame = 0;
+    std::unique_ptr<sim::MatchSimulation> peerMatch;
+    std::unique_ptr<rollback::RollbackSession> peerPlay;
     std::map<std::uint32_t, InputRecord> readHere;
 };
 
-TEST_F(OnlineMatchTest, TheMatchWaitsForTheOtherPlayersRecordsAndSaysSo) {
+// The other player's inputs are guessed up to 8 frames ahead, never further.
+TEST_F(OnlineMatchTest, TheMatchWaitsForTheOtherPlayersInputsAndSaysSo) {
     for (int i = 0; i < 40; ++i) {
         step();
     }
     ASSERT_EQ(match.states().current, &game());
     EXPECT_EQ(played(), delay) << "the frames below the delay need nothing from the other side";
+    EXPECT_EQ(game().match()->state().frame,
+              delay + static_cast<std::uint32_t>(rollback::RollbackSession::predictionFrames));
+    EXPECT_TRUE(OnlineMatch::instance().waitingForInputs());
     EXPECT_EQ(OnlineMatch::instance().waitLine(), "waiting for the other player");
     EXPECT_EQ(game().gui.get<ui::Label>("onlineStatus")->getText(), "waiting for the other player");
 
@@ -127,29 +154,32 @@ TEST_F(OnlineMatchTest, TheMatchWaitsForTheOtherPlayersRecordsAndSaysSo) {
     EXPECT_EQ(InputManager::instance().slot(1).deviceName().rfind("online (peer", 0), 0u);
 }
 
-// What the pad gives in frame f is what both sides play in frame f + D.
-TEST_F(OnlineMatchTest, ThisSidesRecordIsPlayedDelayFramesLaterOnBothSides) {
+// What the pad gives as frame f is played is what both sides play in frame
+// f + D, D the host's input delay.
+TEST_F(OnlineMatchTest, ThisSidesInputIsPlayedDelayFramesLaterOnBothSides) {
+    EXPECT_EQ(start->delayFrames, CurrentSettings::instance().values().onlineInputDelay);
     stepsWithPeer(20);
-    const std::uint32_t pushedIn = played();
+    const std::uint32_t pushedIn = game().match()->state().frame;
     match.world.pads.setAxis(0, PadAxis::LeftX, 1.f);
-    stepsWithPeer(static_cast<int>(delay) + 10);
+    stepsWithPeer(static_cast<int>(delay) + 20);
     ASSERT_GT(played(), pushedIn + delay + 2);
+    ASSERT_GT(peerPlay->confirmedFrames(), pushedIn + delay + 2);
 
     const std::uint32_t due = pushedIn + delay;
-    EXPECT_EQ(readHere.at(due - 1).axisPosition(controls::moveXAxis), 0.f);
-    EXPECT_GT(readHere.at(due).axisPosition(controls::moveXAxis), 50.f);
-    EXPECT_EQ(peer->remoteRecord(due - 1).axisPosition(controls::moveXAxis), 0.f);
-    EXPECT_GT(peer->remoteRecord(due).axisPosition(controls::moveXAxis), 50.f);
+    const auto x = static_cast<std::size_t>(controls::moveXAxis);
+    EXPECT_EQ(peerHeard(due - 1).axes[x], 0);
+    EXPECT_GT(peerHeard(due).axes[x], 50);
+    EXPECT_EQ(peerPlay->confirmedInputs(due)[0], peerHeard(due));
 }
 
 // The pause menu opens over the running match and answers to this side's
-// pad, whose records go out empty meanwhile.
-TEST_F(OnlineMatchTest, ThePauseMenuHoldsNothingAndSendsEmptyRecords) {
+// pad, whose inputs go out empty meanwhile.
+TEST_F(OnlineMatchTest, ThePauseMenuHoldsNothingAndSendsEmptyInputs) {
     stepsWithPeer(20);
     tapKey(sf::Keyboard::Escape);
     stepsWithPeer(1);
     ASSERT_TRUE(game().pauseMenu().isOpen());
-    const std::uint32_t openedIn = played();
+    const std::uint32_t openedIn = game().match()->state().frame;
     std::vector<std::string> entries;
     for (const auto& entry : game().pauseMenu().choices().entries()) {
         entries.push_back(entry->getText());
@@ -159,10 +189,10 @@ TEST_F(OnlineMatchTest, ThePauseMenuHoldsNothingAndSendsEmptyRecords) {
     match.world.pads.setAxis(0, PadAxis::LeftY, 1.f);
     stepsWithPeer(30);
     EXPECT_FALSE(game().holdsWorld());
-    EXPECT_GE(played(), openedIn + 25) << "the match plays on";
+    EXPECT_GE(played(), openedIn + 20) << "the match plays on";
     EXPECT_NE(game().pauseMenu().choices().selection(), 0) << "the pad moves the highlight";
-    for (std::uint32_t frame = openedIn + delay; frame < played(); ++frame) {
-        EXPECT_EQ(peer->remoteRecord(frame), InputRecord()) << "frame " << frame;
+    for (std::uint32_t frame = openedIn + delay; frame < peerPlay->confirmedFrames(); ++frame) {
+        EXPECT_EQ(peerHeard(frame), sim::SlotInput()) << "frame " << frame;
     }
 }
 
@@ -209,6 +239,22 @@ TEST_F(OnlineMatchTest, ASilentConnectionIsCalledLostThenGivenUp) {
     EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText(),
               "the other player stopped answering: nothing came for 15 s");
     EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+}
+
+// The other side's match parts from this one's: the checksums of the first
+// frame played for good differ, and both sides end naming it.
+TEST_F(OnlineMatchTest, MatchesThatPartEndBothSidesNamingTheFrame) {
+    peerMatch->editState().players[1].score = 7;
+    for (int i = 0; i < 30 && OnlineMatch::instance().session() != nullptr; ++i) {
+        stepWithPeer();
+    }
+    auto* menu = dynamic_cast<MenuState*>(match.states().current);
+    ASSERT_NE(menu, nullptr);
+    const std::string parted = "the two games no longer agree (frame 0)";
+    EXPECT_EQ(menu->gui.get<ui::TextBox>("notice")->getText(), parted);
+    EXPECT_EQ(OnlineMatch::instance().session(), nullptr);
+    EXPECT_EQ(peer->phase(), NetSession::Phase::Ended);
+    EXPECT_EQ(peer->endMessage(), parted);
 }
 
 TEST_F(OnlineMatchTest, LeavingEndsTheSessionOnBothSidesAndTheMenuSaysWhy) {
@@ -291,8 +337,34 @@ TEST_F(ShortOnlineMatchTest, AnOnlineMatchPlaysAsManyFramesAsALocalOne) {
     }
     ASSERT_EQ(match.states().current, &match.end());
     EXPECT_EQ(matchFrames, localFrames);
-    // The other side had this side's record of every frame of it.
-    EXPECT_TRUE(peer->frameReady(static_cast<std::uint32_t>(matchFrames - 1)));
+    // The other side had this side's inputs of every frame of it.
+    for (int i = 0; i < 10 && !peerPlay->finished(); ++i) {
+        stepWithPeer();
+    }
+    EXPECT_TRUE(peerPlay->finished());
+}
+
+// This side has played every frame, the last ones on a guess: the match
+// waits for the other player's last inputs, and says so, before it ends.
+TEST_F(ShortOnlineMatchTest, TheLastFramesWaitForTheOtherPlayersLastInputs) {
+    const std::uint32_t frames = start->matchFrames;
+    for (int i = 0; i < mostFrames && (!playing() || game().match()->state().frame + 4 < frames);
+         ++i) {
+        stepWithPeer();
+    }
+    ASSERT_TRUE(playing());
+    for (int i = 0; i < 20; ++i) {
+        step();
+    }
+    ASSERT_TRUE(playing()) << "no end before every frame is played for good";
+    EXPECT_EQ(game().match()->state().frame, frames);
+    EXPECT_TRUE(OnlineMatch::instance().waitingForInputs());
+    EXPECT_EQ(OnlineMatch::instance().waitLine(), "waiting for the other player");
+    for (int i = 0; i < 20 && playing(); ++i) {
+        stepWithPeer();
+    }
+    EXPECT_EQ(match.states().current, &match.end());
+    EXPECT_FALSE(OnlineMatch::instance().waitingForInputs());
 }
 
 // The hello carries the name the settings hold, "player" until one is

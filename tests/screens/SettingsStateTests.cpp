@@ -55,6 +55,14 @@ TEST_F(SettingsStateTest, TheSidewaysKeysAndEnterChangeAValueHeardAtOnce) {
     tapKey(sf::Keyboard::Right);
     EXPECT_EQ(values().matchSeconds, 180);
 
+    goTo(SettingsPanel::inputDelayEntry);
+    tapKey(sf::Keyboard::Left);
+    EXPECT_EQ(values().onlineInputDelay, 1);
+    EXPECT_EQ(entryText(SettingsPanel::inputDelayEntry), "Online input delay: 1 frame");
+    tapKey(sf::Keyboard::Left);
+    tapKey(sf::Keyboard::Left);
+    EXPECT_EQ(values().onlineInputDelay, 0) << "stops at 0";
+
     goTo(SettingsPanel::resetEntry);
     tapKey(sf::Keyboard::Enter);
     EXPECT_TRUE(values() == Settings());

@@ -60,6 +60,7 @@ Settings changedSettings() {
     settings.reducedFlashes = true;
     // Quotes and a backslash, which the file escapes.
     settings.name = R"(Jo "Q" \ x~)";
+    settings.onlineInputDelay = 0;
     return settings;
 }
 
@@ -147,6 +148,8 @@ TEST_P(BrokenFileTest, NamesTheLineAndTheKeyAndKeepsTheOtherSettings) {
         expected.name = Settings().name;
     } else if (key == "up") {
         expected.keys[0][0] = Settings().keys[0][0];
+    } else if (key == "online_input_delay") {
+        expected.onlineInputDelay = Settings().onlineInputDelay;
     }
     EXPECT_TRUE(reading.settings == expected) << text;
 }
@@ -160,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "the default 80 is used"},
         BrokenCase{"NotAStep", "music_volume", "music_volume", "music_volume = 35",
                    "in steps of 10"},
+        BrokenCase{"InputDelayTooLong", "online_input_delay", "online_input_delay",
+                   "online_input_delay = 5", "should be 0, 1, 2, 3 or 4; the default 2"},
         BrokenCase{"FrameLimitNotAChoice", "frame_limit", "frame_limit", "frame_limit = 75",
                    "should be \"display\", 30, 60 or 144 or \"unlimited\""},
         BrokenCase{"UnknownLevel", "computer_level", "computer_level",

@@ -222,7 +222,7 @@ TEST(AutoplayOptionsTest, BadValuesAreRefusedByName) {
     }
 }
 
-// Both sides of a networked run play as fast as the lockstep lets them
+// Both sides of a networked run play as fast as the rollback lets them
 // unless told to keep to the wall clock; a test may give up on the other
 // side sooner than the game does.
 TEST(AutoplayOptionsTest, ANetworkedRunKeepsToTheWallClockOnlyWhenAsked) {

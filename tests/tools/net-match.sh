@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Two autoplay processes play over loopback (127.0.0.1), on a free port, as
-# fast as the lockstep lets them (their sessions' waits keep to the wall clock).
-#   clean, lossy: one 60 s match, both with the link shim for lossy; both
-#     reports name the same scores, winner and world checksum, and both
-#     sides' replays verify with the game.
+# fast as the rollback lets them (their sessions' waits keep to the wall clock).
+#   clean, lossy: one 60 s match played with rollback, both with the link
+#     shim for lossy; both reports name the same scores, winner and world
+#     checksum, and both sides' replays verify with the game, as long as
+#     each other.
 #   kill: the guest is killed mid-match; the host, told to give up on a
 #     silent guest after 5 s instead of the game's own wait, is back at the
 #     menu with its message within 13 s (on a busy machine its exit under
@@ -18,7 +19,7 @@
 #   flood, flood-realtime: from the moment the host listens, strangers'
 #     datagrams of random sizes flood its port (tools/flood, 3000 a second,
 #     bounded); the guest joins and one 60 s match is played to its end with
-#     the same outcome on both sides, as fast as the lockstep lets them or,
+#     the same outcome on both sides, as fast as the rollback lets them or,
 #     for flood-realtime, at the pace of the wall clock.
 # Run from bin/ with the autoplay and the game programs and the mode.
 set -euo pipefail
@@ -110,8 +111,14 @@ case "$mode" in
     pids+=("$hostVerify" "$guestVerify")
     verified host "$hostVerify"
     verified guest "$guestVerify"
+    # Recorded from the frames both sides played for good: as long, and the
+    # same world at every checksum.
+    hostReplay="$(grep -v '^Load\|^Setting' "$work/host-verify.txt" | sed 's/^.*\.vkreplay: //')"
+    guestReplay="$(grep -v '^Load\|^Setting' "$work/guest-verify.txt" | sed 's/^.*\.vkreplay: //')"
+    [ "$hostReplay" = "$guestReplay" ] ||
+      fail "the two replays differ: \"$hostReplay\" and \"$guestReplay\""
     show
-    echo "both sides: $hostOutcome; both replays verify"
+    echo "both sides: $hostOutcome; both replays verify: $hostReplay"
     ;;
   kill)
     giveUp=5

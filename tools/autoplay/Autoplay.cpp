@@ -293,8 +293,8 @@ double Autoplay::sessionSeconds() const {
 }
 
 bool Autoplay::waitingForTheOtherSide() const {
-    return options_.networked() &&
-           (held_ || (netOpened_ && (screen_ == "menu" || screen_ == "online")));
+    return options_.networked() && (OnlineMatch::instance().waitingForInputs() ||
+                                    (netOpened_ && (screen_ == "menu" || screen_ == "online")));
 }
 
 RunReport Autoplay::run() {
@@ -302,14 +302,6 @@ RunReport Autoplay::run() {
     // The bots act and watch once per simulation frame, so the run is the
     // same at any --fps: the display rate only decides how often it draws.
     application_->beforeSimulationFrame = [this] { driveBots(); };
-    if (options_.networked()) {
-        auto ready = std::move(application_->simulationFrameReady);
-        application_->simulationFrameReady = [this, ready] {
-            const bool go = !ready || ready();
-            held_ = !go;
-            return go;
-        };
-    }
     auto checksum = std::move(application_->afterSimulationFrame);
     application_->afterSimulationFrame = [this, checksum] {
         if (checksum) {
@@ -347,8 +339,8 @@ RunReport Autoplay::run() {
 
 sf::Time Autoplay::frameStep() {
     const auto previous = lastStepAt_;
-    // A networked run plays as fast as both sides can, the lockstep keeping
-    // them together. While this side waits for the other one (its session
+    // A networked run plays as fast as both sides can, the rollback's
+    // prediction window keeping them together. While this side waits for the other one (its session
     // open in the menu, between matches, or for the other's inputs) its clock
     // moves on by the time that really passed, in short steps, so that the
     // session's waits last as long as real ones however busy the machine.
@@ -373,7 +365,6 @@ void Autoplay::frame() {
         std::this_thread::sleep_until(wallStart_ +
                                       std::chrono::microseconds(clock_->now().asMicroseconds()));
     }
-    held_ = false;
     pollWindowEvents();
     application_->update();
     report_.simulationFrames = application_->simulationFrameCount();
@@ -712,6 +703,8 @@ void Autoplay::noteSession() {
     session.bytesReceived = summary.bytesReceived;
     session.packetsDropped = summary.packetsDropped;
     session.longestStallSeconds = summary.longestStallSeconds;
+    session.rollbacks = summary.rollbacks;
+    session.deepestRollback = summary.deepestRollback;
     session.ended = summary.ended && !leftAt_;
     session.endMessage = summary.endMessage;
     session.silentSecondsAtEnd = summary.silentSecondsAtEnd;

@@ -105,8 +105,8 @@ private:
     // The clock a networked run's session goes by: the manual clock, in seconds.
     double sessionSeconds() const;
     // A networked run waits for the other side once its session is open,
-    // between matches, and when the lockstep held the last display frame's
-    // simulation.
+    // between matches, and when its match could play no frame in the last
+    // display frame (the other side's inputs too far behind to guess on).
     bool waitingForTheOtherSide() const;
     void checkOrder();
 
@@ -174,8 +174,6 @@ private:
     std::string roomCodeTold_;
     std::string roomLineTold_;
     bool netOpened_ = false;
-    // The lockstep held the simulation in this display frame.
-    bool held_ = false;
     bool startAsked_ = false;
     std::optional<double> leftAt_;
     std::optional<double> lobbyFrom_;

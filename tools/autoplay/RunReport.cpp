@@ -29,7 +29,9 @@ void RunReport::printSession(std::ostream& out) const {
         << " ms, " << session.seconds << " s, sent "
         << static_cast<double>(session.bytesSent) / seconds << " B/s, received "
         << static_cast<double>(session.bytesReceived) / seconds << " B/s, longest stall "
-        << session.longestStallSeconds << " s, dropped packets " << session.packetsDropped << "\n";
+        << session.longestStallSeconds << " s, dropped packets " << session.packetsDropped
+        << ", rollbacks " << session.rollbacks << " (deepest " << session.deepestRollback
+        << " frames)\n";
     if (session.ended) {
         out << "session ended: \"" << session.endMessage << "\", " << session.silentSecondsAtEnd
             << " s after the last packet\n";

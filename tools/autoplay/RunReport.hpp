@@ -40,6 +40,9 @@ struct RunReport {
         std::uint64_t bytesReceived = 0;
         std::uint64_t packetsDropped = 0;
         double longestStallSeconds = 0.0;
+        // Of the last match: times it went back to play frames again, the most frames at once.
+        std::uint64_t rollbacks = 0;
+        int deepestRollback = 0;
         // Ended from the other side or the connection; else this side left.
         bool ended = false;
         std::string endMessage;

@@ -12,7 +12,6 @@
 #include "match/ComputerPlayer.hpp"
 #include "net/LinkShim.hpp"
 #include "net/MemoryLink.hpp"
-#include "net/NetDrill.hpp"
 #include "rollback/Rollback.hpp"
 
 namespace {
@@ -70,62 +69,6 @@ double wireBytes(const Traffic& from, const Traffic& to, double seconds) {
            to.control * acknowledgementBytes + keepAliveBytesPerSecond * seconds;
 }
 
-// Two sessions over a shim of the given round trip (ms) and loss (%), a
-// whole two-minute match at 60 frames a second on virtual time.
-void NetLockstepMatch(benchmark::State& state) {
-    const double roundTrip = static_cast<double>(state.range(0));
-    const double loss = static_cast<double>(state.range(1)) / 100;
-    for (auto _ : state) {
-        NetDrill* drillSeen = nullptr;
-        auto clock = [&drillSeen] { return drillSeen->now(); };
-        auto [hostEnd, guestEnd] = MemoryLink::pair();
-        LinkShim::Settings hostShim = LinkShim::Settings::lossy(roundTrip, loss, 11);
-        LinkShim::Settings guestShim = LinkShim::Settings::lossy(roundTrip, loss, 12);
-        auto hostCount = std::make_unique<CountingLink>(
-            std::make_unique<LinkShim>(std::move(hostEnd), hostShim, clock));
-        auto guestCount = std::make_unique<CountingLink>(
-            std::make_unique<LinkShim>(std::move(guestEnd), guestShim, clock));
-        CountingLink& hostLink = *hostCount;
-        CountingLink& guestLink = *guestCount;
-        NetDrill drill({}, std::move(hostCount), std::move(guestCount));
-        drillSeen = &drill;
-
-        if (!drill.connect(10)) {
-            state.SkipWithError("the sessions did not connect");
-            return;
-        }
-        const Traffic before[2] = {hostLink.sent, guestLink.sent};
-        const double startedAt = drill.now();
-        const bool finished = drill.play(matchFrames, 3 * 60);
-        const double seconds = drill.now() - startedAt;
-        const Traffic out[2] = {hostLink.sent.since(before[0]), guestLink.sent.since(before[1])};
-
-        const bool matched = finished && drill.side(0).world == drill.side(1).world &&
-                             drill.host().phase() != NetSession::Phase::Ended &&
-                             drill.guest().phase() != NetSession::Phase::Ended;
-        state.counters["delay_frames"] = drill.side(0).start ? drill.side(0).start->delayFrames : 0;
-        state.counters["rtt_measured_ms"] = drill.host().roundTripMs().value_or(-1);
-        state.counters["host_to_guest_Bps"] = out[0].payload / seconds;
-        state.counters["guest_to_host_Bps"] = out[1].payload / seconds;
-        state.counters["host_to_guest_wire_Bps"] = wireBytes(out[0], out[1], seconds) / seconds;
-        state.counters["guest_to_host_wire_Bps"] = wireBytes(out[1], out[0], seconds) / seconds;
-        state.counters["host_packets_per_s"] = (out[0].control + out[0].inputs) / seconds;
-        state.counters["longest_stall_ms"] =
-            1000 * std::max(drill.side(0).longestStall, drill.side(1).longestStall);
-        state.counters["stall_after_1s_ms"] = 1000 * std::max(drill.side(0).longestStallAfterStart,
-                                                              drill.side(1).longestStallAfterStart);
-        state.counters["checksums_matched"] = matched ? 1 : 0;
-        state.counters["dropped"] = static_cast<double>(drill.host().stats().packetsDropped +
-                                                        drill.guest().stats().packetsDropped);
-    }
-}
-
-BENCHMARK(NetLockstepMatch)
-    ->ArgNames({"rtt_ms", "loss_pct"})
-    ->ArgsProduct({{0, 60, 120, 200, 300}, {0, 5, 10}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-
 double processorSeconds() {
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -141,9 +84,10 @@ double percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
-// The same two minutes played with rollback: a computer on each side, each
-// reading its own side's simulation of the game's arena, over the same
-// shims. Each update (receive, go back and play again, play, send) is timed.
+// Two minutes played with rollback over a shim of the given round trip (ms)
+// and loss (%), on virtual time: a computer on each side, each reading its
+// own side's simulation of the game's arena. Each update (receive, go back and play again, play,
+// send) is timed.
 void NetRollbackMatch(benchmark::State& state) {
     const double roundTrip = static_cast<double>(state.range(0));
     const double loss = static_cast<double>(state.range(1)) / 100;
