@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float batRadius = 16.f;
+constexpr float playerRadius = 24.f;
 constexpr float knifeRadius = 7.f;
 // A bat whose centre is this near a knife's line is carried (a little less
 // than the two radii, for the bats that move meanwhile).
@@ -45,6 +46,14 @@ float dot(sf::Vector2f a, sf::Vector2f b) {
 sf::Vector2f unit(sf::Vector2f v) {
     const float l = length(v);
     return l > 0.f ? v / l : sf::Vector2f(0.f, 0.f);
+}
+
+// The way to walk as a thumb holds it: one of a few directions, so that it
+// stays put while the goal moves a little.
+sf::Vector2f stickDirection(sf::Vector2f towards) {
+    constexpr float step = 6.2831853f / 32.f;
+    const float angle = std::round(std::atan2(towards.y, towards.x) / step) * step;
+    return {std::cos(angle), std::sin(angle)};
 }
 
 sf::Vector2f clampToArea(sf::Vector2f p) {
@@ -116,6 +125,51 @@ bool pathClear(const MatchView& view, sf::Vector2f from, sf::Vector2f to) {
         }
     }
     return true;
+}
+
+// The corner of the first wall in the way to go round it by, or the goal
+// itself when the way is clear.
+sf::Vector2f wayRound(const MatchView& view, sf::Vector2f goal) {
+    const sf::Vector2f me = view.me;
+    const sf::Vector2f direction = unit(goal - me);
+    const float distance = length(goal - me);
+    const sf::FloatRect* nearest = nullptr;
+    float nearestEntry = distance;
+    for (const sf::FloatRect& wall : view.walls) {
+        const sf::FloatRect body = grown(wall, playerRadius);
+        if (body.contains(me)) {
+            continue;
+        }
+        const auto entry = rayEntersBox(me, direction, body);
+        if (entry && *entry < nearestEntry) {
+            nearestEntry = *entry;
+            nearest = &wall;
+        }
+    }
+    if (!nearest) {
+        return goal;
+    }
+    const sf::FloatRect round = grown(*nearest, playerRadius + 20.f);
+    const sf::Vector2f corners[] = {{round.left, round.top},
+                                    {round.left + round.width, round.top},
+                                    {round.left, round.top + round.height},
+                                    {round.left + round.width, round.top + round.height}};
+    const sf::FloatRect body = grown(*nearest, playerRadius);
+    sf::Vector2f best = goal;
+    float bestLength = std::numeric_limits<float>::max();
+    for (sf::Vector2f corner : corners) {
+        const sf::Vector2f towards = corner - me;
+        const auto entry = rayEntersBox(me, unit(towards), body);
+        if (entry && *entry < length(towards)) {
+            continue;
+        }
+        const float way = length(towards) + length(goal - corner);
+        if (way < bestLength) {
+            bestLength = way;
+            best = corner;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -400,10 +454,10 @@ MatchBot::Intent MatchBot::decideNow(const Scene& scene, int otherTarget) {
     Intent intent;
     const MatchView& view = *scene.view;
     const float now = view.seconds;
-    const sf::Vector2f goal = walkGoal(scene, otherTarget);
+    const sf::Vector2f goal = wayRound(view, walkGoal(scene, otherTarget));
     const sf::Vector2f toGoal = goal - view.me;
     if (length(toGoal) > arrived) {
-        const sf::Vector2f walk = unit(toGoal);
+        const sf::Vector2f walk = stickDirection(toGoal);
         intent.moveX = walk.x;
         intent.moveY = walk.y;
     }
@@ -415,14 +469,15 @@ MatchBot::Intent MatchBot::decideNow(const Scene& scene, int otherTarget) {
     }
     const bool gathering = phase_ == Phase::gather && level_.swarm > 0;
     const Throw best = bestThrow(scene, gathering && view.secondsLeft >= lastSeconds);
-    const sf::Vector2f aim =
-        strayAim(best.points > 0 ? best.direction : unit(scene.lane - view.me));
-    intent.aimX = aim.x;
-    intent.aimY = aim.y;
     // A throw is a new press: let go for a frame between throws.
     const bool ready = view.throwReady && !throwHeld_ && now >= nextThrowAt_;
     intent.throwKnife = ready && wantsThrow(scene, best);
     throwHeld_ = intent.throwKnife;
+    // Aimed at the best throw, else along the lane, as a thumb would hold it ready.
+    const sf::Vector2f aim =
+        strayAim(best.points > 0 ? best.direction : unit(scene.lane - view.me));
+    intent.aimX = aim.x;
+    intent.aimY = aim.y;
     if (intent.throwKnife) {
         nextThrowAt_ = now + level_.throwPauseSeconds;
     }

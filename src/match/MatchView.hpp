@@ -37,6 +37,8 @@ struct MatchView {
     std::optional<sf::FloatRect> birdWall;
     // Where a knife ends before its range: walls it cannot pass, the bat pit.
     std::vector<sf::FloatRect> knifeStops;
+    // The bounds of the walls that stop a player.
+    std::vector<sf::FloatRect> walls;
     bool pentagramShown = false;
     sf::Vector2f pentagram;
     sf::Vector2f pentagramVelocity;

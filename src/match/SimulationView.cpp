@@ -47,6 +47,9 @@ MatchView simulationView(const sim::MatchSimulation& match, int slot) {
         if (shape.birdWall) {
             view.addWallShape(shape.bounds);
         }
+        if (shape.layer == sim::layer::map && shape.solid) {
+            view.walls.push_back(shape.bounds);
+        }
         if (shape.knifeWall || shape.knifeEnd || shape.spawn) {
             view.knifeStops.push_back(shape.bounds);
         }
