@@ -4,9 +4,9 @@
 
 const std::vector<ComputerLevel>& ComputerLevel::all() {
     static const std::vector<ComputerLevel> levels = {
-        {"easy", 2.0f, 30.f, 6.f},
-        {"normal", 0.25f, 10.f, 1.2f},
-        {"hard", 0.f, 0.f, 0.f},
+        {"easy", 2.0f, 30.f, 6.f, 0, 1},
+        {"normal", 0.7f, 20.f, 3.5f, 4, 3},
+        {"hard", 0.f, 0.f, 0.f, 8, 6},
     };
     return levels;
 }

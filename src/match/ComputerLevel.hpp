@@ -13,6 +13,11 @@ struct ComputerLevel {
     float aimErrorDegrees = 0.f;
     // The least time between two of its throws, beyond the player's own cooldown.
     float throwPauseSeconds = 0.f;
+    // Followers it gathers before it lines them up for one throw; 0: it
+    // never waits for a swarm.
+    int swarm = 0;
+    // The least points a throw along the way must bring.
+    int leastPoints = 1;
 
     // "easy", "normal" and "hard", weakest first.
     static const std::vector<ComputerLevel>& all();

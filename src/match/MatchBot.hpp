@@ -3,17 +3,22 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
+#include <optional>
 
 #include "core/Pcg32.hpp"
 #include "match/ComputerLevel.hpp"
 #include "match/MatchView.hpp"
 
 // One player's bot in a match. It reads a plain view of the match, whichever
-// world plays it, and answers with what to hold on its controls: pick a free
-// bat, get on the side of it away from the "Bird Wall", aim through it at the
-// wall and throw; take the pentagram's lane while the pentagram is out; dash
-// now and then to cover ground. Its level slows its reactions, spoils its
-// aim and spaces its throws; its own seeded generator makes it repeatable.
+// world plays it, and answers with what to hold on its controls. It plays
+// the swarm: it walks among the free bats so that they follow it, and once
+// enough do it takes them to a lane before the "Bird Wall" (over the
+// pentagram while that is near the wall), walks away from the wall so that
+// they trail behind it in a line, and throws back through the line. On the
+// way it throws wherever a knife would carry enough into the wall, the
+// other player's followers too. Its level sets how many it gathers first,
+// slows its reactions, spoils its aim and spaces its throws; its own seeded
+// generator makes it repeatable.
 class MatchBot {
 public:
     // What the bot holds this frame. Sticks in [-1, 1]; throw and dash are
@@ -35,27 +40,41 @@ public:
     int targetId() const { return targetId_; }
     const ComputerLevel& level() const { return level_; }
 
+    // What a knife thrown from here in one direction would do, as far as
+    // the bot can foresee it.
+    struct Throw {
+        sf::Vector2f direction;
+        // Bats it would carry, and how many of them are the thrower's followers.
+        int bats = 0;
+        int mine = 0;
+        int delivered = 0;
+        int mineDelivered = 0;
+        int points = 0;
+    };
+    static Throw judge(const MatchView& view, sf::Vector2f direction);
+
 private:
     struct Scene {
         const MatchView* view = nullptr;
         sf::FloatRect wall;
-        sf::Vector2f wallCentre;
-        float knifeRange = 0.f;
-        // Birds this near the wall can be carried there from behind.
-        float deliverableDistance = 0.f;
+        // Where the line of a lined-up throw meets the wall, and the way
+        // from there into the arena.
+        sf::Vector2f lane;
+        sf::Vector2f away;
+        int followers = 0;
     };
     using Bat = MatchView::Bat;
 
     Intent decideNow(const Scene& scene, int otherTarget);
+    Scene sceneOf(const MatchView& view) const;
     sf::Vector2f strayAim(sf::Vector2f aim);
-    const Bat* chooseBird(const Scene& scene, int otherTarget) const;
-    sf::Vector2f wallTarget(const Scene& scene) const;
-    bool pentagramLane(const Scene& scene) const;
-    sf::Vector2f standPoint(const Scene& scene, sf::Vector2f bird) const;
-    // A free bird the knife would reach first and carry into the wall.
-    const Bat* throwableBird(const Scene& scene) const;
-    bool lineHitsWall(const Scene& scene, sf::Vector2f from, sf::Vector2f direction,
-                      float minDistance) const;
+    const Bat* chooseBat(const Scene& scene, int otherTarget) const;
+    // The throw worth most now, by what the bot is about: the other's and
+    // nobody's bats only while it gathers its own.
+    Throw bestThrow(const Scene& scene, bool spareMine) const;
+    bool wantsThrow(const Scene& scene, const Throw& best);
+    sf::Vector2f walkGoal(const Scene& scene, int otherTarget);
+    void watchBatsComeOut(const MatchView& view);
 
     ComputerLevel level_;
     Pcg32 random_;
@@ -66,6 +85,14 @@ private:
     float retargetAt_ = 0.f;
     float nextDashAt_ = 4.f;
     bool throwHeld_ = false;
-    sf::Vector2f roamPoint_{0.f, 0.f};
-    float roamUntil_ = 0.f;
+    // Taking the followers to the lane, then drawing them out along it.
+    enum class Phase { gather, toLane, draw };
+    Phase phase_ = Phase::gather;
+    float phaseUntil_ = 0.f;
+    bool drawnOut_ = false;
+    int followersSeen_ = 0;
+    float grewAt_ = 0.f;
+    // Bats come out at one place: where the newest one was first seen.
+    int newestBat_ = -1;
+    std::optional<sf::Vector2f> batsComeOut_;
 };

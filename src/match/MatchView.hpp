@@ -10,15 +10,20 @@
 // others, the free bats, the "Bird Wall" and the pentagram. Plain numbers in
 // window pixels, so that the bot's decisions need nothing but this.
 struct MatchView {
+    // Whom a bat follows: once near a player it keeps after that one.
+    enum class Follows { nobody, me, other };
+
     struct Bat {
         // Names the bat for as long as it lives; never negative.
         int id = 0;
         sf::Vector2f position;
         sf::Vector2f velocity;
+        Follows follows = Follows::nobody;
     };
 
-    // Time since the match began.
+    // Time since the match began, and until it ends.
     float seconds = 0.f;
+    float secondsLeft = 0.f;
     sf::Vector2f me;
     // A new dash needs this below 1.
     float dashCooldown = 0.f;
@@ -30,8 +35,14 @@ struct MatchView {
     std::vector<Bat> freeBats;
     // The wall's bounds: the union of its shapes. None: the match has no wall.
     std::optional<sf::FloatRect> birdWall;
+    // Where a knife ends before its range: walls it cannot pass, the bat pit.
+    std::vector<sf::FloatRect> knifeStops;
+    // The bounds of the walls that stop a player.
+    std::vector<sf::FloatRect> walls;
     bool pentagramShown = false;
     sf::Vector2f pentagram;
+    sf::Vector2f pentagramVelocity;
+    float pentagramRadius = 0.f;
     // How far a knife flies before it is gone.
     float knifeRange = 0.f;
 

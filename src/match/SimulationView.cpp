@@ -12,6 +12,13 @@ namespace {
 constexpr float knifeRange = 550.f;
 constexpr std::uint32_t throwCooldownFrames = 30;
 
+MatchView::Follows follows(const sim::BirdState& bird, int slot) {
+    if (!bird.chasing || bird.prey < 0) {
+        return MatchView::Follows::nobody;
+    }
+    return bird.prey == slot ? MatchView::Follows::me : MatchView::Follows::other;
+}
+
 }  // namespace
 
 MatchView simulationView(const sim::MatchSimulation& match, int slot) {
@@ -19,6 +26,7 @@ MatchView simulationView(const sim::MatchSimulation& match, int slot) {
     const sim::PlayerState& mine = state.players.at(static_cast<std::size_t>(slot));
     MatchView view;
     view.seconds = static_cast<float>(state.frame) * sim::frameSeconds;
+    view.secondsLeft = static_cast<float>(state.framesLeft) * sim::frameSeconds;
     view.me = mine.body.position;
     view.dashCooldown = mine.dashCooldown;
     // The coming frame counts itself before it looks at the throw.
@@ -31,16 +39,24 @@ MatchView simulationView(const sim::MatchSimulation& match, int slot) {
     }
     for (const sim::BirdState& bird : state.birds) {
         if (bird.alive && !bird.hit && !bird.scored && !bird.doomed) {
-            view.freeBats.push_back(
-                {static_cast<int>(bird.serial), bird.body.position, bird.body.velocity});
+            view.freeBats.push_back({static_cast<int>(bird.serial), bird.body.position,
+                                     bird.body.velocity, follows(bird, slot)});
         }
     }
     for (const sim::ArenaShape& shape : match.arena().shapes) {
         if (shape.birdWall) {
             view.addWallShape(shape.bounds);
         }
+        if (shape.layer == sim::layer::map && shape.solid) {
+            view.walls.push_back(shape.bounds);
+        }
+        if (shape.knifeWall || shape.knifeEnd || shape.spawn) {
+            view.knifeStops.push_back(shape.bounds);
+        }
     }
     view.pentagramShown = state.pentagram.shown;
     view.pentagram = state.pentagram.body.position;
+    view.pentagramVelocity = state.pentagram.body.velocity;
+    view.pentagramRadius = state.pentagram.body.radius;
     return view;
 }

@@ -38,6 +38,27 @@ Result play(std::shared_ptr<const sim::Arena> arena, const ComputerLevel& level,
             players[static_cast<std::size_t>(1 - newcomerSlot)].score};
 }
 
+struct Tally {
+    int matches = 0;
+    int wins = 0;
+    int draws = 0;
+    long newcomerPoints = 0;
+    long computerPoints = 0;
+
+    void add(const Result& result) {
+        ++matches;
+        wins += result.newcomer > result.computer ? 1 : 0;
+        draws += result.newcomer == result.computer ? 1 : 0;
+        newcomerPoints += result.newcomer;
+        computerPoints += result.computer;
+    }
+    std::string describe() const {
+        return std::to_string(wins) + " of " + std::to_string(matches) + " (" +
+               std::to_string(draws) + " drawn), points " + std::to_string(newcomerPoints) +
+               " to " + std::to_string(computerPoints);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,11 +69,11 @@ int main(int argc, char** argv) {
         const std::shared_ptr<const sim::Arena> arenas[] = {
             std::make_shared<const sim::Arena>(LevelArena::read(assets + "/Map.tmx")),
             std::make_shared<const sim::Arena>(LevelArena::read(assets + "/Cloister.tmx"))};
+        const char* const arenaNames[] = {"Map.tmx", "Cloister.tmx"};
         for (const ComputerLevel& level : ComputerLevel::all()) {
-            int wins = 0;
-            int draws = 0;
-            long newcomerPoints = 0;
-            long computerPoints = 0;
+            // The whole run, then each arena.
+            Tally total;
+            Tally byArena[2];
             for (int i = 0; i < matches; ++i) {
                 const Result result = play(arenas[i % 2], level, static_cast<std::uint32_t>(i + 1),
                                            seconds, i % 4 < 2 ? 0 : 1);
@@ -60,14 +81,13 @@ int main(int argc, char** argv) {
                     std::cout << "  " << level.name << " match " << i + 1 << ": newcomer "
                               << result.newcomer << ", computer " << result.computer << "\n";
                 }
-                wins += result.newcomer > result.computer ? 1 : 0;
-                draws += result.newcomer == result.computer ? 1 : 0;
-                newcomerPoints += result.newcomer;
-                computerPoints += result.computer;
+                total.add(result);
+                byArena[i % 2].add(result);
             }
-            std::cout << level.name << ": the newcomer won " << wins << " of " << matches << " ("
-                      << draws << " drawn), points " << newcomerPoints << " to " << computerPoints
-                      << "\n";
+            std::cout << level.name << ": the newcomer won " << total.describe() << "\n";
+            for (int a = 0; a < 2; ++a) {
+                std::cout << "  on " << arenaNames[a] << ": " << byArena[a].describe() << "\n";
+            }
         }
         return 0;
     } catch (const std::exception& error) {
